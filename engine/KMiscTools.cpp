@@ -1,0 +1,199 @@
+#include "KMiscTools.h"
+
+#include "KPlatform.h"
+
+#include <strings.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstring>
+#include <ctime>
+#include <vector>
+
+std::string KMiscTools::currentAppPath;
+std::string KMiscTools::currentFilePath;
+bool KMiscTools::_inPackage = false;
+
+namespace {
+void (*gEventPump)() = nullptr;
+
+bool exists(const std::string& path) {
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0;
+}
+} // namespace
+
+void kmProcessEvents() {
+    if (gEventPump)
+        gEventPump();
+}
+
+void kmSetEventPump(void (*pump)()) { gEventPump = pump; }
+
+void KMiscTools::initMiscTools() {
+    if (!currentFilePath.empty())
+        return;
+    KPlatform& platform = KPlatform::current();
+    currentAppPath = platform.executablePath();
+    currentFilePath = platform.executableFolder();
+}
+
+std::string KMiscTools::makeFilePath(const char* relativePath) {
+    if (!relativePath)
+        relativePath = "";
+    if (*relativePath == '\\')
+        relativePath++;
+    std::string result;
+    if (*relativePath == '/')
+        result = relativePath;
+    else
+        result = currentFilePath + "/" + relativePath;
+    std::replace(result.begin(), result.end(), '\\', '/');
+    return result;
+}
+
+void KMiscTools::setFileSource(bool inPackage) { _inPackage = inPackage; }
+
+std::string KMiscTools::getPreferencesFolder() { return KPlatform::current().preferencesFolder(); }
+
+std::string KMiscTools::getUserFolder() { return KPlatform::current().homeFolder(); }
+
+uint32_t KMiscTools::getMilliseconds() {
+    return uint32_t(KPlatform::current().microseconds() / 1000u);
+}
+
+void KMiscTools::initMilliseconds() {}
+
+uint32_t KMiscTools::getTheTicks() {
+    return uint32_t(KPlatform::current().microseconds() * 60u / 1000000u);
+}
+
+long KMiscTools::getYear() {
+    time_t now = time(nullptr);
+    tm local{};
+    localtime_r(&now, &local);
+    return long(local.tm_year) + 1900;
+}
+
+void KMiscTools::pause(long ms, bool pumpEvents) {
+    KPlatform& platform = KPlatform::current();
+    uint32_t start = getMilliseconds();
+    for (;;) {
+        // Unsigned difference: right across the clock's wrap.
+        uint32_t elapsed = getMilliseconds() - start;
+        if (pumpEvents)
+            kmProcessEvents();
+        if (ms <= 0 || int64_t(elapsed) >= ms)
+            return;
+        // Sleep in short slices instead of spinning a core.
+        int64_t remaining = ms - int64_t(elapsed);
+        platform.sleepMicroseconds(uint64_t(std::min<int64_t>(remaining, 1)) * 1000u);
+    }
+}
+
+size_t KMiscTools::cleanPath(char* path) {
+    if (!path)
+        return 0;
+    size_t n = 0;
+    for (; path[n]; n++) {
+        if (path[n] == '\\' || path[n] == ':')
+            path[n] = '/';
+    }
+    return n;
+}
+
+void KMiscTools::createDirectory(const char* path) {
+    if (path && *path)
+        mkdir(path, 0775);
+}
+
+void KMiscTools::enumerateFolder(const char* folder, bool (*callback)(char* name, bool isFolder)) {
+    if (!folder || !callback)
+        return;
+    std::string base(folder, strnlen(folder, 511));
+    if (base.size() >= 3 && base[base.size() - 3] == '*')
+        base.resize(base.size() - 3);
+    std::vector<KFolderEntry> entries;
+    if (!KPlatform::current().listFolder(base, entries))
+        return;
+    for (KFolderEntry& e : entries) {
+        std::vector<char> name(e.name.begin(), e.name.end());
+        name.push_back('\0');
+        if (!callback(name.data(), e.isFolder))
+            return;
+    }
+}
+
+int KMiscTools::messageBox(const char* first, const char* second) {
+    return KPlatform::current().alert(first ? first : "", second ? second : "");
+}
+
+void KMiscTools::launchURL(const char* url, bool) {
+    if (url && *url)
+        KPlatform::current().openExternal(url);
+}
+
+void KMiscTools::launchFile(const char* path, bool) {
+    if (path && *path)
+        KPlatform::current().openExternal(path);
+}
+
+std::string KMiscTools::resolvePathCase(const std::string& path) {
+    if (path.empty() || exists(path))
+        return path;
+
+    std::string resolved;
+    size_t pos = 0;
+    if (path[0] == '/') {
+        resolved = "/";
+        pos = 1;
+    }
+    while (pos <= path.size()) {
+        size_t slash = path.find('/', pos);
+        if (slash == std::string::npos)
+            slash = path.size();
+        std::string part = path.substr(pos, slash - pos);
+        pos = slash + 1;
+        if (part.empty() || part == "." || part == "..") {
+            if (!part.empty())
+                resolved += part + "/";
+            continue;
+        }
+        std::string candidate = resolved + part;
+        if (!exists(candidate)) {
+            std::vector<KFolderEntry> entries;
+            std::string folder = resolved.empty() ? "." : resolved;
+            if (!KPlatform::current().listFolder(folder, entries))
+                return path;
+            auto match = std::find_if(entries.begin(), entries.end(), [&](const KFolderEntry& e) {
+                return strcasecmp(e.name.c_str(), part.c_str()) == 0;
+            });
+            if (match == entries.end())
+                return path;
+            candidate = resolved + match->name;
+        }
+        resolved = candidate;
+        if (slash < path.size())
+            resolved += "/";
+    }
+    return resolved;
+}
+
+void KSpline::getPoint(KPoint* out, double x0, double y0, double x3, double y3, double cx1,
+                       double cy1, double cx2, double cy2, double t) const {
+    if (!out)
+        return;
+    double u = 1.0 - t;
+    double a = u * u * u, b = 3.0 * u * u * t, c = 3.0 * u * t * t, d = t * t * t;
+    out->x = a * x0 + b * cx1 + c * cx2 + d * x3;
+    out->y = a * y0 + b * cy1 + c * cy2 + d * y3;
+}
+
+void KSpline::getPointFromCtrlPoint(KPoint* out, const KPoint* a, const KPoint* b, const KPoint* c,
+                                    double t) const {
+    if (!out || !a || !b || !c)
+        return;
+    double u = 1.0 - t;
+    out->x = t * t * a->x + 2.0 * t * u * b->x + u * u * c->x;
+    out->y = t * t * a->y + 2.0 * t * u * b->y + u * u * c->y;
+}

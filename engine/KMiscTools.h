@@ -1,0 +1,94 @@
+#pragma once
+// The bottom of the engine: the millisecond clock, the application's folders and the
+// path builder, small file-system helpers, the fatal-error alert and byte order.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+// A 2-D point of two doubles.
+struct KPoint {
+    double x = 0;
+    double y = 0;
+};
+
+// Renderer choice for ZADA::createKWindow; every value gives the OpenGL window.
+enum Erenderer {
+    K_RENDERER_DEFAULT = 0,
+    K_RENDERER_OPENGL = 1,
+};
+
+// Takes at most one pending platform event and dispatches it; returns at once when none is pending.
+void kmProcessEvents();
+// The window layer installs the function that pumps one event; null means there is nothing to pump.
+void kmSetEventPump(void (*pump)());
+
+class KMiscTools {
+public:
+    // Stores the executable's path and folder; later calls do nothing.
+    static void initMiscTools();
+
+    // Anchors a relative path next to the executable; absolute paths stay as they are.
+    // One leading '\' is skipped and every '\' becomes '/'.
+    static std::string makeFilePath(const char* relativePath);
+    // Kept for callers; the data always lies beside the executable on this platform.
+    static void setFileSource(bool inPackage);
+
+    // The user's preferences folder ($XDG_CONFIG_HOME, else ~/.config), no trailing '/'; empty on failure.
+    static std::string getPreferencesFolder();
+    // The user's home folder; empty on failure.
+    static std::string getUserFolder();
+
+    // Milliseconds of the monotonic clock as an unsigned 32-bit count that wraps at 2^32.
+    // Take differences by unsigned subtraction.
+    static uint32_t getMilliseconds();
+    static void initMilliseconds();
+    // Sixtieths of a second of the monotonic clock.
+    static uint32_t getTheTicks();
+    // The current local year.
+    static long getYear();
+    // Waits ms milliseconds, pumping events on the way when asked.
+    static void pause(long ms, bool pumpEvents);
+
+    // Turns every '\' and ':' into '/'; returns the length.
+    static size_t cleanPath(char* path);
+    static void createDirectory(const char* path);
+    // Calls callback(name, isFolder) for each entry of folder until it returns false.
+    // A folder string ending in "*.*" lists the folder itself.
+    static void enumerateFolder(const char* folder, bool (*callback)(char* name, bool isFolder));
+
+    // The fatal-error alert; returns the item hit.
+    static int messageBox(const char* first, const char* second);
+    static void launchURL(const char* url, bool unused = false);
+    static void launchFile(const char* path, bool unused = false);
+
+    // The stored data is little-endian like the host: every flip returns its argument.
+    static short flipShort(short v) { return v; }
+    static unsigned short flipUnsignedShort(unsigned short v) { return v; }
+    static long flipLong(long v) { return v; }
+    static unsigned long flipUnsignedLong(unsigned long v) { return v; }
+    static float flipFloat(float v) { return v; }
+    static double flipDouble(double v) { return v; }
+
+    // The path as it exists on disk: when the exact path does not exist, each component
+    // is matched without regard to letter case. Returns the path unchanged when nothing matches.
+    static std::string resolvePathCase(const std::string& path);
+
+    static const std::string& appPath() { return currentAppPath; }
+    static const std::string& appFolder() { return currentFilePath; }
+
+private:
+    static std::string currentAppPath;
+    static std::string currentFilePath;
+    static bool _inPackage;
+};
+
+// Cubic and quadratic Bezier points. Neither clamps t.
+class KSpline {
+public:
+    void getPoint(KPoint* out, double x0, double y0, double x3, double y3, double cx1, double cy1,
+                  double cx2, double cy2, double t) const;
+    // t = 0 gives c, t = 1 gives a; b is the control point.
+    void getPointFromCtrlPoint(KPoint* out, const KPoint* a, const KPoint* b, const KPoint* c,
+                               double t) const;
+};

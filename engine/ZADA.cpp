@@ -1,0 +1,74 @@
+#include "ZADA.h"
+
+#include <sys/utsname.h>
+
+#include <cstdarg>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <string>
+
+FILE* ZADA::_fLogFile = nullptr;
+bool ZADA::_bLogEnabled = false;
+
+namespace {
+// A line holds at most this many characters, its newline included.
+constexpr size_t kMaxLine = 1022;
+
+std::string platformName() {
+    utsname u{};
+    if (uname(&u) != 0)
+        return "Linux";
+    return std::string(u.sysname) + " " + u.machine;
+}
+} // namespace
+
+void ZADA::enableLog(const char* path, const char* appName, const char* version) {
+    if (_fLogFile || !path)
+        return;
+    FILE* f = fopen(path, "w");
+    if (!f)
+        return;
+    static bool registered = false;
+    if (!registered) {
+        registered = true;
+        atexit(closeLogFile);
+    }
+    _fLogFile = f;
+    _bLogEnabled = true;
+    log("Begin %s version %s (%s)", appName ? appName : "", version ? version : "",
+        platformName().c_str());
+}
+
+void ZADA::log(const char* format, ...) {
+    if (!_bLogEnabled || !_fLogFile || !format)
+        return;
+    char message[1024];
+    va_list args;
+    va_start(args, format);
+    vsnprintf(message, sizeof message, format, args);
+    va_end(args);
+
+    time_t now = time(nullptr);
+    tm local{};
+    localtime_r(&now, &local);
+    char line[1024];
+    int prefix = snprintf(line, sizeof line, "%02d:%02d:%02d: ", local.tm_hour, local.tm_min,
+                          local.tm_sec);
+    // Cut the message, not the newline: every line stays a line.
+    size_t room = kMaxLine - size_t(prefix) - 1;
+    size_t len = strnlen(message, room);
+    memcpy(line + prefix, message, len);
+    line[size_t(prefix) + len] = '\n';
+    fwrite(line, 1, size_t(prefix) + len + 1, _fLogFile);
+    fflush(_fLogFile);
+}
+
+void ZADA::closeLogFile() {
+    if (!_fLogFile)
+        return;
+    log("Exit");
+    fclose(_fLogFile);
+    _fLogFile = nullptr;
+    _bLogEnabled = false;
+}

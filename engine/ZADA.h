@@ -1,0 +1,22 @@
+#pragma once
+// The engine's factory and its log "engine.log".
+
+#include "KMiscTools.h"
+
+#include <cstdio>
+
+class ZADA {
+public:
+    // Opens the log anew at path; nothing happens when a log is already open or the file
+    // cannot be created (then nothing is logged for the whole run).
+    static void enableLog(const char* path, const char* appName, const char* version);
+    // One line "hh:mm:ss: message\n" in local time, flushed at once; a no-op while no log is open.
+    static void log(const char* format, ...) __attribute__((format(printf, 1, 2)));
+    // Writes "Exit" and closes the log; later log calls write nothing.
+    static void closeLogFile();
+    static bool isLogEnabled() { return _bLogEnabled && _fLogFile; }
+
+private:
+    static FILE* _fLogFile;
+    static bool _bLogEnabled;
+};

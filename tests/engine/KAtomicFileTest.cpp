@@ -1,0 +1,71 @@
+#include "KAtomicFile.h"
+#include "KRandom.h"
+
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+TEST(KAtomicFile, ReplacesTheFileAndLeavesNoTemporary) {
+    TempDir dir;
+    std::string path = dir.write("profile.dat", "old");
+    ASSERT_TRUE(KAtomicFile::write(path, "new contents\n"));
+    EXPECT_EQ(TempDir::read(path), "new contents\n");
+    int files = 0;
+    for (auto& e : std::filesystem::directory_iterator(dir.path())) {
+        (void)e;
+        files++;
+    }
+    EXPECT_EQ(files, 1);
+}
+
+TEST(KAtomicFile, FailedWriteKeepsThePreviousFile) {
+    TempDir dir;
+    std::string path = dir.write("profile.dat", "old");
+    // A folder that does not exist: nothing can be written, nothing is lost.
+    EXPECT_FALSE(KAtomicFile::write(dir.file("missing/profile.dat"), "x"));
+    // The target is a folder: the rename fails and the temporary is removed.
+    std::filesystem::create_directory(dir.file("folder"));
+    std::filesystem::create_directory(dir.file("folder/inside"));
+    EXPECT_FALSE(KAtomicFile::write(dir.file("folder"), "x"));
+    EXPECT_EQ(TempDir::read(path), "old");
+    int files = 0;
+    for (auto& e : std::filesystem::directory_iterator(dir.path())) {
+        (void)e;
+        files++;
+    }
+    EXPECT_EQ(files, 2);
+}
+
+TEST(KRandom, ASeedReplaysTheSameSequence) {
+    KRandom::seed(42);
+    std::vector<int> first;
+    for (int i = 0; i < 20; i++)
+        first.push_back(KRandom::next());
+    KRandom::seed(42);
+    for (int i = 0; i < 20; i++)
+        EXPECT_EQ(KRandom::next(), first[size_t(i)]);
+    KRandom::seed(43);
+    EXPECT_NE(KRandom::next(), first[0]);
+}
+
+TEST(KRandom, RangesHold) {
+    KRandom::seed(7);
+    std::vector<int> seen(6, 0);
+    for (int i = 0; i < 6000; i++) {
+        int v = KRandom::below(6);
+        ASSERT_GE(v, 0);
+        ASSERT_LT(v, 6);
+        seen[size_t(v)]++;
+        int n = KRandom::next();
+        ASSERT_GE(n, 0);
+        float u = KRandom::unit();
+        ASSERT_GE(u, 0.0f);
+        ASSERT_LT(u, 1.0f);
+    }
+    for (int count : seen)
+        EXPECT_GT(count, 800);
+    EXPECT_EQ(KRandom::below(0), 0);
+    EXPECT_EQ(KRandom::below(-3), 0);
+}

@@ -1,0 +1,190 @@
+#include "KMiscTools.h"
+
+#include "KPlatformFake.h"
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cmath>
+
+TEST(KMiscToolsClock, MillisecondsAreMicrosecondsOverAThousandTruncatedTo32Bits) {
+    ScopedFakePlatform p;
+    struct Case {
+        uint64_t us;
+        uint32_t ms;
+    } cases[] = {
+        {0, 0},
+        {999, 0},
+        {1000, 1},
+        {4294967295ull, 4294967},
+        {4294967296ull, 4294967},  // no wrap at 2^32 microseconds any more
+        {(1ull << 32) * 1000u - 1, 0xFFFFFFFFu},
+        {(1ull << 32) * 1000u, 0},  // wraps at 2^32 milliseconds
+        {(1ull << 32) * 1000u + 5000, 5},
+    };
+    for (const Case& c : cases) {
+        p->now = c.us;
+        EXPECT_EQ(KMiscTools::getMilliseconds(), c.ms) << c.us;
+    }
+}
+
+TEST(KMiscToolsClock, UnsignedDifferencesStayRightAcrossTheWrap) {
+    ScopedFakePlatform p;
+    p->setMilliseconds((1ull << 32) - 10);
+    uint32_t before = KMiscTools::getMilliseconds();
+    p->advanceMilliseconds(25);
+    uint32_t after = KMiscTools::getMilliseconds();
+    EXPECT_LT(after, before);
+    EXPECT_EQ(after - before, 25u);
+}
+
+TEST(KMiscToolsClock, PauseWaitsTheWholeTimeAcrossTheWrap) {
+    ScopedFakePlatform p;
+    p->setMilliseconds((1ull << 32) - 50);
+    uint64_t start = p->now;
+    KMiscTools::pause(100, false);
+    EXPECT_GE(p->now - start, 100000u);
+    EXPECT_LT(p->now - start, 102000u);
+}
+
+TEST(KMiscToolsClock, PauseOfZeroReturnsAtOnce) {
+    ScopedFakePlatform p;
+    KMiscTools::pause(0, false);
+    KMiscTools::pause(-5, false);
+    EXPECT_EQ(p->slept, 0u);
+}
+
+namespace {
+int gPumps = 0;
+void countPump() { gPumps++; }
+} // namespace
+
+TEST(KMiscToolsClock, PausePumpsEventsOnlyWhenAsked) {
+    ScopedFakePlatform p;
+    kmSetEventPump(countPump);
+    gPumps = 0;
+    KMiscTools::pause(10, false);
+    EXPECT_EQ(gPumps, 0);
+    KMiscTools::pause(10, true);
+    EXPECT_GE(gPumps, 10);
+    kmSetEventPump(nullptr);
+}
+
+TEST(KMiscToolsPaths, MakeFilePath) {
+    // initMiscTools runs once per process; the folder it stores is the real executable's.
+    KMiscTools::initMiscTools();
+    const std::string base = KMiscTools::appFolder();
+    ASSERT_FALSE(base.empty());
+    struct Case {
+        const char* in;
+        std::string out;
+    } cases[] = {
+        {"data/a.png", base + "/data/a.png"},
+        {"\\data/a.png", base + "/data/a.png"},
+        {"data\\models\\a.png", base + "/data/models/a.png"},
+        {"/abs/path.txt", "/abs/path.txt"},
+        {"\\/abs/path.txt", "/abs/path.txt"},
+        {"", base + "/"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(KMiscTools::makeFilePath(c.in), c.out) << c.in;
+}
+
+TEST(KMiscToolsPaths, CleanPathTurnsBackslashesAndColonsIntoSlashes) {
+    char path[] = "a\\b:c/d";
+    EXPECT_EQ(KMiscTools::cleanPath(path), 7u);
+    EXPECT_STREQ(path, "a/b/c/d");
+    char empty[] = "";
+    EXPECT_EQ(KMiscTools::cleanPath(empty), 0u);
+}
+
+TEST(KMiscToolsPaths, FoldersComeFromThePlatform) {
+    ScopedFakePlatform p;
+    p->prefsFolder = "/x/config";
+    p->home = "";
+    EXPECT_EQ(KMiscTools::getPreferencesFolder(), "/x/config");
+    EXPECT_EQ(KMiscTools::getUserFolder(), "");
+}
+
+namespace {
+std::vector<std::pair<std::string, bool>> gListed;
+size_t gStopAfter = 100;
+bool collect(char* name, bool isFolder) {
+    gListed.emplace_back(name, isFolder);
+    return gListed.size() < gStopAfter;
+}
+} // namespace
+
+TEST(KMiscToolsFolders, EnumerateFolderListsEntriesAndStopsWhenTheCallbackSaysSo) {
+    TempDir dir;
+    dir.write("a.txt", "x");
+    dir.write("sub/b.txt", "y");
+    gListed.clear();
+    gStopAfter = 100;
+    KMiscTools::enumerateFolder((dir.path() + "/*.*").c_str(), collect);
+    std::sort(gListed.begin(), gListed.end());
+    ASSERT_EQ(gListed.size(), 2u);
+    EXPECT_EQ(gListed[0], std::make_pair(std::string("a.txt"), false));
+    EXPECT_EQ(gListed[1], std::make_pair(std::string("sub"), true));
+
+    gListed.clear();
+    gStopAfter = 1;
+    KMiscTools::enumerateFolder((dir.path() + "/").c_str(), collect);
+    EXPECT_EQ(gListed.size(), 1u);
+
+    gListed.clear();
+    KMiscTools::enumerateFolder(nullptr, collect);
+    KMiscTools::enumerateFolder((dir.path() + "/missing/").c_str(), collect);
+    EXPECT_TRUE(gListed.empty());
+}
+
+TEST(KMiscToolsFolders, ResolvePathCaseFindsFilesInAnyLetterCase) {
+    TempDir dir;
+    dir.write("Models/Gui/Button.PNG", "x");
+    std::string exact = dir.path() + "/Models/Gui/Button.PNG";
+    EXPECT_EQ(KMiscTools::resolvePathCase(exact), exact);
+    EXPECT_EQ(KMiscTools::resolvePathCase(dir.path() + "/models/gui/button.png"), exact);
+    EXPECT_EQ(KMiscTools::resolvePathCase(dir.path() + "/MODELS/gui/Button.png"), exact);
+    std::string missing = dir.path() + "/models/gui/other.png";
+    EXPECT_EQ(KMiscTools::resolvePathCase(missing), missing);
+}
+
+TEST(KMiscToolsAlerts, MessageBoxAndLaunchesGoThroughThePlatform) {
+    ScopedFakePlatform p;
+    EXPECT_EQ(KMiscTools::messageBox("Title", nullptr), 1);
+    ASSERT_EQ(p->alerts.size(), 1u);
+    EXPECT_EQ(p->alerts[0].first, "Title");
+    EXPECT_EQ(p->alerts[0].second, "");
+    KMiscTools::launchURL(nullptr);
+    KMiscTools::launchURL("https://example.invalid/");
+    KMiscTools::launchFile("/tmp/doc.pdf");
+    EXPECT_EQ(p->opened, (std::vector<std::string>{"https://example.invalid/", "/tmp/doc.pdf"}));
+}
+
+TEST(KSpline, EndPointsAndMidpoints) {
+    KSpline s;
+    KPoint p;
+    s.getPoint(&p, 1, 2, 7, 8, 3, 3, 5, 5, 0.0);
+    EXPECT_DOUBLE_EQ(p.x, 1);
+    EXPECT_DOUBLE_EQ(p.y, 2);
+    s.getPoint(&p, 1, 2, 7, 8, 3, 3, 5, 5, 1.0);
+    EXPECT_DOUBLE_EQ(p.x, 7);
+    EXPECT_DOUBLE_EQ(p.y, 8);
+    // A straight line with evenly spaced control points moves evenly.
+    s.getPoint(&p, 0, 0, 3, 0, 1, 0, 2, 0, 0.5);
+    EXPECT_DOUBLE_EQ(p.x, 1.5);
+    s.getPoint(nullptr, 0, 0, 3, 0, 1, 0, 2, 0, 0.5);
+
+    KPoint a{10, 20}, b{5, 5}, c{0, 0};
+    s.getPointFromCtrlPoint(&p, &a, &b, &c, 0.0);
+    EXPECT_DOUBLE_EQ(p.x, 0);
+    EXPECT_DOUBLE_EQ(p.y, 0);
+    s.getPointFromCtrlPoint(&p, &a, &b, &c, 1.0);
+    EXPECT_DOUBLE_EQ(p.x, 10);
+    EXPECT_DOUBLE_EQ(p.y, 20);
+    s.getPointFromCtrlPoint(&p, &a, &b, &c, 0.5);
+    EXPECT_DOUBLE_EQ(p.x, 0.25 * 10 + 0.5 * 5);
+}

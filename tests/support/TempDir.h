@@ -1,0 +1,22 @@
+#pragma once
+// A temporary folder that is removed with everything in it when the object goes.
+
+#include <string>
+
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const std::string& path() const { return path_; }
+    // path()/name
+    std::string file(const std::string& name) const { return path_ + "/" + name; }
+    // Writes a file below the folder (creating its folders) and returns its full path.
+    std::string write(const std::string& name, const std::string& contents) const;
+    static std::string read(const std::string& fullPath);
+
+private:
+    std::string path_;
+};
