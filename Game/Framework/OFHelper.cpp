@@ -5,32 +5,42 @@
 
 #include <unistd.h>
 
+#include <climits>
 #include <cstdarg>
 #include <cstdio>
 
 namespace {
+
 const char* text(const char* s) {
     return s ? s : "";
 }
+
+// Puts path into an operation's own string, whose characters never move: a pointer from an
+// earlier call shows the latest path rather than freed memory. A path too long for the system
+// to open gives an empty one.
+const char* keep(std::string& kept, const std::string& path) {
+    kept.reserve(PATH_MAX);
+    kept.clear();
+    if (path.size() < PATH_MAX)
+        kept.append(path);
+    return kept.c_str();
+}
+
 } // namespace
 
 const char* OFHelper::MakeFullPath(const char* name) {
     static std::string workingDir;
-    workingDir.clear();
-    workingDir = KMiscTools::makeFilePath((std::string("data/") + text(name)).c_str());
-    return workingDir.c_str();
+    return keep(workingDir, KMiscTools::makeFilePath((std::string("data/") + text(name)).c_str()));
 }
 
 const char* OFHelper::MakeSplashPath(const char* name) {
     static std::string workingDir;
-    workingDir.clear();
-    workingDir = KMiscTools::makeFilePath((std::string("splash/") + text(name)).c_str());
-    return workingDir.c_str();
+    return keep(workingDir,
+                KMiscTools::makeFilePath((std::string("splash/") + text(name)).c_str()));
 }
 
 const char* OFHelper::MakeFullPreferencesFolderPath(const char* name) {
     static std::string saveDir;
-    saveDir.clear();
     if (preferencesBase.empty()) {
         // Without a preferences folder the files go beside the executable (or into the
         // working folder), never into the root of the file system.
@@ -40,8 +50,7 @@ const char* OFHelper::MakeFullPreferencesFolderPath(const char* name) {
         preferencesBase = (folder.empty() ? std::string(".") : folder) + "/DrosketGames/Velmarra/";
         MakeDir(preferencesBase.c_str());
     }
-    saveDir = preferencesBase + text(name);
-    return saveDir.c_str();
+    return keep(saveDir, preferencesBase + text(name));
 }
 
 void OFHelper::MakeDir(const char* path) {

@@ -41,9 +41,14 @@ TEST(OFHelperPaths, EachOperationReusesItsOwnString) {
     OFHelper fh;
     const char* first = fh.MakeFullPath("a.ini");
     const char* splash = fh.MakeSplashPath("s.ini");
-    fh.MakeFullPath("b.ini");
-    EXPECT_EQ(std::string(first), KMiscTools::appFolder() + "/data/b.ini");
+    const std::string longName(3000, 'n');
+    fh.MakeFullPath(longName.c_str());
+    EXPECT_EQ(std::string(first), KMiscTools::appFolder() + "/data/" + longName);
     EXPECT_EQ(std::string(splash), KMiscTools::appFolder() + "/splash/s.ini");
+
+    // Longer than any path the system opens: empty, and the earlier pointer stays readable.
+    EXPECT_STREQ(fh.MakeFullPath(std::string(5000, 'n').c_str()), "");
+    EXPECT_STREQ(first, "");
 }
 
 TEST(OFHelperPaths, ThePreferencesFolderIsCreatedOnFirstUse) {
