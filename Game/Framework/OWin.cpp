@@ -6,50 +6,54 @@ OWin* gMainWindow = nullptr;
 
 OWin::~OWin() = default;
 
+namespace {
+
+// Offers a key event to the end of the key-focus chain and then up through its parents until
+// one takes it. A handler that deletes its gismo or an ancestor returns true, so no freed parent
+// link is read.
+template <typename Handler> void bubble(OGismo* leaf, Handler handled) {
+    for (OGismo* g = leaf; g; g = g->parent) {
+        if (handled(g))
+            return;
+    }
+}
+
+} // namespace
+
 bool OWin::KEventCallBack(KEvent* event) {
+    EKeyboardLayout key = EKeyboardLayout(event->engineKey);
     switch (event->type) {
     case EVENT_MOUSEMOVE:
         mouseX = float(event->mouseX);
         mouseY = float(event->mouseY);
-        FindMEGismo(event->mouseX, event->mouseY);
-        if (MEGismo)
-            MEGismo->OnMouseMove(pos2{float(meX), float(meY)});
+        SendMouse(event->mouseX, event->mouseY, &OGismo::OnMouseMove);
         break;
     // Any button presses and releases like the left one.
     case EVENT_MOUSEDOWN:
-        FindMEGismo(event->mouseX, event->mouseY);
-        if (MEGismo)
-            MEGismo->OnMouseDown(pos2{float(meX), float(meY)});
+        SendMouse(event->mouseX, event->mouseY, &OGismo::OnMouseDown);
         break;
     case EVENT_MOUSEUP:
-        FindMEGismo(event->mouseX, event->mouseY);
-        if (MEGismo)
-            MEGismo->OnMouseUp(pos2{float(meX), float(meY)});
+        SendMouse(event->mouseX, event->mouseY, &OGismo::OnMouseUp);
         break;
-    // A handler that deletes its gismo or an ancestor returns true, so no freed parent link
-    // is read.
     case EVENT_CHAR:
-        for (OGismo* g = GetKeyEventGismo(); g; g = g->parent) {
-            if (g->OnChar(char(event->charCode)))
-                break;
-        }
+        bubble(GetKeyEventGismo(), [&](OGismo* g) { return g->OnChar(char(event->charCode)); });
         break;
     case EVENT_KEYDOWN:
-        for (OGismo* g = GetKeyEventGismo(); g; g = g->parent) {
-            if (g->OnKeyDown(EKeyboardLayout(event->engineKey)))
-                break;
-        }
+        bubble(GetKeyEventGismo(), [&](OGismo* g) { return g->OnKeyDown(key); });
         break;
     case EVENT_KEYUP:
-        for (OGismo* g = GetKeyEventGismo(); g; g = g->parent) {
-            if (g->OnKeyUp(EKeyboardLayout(event->engineKey)))
-                break;
-        }
+        bubble(GetKeyEventGismo(), [&](OGismo* g) { return g->OnKeyUp(key); });
         break;
     default: // the wheel and everything else
         break;
     }
     return true;
+}
+
+void OWin::SendMouse(int x, int y, void (OGismo::*handler)(pos2)) {
+    FindMEGismo(x, y);
+    if (MEGismo)
+        (MEGismo->*handler)(pos2{float(meX), float(meY)});
 }
 
 void OWin::ToLocal(const OGismo* gismo, int& x, int& y) const {
@@ -97,9 +101,7 @@ void OWin::SetMEGismo(OGismo* gismo, int localX, int localY) {
 }
 
 void OWin::UpdateMouse() {
-    FindMEGismo(int(mouseX), int(mouseY));
-    if (MEGismo)
-        MEGismo->OnMouseMove(pos2{float(meX), float(meY)});
+    SendMouse(int(mouseX), int(mouseY), &OGismo::OnMouseMove);
 }
 
 void OWin::SetCaptureGismo(OGismo* gismo) {

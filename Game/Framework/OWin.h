@@ -43,6 +43,8 @@ class OWin : public OGismo {
     OGismo* ModalGismo = nullptr;
 
   private:
+    // Finds the target for window coordinates and hands it the event in its own coordinates.
+    void SendMouse(int x, int y, void (OGismo::*handler)(pos2));
     // x, y in window coordinates become coordinates inside gismo.
     void ToLocal(const OGismo* gismo, int& x, int& y) const;
 };
