@@ -18,7 +18,7 @@
 template <typename T> class ODim {
     static_assert(std::is_trivially_copyable_v<T>, "ODim keeps plain values");
 
-  public:
+public:
     static constexpr int IN_USE = 0x7FFFFFFF;
     // How long a released slot rests before it is handed out again.
     static constexpr uint32_t REUSE_MS = 1000;
@@ -95,7 +95,7 @@ template <typename T> class ODim {
     int freeTail = -1; // newest released slot
     sSlot* slots = nullptr;
 
-  private:
+private:
     // 20 slots first, then 1.2 times as many; the new slots are zero-filled.
     bool Grow() {
         int newCapacity = 20;

@@ -8,7 +8,7 @@
 #include <string>
 
 class OFHelper {
-  public:
+public:
     // name in the data folder "data/" beside the executable; an empty name gives the folder
     // itself with its trailing '/'.
     const char* MakeFullPath(const char* name);

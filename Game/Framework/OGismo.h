@@ -31,7 +31,7 @@ enum {
 };
 
 class OGismo {
-  public:
+public:
     OGismo() = default;
     OGismo(const OGismo&) = delete;
     OGismo& operator=(const OGismo&) = delete;
@@ -117,7 +117,7 @@ class OGismo {
     bool fadeOutDone = false;
     OWin* window = nullptr;
 
-  private:
+private:
     void SetChildrenAlpha();
     void Place(float x, float y, int width);
 };

@@ -12,7 +12,7 @@
 template <typename T> class OList {
     static_assert(std::is_trivially_copyable_v<T>, "OList keeps plain values");
 
-  public:
+public:
     static constexpr int HEAD = 0;
     static constexpr int TAIL = 1;
     static constexpr int FREE_NODE = -2; // prev of a node on the free list
@@ -99,7 +99,7 @@ template <typename T> class OList {
     int capacity = 0;
     int freeHead = -1;
 
-  private:
+private:
     // A zeroed node: the last released one, else the next unused one of the array, which grows
     // to 16 nodes and then by 6/5.
     int AddToArray() {

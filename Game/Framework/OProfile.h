@@ -23,7 +23,7 @@ struct sBuildCost {
 };
 
 class OProfile {
-  public:
+public:
     static constexpr int ITEM_COUNT = 11;
     static constexpr int MAIL_COUNT = 16;
     static constexpr int BUILD_COST_COUNT = 15;

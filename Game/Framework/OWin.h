@@ -11,7 +11,7 @@
 struct KEvent;
 
 class OWin : public OGismo {
-  public:
+public:
     ~OWin() override;
 
     // Routes one event; always true, so the engine lets the platform handle it too.
@@ -42,7 +42,7 @@ class OWin : public OGismo {
     OGismo* CaptureGismo = nullptr;
     OGismo* ModalGismo = nullptr;
 
-  private:
+private:
     // Finds the target for window coordinates and hands it the event in its own coordinates.
     void SendMouse(int x, int y, void (OGismo::*handler)(pos2));
     // x, y in window coordinates become coordinates inside gismo.

@@ -108,7 +108,7 @@ namespace {
 
 // Sends a message from its Update whose handler deletes it, then stops its parent's walk.
 class OSelfEnding : public OProbeGismo {
-  public:
+public:
     using OProbeGismo::OProbeGismo;
     bool Update() override {
         OGismo::Update();

@@ -12,7 +12,7 @@
 
 // An 800 x 600 visible root window, installed as gMainWindow for the life of the object.
 class ScopedMainWindow {
-  public:
+public:
     ScopedMainWindow();
     ~ScopedMainWindow();
     OWin* operator->() { return &win; }
@@ -29,12 +29,12 @@ class ScopedMainWindow {
 
     OWin win;
 
-  private:
+private:
     OWin* previous;
 };
 
 class OProbeGismo : public OGismo {
-  public:
+public:
     OProbeGismo(std::string name, std::vector<std::string>* log)
         : name(std::move(name)), log(log) {}
 
@@ -69,7 +69,7 @@ class OProbeGismo : public OGismo {
     std::function<bool(OGismo* sender, int message, int value)> onMessage;
     OGismo* lastSender = nullptr;
 
-  private:
+private:
     void Write(const std::string& what) { log->push_back(name + " " + what); }
     static std::string Pos(pos2 p);
 };
