@@ -127,6 +127,10 @@ public:
     // Farms that the water level does not supply.
     int GetNotWateredFarmsNum() const;
 
+    // Merges the entries of the present Locale from one messages file into Messages; a file
+    // that cannot be read or parsed adds nothing.
+    void LoadOneMessageFile(const char* path);
+
     // Gives a person fed at the tavern satiety 200 when it still exists. The kingdom installs it
     // while its world exists: the record lies below the world and its people.
     static void (*FeedQueuedPerson)(const sEntityIdentifier& person);
