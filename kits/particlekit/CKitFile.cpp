@@ -59,8 +59,9 @@ IKitParticleEmitter* CKitFile::GetFileEmitter(unsigned index) {
 }
 
 IKitParticleEmitter* CKitFile::CreateEmitter(const char* name) {
+    // As C strings, so the name GetName gives always finds its emitter, even one with a 0 byte.
     for (const CKitParticleEmitter& emitter : data_.emitters)
-        if (name && emitter.name == name)
+        if (name && std::strcmp(emitter.name.c_str(), name) == 0)
             return new CKitEmitterInstance(*this, emitter);
     return nullptr;
 }

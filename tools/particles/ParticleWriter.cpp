@@ -244,10 +244,11 @@ int Index(const std::string& name, std::span<const sKitMappingName> names, int c
     for (const sKitMappingName& n : names)
         if (name == n.name)
             return n.index;
-    uint32_t i = ToU32(name, line);
-    if (i >= uint32_t(count))
+    int i = -1;
+    auto [stop, ec] = std::from_chars(name.data(), name.data() + name.size(), i);
+    if (ec != std::errc() || stop != name.data() + name.size() || i < 0 || i >= count)
         Fail(line, "no curve or value " + name + " here");
-    return int(i);
+    return i;
 }
 
 class CWriter {

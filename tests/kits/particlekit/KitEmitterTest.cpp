@@ -105,6 +105,18 @@ TEST(KitEmitter, AFileWithoutEmittersHasNone) {
     EXPECT_EQ(file.CreateEmitter(""), nullptr);
 }
 
+TEST(KitEmitter, EmittersAreFoundByTheNamesTheyGive) {
+    CKitParticleLibrary library;
+    CKitFile file(library, Load(Write("emitter name=\"a\\x00b\"\nemitter name=\"two\"\n")));
+    for (unsigned i = 0; i < 2; i++) {
+        std::unique_ptr<IKitParticleEmitter> made(
+            file.CreateEmitter(file.GetFileEmitter(i)->GetName()));
+        ASSERT_NE(made, nullptr);
+        EXPECT_STREQ(made->GetName(), file.GetFileEmitter(i)->GetName());
+    }
+    EXPECT_STREQ(file.GetFileEmitter(0)->GetName(), "a");
+}
+
 TEST(KitEmitter, OneShotEffectsEndWithinTheirDocumentedTime) {
     struct {
         const char* duration;
