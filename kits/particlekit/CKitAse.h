@@ -17,28 +17,28 @@ struct sKitFace {
 };
 
 class CKitAse {
-  public:
+public:
     class CBitmap {
-      public:
+    public:
         uint32_t id = 0;
         std::vector<uint8_t> picture; // an embedded picture file
     };
 
     class CTexture {
-      public:
+    public:
         uint32_t values[5] = {};
         uint32_t bitmapId = 0; // names a bitmap read before
     };
 
     class CMaterial {
-      public:
+    public:
         uint32_t values[14] = {};
         bool hasTexture[2] = {};
         CTexture textures[2];
     };
 
     class CMeshMappingChannel {
-      public:
+    public:
         struct sCoord {
             float u = 0, v = 0;
         };
@@ -47,7 +47,7 @@ class CKitAse {
     };
 
     class CMesh {
-      public:
+    public:
         static constexpr uint32_t kMaxChannels = 128;
         std::vector<sKitVector3> vertices;
         std::vector<sKitFace> faces; // vertex indices
@@ -55,7 +55,7 @@ class CKitAse {
     };
 
     class CGeomObject {
-      public:
+    public:
         uint32_t id = 0;
         float transform[12] = {}; // three rows of four
         CMesh mesh;

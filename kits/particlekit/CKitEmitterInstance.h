@@ -14,7 +14,7 @@ namespace ParticleKit {
 class CKitFile;
 
 class CKitEmitterInstance : public IKitParticleEmitter {
-  public:
+public:
     // Live particles of one instance, all runs together; births beyond it are dropped.
     static constexpr size_t kMaxParticles = 4096;
     // Sub-emitter runs alive at once; deaths beyond it start none.
@@ -36,7 +36,7 @@ class CKitEmitterInstance : public IKitParticleEmitter {
     // sub-emitter run).
     static float OneShotTime(const CKitParticleEmitter& emitter);
 
-  private:
+private:
     struct sParticle {
         float x, y; // relative to the run's emitter for following layers, else absolute
         float vx, vy;

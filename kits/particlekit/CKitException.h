@@ -7,11 +7,11 @@
 namespace ParticleKit {
 
 class CKitException {
-  public:
+public:
     explicit CKitException(std::string message) : message_(std::move(message)) {}
     const char* GetExceptionMessage() const { return message_.c_str(); }
 
-  private:
+private:
     std::string message_;
 };
 

@@ -14,7 +14,7 @@ namespace ParticleKit {
 class CKitEmitterInstance;
 
 class CKitFile : public IKitFile {
-  public:
+public:
     CKitFile(CKitParticleLibrary& library, CKitFileData data);
     ~CKitFile() override;
 
@@ -29,7 +29,7 @@ class CKitFile : public IKitFile {
     // CreateTextures.
     KitGraphics::ITexture* ShapeTexture(int shape) const;
 
-  private:
+private:
     struct sSceneBitmap {
         sKitPicture picture; // the device bitmap points into these pixels
         std::unique_ptr<KitGraphics::CBitmap> bitmap;

@@ -37,7 +37,7 @@ constexpr size_t kLayerMin = 4 + kStringMin + 5 * 4 + 4 + kColorCurveMin + 23 * 
                              2 * 4;
 
 class CKitReader {
-  public:
+public:
     CKitReader(const uint8_t* data, size_t size) : p_(data), end_(data + size) {}
 
     size_t Left() const { return size_t(end_ - p_); }
@@ -88,13 +88,13 @@ class CKitReader {
         return n;
     }
 
-  private:
+private:
     const uint8_t* p_;
     const uint8_t* end_;
 };
 
 class CKitLoader {
-  public:
+public:
     CKitLoader(CKitReader& in, CKitFileData& file) : in_(in), file_(file) {}
 
     void ReadFile() {
@@ -118,7 +118,7 @@ class CKitLoader {
             Refuse("bytes left after the end of the particle file");
     }
 
-  private:
+private:
     void ReadScene() {
         CKitAse& scene = file_.scene;
         uint32_t bitmaps = in_.Count(kSceneBitmapMin);

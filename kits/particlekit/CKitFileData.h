@@ -12,7 +12,7 @@
 namespace ParticleKit {
 
 class CKitFileData {
-  public:
+public:
     static constexpr int32_t kVersion = 0x24000;
     // Sub-emitters nest at most this deep below a file's emitter.
     static constexpr unsigned kMaxNesting = 16;

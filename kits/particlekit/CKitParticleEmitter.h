@@ -12,14 +12,14 @@
 namespace ParticleKit {
 
 class CKitParticleMeshes {
-  public:
+public:
     uint32_t meshId = 0;
     uint32_t geometryId = 0; // names a geometry object of the scene
     uint32_t values[3] = {};
 };
 
 class CKitParticleShape {
-  public:
+public:
     uint32_t frameCount = 0;
     uint32_t id = 0;
     // The first frame only: its picture file and its two values. Empty without frames.
@@ -30,7 +30,7 @@ class CKitParticleShape {
 };
 
 class CKitParticleLayerMeshSet {
-  public:
+public:
     struct sEntry {
         uint32_t meshId = 0; // names a mesh entry read before
         uint32_t values[3] = {};
@@ -41,7 +41,7 @@ class CKitParticleLayerMeshSet {
 class CKitParticleEmitter;
 
 class CKitParticleLayer {
-  public:
+public:
     static constexpr int kCurves = 38; // 23, 3, 9 and 3 in the file
     static constexpr int kValues = 15; // 5, 2, 4, 2 and 2 in the file
     bool hasShape = false;
@@ -56,7 +56,7 @@ class CKitParticleLayer {
 };
 
 class CKitParticleEmitter {
-  public:
+public:
     static constexpr int kCurves = 19; // 15, 1 and 3 in the file
     static constexpr int kValues = 14; // 2, 10, 1 and 1 in the file
     std::string name;

@@ -10,7 +10,7 @@
 namespace ParticleKit {
 
 class CKitParticleLibrary : public IKitParticleLibrary {
-  public:
+public:
     ~CKitParticleLibrary() override { Done(); }
 
     unsigned Init(KitGraphics::IDevice* device) override;
@@ -23,7 +23,7 @@ class CKitParticleLibrary : public IKitParticleLibrary {
     // Instances are seeded in creation order from one fixed start.
     uint64_t NextSeed() { return kFirstSeed + seeds_++; }
 
-  private:
+private:
     static constexpr uint64_t kFirstSeed = 0x5EED0F9A27C1E5ULL;
     KitGraphics::IDevice* device_ = nullptr;
     std::unique_ptr<KitGraphics::IVertexBuffer> vertices_;

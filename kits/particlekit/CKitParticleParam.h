@@ -14,7 +14,7 @@ struct sKitParamKey {
 };
 
 class CKitParticleParam {
-  public:
+public:
     std::vector<sKitParamKey> keys; // times ascending
     uint32_t interpolation = 0;     // 0 linear, anything else smooth
 
@@ -32,7 +32,7 @@ struct sKitColorKey {
 };
 
 class CKitParticleColorParam {
-  public:
+public:
     std::vector<sKitColorKey> keys; // times ascending
     uint32_t repeat = 0;            // 2 or more: the curve repeats that many times over its span
     uint32_t extra = 0;             // kept for the file's sake

@@ -8,7 +8,7 @@
 namespace ParticleKit {
 
 class CKitRandom {
-  public:
+public:
     explicit CKitRandom(uint64_t seed) : state_(seed) {}
 
     uint32_t Next() {
@@ -22,7 +22,7 @@ class CKitRandom {
     // [-1, 1)
     float Symmetric() { return Unit() * 2 - 1; }
 
-  private:
+private:
     uint64_t state_;
 };
 

@@ -11,7 +11,7 @@ namespace ParticleKit::KitGraphics {
 // blue, alpha in memory order, rows from the top. The bits are not owned by the bitmap; the
 // kit deletes the bitmap it was given and frees the bits itself.
 class CBitmap {
-  public:
+public:
     CBitmap(unsigned char* bits, unsigned width, unsigned height, unsigned fourth)
         : bits(bits), width(width), height(height), fourth(fourth) {}
     unsigned char* bits;
@@ -21,7 +21,7 @@ class CBitmap {
 };
 
 class IDeviceObject {
-  public:
+public:
     virtual unsigned Restore() = 0;
     virtual unsigned Invalidate() = 0;
     virtual ~IDeviceObject() = default;
@@ -33,7 +33,7 @@ class IIndexBuffer : public IDeviceObject {};
 
 // Vertex memory of count × stride bytes as created; the kit writes between Lock and Unlock.
 class IVertexBuffer : public IDeviceObject {
-  public:
+public:
     virtual unsigned Lock() = 0;
     virtual unsigned Unlock() = 0;
     virtual void* GetBuffer() = 0;
@@ -52,7 +52,7 @@ inline constexpr unsigned kVertexFormat = 0x1000d;
 inline constexpr unsigned kVertexBufferSize = 2048;
 
 class IDevice {
-  public:
+public:
     virtual unsigned SetRenderState(unsigned state, unsigned value) = 0;
     // Blend values 0 to 8 are the engine's blend factors (zero, one, destination colour, one
     // minus destination colour, source alpha, one minus source alpha, destination alpha, one

@@ -14,7 +14,7 @@ namespace ParticleKit {
 inline constexpr unsigned kParticleKitVersion = 0x10109;
 
 class IKitParticleEmitter {
-  public:
+public:
     virtual ~IKitParticleEmitter() = default;
     virtual const char* GetName() const = 0;
     // Moves the live particles from time to time + step (seconds); particles past their life die.
@@ -28,7 +28,7 @@ class IKitParticleEmitter {
 };
 
 class IKitFile {
-  public:
+public:
     virtual ~IKitFile() = default;
     // Makes a texture through the device for the first frame of every shape (shapes that
     // already have one are left alone) and a device bitmap for every scene bitmap.
@@ -41,7 +41,7 @@ class IKitFile {
 };
 
 class IKitParticleLibrary {
-  public:
+public:
     virtual ~IKitParticleLibrary() = default;
     // The library draws through the device from now on and makes its vertex buffer there.
     // Answers the device's result for the vertex buffer.

@@ -16,7 +16,7 @@ using namespace ParticleKit::KitGraphics;
 namespace {
 
 class CNullDevice : public IDevice {
-  public:
+public:
     struct sObject : ITexture, IVertexBuffer {
         unsigned Restore() override { return 0; }
         unsigned Invalidate() override { return 0; }
@@ -59,7 +59,7 @@ class CNullDevice : public IDevice {
     }
     bool IsRGBA() const override { return false; }
 
-  private:
+private:
     size_t capacity_ = 0;
 };
 

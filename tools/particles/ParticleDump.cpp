@@ -12,7 +12,7 @@ using namespace ParticleKit;
 namespace {
 
 class CDump {
-  public:
+public:
     std::string Text() { return std::move(out_); }
 
     void File(const CKitFileData& file) {
@@ -59,7 +59,7 @@ class CDump {
         }
     }
 
-  private:
+private:
     static std::string U(uint32_t v) { return std::to_string(v); }
     static std::string Hex(uint32_t v) {
         char text[16];

@@ -110,7 +110,7 @@ std::vector<sToken> Tokenise(const std::string& text) {
 }
 
 class CParser {
-  public:
+public:
     explicit CParser(std::vector<sToken> tokens) : tokens_(std::move(tokens)) {}
 
     std::vector<sNode> Block(bool inner) {
@@ -144,7 +144,7 @@ class CParser {
         }
     }
 
-  private:
+private:
     std::vector<sToken> tokens_;
     size_t at_ = 0;
 };
@@ -189,7 +189,7 @@ std::vector<std::string> Split(const std::string& s, char separator) {
 
 // The key=value arguments of a statement, each key from an allowed list.
 class CArgs {
-  public:
+public:
     CArgs(const sNode& node, std::initializer_list<const char*> allowed) : line_(node.line) {
         for (const std::string& arg : node.args) {
             size_t eq = arg.find('=');
@@ -223,7 +223,7 @@ class CArgs {
         }
     }
 
-  private:
+private:
     int line_;
     std::map<std::string, std::string> values_;
 };
@@ -252,7 +252,7 @@ int Index(const std::string& name, std::span<const sKitMappingName> names, int c
 }
 
 class CWriter {
-  public:
+public:
     CWriter(std::string folder, std::vector<size_t>* starts)
         : folder_(std::move(folder)), starts_(starts) {}
 
@@ -345,7 +345,7 @@ class CWriter {
         return std::move(bytes_);
     }
 
-  private:
+private:
     void Mark() {
         if (starts_)
             starts_->push_back(bytes_.size());

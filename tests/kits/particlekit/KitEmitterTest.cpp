@@ -21,7 +21,7 @@ constexpr float kStep = 0.02f;
 // curves and colour.
 std::string Effect(const std::string& emitterLines, const std::string& layerLines,
                    const std::string& layerArgs = "") {
-    return "shape id=1 {\n frame picture=" + PictureSpec(MakeTga32(1, 1, {255, 255, 255, 255})) +
+    return "shape id=1 {\n frame picture=" + HexPicture(MakeTga32(1, 1, {255, 255, 255, 255})) +
            "\n}\nemitter name=\"fx\" {\n" + emitterLines + "\n layer shape=1 " + layerArgs +
            " {\n" + layerLines + "\n }\n}\n";
 }

@@ -97,8 +97,8 @@ TEST(KitLoader, StringsTakeOneThreeOrSevenLengthBytes) {
 TEST(KitLoader, AShapeKeepsOnlyItsFirstFrame) {
     const Bytes first = MakeTga32(1, 1, {10, 20, 30, 40});
     const Bytes other = MakeTga32(2, 1, {1, 1, 1, 1, 2, 2, 2, 2});
-    Bytes file = Write("shape id=5 {\n frame picture=" + PictureSpec(first) +
-                       " values=7,8\n frame picture=" + PictureSpec(other) +
+    Bytes file = Write("shape id=5 {\n frame picture=" + HexPicture(first) +
+                       " values=7,8\n frame picture=" + HexPicture(other) +
                        " values=1,1\n frame picture=hex:00\n}\n");
     CKitFileData data = Load(file);
     ASSERT_EQ(data.shapes.size(), 1u);

@@ -1,5 +1,7 @@
 #include "KitPicture.h"
 
+#include "JpegWriter.h"
+#include "PngWriter.h"
 #include "TestPictures.h"
 
 #include <gtest/gtest.h>
@@ -193,35 +195,47 @@ Bytes MakeTgaMapped() {
     return b;
 }
 
+// JPEG keeps colours apart only over areas: 32 × 32 in four 16 × 16 quadrants of kPixels'
+// first four colours, each expected near its quadrant's middle.
+const Image kQuadrants = [] {
+    Image image(32, 32);
+    for (int y = 0; y < 32; y++)
+        for (int x = 0; x < 32; x++) {
+            const uint8_t* p = &kOpaque[size_t((y / 16) * 3 + x / 16) * 4];
+            image.at(x, y) = {p[0], p[1], p[2], p[3]};
+        }
+    return image;
+}();
+
 struct sCase {
     const char* name;
     Bytes file;
     eKitPictureFormat format;
     unsigned width, height;
-    Bytes expected;
-    int tolerance;
+    Bytes expected; // JPEG: compared near the middles of its quadrants
 };
 
 std::vector<sCase> Cases() {
     return {
-        {"png", EncodePng(3, 2, kPixels), KIT_PICTURE_PNG, 3, 2, kPixels, 0},
-        {"jpeg", EncodeJpeg(3, 2, kPixels), KIT_PICTURE_JPEG, 3, 2, kOpaque, 40},
-        {"jpeg 2000 rgb", EncodeJpeg2000(3, 2, kPixels, false), KIT_PICTURE_JPEG2000, 3, 2, kOpaque,
-         0},
-        {"jpeg 2000 rgba", EncodeJpeg2000(3, 2, kPixels, true), KIT_PICTURE_JPEG2000, 3, 2, kPixels,
-         0},
-        {"psd raw rgba", MakePsd(true, false), KIT_PICTURE_PSD, 3, 2, kPixels, 0},
-        {"psd rle rgb", MakePsd(false, true), KIT_PICTURE_PSD, 3, 2, kOpaque, 0},
-        {"psd rle rgba", MakePsd(true, true), KIT_PICTURE_PSD, 3, 2, kPixels, 0},
-        {"dds bgra", MakeDdsBgra(), KIT_PICTURE_DDS, 3, 2, kPixels, 0},
-        {"dxt1", MakeDxt(1, false), KIT_PICTURE_DDS, 4, 4, DxtExpected(1, false), 0},
-        {"dxt1 three colours", MakeDxt(1, true), KIT_PICTURE_DDS, 4, 4, DxtExpected(1, true), 0},
-        {"dxt3", MakeDxt(3, false), KIT_PICTURE_DDS, 4, 4, DxtExpected(3, false), 0},
-        {"dxt5", MakeDxt(5, false), KIT_PICTURE_DDS, 4, 4, DxtExpected(5, false), 0},
-        {"tga 32 bottom-up", MakeTga32(3, 2, kPixels), KIT_PICTURE_TGA, 3, 2, kPixels, 0},
-        {"tga 32 top-down", MakeTga32(3, 2, kPixels, true), KIT_PICTURE_TGA, 3, 2, kPixels, 0},
-        {"tga rle 24", MakeTgaRle24(), KIT_PICTURE_TGA, 3, 2, kOpaque, 0},
-        {"tga mapped", MakeTgaMapped(), KIT_PICTURE_TGA, 3, 2, kOpaque, 0},
+        {"png", ToBytes(encodePng(ToImage(3, 2, kPixels))), KIT_PICTURE_PNG, 3, 2, kPixels},
+        {"jpeg", ToBytes(encodeJpeg(kQuadrants)), KIT_PICTURE_JPEG, 32, 32,
+         Bytes(kQuadrants.bytes(), kQuadrants.bytes() + 32 * 32 * 4)},
+        {"jpeg 2000 rgb", EncodeJpeg2000(3, 2, kPixels, false), KIT_PICTURE_JPEG2000, 3, 2,
+         kOpaque},
+        {"jpeg 2000 rgba", EncodeJpeg2000(3, 2, kPixels, true), KIT_PICTURE_JPEG2000, 3, 2,
+         kPixels},
+        {"psd raw rgba", MakePsd(true, false), KIT_PICTURE_PSD, 3, 2, kPixels},
+        {"psd rle rgb", MakePsd(false, true), KIT_PICTURE_PSD, 3, 2, kOpaque},
+        {"psd rle rgba", MakePsd(true, true), KIT_PICTURE_PSD, 3, 2, kPixels},
+        {"dds bgra", MakeDdsBgra(), KIT_PICTURE_DDS, 3, 2, kPixels},
+        {"dxt1", MakeDxt(1, false), KIT_PICTURE_DDS, 4, 4, DxtExpected(1, false)},
+        {"dxt1 three colours", MakeDxt(1, true), KIT_PICTURE_DDS, 4, 4, DxtExpected(1, true)},
+        {"dxt3", MakeDxt(3, false), KIT_PICTURE_DDS, 4, 4, DxtExpected(3, false)},
+        {"dxt5", MakeDxt(5, false), KIT_PICTURE_DDS, 4, 4, DxtExpected(5, false)},
+        {"tga 32 bottom-up", MakeTga32(3, 2, kPixels), KIT_PICTURE_TGA, 3, 2, kPixels},
+        {"tga 32 top-down", MakeTga32(3, 2, kPixels, true), KIT_PICTURE_TGA, 3, 2, kPixels},
+        {"tga rle 24", MakeTgaRle24(), KIT_PICTURE_TGA, 3, 2, kOpaque},
+        {"tga mapped", MakeTgaMapped(), KIT_PICTURE_TGA, 3, 2, kOpaque},
     };
 }
 
@@ -236,8 +250,16 @@ TEST(KitPicture, EachFormatDecodesToRgbaRowsFromTheTop) {
         ASSERT_EQ(picture.width, c.width);
         ASSERT_EQ(picture.height, c.height);
         ASSERT_EQ(picture.rgba.size(), c.expected.size());
-        for (size_t i = 0; i < c.expected.size(); i++)
-            ASSERT_NEAR(picture.rgba[i], c.expected[i], c.tolerance) << "byte " << i;
+        if (c.format == KIT_PICTURE_JPEG) {
+            for (int i : {8, 24})
+                for (int j : {8, 24})
+                    for (size_t k = 0; k < 4; k++) {
+                        size_t at = size_t(i * 32 + j) * 4 + k;
+                        EXPECT_NEAR(picture.rgba[at], c.expected[at], 8) << i << "," << j;
+                    }
+            continue;
+        }
+        EXPECT_EQ(picture.rgba, c.expected);
     }
 }
 
@@ -256,7 +278,7 @@ TEST(KitPicture, CutPicturesAreRefusedSafely) {
 }
 
 TEST(KitPicture, UnknownBytesAndExifJpegAreNoPicture) {
-    Bytes exif = EncodeJpeg(3, 2, kPixels);
+    Bytes exif = ToBytes(encodeJpeg(kQuadrants));
     exif[3] = 0xE1;
     const Bytes cases[] = {exif, {}, {0x89, 'P', 'N'}, Bytes(17, 0), Bytes(64, 0xAB)};
     for (const Bytes& bytes : cases) {

@@ -13,7 +13,7 @@ inline std::string RichDescription() {
     const Bytes red = MakeTga32(1, 1, {255, 0, 0, 255});
     return R"(
 bitmap id=4 name="sky" picture=)" +
-           PictureSpec(red) + R"(
+           HexPicture(red) + R"(
 bitmap id=9 picture=hex:0102
 material values=1,2,3,4,5,6,7,8,9,10,11,12,13,14 {
     texture bitmap=4 values=1,2,3,4,5
@@ -40,7 +40,7 @@ mesh id=1 geometry=7 values=4,5,6
 mesh id=2 geometry=8
 shape id=1 name="spark" values=1,2 bytes=3,4 {
     frame picture=)" +
-           PictureSpec(red) + R"( values=9,8
+           HexPicture(red) + R"( values=9,8
 }
 shape id=3 {
 }

@@ -9,7 +9,7 @@
 #include <vector>
 
 class CRecordingDevice : public ParticleKit::KitGraphics::IDevice {
-  public:
+public:
     struct sTexture : ParticleKit::KitGraphics::ITexture {
         sTexture(CRecordingDevice& device, const ParticleKit::KitGraphics::CBitmap& bitmap)
             : device(device), width(bitmap.width), height(bitmap.height),
@@ -114,7 +114,7 @@ class CRecordingDevice : public ParticleKit::KitGraphics::IDevice {
         return n;
     }
 
-  private:
+private:
     sTexture* texture_ = nullptr;
     unsigned source_ = 0, destination_ = 0;
 };

@@ -3,52 +3,22 @@
 #include <cstdio>
 #include <cstring>
 
-#include <jpeglib.h>
 #include <openjpeg.h>
-#include <png.h>
 
 #include <gtest/gtest.h>
 
-Bytes EncodePng(unsigned width, unsigned height, const Bytes& rgba) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = width;
-    image.height = height;
-    image.format = PNG_FORMAT_RGBA;
-    png_alloc_size_t size = 0;
-    EXPECT_TRUE(png_image_write_get_memory_size(image, size, 0, rgba.data(), 0, nullptr));
-    Bytes out(size);
-    EXPECT_TRUE(png_image_write_to_memory(&image, out.data(), &size, 0, rgba.data(), 0, nullptr));
-    out.resize(size);
-    return out;
+Image ToImage(unsigned width, unsigned height, const Bytes& rgba) {
+    Image image{int(width), int(height)};
+    for (unsigned y = 0; y < height; y++)
+        for (unsigned x = 0; x < width; x++) {
+            const uint8_t* p = &rgba[(size_t(y) * width + x) * 4];
+            image.at(int(x), int(y)) = {p[0], p[1], p[2], p[3]};
+        }
+    return image;
 }
 
-Bytes EncodeJpeg(unsigned width, unsigned height, const Bytes& rgba) {
-    jpeg_compress_struct info{};
-    jpeg_error_mgr error{};
-    info.err = jpeg_std_error(&error);
-    jpeg_create_compress(&info);
-    unsigned char* memory = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&info, &memory, &size);
-    info.image_width = width;
-    info.image_height = height;
-    info.input_components = 4;
-    info.in_color_space = JCS_EXT_RGBA;
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, 100, TRUE);
-    for (int c = 0; c < info.num_components; c++) // no colour subsampling: pixels stay apart
-        info.comp_info[c].h_samp_factor = info.comp_info[c].v_samp_factor = 1;
-    jpeg_start_compress(&info, TRUE);
-    while (info.next_scanline < height) {
-        JSAMPROW row = const_cast<uint8_t*>(rgba.data()) + size_t(info.next_scanline) * width * 4;
-        jpeg_write_scanlines(&info, &row, 1);
-    }
-    jpeg_finish_compress(&info);
-    Bytes out(memory, memory + size);
-    jpeg_destroy_compress(&info);
-    free(memory);
-    return out;
+Bytes ToBytes(const std::string& file) {
+    return Bytes(file.begin(), file.end());
 }
 
 namespace {
@@ -130,7 +100,7 @@ Bytes MakeTga32(unsigned width, unsigned height, const Bytes& rgba, bool topDown
     return out;
 }
 
-std::string PictureSpec(const Bytes& picture) {
+std::string HexPicture(const Bytes& picture) {
     std::string out = "hex:";
     char two[3];
     for (uint8_t b : picture) {
