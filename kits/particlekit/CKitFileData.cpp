@@ -337,8 +337,11 @@ CKitFileData CKitFileData::ReadFile(const char* path) {
     std::vector<uint8_t> bytes;
     uint8_t chunk[65536];
     size_t got;
-    while ((got = std::fread(chunk, 1, sizeof chunk, f.get())) > 0)
+    while ((got = std::fread(chunk, 1, sizeof chunk, f.get())) > 0) {
+        if (got > kMaxFileSize - bytes.size())
+            Refuse(name + " is too large for a particle file");
         bytes.insert(bytes.end(), chunk, chunk + got);
+    }
     if (std::ferror(f.get()))
         Refuse("cannot read " + name);
     return Read(bytes.data(), bytes.size());

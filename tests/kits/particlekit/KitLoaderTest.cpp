@@ -1,8 +1,10 @@
 #include "CKitException.h"
 #include "CKitFile.h"
 #include "CKitFileData.h"
+#include "JpegWriter.h"
 #include "ParticleDump.h"
 #include "ParticleFiles.h"
+#include "PngWriter.h"
 #include "RecordingDevice.h"
 #include "TempDir.h"
 
@@ -117,6 +119,27 @@ TEST(KitLoader, AShapeKeepsOnlyItsFirstFrame) {
     EXPECT_EQ(device.textures[0]->pixels, (Bytes{10, 20, 30, 40}));
     kitFile.CreateTextures(); // a shape with a texture is left alone
     EXPECT_EQ(device.textures.size(), 1u);
+}
+
+TEST(KitLoader, PicturesTheKitCannotReadGiveNoTextureAndTheFileStillLoads) {
+    const Bytes good = MakeTga32(1, 1, {1, 2, 3, 4});
+    Bytes exif = ToBytes(encodeJpeg(ToImage(1, 1, {1, 2, 3, 255})));
+    ASSERT_EQ(exif[3], 0xE0);
+    exif[3] = 0xE1; // an Exif JPEG
+    Bytes cut = ToBytes(encodePng(ToImage(1, 1, {1, 2, 3, 4})));
+    cut.resize(cut.size() / 2);
+    std::string description =
+        "bitmap id=1 picture=hex:00112233\nbitmap id=2 picture=" + HexPicture(good) + "\n";
+    for (const Bytes* picture : std::initializer_list<const Bytes*>{&exif, &cut, &good})
+        description += "shape {\n frame picture=" + HexPicture(*picture) + "\n}\n";
+    CKitParticleLibrary library;
+    CRecordingDevice device;
+    library.Init(&device);
+    CKitFile file(library, Load(Write(description)));
+    file.CreateTextures();
+    ASSERT_EQ(device.textures.size(), 1u); // the TGA shape's only
+    EXPECT_EQ(device.textures[0]->pixels, (Bytes{1, 2, 3, 4}));
+    EXPECT_EQ(device.bitmapsMade, 2); // and the TGA scene bitmap's
 }
 
 TEST(KitLoader, IdsMustNameRecordsReadBefore) {
