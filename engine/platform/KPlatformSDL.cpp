@@ -169,15 +169,16 @@ uint8_t keyCharacter(const SDL_Keysym& key) {
 }
 } // namespace
 
-KPlatformSDL::~KPlatformSDL() {
-    closeWindow();
-    if (_videoReady)
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-}
+KPlatformSDL::~KPlatformSDL() { closeWindow(); }
 
 bool KPlatformSDL::initVideo() {
-    if (!_videoReady)
-        _videoReady = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    if (_videoReady)
+        return true;
+    // Video and the OpenGL library stay loaded until the process ends rather than being
+    // unloaded with each window and loaded again with the next.
+    _videoReady = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    if (_videoReady)
+        SDL_GL_LoadLibrary(nullptr);
     return _videoReady;
 }
 
