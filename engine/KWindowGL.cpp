@@ -156,11 +156,11 @@ bool KWindowGL::createGameWindow(short width, short height, short depth, bool wi
     _nScreenHeight = int(h);
     _fullScreen = false;
 
-    if (!platform.openWindow(_title, width, height, !windowed)) {
+    if (!platform.openWindow(_title, width, height, !windowed, _depthBuffer)) {
         KMiscTools::messageBox("", "could not create window");
         return false;
     }
-    if (!platform.createGLContext(_depthBuffer)) {
+    if (!platform.createGLContext()) {
         if (!windowed)
             KMiscTools::messageBox("Could not create context", "openGL");
         platform.closeWindow();

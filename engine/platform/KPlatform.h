@@ -70,11 +70,13 @@ public:
     // The desktop's size in pixels; false when the display cannot be read.
     virtual bool desktopSize(int& width, int& height) = 0;
     // Opens the window, width x height centred on the desktop with a close box and a minimise
-    // box, or covering the desktop in its own mode when fullScreen. False when refused.
-    virtual bool openWindow(const char* title, int width, int height, bool fullScreen) = 0;
-    // Makes an OpenGL compatibility-profile context (double-buffered, with a 16-bit depth
-    // buffer when asked) for the window and makes it current. False when none can be made.
-    virtual bool createGLContext(bool depthBuffer) = 0;
+    // box, or covering the desktop in its own mode when fullScreen, for double-buffered OpenGL
+    // with a 16-bit depth buffer when asked. False when refused.
+    virtual bool openWindow(const char* title, int width, int height, bool fullScreen,
+                            bool depthBuffer) = 0;
+    // Makes an OpenGL compatibility-profile context for the window and makes it current.
+    // False when none can be made.
+    virtual bool createGLContext() = 0;
     // Destroys the context and the window, whichever exists.
     virtual void closeWindow() = 0;
     // The platform's window, null when none is open.

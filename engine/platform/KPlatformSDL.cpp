@@ -191,11 +191,16 @@ bool KPlatformSDL::desktopSize(int& width, int& height) {
     return true;
 }
 
-bool KPlatformSDL::openWindow(const char* title, int width, int height, bool fullScreen) {
+bool KPlatformSDL::openWindow(const char* title, int width, int height, bool fullScreen,
+                              bool depthBuffer) {
     closeWindow();
     if (!initVideo())
         return false;
+    // The window's visual follows these, so they come before it.
     SDL_GL_ResetAttributes();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, depthBuffer ? 16 : 0);
     Uint32 flags = SDL_WINDOW_OPENGL | (fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     _window = SDL_CreateWindow(title ? title : "", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                width, height, flags);
@@ -209,12 +214,9 @@ bool KPlatformSDL::openWindow(const char* title, int width, int height, bool ful
     return true;
 }
 
-bool KPlatformSDL::createGLContext(bool depthBuffer) {
+bool KPlatformSDL::createGLContext() {
     if (!_window)
         return false;
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, depthBuffer ? 16 : 0);
     _context = SDL_GL_CreateContext(_window);
     if (!_context) {
         ZADA::log("SDL: %s", SDL_GetError());

@@ -20,8 +20,9 @@ public:
 
     ~KPlatformSDL() override;
     bool desktopSize(int& width, int& height) override;
-    bool openWindow(const char* title, int width, int height, bool fullScreen) override;
-    bool createGLContext(bool depthBuffer) override;
+    bool openWindow(const char* title, int width, int height, bool fullScreen,
+                    bool depthBuffer) override;
+    bool createGLContext() override;
     void closeWindow() override;
     void* nativeWindow() override { return _window; }
     void setWindowTitle(const char* title) override;

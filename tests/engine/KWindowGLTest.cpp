@@ -301,3 +301,13 @@ TEST(SoftwarePointer, FirstCallOnlyMakesThePictureTheSecondDraws) {
     KInput::freeMouse();
     KInput::resetState();
 }
+
+TEST(RealWindowDepth, OnlyTheDepthBufferVariantHasOne) {
+    for (bool depth : {false, true}) {
+        std::unique_ptr<KWindow> window(ZADA::createKWindow(K_RENDERER_OPENGL, depth));
+        ASSERT_TRUE(window->createGameWindow(800, 600, 32, true, "Velmarra"));
+        GLint bits = -1;
+        glGetIntegerv(GL_DEPTH_BITS, &bits);
+        EXPECT_EQ(bits >= 16, depth) << bits;
+    }
+}

@@ -17,8 +17,9 @@ void KPlatformFake::queueMouse(KPlatformEventKind kind, int x, int y, uint32_t b
     queue(e);
 }
 
-bool KPlatformFake::openWindow(const char* windowTitle, int width, int height, bool full) {
-    if (refuseWindow || !real.openWindow(windowTitle, width, height, false))
+bool KPlatformFake::openWindow(const char* windowTitle, int width, int height, bool full,
+                               bool depthBuffer) {
+    if (refuseWindow || !real.openWindow(windowTitle, width, height, false, depthBuffer))
         return false;
     title = windowTitle;
     fullScreen = full;
@@ -26,8 +27,8 @@ bool KPlatformFake::openWindow(const char* windowTitle, int width, int height, b
     return true;
 }
 
-bool KPlatformFake::createGLContext(bool depthBuffer) {
-    return !refuseContext && real.createGLContext(depthBuffer);
+bool KPlatformFake::createGLContext() {
+    return !refuseContext && real.createGLContext();
 }
 
 bool KPlatformFake::pollEvent(KPlatformEvent& event) {

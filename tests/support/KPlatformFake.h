@@ -80,8 +80,9 @@ public:
         height = desktopHeight;
         return true;
     }
-    bool openWindow(const char* windowTitle, int width, int height, bool full) override;
-    bool createGLContext(bool depthBuffer) override;
+    bool openWindow(const char* windowTitle, int width, int height, bool full,
+                    bool depthBuffer) override;
+    bool createGLContext() override;
     void closeWindow() override {
         real.closeWindow();
         windowOpen = false;

@@ -8,7 +8,8 @@ std::ostream& operator<<(std::ostream& out, const Rgba& c) {
 }
 
 OffscreenGL::OffscreenGL() {
-    ok_ = platform_.openWindow("test", kWidth, kHeight, false) && platform_.createGLContext(false);
+    ok_ =
+        platform_.openWindow("test", kWidth, kHeight, false, false) && platform_.createGLContext();
     if (!ok_)
         return;
     glViewport(0, 0, kWidth, kHeight);
