@@ -47,13 +47,14 @@ void KWindowGL::closeGameArea() {
         kmSetEventPump(nullptr);
         gPumpWindow = nullptr;
     }
-    if (_windowOpen)
+    if (_windowOpen) {
         KInput::freeMouse();
-    KPlatform::current().closeWindow();
+        KPlatform::current().closeWindow();
+        KInput::resetState();
+    }
     _windowOpen = false;
     _fullScreen = false;
     KInput::showPointer();
-    KInput::resetState();
 }
 
 KWidescreen KWindowGL::widescreenRule(long desktopWidth, long desktopHeight, long gameWidth,
@@ -90,23 +91,24 @@ void KWindowGL::adjustForWidescreen(long desktopWidth, long desktopHeight, long&
     ZADA::log("OpenGL: Widescreen detected");
     if (!_widescreen.scale)
         return;
-    _nAdjustedXOffset = _widescreen.x;
-    _nAdjustedYOffset = _widescreen.y;
-    _nAdjustedWidth = _widescreen.width;
-    _nAdjustedHeight = _widescreen.height;
+    setAdjustedRect(_widescreen.x, _widescreen.y, _widescreen.width, _widescreen.height);
     ZADA::log("OpenGL: Enabling aspect correction, game window resized to %dx%d", _nAdjustedWidth,
               _nAdjustedHeight);
     width = desktopWidth;
     height = desktopHeight;
 }
 
+void KWindowGL::setAdjustedRect(int x, int y, int width, int height) {
+    _nAdjustedXOffset = x;
+    _nAdjustedYOffset = y;
+    _nAdjustedWidth = width;
+    _nAdjustedHeight = height;
+}
+
 void KWindowGL::setFullScreenViewport() {
     if (_widescreen.scale)
         return;
-    _nAdjustedXOffset = 0;
-    _nAdjustedYOffset = 0;
-    _nAdjustedWidth = _nDesktopWidth;
-    _nAdjustedHeight = _nDesktopHeight;
+    setAdjustedRect(0, 0, _nDesktopWidth, _nDesktopHeight);
 }
 
 void KWindowGL::setScreenSize() {
@@ -144,10 +146,7 @@ bool KWindowGL::createGameWindow(short width, short height, short depth, bool wi
     _windowWidth = width;
     _windowHeight = height;
     _windowDepth = depth;
-    _nAdjustedXOffset = 0;
-    _nAdjustedYOffset = 0;
-    _nAdjustedWidth = width;
-    _nAdjustedHeight = height;
+    setAdjustedRect(0, 0, width, height);
     _widescreen = {};
     long w = width, h = height;
     adjustForWidescreen(desktopWidth, desktopHeight, w, h, windowed);
@@ -196,19 +195,13 @@ void KWindowGL::toggleFullScreen(bool fullScreen) {
     KPlatform& platform = KPlatform::current();
     if (fullScreen) {
         ZADA::log("OpenGL: Switch to fullscreen mode");
-        _nAdjustedXOffset = 0;
-        _nAdjustedYOffset = 0;
-        _nAdjustedWidth = _windowWidth;
-        _nAdjustedHeight = _windowHeight;
+        setAdjustedRect(0, 0, _windowWidth, _windowHeight);
         long w = _windowWidth, h = _windowHeight;
         adjustForWidescreen(_nDesktopWidth, _nDesktopHeight, w, h, false);
         if (!platform.setFullScreen(true)) {
             // The desktop was not taken: stay in the window as it was.
             _widescreen = {};
-            _nAdjustedXOffset = 0;
-            _nAdjustedYOffset = 0;
-            _nAdjustedWidth = _windowWidth;
-            _nAdjustedHeight = _windowHeight;
+            setAdjustedRect(0, 0, _windowWidth, _windowHeight);
             return;
         }
         _nScreenWidth = int(w);
@@ -228,10 +221,7 @@ void KWindowGL::toggleFullScreen(bool fullScreen) {
     if (!platform.setFullScreen(false))
         return;
     _fullScreen = false;
-    _nAdjustedXOffset = 0;
-    _nAdjustedYOffset = 0;
-    _nAdjustedWidth = _windowWidth;
-    _nAdjustedHeight = _windowHeight;
+    setAdjustedRect(0, 0, _windowWidth, _windowHeight);
     _nScreenWidth = _windowWidth;
     _nScreenHeight = _windowHeight;
     _widescreen.scale = false;
@@ -355,16 +345,17 @@ void KWindowGL::flipBackBuffer(bool waitWhileInactive, bool resetView) {
     platform.swapBuffers();
     processEvents();
 
-    // Frames leave here at least one period apart; the wait keeps dispatching events. It
-    // sleeps in 1 ms slices while more than 2 ms remain and spins for the rest.
+    // Frames leave here at least one period apart; the wait keeps dispatching events. With
+    // no event pending it sleeps in 1 ms slices while more than 2 ms remain and spins for the
+    // rest.
     if (_framePeriod) {
         if (_hadFrame && frameStart - _lastFrame <= _framePeriod) {
             for (;;) {
                 uint32_t elapsed = KMiscTools::getMilliseconds() - _lastFrame;
-                processEvents();
+                bool took = pumpEvent();
                 if (elapsed >= _framePeriod)
                     break;
-                if (_framePeriod - elapsed > 2)
+                if (!took && _framePeriod - elapsed > 2)
                     platform.sleepMicroseconds(1000);
             }
         }
@@ -385,19 +376,23 @@ void KWindowGL::flipBackBuffer(bool waitWhileInactive, bool resetView) {
 }
 
 void KWindowGL::processEvents() {
+    pumpEvent();
+}
+
+bool KWindowGL::pumpEvent() {
     if (!_windowOpen)
-        return;
+        return false;
     // Ctrl+Q quits even when the game swallows its key events.
     if (hasFocus() && (KInput::isPressed(K_VK_CONTROL) || KInput::isPressed(K_VK_R_CONTROL)) &&
         KInput::isPressed(K_VK_Q))
         _quit = true;
     KPlatformEvent event;
     if (!KPlatform::current().pollEvent(event))
-        return;
+        return false;
     KInput::trackEvent(event);
-    if (_eventFilter && !_eventFilter(event.native))
-        return;
-    handleEvent(event);
+    if (!_eventFilter || _eventFilter(event.native))
+        handleEvent(event);
+    return true;
 }
 
 void KWindowGL::handleEvent(const KPlatformEvent& e) {

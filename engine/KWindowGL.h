@@ -76,6 +76,8 @@ private:
     // when the game is scaled.
     void adjustForWidescreen(long desktopWidth, long desktopHeight, long& width, long& height,
                              bool windowed);
+    // The game area's viewport on the drawable.
+    void setAdjustedRect(int x, int y, int width, int height);
     // Full screen without scaling by the rule stretches the game over the whole desktop.
     void setFullScreenViewport();
     // Tells the drawing state and the pointer where the game area lies.
@@ -84,6 +86,8 @@ private:
     void clearToBlack();
     void doGammaAdjustment();
     void detectCaps();
+    // processEvents; true when an event was taken.
+    bool pumpEvent();
     // Turns one platform event into the game's callback.
     void handleEvent(const KPlatformEvent& event);
     void closeGameArea();

@@ -56,14 +56,17 @@ TEST_F(Pacing, NoWaitAfterALongFrameTheFirstFrameOrAcrossTheClockWrap) {
     EXPECT_LT(after, before);
 }
 
-TEST_F(Pacing, EventsAreDispatchedWhileWaiting) {
+TEST_F(Pacing, TheWaitDrainsQueuedEventsBeforeSleeping) {
     window.setMaxFrameRate(50);
-    frame(0);
-    for (int i = 0; i < 3; i++)
+    uint32_t before = frame(0);
+    for (int i = 0; i < 40; i++)
         p->queueMouse(KPlatformEventKind::MouseMove, 10 + i, 20, 0);
-    frame(2);
-    ASSERT_EQ(events().size(), 3u);
-    EXPECT_EQ(events()[2].mouseX, 12);
+    uint32_t after = frame(2);
+    EXPECT_TRUE(p->events.empty());
+    ASSERT_EQ(events().size(), 40u);
+    EXPECT_EQ(events()[39].mouseX, 49);
+    EXPECT_GE(after - before, 20u);
+    EXPECT_LE(after - before, 21u);
 }
 
 TEST_F(Pacing, MaxFrameRateSetsThePeriodAndTheSwapInterval) {
