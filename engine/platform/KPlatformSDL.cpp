@@ -169,7 +169,9 @@ uint8_t keyCharacter(const SDL_Keysym& key) {
 }
 } // namespace
 
-KPlatformSDL::~KPlatformSDL() { closeWindow(); }
+KPlatformSDL::~KPlatformSDL() {
+    closeWindow();
+}
 
 bool KPlatformSDL::initVideo() {
     if (_videoReady)
