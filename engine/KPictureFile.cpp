@@ -75,29 +75,19 @@ std::string encodeTga(const uint8_t* rgba, int width, int height) {
     return out;
 }
 
-void pngWrite(png_structp png, png_bytep data, png_size_t length) {
-    static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<char*>(data), length);
-}
-
-void pngFlush(png_structp) {}
-
 bool encodePng(const uint8_t* rgba, int width, int height, std::string& out) {
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    if (!png)
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    png.width = png_uint_32(width);
+    png.height = png_uint_32(height);
+    png.format = PNG_FORMAT_RGBA;
+    png_alloc_size_t size = 0;
+    if (!png_image_write_get_memory_size(png, size, 0, rgba, 0, nullptr))
         return false;
-    png_infop info = png_create_info_struct(png);
-    if (!info || setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
+    out.assign(size, '\0');
+    if (!png_image_write_to_memory(&png, out.data(), &size, 0, rgba, 0, nullptr))
         return false;
-    }
-    png_set_write_fn(png, &out, pngWrite, pngFlush);
-    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGB_ALPHA,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    for (int y = 0; y < height; y++)
-        png_write_row(png, rgba + size_t(y) * size_t(width) * 4);
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
+    out.resize(size);
     return true;
 }
 
