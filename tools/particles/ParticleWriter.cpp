@@ -389,10 +389,10 @@ private:
     }
 
     // "hex:..." or "file:NAME"; nothing is an empty picture.
-    void Picture(const std::string& spec, int line) {
+    void Picture(const std::string& source, int line) {
         std::vector<uint8_t> bytes;
-        if (spec.rfind("hex:", 0) == 0) {
-            std::string hex = spec.substr(4);
+        if (source.rfind("hex:", 0) == 0) {
+            std::string hex = source.substr(4);
             if (hex.size() % 2)
                 Fail(line, "hex needs two digits a byte");
             for (size_t i = 0; i < hex.size(); i += 2) {
@@ -402,12 +402,12 @@ private:
                     Fail(line, "not hex: " + hex.substr(i, 2));
                 bytes.push_back(uint8_t(v));
             }
-        } else if (spec.rfind("file:", 0) == 0) {
-            std::ifstream in(folder_ + "/" + spec.substr(5), std::ios::binary);
+        } else if (source.rfind("file:", 0) == 0) {
+            std::ifstream in(folder_ + "/" + source.substr(5), std::ios::binary);
             if (!in)
-                Fail(line, "cannot read " + spec.substr(5));
+                Fail(line, "cannot read " + source.substr(5));
             bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        } else if (!spec.empty()) {
+        } else if (!source.empty()) {
             Fail(line, "a picture is hex:... or file:NAME");
         }
         U32(uint32_t(bytes.size()));
