@@ -90,67 +90,67 @@ PictureSpec parsePicture(const TableRow& row, const Palette& palette) {
                                                            {"diamond", Shape::Diamond},
                                                            {"triangle", Shape::Triangle},
                                                            {"corner", Shape::Corner}};
-    PictureSpec spec;
+    PictureSpec pic;
     std::string size = row.get("size");
     size_t x = size.find('x');
     if (x == std::string::npos)
         throw row.error("a picture needs size=WxH");
-    spec.width = parseInt(row, size.substr(0, x), 1, 4096, "width");
-    spec.height = parseInt(row, size.substr(x + 1), 1, 4096, "height");
+    pic.width = parseInt(row, size.substr(0, x), 1, 4096, "width");
+    pic.height = parseInt(row, size.substr(x + 1), 1, 4096, "height");
 
     std::string shape = row.get("shape");
     auto found = std::find_if(std::begin(shapes), std::end(shapes),
                               [&](auto& s) { return shape == s.first; });
     if (found == std::end(shapes))
         throw row.error("unknown shape '" + shape + "'");
-    spec.shape = found->second;
+    pic.shape = found->second;
 
     if (!row.has("fill"))
         throw row.error("a picture needs fill=COLOUR");
-    spec.fill = colour(row, palette, row.get("fill"));
-    spec.outline = colour(row, palette, "outline");
+    pic.fill = colour(row, palette, row.get("fill"));
+    pic.outline = colour(row, palette, "outline");
     if (row.has("back"))
-        spec.back = colour(row, palette, row.get("back"));
+        pic.back = colour(row, palette, row.get("back"));
 
-    spec.label = row.get("label");
-    for (char c : spec.label)
+    pic.label = row.get("label");
+    for (char c : pic.label)
         if (!BitmapFont::canDraw(c))
             throw row.error(std::string("the bitmap font has no '") + c + "'");
-    if (!spec.label.empty()) {
-        spec.ink = colour(row, palette, "label");
-        auto [boxW, boxH] = labelBox(spec.shape, spec.width, spec.height);
-        spec.labelScale = std::min({maxLabelScale, boxW / BitmapFont::textWidth(spec.label),
+    if (!pic.label.empty()) {
+        pic.ink = colour(row, palette, "label");
+        auto [boxW, boxH] = labelBox(pic.shape, pic.width, pic.height);
+        pic.labelScale = std::min({maxLabelScale, boxW / BitmapFont::textWidth(pic.label),
                                     boxH / BitmapFont::glyphHeight});
-        if (spec.labelScale < 1)
-            throw row.error("label '" + spec.label + "' does not fit " + size);
+        if (pic.labelScale < 1)
+            throw row.error("label '" + pic.label + "' does not fit " + size);
     }
-    spec.labelY = row.has("labely") ? parseInt(row, row.get("labely"), 0, spec.height - 1, "labely")
-                                    : spec.height / 2;
-    return spec;
+    pic.labelY = row.has("labely") ? parseInt(row, row.get("labely"), 0, pic.height - 1, "labely")
+                                    : pic.height / 2;
+    return pic;
 }
 
-Image drawPicture(const PictureSpec& spec) {
-    int w = spec.width, h = spec.height;
-    Image image(w, h, spec.back.value_or(Rgba{}));
+Image drawPicture(const PictureSpec& pic) {
+    int w = pic.width, h = pic.height;
+    Image image(w, h, pic.back.value_or(Rgba{}));
     std::vector<bool> in(size_t(w) * size_t(h));
     auto isIn = [&](int x, int y) {
         return x >= 0 && y >= 0 && x < w && y < h && in[size_t(y) * size_t(w) + size_t(x)];
     };
     for (int y = 0; y < h; y++)
         for (int x = 0; x < w; x++)
-            in[size_t(y) * size_t(w) + size_t(x)] = inside(spec.shape, x + 0.5, y + 0.5, w, h);
+            in[size_t(y) * size_t(w) + size_t(x)] = inside(pic.shape, x + 0.5, y + 0.5, w, h);
     for (int y = 0; y < h; y++)
         for (int x = 0; x < w; x++) {
             if (!isIn(x, y))
                 continue;
             bool edge = !isIn(x - 1, y) || !isIn(x + 1, y) || !isIn(x, y - 1) || !isIn(x, y + 1);
-            image.at(x, y) = edge ? spec.outline : spec.fill;
+            image.at(x, y) = edge ? pic.outline : pic.fill;
         }
-    if (!spec.label.empty()) {
-        int s = spec.labelScale;
-        int textW = BitmapFont::textWidth(spec.label) * s;
+    if (!pic.label.empty()) {
+        int s = pic.labelScale;
+        int textW = BitmapFont::textWidth(pic.label) * s;
         int textH = BitmapFont::glyphHeight * s;
-        BitmapFont::draw(image, (w - textW) / 2, spec.labelY - textH / 2, s, spec.label, spec.ink);
+        BitmapFont::draw(image, (w - textW) / 2, pic.labelY - textH / 2, s, pic.label, pic.ink);
     }
     return image;
 }

@@ -41,4 +41,4 @@ extern const std::vector<std::string> pictureFields;
 // Adds a palette row's colours (name=#rrggbb) to palette.
 void addColours(const TableRow& row, Palette& palette);
 PictureSpec parsePicture(const TableRow& row, const Palette& palette);
-Image drawPicture(const PictureSpec& spec);
+Image drawPicture(const PictureSpec& pic);

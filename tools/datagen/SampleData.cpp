@@ -61,7 +61,7 @@ int serialOf(const std::string& path) {
 
 struct Sprite {
     std::string name;
-    PictureSpec spec;
+    PictureSpec pic;
     int ingameX = 0;
     int ingameY = 0;
 };
@@ -171,10 +171,10 @@ void Plan::picture(const TableRow& row, const Palette& palette) {
     bool jpeg = endsWith(path, ".jpg");
     if (!jpeg && !endsWith(path, ".png"))
         throw row.error("a picture is a .jpg or a .png file");
-    PictureSpec spec = parsePicture(row, palette);
+    PictureSpec pic = parsePicture(row, palette);
     claim(row.where, path, Kind::File);
-    files_[path] = [spec, jpeg] {
-        Image image = drawPicture(spec);
+    files_[path] = [pic, jpeg] {
+        Image image = drawPicture(pic);
         return jpeg ? encodeJpeg(image) : encodePng(image);
     };
 }
@@ -197,7 +197,7 @@ void Plan::sprite(const TableRow& row, const Palette& palette) {
     for (const Sprite& s : sprites)
         if (s.name == sprite.name)
             throw row.error("sprite '" + sprite.name + "' is already in " + folder);
-    sprite.spec = parsePicture(row, palette);
+    sprite.pic = parsePicture(row, palette);
     if (row.has("ingame")) {
         std::string at = row.get("ingame");
         size_t comma = at.find(',');
@@ -310,7 +310,7 @@ void Plan::addSheet(const std::string& folder, const std::vector<Sprite>& sprite
     sheetName = lower(sheetName) + ".png";
     std::vector<std::pair<int, int>> sizes;
     for (const Sprite& s : sprites)
-        sizes.emplace_back(s.spec.width, s.spec.height);
+        sizes.emplace_back(s.pic.width, s.pic.height);
     SheetLayout layout = packSheet(sizes);
 
     std::string glyphs = folder + "/_glyphs.ini";
@@ -323,8 +323,8 @@ void Plan::addSheet(const std::string& folder, const std::vector<Sprite>& sprite
         set("SpriteFontFile", nullSheets_ ? "NULL" : sheetName);
         set("PosX", std::to_string(layout.places[i].first));
         set("PosY", std::to_string(layout.places[i].second));
-        set("Width", std::to_string(s.spec.width));
-        set("Height", std::to_string(s.spec.height));
+        set("Width", std::to_string(s.pic.width));
+        set("Height", std::to_string(s.pic.height));
         set("IngameX", std::to_string(s.ingameX));
         set("IngameY", std::to_string(s.ingameY));
     }
@@ -334,7 +334,7 @@ void Plan::addSheet(const std::string& folder, const std::vector<Sprite>& sprite
     files_[sheetFolder + sheetName] = [sprites, layout] {
         Image sheet(layout.width, layout.height);
         for (size_t i = 0; i < sprites.size(); i++)
-            sheet.blit(drawPicture(sprites[i].spec), layout.places[i].first,
+            sheet.blit(drawPicture(sprites[i].pic), layout.places[i].first,
                        layout.places[i].second);
         return encodePng(sheet);
     };
