@@ -5,8 +5,17 @@
 
 #include <cstdio>
 
+class KGraphic;
+
 class ZADA {
-public:
+  public:
+    // A new picture with nothing loaded; the caller owns it. OpenGL pictures unless headless
+    // ones were chosen.
+    static KGraphic* createKGraphic();
+    // Chosen once at start, before any picture is made: headless pictures decode their file
+    // and know its size but make no OpenGL call and draw nothing (game-logic tests use them).
+    static void setHeadlessGraphics(bool headless);
+
     // Opens the log anew at path; nothing happens when a log is already open or the file
     // cannot be created (then nothing is logged for the whole run).
     static void enableLog(const char* path, const char* appName, const char* version);
@@ -16,7 +25,8 @@ public:
     static void closeLogFile();
     static bool isLogEnabled() { return _bLogEnabled && _fLogFile; }
 
-private:
+  private:
     static FILE* _fLogFile;
     static bool _bLogEnabled;
+    static bool _headlessGraphics;
 };
