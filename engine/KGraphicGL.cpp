@@ -430,8 +430,19 @@ void KGraphicGL::setAlphaMode(bool normal) {
 
 // --- Blits --------------------------------------------------------------------------------
 
+KGraphicGL::Placement KGraphicGL::Placement::about(float x, float y, float angle, float zoom) {
+    const double turn = double(angle) * M_PI / 180.0;
+    const float cs = float(std::cos(turn)) * zoom;
+    const float sn = float(std::sin(turn)) * zoom;
+    return {cs, -sn, sn, cs, x, y};
+}
+
+void KGraphicGL::Placement::vertex(float x, float y) const {
+    glVertex2f(a * x + b * y + tx, c * x + d * y + ty);
+}
+
 void KGraphicGL::texturedQuad(float sx1, float sy1, float sx2, float sy2, float x, float y, float w,
-                              float h, bool flipX, bool flipY) const {
+                              float h, bool flipX, bool flipY, const Placement& at) const {
     float u1 = flipX ? sx2 : sx1;
     float u2 = flipX ? sx1 : sx2;
     float v1 = flipY ? sy2 : sy1;
@@ -444,26 +455,26 @@ void KGraphicGL::texturedQuad(float sx1, float sy1, float sx2, float sy2, float 
     }
     glBegin(GL_QUADS);
     glTexCoord2f(u1, v1);
-    glVertex2f(x, y);
+    at.vertex(x, y);
     glTexCoord2f(u1, v2);
-    glVertex2f(x, y - h);
+    at.vertex(x, y - h);
     glTexCoord2f(u2, v2);
-    glVertex2f(x + w, y - h);
+    at.vertex(x + w, y - h);
     glTexCoord2f(u2, v1);
-    glVertex2f(x + w, y);
+    at.vertex(x + w, y);
     glEnd();
 }
 
 void KGraphicGL::genericBlitF(float sx1, float sy1, float sx2, float sy2, float x, float y,
-                              bool flipX, bool flipY) const {
-    texturedQuad(sx1, sy1, sx2, sy2, x, y, sx2 - sx1, sy2 - sy1, flipX, flipY);
+                              bool flipX, bool flipY, const Placement& at) const {
+    texturedQuad(sx1, sy1, sx2, sy2, x, y, sx2 - sx1, sy2 - sy1, flipX, flipY, at);
 }
 
 void KGraphicGL::genericBlit(float sx1, float sy1, float sx2, float sy2, float x, float y,
-                             bool flipX, bool flipY) const {
+                             bool flipX, bool flipY, const Placement& at) const {
     bindTexture(_textureName);
     texturedQuad(sx1, sy1, sx2, sy2, std::trunc(x), std::trunc(y), std::trunc(sx2 - sx1),
-                 std::trunc(sy2 - sy1), flipX, flipY);
+                 std::trunc(sy2 - sy1), flipX, flipY, at);
 }
 
 void KGraphicGL::blitRect(float sx1, float sy1, float sx2, float sy2, short dx, short dy,
@@ -473,7 +484,7 @@ void KGraphicGL::blitRect(float sx1, float sy1, float sx2, float sy2, short dx, 
         return;
     }
     glDisable(GL_BLEND);
-    genericBlit(sx1, sy1, sx2, sy2, dx, short(screenHeight - dy), flipX, flipY);
+    genericBlit(sx1, sy1, sx2, sy2, dx, short(screenHeight - dy), flipX, flipY, {});
 }
 
 void KGraphicGL::blitRectF(float sx1, float sy1, float sx2, float sy2, float dx, float dy,
@@ -484,7 +495,7 @@ void KGraphicGL::blitRectF(float sx1, float sy1, float sx2, float sy2, float dx,
     }
     glDisable(GL_BLEND);
     bindTexture(_textureName);
-    genericBlitF(sx1, sy1, sx2, sy2, dx, screenHeight - dy, flipX, flipY);
+    genericBlitF(sx1, sy1, sx2, sy2, dx, screenHeight - dy, flipX, flipY, {});
 }
 
 void KGraphicGL::blitRectFx(float sx1, float sy1, float sx2, float sy2, short dx, short dy,
@@ -499,12 +510,8 @@ void KGraphicGL::blitRectFx(float sx1, float sy1, float sx2, float sy2, short dx
     const float py = cy + (sy2 - sy1) / 2;
     const short y = short(screenHeight - dy);
     glDisable(GL_BLEND);
-    glPushMatrix();
-    glTranslatef(dx + px, y - py, 0);
-    glRotatef(angle, 0, 0, 1);
-    glScalef(zoom, zoom, 1);
-    genericBlit(sx1, sy1, sx2, sy2, -px, py, flipX, flipY);
-    glPopMatrix();
+    genericBlit(sx1, sy1, sx2, sy2, -px, py, flipX, flipY,
+                Placement::about(dx + px, y - py, angle, zoom));
 }
 
 void KGraphicGL::blitRectFxF(float sx1, float sy1, float sx2, float sy2, float dx, float dy,
@@ -519,19 +526,15 @@ void KGraphicGL::blitRectFxF(float sx1, float sy1, float sx2, float sy2, float d
     const float py = cy + (sy2 - sy1) / 2;
     glDisable(GL_BLEND);
     bindTexture(_textureName);
-    glPushMatrix();
-    glTranslatef(dx + px, screenHeight - dy - py, 0);
-    glRotatef(angle, 0, 0, 1);
-    glScalef(zoom, zoom, 1);
-    genericBlitF(sx1, sy1, sx2, sy2, -px, py, flipX, flipY);
-    glPopMatrix();
+    genericBlitF(sx1, sy1, sx2, sy2, -px, py, flipX, flipY,
+                 Placement::about(dx + px, screenHeight - dy - py, angle, zoom));
 }
 
 void KGraphicGL::blitAlphaRect(float sx1, float sy1, float sx2, float sy2, short dx, short dy,
                                bool flipX, bool flipY) {
     blendOn();
     applyBlitColor(1);
-    genericBlit(sx1, sy1, sx2, sy2, dx, short(screenHeight - dy), flipX, flipY);
+    genericBlit(sx1, sy1, sx2, sy2, dx, short(screenHeight - dy), flipX, flipY, {});
 }
 
 void KGraphicGL::blitAlphaRectF(float sx1, float sy1, float sx2, float sy2, float dx, float dy,
@@ -543,7 +546,7 @@ void KGraphicGL::blitAlphaRectF(float sx1, float sy1, float sx2, float sy2, floa
     bindTexture(_textureName);
     blendOn();
     applyBlitColor(1);
-    genericBlitF(sx1, sy1, sx2, sy2, dx, screenHeight - dy, flipX, flipY);
+    genericBlitF(sx1, sy1, sx2, sy2, dx, screenHeight - dy, flipX, flipY, {});
 }
 
 void KGraphicGL::blitAlphaRectFx(float sx1, float sy1, float sx2, float sy2, short dx, short dy,
@@ -554,22 +557,13 @@ void KGraphicGL::blitAlphaRectFx(float sx1, float sy1, float sx2, float sy2, sho
     const float px = cx + (sx2 - sx1) / 2;
     const float py = cy + (sy2 - sy1) / 2;
     const short y = short(screenHeight - dy);
-    const bool transform = angle != 0 || zoom != 1;
-    glPushMatrix();
-    if (transform) {
-        glTranslatef(dx + px, y - py, 0);
-        if (angle != 0)
-            glRotatef(angle, 0, 0, 1);
-        if (zoom != 1)
-            glScalef(zoom, zoom, 1);
-    }
     applyBlitColor(alpha);
     blendOn();
-    if (transform)
-        genericBlit(sx1, sy1, sx2, sy2, -px, py, flipX, flipY);
+    if (angle != 0 || zoom != 1)
+        genericBlit(sx1, sy1, sx2, sy2, -px, py, flipX, flipY,
+                    Placement::about(dx + px, y - py, angle, zoom));
     else
-        genericBlit(sx1, sy1, sx2, sy2, dx, y, flipX, flipY);
-    glPopMatrix();
+        genericBlit(sx1, sy1, sx2, sy2, dx, y, flipX, flipY, {});
     glColor4f(1, 1, 1, 1);
 }
 
@@ -586,23 +580,14 @@ void KGraphicGL::blitAlphaRectFxF(float sx1, float sy1, float sx2, float sy2, fl
     const float px = cx + (sx2 - sx1) / 2;
     const float py = cy + (sy2 - sy1) / 2;
     const float y = screenHeight - dy;
-    const bool transform = angle != 0 || zoom != 1;
-    glPushMatrix();
-    if (transform) {
-        glTranslatef(dx + px, y - py, 0);
-        if (angle != 0)
-            glRotatef(angle, 0, 0, 1);
-        if (zoom != 1)
-            glScalef(zoom, zoom, 1);
-    }
     applyBlitColor(alpha);
     bindTexture(_textureName);
     blendOn();
-    if (transform)
-        genericBlitF(sx1, sy1, sx2, sy2, -px, py, flipX, flipY);
+    if (angle != 0 || zoom != 1)
+        genericBlitF(sx1, sy1, sx2, sy2, -px, py, flipX, flipY,
+                     Placement::about(dx + px, y - py, angle, zoom));
     else
-        genericBlitF(sx1, sy1, sx2, sy2, dx, y, flipX, flipY);
-    glPopMatrix();
+        genericBlitF(sx1, sy1, sx2, sy2, dx, y, flipX, flipY, {});
     glColor4f(1, 1, 1, 1);
 }
 
@@ -672,10 +657,7 @@ void KGraphicGL::drawSpliced(float sx1, float sy1, float sx2, float sy2, float d
     sx1 = std::max(sx1, 0.0f);
     sy1 = std::max(sy1, 0.0f);
 
-    glPushMatrix();
-    glTranslatef(dx + px, screenHeight - dy - py, 0);
-    glRotatef(angle, 0, 0, 1);
-    glScalef(zoom, zoom, 1);
+    const Placement at = Placement::about(dx + px, screenHeight - dy - py, angle, zoom);
     float progress[kMaxPieces] = {};
     for (float y = sy1; y < sy2;) {
         float bandBottom = sy2;
@@ -705,7 +687,7 @@ void KGraphicGL::drawSpliced(float sx1, float sy1, float sx2, float sy2, float d
                     offY = height - offY - partHeight;
                 bindSplicedTexture(_splicedTextures[p.textureIndex]);
                 genericBlitF(tx, ty + skip, tx + partWidth, tyEnd, offX - px, py - offY, flipX,
-                             flipY);
+                             flipY, at);
             }
             x = right;
         }
@@ -713,7 +695,6 @@ void KGraphicGL::drawSpliced(float sx1, float sy1, float sx2, float sy2, float d
             break;
         y = bandBottom;
     }
-    glPopMatrix();
 }
 
 void KGraphicGL::blitTiledRect(short x, short y, short w, short h, float repeat, float angle) {
@@ -721,20 +702,17 @@ void KGraphicGL::blitTiledRect(short x, short y, short w, short h, float repeat,
     bindTexture(_textureName);
     const short hw = short(w / 2);
     const short hh = short(h / 2);
-    glPushMatrix();
-    glTranslatef(float(x + hw), float(screenHeight - y - hh), 0);
-    glRotatef(angle, 0, 0, 1);
+    const Placement at = Placement::about(float(x + hw), float(screenHeight - y - hh), angle, 1);
     glBegin(GL_QUADS);
     glTexCoord2f(repeat, repeat);
-    glVertex2f(-hw, hh);
+    at.vertex(-hw, hh);
     glTexCoord2f(repeat, 0);
-    glVertex2f(-hw, -hh);
+    at.vertex(-hw, -hh);
     glTexCoord2f(0, 0);
-    glVertex2f(hw, -hh);
+    at.vertex(hw, -hh);
     glTexCoord2f(0, repeat);
-    glVertex2f(hw, hh);
+    at.vertex(hw, hh);
     glEnd();
-    glPopMatrix();
 }
 
 void KGraphicGL::blitArbitraryQuad(float sx1, float sy1, float sx2, float sy2, float sx3, float sy3,

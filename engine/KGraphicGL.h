@@ -106,15 +106,25 @@ class KGraphicGL : public KGraphic {
     void bindSplicedTexture(unsigned name) const;
     void applyBlitColor(float alpha) const;
     void blendOn() const;
-    // One textured quad of size w x h from the source rectangle, its top-left corner at (x, y)
-    // in the projection, the texture already bound.
+    // Where a blit's corners land: (a x + b y + tx, c x + d y + ty). The translate, turn and
+    // zoom of a blit are applied here rather than on the matrix stack, so that the driver sees
+    // no state change between consecutive blits and can draw them as one batch.
+    struct Placement {
+        float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
+        // Moved to (x, y), turned counter-clockwise by angle degrees, scaled by zoom.
+        static Placement about(float x, float y, float angle, float zoom);
+        void vertex(float x, float y) const;
+    };
+
+    // One textured quad of size w x h from the source rectangle, its top-left corner at (x, y),
+    // the texture already bound.
     void texturedQuad(float sx1, float sy1, float sx2, float sy2, float x, float y, float w,
-                      float h, bool flipX, bool flipY) const;
+                      float h, bool flipX, bool flipY, const Placement& at) const;
     void genericBlitF(float sx1, float sy1, float sx2, float sy2, float x, float y, bool flipX,
-                      bool flipY) const;
+                      bool flipY, const Placement& at) const;
     // The same on whole pixels (position and size cut towards zero), binding first.
     void genericBlit(float sx1, float sy1, float sx2, float sy2, float x, float y, bool flipX,
-                     bool flipY) const;
+                     bool flipY, const Placement& at) const;
     void drawSpliced(float sx1, float sy1, float sx2, float sy2, float dx, float dy, float angle,
                      float zoom, bool flipX, bool flipY, float cx, float cy) const;
     int pieceAt(float x, float y) const;
