@@ -190,7 +190,10 @@ bool KPictureDecoder::decodeTGA(const unsigned char* data, size_t size, KDecoded
     size_t pos = kHeader + idLength + (colorMapType == 1 ? colorMapBytes : 0);
     const size_t bytes = bits / 8;
     const size_t count = size_t(width) * size_t(height);
-    if (pos > size || (type == 2 && (size - pos) / bytes < count))
+    // Raw pixels need all their bytes; a run-length packet covers at most 128 pixels with
+    // 1 + bytes bytes, which bounds a cut file before anything is allocated.
+    const size_t needed = type == 2 ? count * bytes : (count + 127) / 128 * (1 + bytes);
+    if (pos > size || size - pos < needed)
         return false;
     if (!allocate(out, width, height))
         return false;

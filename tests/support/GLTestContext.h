@@ -40,7 +40,10 @@ class GLTestContext {
     static constexpr int kHeight = 600;
 
     GLTestContext() {
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        // SDL's video and its GL library stay loaded for the rest of the process: when the last
+        // GL window goes, SDL would unload the driver, and the leak checker would then blame
+        // the driver's own allocations on unknown code.
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0 || SDL_GL_LoadLibrary(nullptr) != 0)
             return;
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
         SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
@@ -70,7 +73,6 @@ class GLTestContext {
             SDL_GL_DeleteContext(context_);
         if (window_)
             SDL_DestroyWindow(window_);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
     GLTestContext(const GLTestContext&) = delete;
     GLTestContext& operator=(const GLTestContext&) = delete;
