@@ -5,11 +5,11 @@
 //
 //   blit_bench [frames]
 
+#include "../tests/support/GLTestContext.h"
 #include "KGraphicGL.h"
 #include "KPlatform.h"
 #include "KRandom.h"
 
-#include <GL/gl.h>
 #include <SDL.h>
 
 #include <algorithm>
@@ -20,8 +20,8 @@
 #include <vector>
 
 namespace {
-constexpr int kWidth = 800;
-constexpr int kHeight = 600;
+constexpr int kWidth = GLTestContext::kWidth;
+constexpr int kHeight = GLTestContext::kHeight;
 constexpr int kSheet = 512;
 constexpr int kCell = 64;
 constexpr int kSprites = 300;
@@ -78,53 +78,34 @@ double nowMs() {
     return double(KPlatform::current().microseconds()) / 1000.0;
 }
 
-// Our blits on an OpenGL context set up like the game window's.
+// Our blits on the tests' offscreen context, set up like the game window's.
 double benchOurs(int frames, const std::vector<Sprite>& list) {
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_Window* window =
-        SDL_CreateWindow("blits", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
-    if (!context) {
+    GLTestContext gl;
+    if (!gl.ok()) {
         fprintf(stderr, "no OpenGL context: %s\n", SDL_GetError());
         exit(1);
     }
     SDL_GL_SetSwapInterval(0);
-    glViewport(0, 0, kWidth, kHeight);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(0, kWidth, 0, kHeight, -100, 100);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    KGraphicGL::setScreenSize(kWidth, kHeight, 32, nullptr);
-
     std::vector<uint32_t> bgPixels = background();
     std::vector<uint32_t> sheetPixels = sheet();
-    double ms;
-    {
-        KGraphicGL bg;
-        KGraphicGL sprite;
-        bg.makePictureFromArray(bgPixels.data(), kWidth, kHeight, true, false);
-        sprite.makePictureFromArray(sheetPixels.data(), kSheet, kSheet, true, false);
-        // As the game has them: sprites nearest, backgrounds filtered.
-        sprite.setTextureQuality(false);
-        unsigned char probe[4];
-        const double start = nowMs();
-        for (int f = 0; f < frames; ++f) {
-            glClear(GL_COLOR_BUFFER_BIT);
-            bg.blitRectF(0, 0, kWidth, kHeight, 0, 0, false, false);
-            for (const Sprite& s : list)
-                sprite.blitAlphaRectFxF(float(s.cellX), float(s.cellY), float(s.cellX + kCell),
-                                        float(s.cellY + kCell), s.x, s.y, s.angle + float(f),
-                                        s.zoom, s.alpha, false, false, 0, 0);
-            SDL_GL_SwapWindow(window);
-            glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, probe);
-        }
-        ms = (nowMs() - start) / frames;
+    KGraphicGL bg;
+    KGraphicGL sprite;
+    bg.makePictureFromArray(bgPixels.data(), kWidth, kHeight, true, false);
+    sprite.makePictureFromArray(sheetPixels.data(), kSheet, kSheet, true, false);
+    // As the game has them: sprites nearest, backgrounds filtered.
+    sprite.setTextureQuality(false);
+    const double start = nowMs();
+    for (int f = 0; f < frames; ++f) {
+        gl.clear();
+        bg.blitRectF(0, 0, kWidth, kHeight, 0, 0, false, false);
+        for (const Sprite& s : list)
+            sprite.blitAlphaRectFxF(float(s.cellX), float(s.cellY), float(s.cellX + kCell),
+                                    float(s.cellY + kCell), s.x, s.y, s.angle + float(f), s.zoom,
+                                    s.alpha, false, false, 0, 0);
+        SDL_GL_SwapWindow(gl.window());
+        gl.pixel(0, 0);
     }
-    SDL_GL_DeleteContext(context);
-    SDL_DestroyWindow(window);
-    return ms;
+    return (nowMs() - start) / frames;
 }
 
 SDL_Texture* texture(SDL_Renderer* renderer, std::vector<uint32_t>& px, int w, int h) {

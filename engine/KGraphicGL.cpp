@@ -477,6 +477,28 @@ void KGraphicGL::genericBlit(float sx1, float sy1, float sx2, float sy2, float x
                  std::trunc(sy2 - sy1), flipX, flipY, at);
 }
 
+// The rectangle blit shared by the plain, turned and zoomed members: top-left corner at
+// (dx, y) in the projection, or, with a transform, turned and zoomed about the pivot. The short
+// members cut positions and sizes to whole pixels.
+void KGraphicGL::placeRect(float sx1, float sy1, float sx2, float sy2, float dx, float y,
+                           float angle, float zoom, bool flipX, bool flipY, float cx, float cy,
+                           bool transform, bool wholePixels) const {
+    const float px = cx + (sx2 - sx1) / 2;
+    const float py = cy + (sy2 - sy1) / 2;
+    Placement at;
+    if (transform) {
+        at = Placement::about(dx + px, y - py, angle, zoom);
+        dx = -px;
+        y = py;
+    }
+    if (wholePixels) {
+        genericBlit(sx1, sy1, sx2, sy2, dx, y, flipX, flipY, at);
+    } else {
+        bindTexture(_textureName);
+        genericBlitF(sx1, sy1, sx2, sy2, dx, y, flipX, flipY, at);
+    }
+}
+
 void KGraphicGL::blitRect(float sx1, float sy1, float sx2, float sy2, short dx, short dy,
                           bool flipX, bool flipY) {
     if (_textureCount > 0) {
@@ -484,7 +506,8 @@ void KGraphicGL::blitRect(float sx1, float sy1, float sx2, float sy2, short dx, 
         return;
     }
     glDisable(GL_BLEND);
-    genericBlit(sx1, sy1, sx2, sy2, dx, short(screenHeight - dy), flipX, flipY, {});
+    placeRect(sx1, sy1, sx2, sy2, dx, short(screenHeight - dy), 0, 1, flipX, flipY, 0, 0, false,
+              true);
 }
 
 void KGraphicGL::blitRectF(float sx1, float sy1, float sx2, float sy2, float dx, float dy,
@@ -494,8 +517,7 @@ void KGraphicGL::blitRectF(float sx1, float sy1, float sx2, float sy2, float dx,
         return;
     }
     glDisable(GL_BLEND);
-    bindTexture(_textureName);
-    genericBlitF(sx1, sy1, sx2, sy2, dx, screenHeight - dy, flipX, flipY, {});
+    placeRect(sx1, sy1, sx2, sy2, dx, screenHeight - dy, 0, 1, flipX, flipY, 0, 0, false, false);
 }
 
 void KGraphicGL::blitRectFx(float sx1, float sy1, float sx2, float sy2, short dx, short dy,
@@ -506,12 +528,9 @@ void KGraphicGL::blitRectFx(float sx1, float sy1, float sx2, float sy2, short dx
     }
     if (zoom <= 0)
         return;
-    const float px = cx + (sx2 - sx1) / 2;
-    const float py = cy + (sy2 - sy1) / 2;
-    const short y = short(screenHeight - dy);
     glDisable(GL_BLEND);
-    genericBlit(sx1, sy1, sx2, sy2, -px, py, flipX, flipY,
-                Placement::about(dx + px, y - py, angle, zoom));
+    placeRect(sx1, sy1, sx2, sy2, dx, short(screenHeight - dy), angle, zoom, flipX, flipY, cx, cy,
+              true, true);
 }
 
 void KGraphicGL::blitRectFxF(float sx1, float sy1, float sx2, float sy2, float dx, float dy,
@@ -522,19 +541,17 @@ void KGraphicGL::blitRectFxF(float sx1, float sy1, float sx2, float sy2, float d
     }
     if (zoom <= 0)
         return;
-    const float px = cx + (sx2 - sx1) / 2;
-    const float py = cy + (sy2 - sy1) / 2;
     glDisable(GL_BLEND);
-    bindTexture(_textureName);
-    genericBlitF(sx1, sy1, sx2, sy2, -px, py, flipX, flipY,
-                 Placement::about(dx + px, screenHeight - dy - py, angle, zoom));
+    placeRect(sx1, sy1, sx2, sy2, dx, screenHeight - dy, angle, zoom, flipX, flipY, cx, cy, true,
+              false);
 }
 
 void KGraphicGL::blitAlphaRect(float sx1, float sy1, float sx2, float sy2, short dx, short dy,
                                bool flipX, bool flipY) {
     blendOn();
     applyBlitColor(1);
-    genericBlit(sx1, sy1, sx2, sy2, dx, short(screenHeight - dy), flipX, flipY, {});
+    placeRect(sx1, sy1, sx2, sy2, dx, short(screenHeight - dy), 0, 1, flipX, flipY, 0, 0, false,
+              true);
 }
 
 void KGraphicGL::blitAlphaRectF(float sx1, float sy1, float sx2, float sy2, float dx, float dy,
@@ -543,10 +560,9 @@ void KGraphicGL::blitAlphaRectF(float sx1, float sy1, float sx2, float sy2, floa
         blitSplicedAlphaRectFxF(sx1, sy1, sx2, sy2, dx, dy, 0, 1, 1, flipX, flipY, 0, 0);
         return;
     }
-    bindTexture(_textureName);
     blendOn();
     applyBlitColor(1);
-    genericBlitF(sx1, sy1, sx2, sy2, dx, screenHeight - dy, flipX, flipY, {});
+    placeRect(sx1, sy1, sx2, sy2, dx, screenHeight - dy, 0, 1, flipX, flipY, 0, 0, false, false);
 }
 
 void KGraphicGL::blitAlphaRectFx(float sx1, float sy1, float sx2, float sy2, short dx, short dy,
@@ -554,16 +570,10 @@ void KGraphicGL::blitAlphaRectFx(float sx1, float sy1, float sx2, float sy2, sho
                                  float cx, float cy) {
     if (zoom <= 0 || alpha <= 0)
         return;
-    const float px = cx + (sx2 - sx1) / 2;
-    const float py = cy + (sy2 - sy1) / 2;
-    const short y = short(screenHeight - dy);
     applyBlitColor(alpha);
     blendOn();
-    if (angle != 0 || zoom != 1)
-        genericBlit(sx1, sy1, sx2, sy2, -px, py, flipX, flipY,
-                    Placement::about(dx + px, y - py, angle, zoom));
-    else
-        genericBlit(sx1, sy1, sx2, sy2, dx, y, flipX, flipY, {});
+    placeRect(sx1, sy1, sx2, sy2, dx, short(screenHeight - dy), angle, zoom, flipX, flipY, cx, cy,
+              angle != 0 || zoom != 1, true);
     glColor4f(1, 1, 1, 1);
 }
 
@@ -577,17 +587,10 @@ void KGraphicGL::blitAlphaRectFxF(float sx1, float sy1, float sx2, float sy2, fl
     }
     if (zoom <= 0 || alpha <= 0)
         return;
-    const float px = cx + (sx2 - sx1) / 2;
-    const float py = cy + (sy2 - sy1) / 2;
-    const float y = screenHeight - dy;
     applyBlitColor(alpha);
-    bindTexture(_textureName);
     blendOn();
-    if (angle != 0 || zoom != 1)
-        genericBlitF(sx1, sy1, sx2, sy2, -px, py, flipX, flipY,
-                     Placement::about(dx + px, y - py, angle, zoom));
-    else
-        genericBlitF(sx1, sy1, sx2, sy2, dx, y, flipX, flipY, {});
+    placeRect(sx1, sy1, sx2, sy2, dx, screenHeight - dy, angle, zoom, flipX, flipY, cx, cy,
+              angle != 0 || zoom != 1, false);
     glColor4f(1, 1, 1, 1);
 }
 

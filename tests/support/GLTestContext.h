@@ -78,6 +78,7 @@ class GLTestContext {
     GLTestContext& operator=(const GLTestContext&) = delete;
 
     bool ok() const { return context_ != nullptr; }
+    SDL_Window* window() const { return window_; }
 
     void clear(float r = 0, float g = 0, float b = 0, float a = 0) {
         glClearColor(r, g, b, a);
