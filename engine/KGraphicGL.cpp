@@ -74,6 +74,8 @@ void convertPixels(const KDecodedPicture& pic, long left, long top, long right, 
     const long x1 = std::min({right, w, left - destX + texWidth});
     const long y0 = std::max({top, 0L, top - destY});
     const long y1 = std::min({bottom, h, top - destY + texHeight});
+    if (x0 >= x1)
+        return;
     for (long y = y0; y < y1; ++y) {
         const unsigned char* srcRow = pic.pixels.data() + size_t(y * w) * 4;
         unsigned char* out = dest + size_t((y - top + destY) * texWidth + (x0 - left + destX)) * 4;
@@ -290,7 +292,12 @@ bool KGraphicGL::makePictureFromArray(uint32_t* pixels, long width, long height,
     const void* data = pixels;
     if (_textureWidth != _pictureWidth || _textureHeight != _pictureHeight) {
         const long tw = long(_textureWidth);
-        padded.assign(size_t(tw * long(_textureHeight)) * 4, 0);
+        try {
+            padded.assign(size_t(tw * long(_textureHeight)) * 4, 0);
+        } catch (const std::bad_alloc&) {
+            freePicture();
+            return false;
+        }
         for (long y = 0; y < height; ++y)
             memcpy(padded.data() + size_t(y * tw) * 4, pixels + y * width, size_t(width) * 4);
         data = padded.data();
