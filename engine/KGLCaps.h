@@ -5,7 +5,7 @@
 #include <optional>
 
 class KGLCaps {
-  public:
+public:
     // Reads the version and extension strings of the current context. Only the first call
     // made while a context is current does the work; later calls do nothing.
     static void detect();
@@ -21,7 +21,7 @@ class KGLCaps {
     // "GL_SGIS_texture_edge_clamp" (both forms use the same constant).
     static bool edgeClamp();
 
-  private:
+private:
     static bool _tested;
     static bool _rectangleTextures;
     static bool _edgeClamp;

@@ -47,7 +47,7 @@ const KGraphicSplice* chooseSplices(const KGraphicSplice* pieces, const char* pa
                                     long height);
 
 class KGraphic {
-  public:
+public:
     virtual ~KGraphic();
 
     // Loads a picture file (PNG, JPEG or TGA). step 0 decodes and uploads; 1 (or a negative

@@ -11,7 +11,7 @@ class KWindow;
 struct KDecodedPicture;
 
 class KGraphicGL : public KGraphic {
-  public:
+public:
     KGraphicGL();
     ~KGraphicGL() override;
     KGraphicGL(const KGraphicGL&) = delete;
@@ -89,7 +89,7 @@ class KGraphicGL : public KGraphic {
     float getTextureHeight() const { return _textureHeight; }
     unsigned getTextureTarget() const { return _textureTarget; }
 
-  private:
+private:
     static constexpr int kMaxTextures = 8;
     static constexpr int kMaxPieces = 16;
     static constexpr unsigned kNoTexture = 0xFFFFFFFFu;

@@ -14,7 +14,7 @@ struct KDrawCall {
 };
 
 class KGraphicHeadless : public KGraphic {
-  public:
+public:
     bool loadPicture(const char* path, bool hiQuality, bool hasAlpha, bool splice, long step,
                      KGraphicSplice* pieces) override;
     void freePicture() override;
@@ -77,7 +77,7 @@ class KGraphicHeadless : public KGraphic {
     const std::vector<KDrawCall>& drawCalls() const { return _calls; }
     void clearDrawCalls() { _calls.clear(); }
 
-  private:
+private:
     void record(const char* op, std::initializer_list<float> args);
 
     float _width = 0;

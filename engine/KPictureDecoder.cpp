@@ -1,6 +1,6 @@
 #include "KPictureDecoder.h"
 
-#include "KMiscTools.h"
+#include "KResource.h"
 
 #include <png.h>
 
@@ -16,21 +16,6 @@
 #include <new>
 
 namespace {
-
-// Reads a whole file; 0 on success. Stands in for the file reader until it is available.
-int readWholeFile(const char* path, std::vector<unsigned char>& out) {
-    out.clear();
-    FILE* f = fopen(KMiscTools::resolvePathCase(path).c_str(), "rb");
-    if (!f)
-        return -1;
-    unsigned char chunk[65536];
-    size_t n;
-    while ((n = fread(chunk, 1, sizeof chunk, f)) > 0)
-        out.insert(out.end(), chunk, chunk + n);
-    bool failed = ferror(f) != 0;
-    fclose(f);
-    return failed ? -1 : 0;
-}
 
 bool allocate(KDecodedPicture& out, long width, long height) {
     try {
@@ -271,7 +256,7 @@ bool KPictureDecoder::loadFile(const char* path, const KColorKey& key, KDecodedP
     if (!path)
         return false;
     std::vector<unsigned char> bytes;
-    if (readWholeFile(path, bytes) != 0 || bytes.empty())
+    if (KResource::readWholeFile(path, bytes) != 0 || bytes.empty())
         return false;
     std::string lower(path);
     std::transform(lower.begin(), lower.end(), lower.begin(),

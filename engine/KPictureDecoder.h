@@ -18,12 +18,13 @@ struct KDecodedPicture {
 };
 
 class KPictureDecoder {
-  public:
+public:
     static constexpr int kMaxSide = 8192;
     static constexpr long kMaxPixels = 4096L * 4096L;
 
-    // Reads the file (through the case-insensitive fallback) and decodes it; the colour key
-    // makes matching pixels transparent. Nothing is reported for a missing or broken file.
+    // Reads the file through the file reader (archives and the case-insensitive fallback
+    // included) and decodes it; the colour key makes matching pixels transparent. Nothing is
+    // reported for a missing or broken file.
     static bool loadFile(const char* path, const KColorKey& key, KDecodedPicture& out);
 
     // Chooses the decoder from the lower-cased path: ".jpg" anywhere gives JPEG, else ".tga"

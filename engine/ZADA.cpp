@@ -2,6 +2,7 @@
 
 #include "KGraphicGL.h"
 #include "KGraphicHeadless.h"
+#include "KWindowGL.h"
 
 #include <sys/utsname.h>
 
@@ -26,6 +27,10 @@ std::string platformName() {
     return std::string(u.sysname) + " " + u.machine;
 }
 } // namespace
+
+KWindow* ZADA::createKWindow(Erenderer, bool depthBuffer) {
+    return new KWindowGL(depthBuffer);
+}
 
 void ZADA::enableLog(const char* path, const char* appName, const char* version) {
     if (_fLogFile || !path)

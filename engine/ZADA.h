@@ -6,9 +6,13 @@
 #include <cstdio>
 
 class KGraphic;
+class KWindow;
 
 class ZADA {
-  public:
+public:
+    // A new game window (OpenGL whatever the renderer); depthBuffer adds a 16-bit depth buffer
+    // to its context. The caller owns it.
+    static KWindow* createKWindow(Erenderer renderer, bool depthBuffer);
     // A new picture with nothing loaded; the caller owns it. OpenGL pictures unless headless
     // ones were chosen.
     static KGraphic* createKGraphic();
@@ -25,7 +29,7 @@ class ZADA {
     static void closeLogFile();
     static bool isLogEnabled() { return _bLogEnabled && _fLogFile; }
 
-  private:
+private:
     static FILE* _fLogFile;
     static bool _bLogEnabled;
     static bool _headlessGraphics;

@@ -1,7 +1,10 @@
 #pragma once
-// The game's platform: POSIX for time and folders, SDL2 for the alert, xdg-open for documents.
+// The game's platform: POSIX for time and folders, SDL2 for the alert, the window, its
+// OpenGL context and its events, xdg-open for documents.
 
 #include "KPlatform.h"
+
+#include <SDL.h>
 
 class KPlatformSDL : public KPlatform {
 public:
@@ -15,6 +18,35 @@ public:
     bool openExternal(const std::string& target) override;
     bool listFolder(const std::string& folder, std::vector<KFolderEntry>& entries) override;
 
+    ~KPlatformSDL() override;
+    bool desktopSize(int& width, int& height) override;
+    bool openWindow(const char* title, int width, int height, bool fullScreen,
+                    bool depthBuffer) override;
+    bool createGLContext() override;
+    void closeWindow() override;
+    void* nativeWindow() override { return _window; }
+    void setWindowTitle(const char* title) override;
+    void swapBuffers() override;
+    void setSwapInterval(int interval) override;
+    bool windowHasFocus() override;
+    bool setFullScreen(bool fullScreen) override;
+    void minimizeWindow() override;
+    void restoreWindow() override;
+    bool pollEvent(KPlatformEvent& event) override;
+    void waitForEvent(uint32_t timeoutMs) override;
+    void showCursor(bool show) override;
+    void warpPointer(int x, int y) override;
+
     // True when a real display is there to show a dialog on (not offscreen, dummy or headless).
     static bool hasDisplay();
+
+private:
+    bool initVideo();
+
+    bool _videoReady = false;
+    SDL_Window* _window = nullptr;
+    SDL_GLContext _context = nullptr;
+    int _windowedWidth = 0;
+    int _windowedHeight = 0;
+    SDL_Event _event{}; // the event last taken
 };

@@ -25,7 +25,7 @@ bool near(const GLPixel& p, int r, int g, int b, int tolerance = 1) {
 }
 
 class KGraphicBlit : public testing::Test {
-  protected:
+protected:
     void SetUp() override { ASSERT_TRUE(gl.ok()); }
 
     // 32 x 16: left half red, right half green, all opaque.

@@ -14,7 +14,7 @@ namespace {
 const GLPixel kBlack{0, 0, 0, 0};
 
 class KGraphicGLTest : public testing::Test {
-  protected:
+protected:
     void SetUp() override { ASSERT_TRUE(gl.ok()); }
 
     std::string file(const std::string& name, const TestPicture& picture) {

@@ -11,7 +11,7 @@
 
 namespace {
 class KGraphicHeadlessTest : public testing::Test {
-  protected:
+protected:
     void SetUp() override { ZADA::setHeadlessGraphics(true); }
     void TearDown() override { ZADA::setHeadlessGraphics(false); }
     TempDir dir;

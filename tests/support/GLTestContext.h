@@ -35,7 +35,7 @@ struct GLBox {
 };
 
 class GLTestContext {
-  public:
+public:
     static constexpr int kWidth = 800;
     static constexpr int kHeight = 600;
 
@@ -127,7 +127,7 @@ class GLTestContext {
         return g;
     }
 
-  private:
+private:
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
 };
