@@ -71,7 +71,7 @@ TEST(KPictureDecoder, TgaRunsMayCrossRowsAndSkipIdAndColourMap) {
 TEST(KPictureDecoder, JpegDecodesCloseToItsSource) {
     const TestPicture picture = solidPicture(16, 8, 200, 40, 90, 255);
     KDecodedPicture out;
-    ASSERT_TRUE(decodeAs(encodeJPEG(picture, 95), "a.jpg", out));
+    ASSERT_TRUE(decodeAs(encodeJPEG(picture), "a.jpg", out));
     ASSERT_EQ(out.width, 16);
     ASSERT_EQ(out.height, 8);
     for (size_t i = 0; i < out.pixels.size(); ++i)
@@ -82,7 +82,7 @@ TEST(KPictureDecoder, EveryTruncationOfEveryFormatFails) {
     const TestPicture picture = patternPicture(9, 6);
     const std::pair<std::string, std::string> files[] = {
         {"a.png", encodePNG(picture)},
-        {"a.jpg", encodeJPEG(picture, 80)},
+        {"a.jpg", encodeJPEG(picture)},
         {"a.tga", encodeTGA(picture, false, 32, false)},
         {"b.tga", encodeTGA(solidPicture(9, 6, 1, 2, 3, 4), true, 32, false)},
     };
@@ -100,7 +100,7 @@ TEST(KPictureDecoder, PathChoosesTheDecoderElseTheContentDoes) {
     const TestPicture picture = patternPicture(4, 4);
     const std::string png = encodePNG(picture);
     const std::string tga = encodeTGA(picture, false, 32, true);
-    const std::string jpg = encodeJPEG(picture, 90);
+    const std::string jpg = encodeJPEG(picture);
     KDecodedPicture out;
     EXPECT_FALSE(decodeAs(png, "a.jpg.png", out)); // ".jpg" anywhere wins
     EXPECT_FALSE(decodeAs(png, "pics/a.tga", out));

@@ -1,13 +1,8 @@
 #include "PictureFiles.h"
 
-#include <png.h>
-
-#include <cstdio>
-// jpeglib.h needs FILE and size_t declared first.
-#include <jpeglib.h>
-
-#include <cstdlib>
-#include <stdexcept>
+#include "Image.h"
+#include "JpegWriter.h"
+#include "PngWriter.h"
 
 TestPicture patternPicture(int width, int height) {
     TestPicture p{width, height, std::vector<unsigned char>(size_t(width) * height * 4)};
@@ -30,20 +25,24 @@ TestPicture solidPicture(int width, int height, unsigned char r, unsigned char g
     return p;
 }
 
+namespace {
+Image toImage(const TestPicture& picture) {
+    Image image(picture.width, picture.height);
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x) {
+            const unsigned char* p = picture.rgba.data() + (size_t(y) * picture.width + x) * 4;
+            image.at(x, y) = {p[0], p[1], p[2], p[3]};
+        }
+    return image;
+}
+} // namespace
+
 std::string encodePNG(const TestPicture& picture) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = unsigned(picture.width);
-    image.height = unsigned(picture.height);
-    image.format = PNG_FORMAT_RGBA;
-    png_alloc_size_t size = 0;
-    if (!png_image_write_get_memory_size(image, size, 0, picture.rgba.data(), 0, nullptr))
-        throw std::runtime_error("png size");
-    std::string out(size, '\0');
-    if (!png_image_write_to_memory(&image, out.data(), &size, 0, picture.rgba.data(), 0, nullptr))
-        throw std::runtime_error("png write");
-    out.resize(size);
-    return out;
+    return encodePng(toImage(picture));
+}
+
+std::string encodeJPEG(const TestPicture& picture) {
+    return encodeJpeg(toImage(picture));
 }
 
 std::string encodeTGA(const TestPicture& picture, bool rle, int bits, bool topOrigin) {
@@ -84,32 +83,5 @@ std::string encodeTGA(const TestPicture& picture, bool rle, int bits, bool topOr
             x += run;
         }
     }
-    return out;
-}
-
-std::string encodeJPEG(const TestPicture& picture, int quality) {
-    jpeg_compress_struct cinfo{};
-    jpeg_error_mgr err{};
-    cinfo.err = jpeg_std_error(&err);
-    jpeg_create_compress(&cinfo);
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&cinfo, &buffer, &size);
-    cinfo.image_width = JDIMENSION(picture.width);
-    cinfo.image_height = JDIMENSION(picture.height);
-    cinfo.input_components = 4;
-    cinfo.in_color_space = JCS_EXT_RGBA;
-    jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, quality, TRUE);
-    jpeg_start_compress(&cinfo, TRUE);
-    while (cinfo.next_scanline < cinfo.image_height) {
-        JSAMPROW row = const_cast<unsigned char*>(picture.rgba.data()) +
-                       size_t(cinfo.next_scanline) * picture.width * 4;
-        jpeg_write_scanlines(&cinfo, &row, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    jpeg_destroy_compress(&cinfo);
-    std::string out(reinterpret_cast<char*>(buffer), size);
-    free(buffer);
     return out;
 }

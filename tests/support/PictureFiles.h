@@ -18,8 +18,8 @@ TestPicture patternPicture(int width, int height);
 TestPicture solidPicture(int width, int height, unsigned char r, unsigned char g, unsigned char b,
                          unsigned char a);
 
+// PNG and JPEG through the sample-data writers (JPEG at quality 90, alpha dropped).
 std::string encodePNG(const TestPicture& picture);
+std::string encodeJPEG(const TestPicture& picture);
 // Type 2 (uncompressed) or 10 (run-length), 24 or 32 bits, rows from the bottom unless topOrigin.
 std::string encodeTGA(const TestPicture& picture, bool rle, int bits, bool topOrigin);
-// Colour JPEG (alpha dropped) at the given quality.
-std::string encodeJPEG(const TestPicture& picture, int quality);
