@@ -1,15 +1,17 @@
 // Draws a busy frame (an 800 x 600 background and 300 blended, rotated and zoomed 64 x 64
-// sprites from one sheet) with our blits, then the same sprite list with SDL2's own 2D renderer
-// on the same video driver (offscreen unless SDL_VIDEODRIVER says otherwise), and prints
-// milliseconds per frame for each and their ratio.
+// sprites from one sheet) with our blits in the game window, then the same sprite list with
+// SDL2's own 2D renderer on the same video driver (offscreen unless SDL_VIDEODRIVER says
+// otherwise), and prints milliseconds per frame for each and their ratio.
 //
 //   blit_bench [frames]
 
-#include "../tests/support/GLTestContext.h"
 #include "KGraphicGL.h"
 #include "KPlatform.h"
 #include "KRandom.h"
+#include "KWindow.h"
+#include "ZADA.h"
 
+#include <GL/gl.h>
 #include <SDL.h>
 
 #include <algorithm>
@@ -17,11 +19,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace {
-constexpr int kWidth = GLTestContext::kWidth;
-constexpr int kHeight = GLTestContext::kHeight;
+constexpr int kWidth = 800;
+constexpr int kHeight = 600;
 constexpr int kSheet = 512;
 constexpr int kCell = 64;
 constexpr int kSprites = 300;
@@ -78,14 +81,14 @@ double nowMs() {
     return double(KPlatform::current().microseconds()) / 1000.0;
 }
 
-// Our blits on the tests' offscreen context, set up like the game window's.
+// Our blits in the game's own window, drawn and presented as the game does.
 double benchOurs(int frames, const std::vector<Sprite>& list) {
-    GLTestContext gl;
-    if (!gl.ok()) {
-        fprintf(stderr, "no OpenGL context: %s\n", SDL_GetError());
+    std::unique_ptr<KWindow> window(ZADA::createKWindow(K_RENDERER_OPENGL, false));
+    if (!window->createGameWindow(kWidth, kHeight, 32, true, "blit bench")) {
+        fprintf(stderr, "no game window: %s\n", SDL_GetError());
         exit(1);
     }
-    SDL_GL_SetSwapInterval(0);
+    window->setMaxFrameRate(0);
     std::vector<uint32_t> bgPixels = background();
     std::vector<uint32_t> sheetPixels = sheet();
     KGraphicGL bg;
@@ -94,16 +97,17 @@ double benchOurs(int frames, const std::vector<Sprite>& list) {
     sprite.makePictureFromArray(sheetPixels.data(), kSheet, kSheet, true, false);
     // As the game has them: sprites nearest, backgrounds filtered.
     sprite.setTextureQuality(false);
+    unsigned char probe[4];
     const double start = nowMs();
     for (int f = 0; f < frames; ++f) {
-        gl.clear();
+        window->setWorldView(0, 0, 0, 1, true);
         bg.blitRectF(0, 0, kWidth, kHeight, 0, 0, false, false);
         for (const Sprite& s : list)
             sprite.blitAlphaRectFxF(float(s.cellX), float(s.cellY), float(s.cellX + kCell),
                                     float(s.cellY + kCell), s.x, s.y, s.angle + float(f), s.zoom,
                                     s.alpha, false, false, 0, 0);
-        SDL_GL_SwapWindow(gl.window());
-        gl.pixel(0, 0);
+        window->flipBackBuffer(false, false);
+        glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, probe);
     }
     return (nowMs() - start) / frames;
 }

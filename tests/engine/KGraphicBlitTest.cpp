@@ -9,9 +9,9 @@
 #include <array>
 
 namespace {
-const GLPixel kBlack{0, 0, 0, 0};
-const GLPixel kRed{255, 0, 0, 255};
-const GLPixel kGreen{0, 255, 0, 255};
+const Rgba kBlack{0, 0, 0, 0};
+const Rgba kRed{255, 0, 0, 255};
+const Rgba kGreen{0, 255, 0, 255};
 
 std::array<float, 4> currentColor() {
     std::array<float, 4> c{};
@@ -19,7 +19,7 @@ std::array<float, 4> currentColor() {
     return c;
 }
 
-bool near(const GLPixel& p, int r, int g, int b, int tolerance = 1) {
+bool near(const Rgba& p, int r, int g, int b, int tolerance = 1) {
     return std::abs(p.r - r) <= tolerance && std::abs(p.g - g) <= tolerance &&
            std::abs(p.b - b) <= tolerance;
 }
@@ -60,12 +60,12 @@ TEST_F(KGraphicBlit, AlphaRectCoversItsDestinationAndFlipsMirror) {
     pixels.at(31, 0)[2] = 255;
     g = GLTestContext::picture(pixels.rgba, 32, 16);
     g->blitAlphaRectF(0, 0, 32, 16, 10, 20, true, false);
-    EXPECT_EQ(gl.pixel(10, 20), (GLPixel{0, 255, 255, 255}));
+    EXPECT_EQ(gl.pixel(10, 20), (Rgba{0, 255, 255, 255}));
     EXPECT_EQ(gl.pixel(41, 20), kRed);
 
     gl.clear();
     g->blitAlphaRectF(0, 0, 32, 16, 10, 20, true, true);
-    EXPECT_EQ(gl.pixel(10, 35), (GLPixel{0, 255, 255, 255}));
+    EXPECT_EQ(gl.pixel(10, 35), (Rgba{0, 255, 255, 255}));
 
     // The whole-pixel and opaque members land on the same pixels.
     for (int variant = 0; variant < 3; ++variant) {
@@ -183,8 +183,8 @@ TEST_F(KGraphicBlit, DrawRectFillsOpaqueOrBlends) {
     KGraphicGL g;
     gl.clear(1, 1, 1, 1);
     g.drawRect(0, 0, 800, 600, 0, 0, 0, 1);
-    EXPECT_EQ(gl.pixel(0, 0), (GLPixel{0, 0, 0, 255}));
-    EXPECT_EQ(gl.pixel(799, 599), (GLPixel{0, 0, 0, 255}));
+    EXPECT_EQ(gl.pixel(0, 0), (Rgba{0, 0, 0, 255}));
+    EXPECT_EQ(gl.pixel(799, 599), (Rgba{0, 0, 0, 255}));
     EXPECT_FALSE(glIsEnabled(GL_BLEND));
 
     gl.clear(1, 1, 1, 1);

@@ -11,7 +11,7 @@
 #include <sstream>
 
 namespace {
-const GLPixel kBlack{0, 0, 0, 0};
+const Rgba kBlack{0, 0, 0, 0};
 
 class KGraphicGLTest : public testing::Test {
 protected:
@@ -31,11 +31,11 @@ protected:
 
     // The w x h pixels at (x, y) as RGBA bytes, rows from the top.
     std::vector<unsigned char> region(int x, int y, int w, int h) {
-        std::vector<GLPixel> all = gl.readAll();
+        std::vector<Rgba> all = gl.readAll();
         std::vector<unsigned char> out;
         for (int row = y; row < y + h; ++row)
             for (int col = x; col < x + w; ++col) {
-                const GLPixel& p = all[size_t(row) * GLTestContext::kWidth + col];
+                const Rgba& p = all[size_t(row) * GLTestContext::kWidth + col];
                 out.insert(out.end(), {p.r, p.g, p.b, p.a});
             }
         return out;
@@ -103,7 +103,7 @@ TEST_F(KGraphicGLTest, TransparentPixelsBorrowTheColourBelowFirst) {
     KGraphicGL g;
     ASSERT_TRUE(g.loadPicture(file("column.png", picture).c_str(), true, true, false, 0, nullptr));
     drawRaw(g, 0, 0);
-    EXPECT_EQ(gl.pixel(0, 1), (GLPixel{0, 0, 255, 0}));
+    EXPECT_EQ(gl.pixel(0, 1), (Rgba{0, 0, 255, 0}));
 
     // Diagonal neighbours: above left comes before below right.
     TestPicture grid = solidPicture(3, 3, 0, 0, 0, 0);
@@ -114,13 +114,13 @@ TEST_F(KGraphicGLTest, TransparentPixelsBorrowTheColourBelowFirst) {
     ASSERT_TRUE(g.loadPicture(file("grid.png", grid).c_str(), true, true, false, 0, nullptr));
     gl.clear();
     drawRaw(g, 0, 0);
-    EXPECT_EQ(gl.pixel(1, 1), (GLPixel{0, 200, 0, 0}));
+    EXPECT_EQ(gl.pixel(1, 1), (Rgba{0, 200, 0, 0}));
 
     TestPicture lone = solidPicture(1, 1, 40, 50, 60, 0);
     ASSERT_TRUE(g.loadPicture(file("lone.png", lone).c_str(), true, true, false, 0, nullptr));
     gl.clear();
     drawRaw(g, 0, 0);
-    EXPECT_EQ(gl.pixel(0, 0), (GLPixel{40, 50, 60, 0}));
+    EXPECT_EQ(gl.pixel(0, 0), (Rgba{40, 50, 60, 0}));
 }
 
 TEST_F(KGraphicGLTest, WithoutAlphaEveryTexelIsOpaque) {
@@ -141,7 +141,7 @@ TEST_F(KGraphicGLTest, ColourKeyClearsMatchingPixelsOfFilesAndArrays) {
     ASSERT_TRUE(g.loadPicture(file("key.png", picture).c_str(), true, true, false, 0, nullptr));
     drawRaw(g, 0, 0);
     EXPECT_EQ(gl.pixel(0, 0).a, 0);
-    EXPECT_EQ(gl.pixel(1, 0), (GLPixel{255, 9, 255, 255}));
+    EXPECT_EQ(gl.pixel(1, 0), (Rgba{255, 9, 255, 255}));
 
     ASSERT_TRUE(g.makePictureFromArray(reinterpret_cast<uint32_t*>(picture.rgba.data()), 2, 1, true,
                                        false));
@@ -212,8 +212,8 @@ TEST_F(KGraphicGLTest, ArbitraryQuadOnASplicedPictureUsesThePieceThatHoldsIt) {
     ASSERT_TRUE(g.loadPicture(file("bg.tga", picture).c_str(), true, true, true, 0, nullptr));
     g.setTextureQuality(false);
     g.blitArbitraryQuad(690, 490, 690, 510, 710, 510, 710, 490, 0, 0, 0, 20, 20, 20, 20, 0);
-    EXPECT_EQ(gl.pixel(10, 10), (GLPixel{255, 0, 0, 255}));
-    EXPECT_EQ(gl.pixel(9, 9), (GLPixel{0, 0, 0, 255}));
+    EXPECT_EQ(gl.pixel(10, 10), (Rgba{255, 0, 0, 255}));
+    EXPECT_EQ(gl.pixel(9, 9), (Rgba{0, 0, 0, 255}));
 }
 
 TEST_F(KGraphicGLTest, CallerPieceListsAreCheckedAndClipped) {
