@@ -2,10 +2,12 @@
 // order (and destruction runs in reverse, after main has returned): gFH, gDataHandler,
 // gParticleFrame, gProfile, gMiniGameIni, gSound.
 
+#include "ODataHandler.h"
 #include "OFHelper.h"
 #include "OMiniGameIni.h"
 #include "OProfile.h"
 
 OFHelper gFH;
+ODataHandler gDataHandler;
 OProfile gProfile;
 OMiniGameIni gMiniGameIni;

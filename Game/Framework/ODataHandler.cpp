@@ -1,0 +1,94 @@
+#include "ODataHandler.h"
+
+#include "KGraphic.h"
+#include "OProfile.h"
+#include "ZADA.h"
+
+#include <strings.h>
+
+OSpriteFont::~OSpriteFont() {
+    delete picture;
+}
+
+bool OSpriteFont::Load(const char* path) {
+    delete picture;
+    picture = ZADA::createKGraphic();
+    picture->setTextureQuality(false);
+    if (!path || !picture->loadPicture(path, true, true, false, 0, nullptr)) {
+        delete picture;
+        picture = nullptr;
+        return false;
+    }
+    fileName = path;
+    return true;
+}
+
+void OSpriteFont::GetSize(float& width, float& height) const {
+    width = picture ? picture->getWidth() : 0;
+    height = picture ? picture->getHeight() : 0;
+}
+
+void OSpriteFont::BlitAlphaRectF(const sGlyph& rect, pos2 pos, bool flipX, bool flipY) {
+    if (!gProfile.RenderThisStep || !picture)
+        return;
+    picture->blitAlphaRectF(rect.x1, rect.y1, rect.x2, rect.y2, pos.x, pos.y, flipX, flipY);
+}
+
+void OSpriteFont::BlitAlphaRectFxF(const sGlyph& rect, pos2 pos, float angle, float zoom,
+                                   float alpha, bool flipX, bool flipY, float centerX,
+                                   float centerY) {
+    if (!gProfile.RenderThisStep || !picture)
+        return;
+    picture->blitAlphaRectFxF(rect.x1, rect.y1, rect.x2, rect.y2, pos.x, pos.y, angle, zoom, alpha,
+                              flipX, flipY, centerX, centerY);
+}
+
+void OSpriteFont::BlitArbitraryQuad(const pos2 (&source)[4], const pos2 (&destination)[4]) {
+    if (!gProfile.RenderThisStep || !picture)
+        return;
+    picture->blitArbitraryQuad(
+        source[0].x, source[0].y, source[1].x, source[1].y, source[2].x, source[2].y, source[3].x,
+        source[3].y, destination[0].x, destination[0].y, destination[1].x, destination[1].y,
+        destination[2].x, destination[2].y, destination[3].x, destination[3].y);
+}
+
+int ODataHandler::AddSheet(const char* path) {
+    OSpriteFont* sheet = new OSpriteFont;
+    int handle = sheet->Load(path) ? sheets.Add() : -1;
+    if (handle == -1) {
+        delete sheet;
+        return -1;
+    }
+    sheets[handle] = sheet;
+    return handle;
+}
+
+int ODataHandler::GetSpriteFontIdx(const char* path) {
+    for (int handle = 0; path && handle < sheets.count; handle++) {
+        if (sheets.IsValid(handle) && strcasecmp(sheets[handle]->fileName.c_str(), path) == 0)
+            return handle;
+    }
+    return AddSheet(path);
+}
+
+int ODataHandler::GetNewSpriteFontIdx(const char* path) {
+    return AddSheet(path);
+}
+
+int ODataHandler::ReleaseSpriteFont(int handle) {
+    if (!sheets.IsValid(handle))
+        return -1;
+    if (--sheets[handle]->referenceCount > 0)
+        return handle;
+    delete sheets[handle];
+    sheets[handle] = nullptr;
+    sheets.Remove(handle);
+    return -1;
+}
+
+ODataHandler::~ODataHandler() {
+    for (int handle = 0; handle < sheets.count; handle++) {
+        if (sheets.IsValid(handle))
+            delete sheets[handle];
+    }
+}
