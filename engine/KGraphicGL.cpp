@@ -15,7 +15,9 @@
 
 short KGraphicGL::screenWidth = 0;
 short KGraphicGL::screenHeight = 0;
-std::vector<KGraphicGL*> KGraphicGL::_surfaceList;
+// Never destroyed: pictures of static lifetime (the game's shared sheets and font atlases) are
+// deleted after main has returned, when a destroyed list would be written to.
+std::vector<KGraphicGL*>& KGraphicGL::_surfaceList = *new std::vector<KGraphicGL*>;
 unsigned KGraphicGL::_oldBindedText = KGraphicGL::kNoTexture;
 
 namespace {

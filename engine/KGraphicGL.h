@@ -155,6 +155,6 @@ private:
 
     static short screenWidth;
     static short screenHeight;
-    static std::vector<KGraphicGL*> _surfaceList;
+    static std::vector<KGraphicGL*>& _surfaceList;
     static unsigned _oldBindedText;
 };

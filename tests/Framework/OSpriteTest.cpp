@@ -1,6 +1,7 @@
 #include "OSprite.h"
 #include "GameFolders.h"
 #include "KGraphicHeadless.h"
+#include "KPlatformFake.h"
 #include "OIniReader.h"
 #include "OProfile.h"
 #include "PictureFiles.h"
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -236,4 +238,19 @@ TEST(SampleSprites, GlyphSectionsOfTheSampleDataGiveSprites) {
         EXPECT_EQ(sprite.GetHeight(), 48);
         sprite.Release();
     }
+}
+
+TEST(ODataHandlerExit, SheetsStillHeldAtExitAreFreedAfterTheEngine) {
+    // gDataHandler goes after main has returned, after the engine's own statics.
+    EXPECT_EXIT(
+        {
+            ScopedFakePlatform platform;
+            ZADA::setHeadlessGraphics(false);
+            OSpriteFont* sheet = new OSpriteFont;
+            sheet->picture = ZADA::createKGraphic();
+            int handle = gDataHandler.sheets.Add();
+            gDataHandler.sheets[handle] = sheet;
+            exit(0);
+        },
+        testing::ExitedWithCode(0), "");
 }
