@@ -129,3 +129,44 @@ bool KPlatformSDL::listFolder(const std::string& folder, std::vector<KFolderEntr
     closedir(dir);
     return true;
 }
+
+bool KPlatformSDL::openAudio(void (*mix)(void* user, unsigned char* stream, int bytes),
+                             void* user) {
+    if (audioDevice_)
+        return true;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+        return false;
+    SDL_AudioSpec want{};
+    want.freq = 44100;
+    want.format = AUDIO_S16SYS;
+    want.channels = 2;
+    want.samples = 1024;
+    want.callback = mix;
+    want.userdata = user;
+    // No changes allowed: SDL converts to whatever the hardware wants.
+    audioDevice_ = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+    if (!audioDevice_) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    SDL_PauseAudioDevice(audioDevice_, 0);
+    return true;
+}
+
+void KPlatformSDL::lockAudio() {
+    if (audioDevice_)
+        SDL_LockAudioDevice(audioDevice_);
+}
+
+void KPlatformSDL::unlockAudio() {
+    if (audioDevice_)
+        SDL_UnlockAudioDevice(audioDevice_);
+}
+
+void KPlatformSDL::closeAudio() {
+    if (!audioDevice_)
+        return;
+    SDL_CloseAudioDevice(audioDevice_);
+    audioDevice_ = 0;
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}

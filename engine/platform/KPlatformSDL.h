@@ -1,5 +1,6 @@
 #pragma once
-// The game's platform: POSIX for time and folders, SDL2 for the alert, xdg-open for documents.
+// The game's platform: POSIX for time and folders, SDL2 for the alert and the audio device,
+// xdg-open for documents.
 
 #include "KPlatform.h"
 
@@ -14,7 +15,14 @@ public:
     int alert(const std::string& first, const std::string& second) override;
     bool openExternal(const std::string& target) override;
     bool listFolder(const std::string& folder, std::vector<KFolderEntry>& entries) override;
+    bool openAudio(void (*mix)(void* user, unsigned char* stream, int bytes), void* user) override;
+    void lockAudio() override;
+    void unlockAudio() override;
+    void closeAudio() override;
 
     // True when a real display is there to show a dialog on (not offscreen, dummy or headless).
     static bool hasDisplay();
+
+private:
+    uint32_t audioDevice_ = 0;
 };

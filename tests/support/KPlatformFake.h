@@ -18,6 +18,11 @@ public:
     std::vector<std::pair<std::string, std::string>> alerts;
     std::vector<std::string> opened;
     uint64_t slept = 0;
+    // Audio: nothing is opened and nothing mixes on its own; tests call the mixer themselves.
+    bool audioAvailable = true; // false: there is no device to open
+    bool audioOpen = false;
+    int audioLockDepth = 0; // locks not yet unlocked
+    int audioLocks = 0;     // locks taken in all
 
     void setMilliseconds(uint64_t ms) { now = ms * 1000u; }
     void advanceMilliseconds(uint64_t ms) { now += ms * 1000u; }
@@ -41,6 +46,16 @@ public:
     }
     // Real folders: tests list temporary folders they made.
     bool listFolder(const std::string& folder, std::vector<KFolderEntry>& entries) override;
+    bool openAudio(void (*)(void*, unsigned char*, int), void*) override {
+        audioOpen = audioAvailable;
+        return audioOpen;
+    }
+    void lockAudio() override {
+        audioLockDepth++;
+        audioLocks++;
+    }
+    void unlockAudio() override { audioLockDepth--; }
+    void closeAudio() override { audioOpen = false; }
 };
 
 // Installs a fresh fake for the life of the object and puts the default back afterwards.
