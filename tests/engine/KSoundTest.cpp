@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <thread>
 
 namespace {
@@ -442,6 +443,7 @@ TEST(KSoundWithoutDevice, SoundsLoadAndReportWithoutADevice) {
 
 TEST(KSoundOnDummyDriver, StreamAndSamplePlayOutOnTheDevicesThread) {
     // The real platform: SDL's dummy driver calls the mixer from its own thread in real time.
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
     TempDir dir;
     std::string ogg = oggVorbisFile(sineSamples(13230, 2, 44100, 441, 8000), 2, 44100);
     KSound stream;
