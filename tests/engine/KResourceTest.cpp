@@ -1,0 +1,133 @@
+#include "KResource.h"
+
+#include "ReadResource.h"
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+const std::string kHello = "Hello, world";
+} // namespace
+
+TEST(KResourcePlain, ResultCodesThroughALifetime) {
+    TempDir dir;
+    const std::string path = dir.write("hello.txt", kHello);
+    const std::string missing = dir.file("missing.txt");
+    KResource r;
+    char buf[64] = {};
+    int pos = -1;
+
+    // Closed reader.
+    EXPECT_EQ(r.read(buf, 1), K_RES_BADSTATE);
+    EXPECT_EQ(r.seek(K_RES_BEGIN, 0), K_RES_BADSTATE);
+    EXPECT_EQ(r.tell(pos), K_RES_BADSTATE);
+    r.close();
+
+    EXPECT_EQ(r.open(missing.c_str(), K_RES_READ), K_RES_NOTFOUND);
+    EXPECT_EQ(r.read(buf, 1), K_RES_BADSTATE) << "a failed open leaves the reader closed";
+    EXPECT_EQ(r.open(path.c_str(), KResourceMode(5)), K_RES_BADARG);
+    EXPECT_EQ(r.open(nullptr, K_RES_READ), K_RES_BADARG);
+    EXPECT_EQ(r.open(dir.path().c_str(), K_RES_READ), K_RES_NOTFOUND) << "a folder is no file";
+
+    ASSERT_EQ(r.open(path.c_str(), K_RES_READ), K_RES_OK);
+    EXPECT_EQ(r.open(path.c_str(), K_RES_READ), K_RES_BADSTATE);
+    EXPECT_EQ(r.read(buf, 0), K_RES_READERROR);
+    EXPECT_EQ(r.read(nullptr, 1), K_RES_BADARG);
+
+    EXPECT_EQ(r.seek(K_RES_END, 0), K_RES_OK);
+    EXPECT_EQ(r.tell(pos), K_RES_OK);
+    EXPECT_EQ(pos, int(kHello.size()));
+    EXPECT_EQ(r.read(buf, 1), K_RES_READERROR) << "nothing remains";
+
+    EXPECT_EQ(r.seek(K_RES_BEGIN, 7), K_RES_OK);
+    EXPECT_EQ(r.read(buf, 5), K_RES_OK);
+    EXPECT_EQ(std::string(buf, 5), "world");
+    EXPECT_EQ(r.seek(K_RES_CURRENT, -5), K_RES_OK);
+    EXPECT_EQ(r.tell(pos), K_RES_OK);
+    EXPECT_EQ(pos, 7);
+    EXPECT_EQ(r.seek(K_RES_END, -5), K_RES_OK);
+    EXPECT_EQ(r.tell(pos), K_RES_OK);
+    EXPECT_EQ(pos, 7);
+    EXPECT_EQ(r.seek(K_RES_BEGIN, 5), K_RES_OK);
+    EXPECT_EQ(r.read(buf, 20), K_RES_READERROR) << "more than remains";
+
+    EXPECT_EQ(r.seek(KResourceWhence(7), 0), K_RES_BADARG);
+    EXPECT_EQ(r.seek(K_RES_BEGIN, -1), K_RES_READERROR);
+    EXPECT_EQ(r.seek(K_RES_END, -100), K_RES_READERROR);
+
+    r.close();
+    r.close();
+    EXPECT_EQ(r.read(buf, 1), K_RES_BADSTATE);
+    ASSERT_EQ(r.open(path.c_str(), K_RES_READ), K_RES_OK) << "a closed reader opens again";
+    EXPECT_EQ(readResource(r), kHello);
+}
+
+TEST(KResourcePlain, KeyScramblesEveryByteReadAndOutlivesClose) {
+    TempDir dir;
+    const std::string path = dir.write("k.bin", std::string("\x00\x0f\xf0", 3));
+    KResource r;
+    r.setKey(0x5A);
+    ASSERT_EQ(r.open(path.c_str(), K_RES_READ), K_RES_OK);
+    EXPECT_EQ(readResource(r), std::string("\x5a\x55\xaa", 3));
+    r.close();
+    ASSERT_EQ(r.open(path.c_str(), K_RES_READ), K_RES_OK);
+    EXPECT_EQ(readResource(r), std::string("\x5a\x55\xaa", 3));
+}
+
+TEST(KResourcePlain, PathsMatchWithoutRegardToLetterCase) {
+    TempDir dir;
+    dir.write("Data/Models/Hero.PNG", kHello);
+    struct Case {
+        std::string path;
+        int code;
+    } cases[] = {
+        {"/Data/Models/Hero.PNG", K_RES_OK},      {"/data/models/hero.png", K_RES_OK},
+        {"/DATA/Models/hero.Png", K_RES_OK},      {"/data/models/hero.pn", K_RES_NOTFOUND},
+        {"/data/other/hero.png", K_RES_NOTFOUND}, {"/data/models", K_RES_NOTFOUND},
+    };
+    for (const Case& c : cases) {
+        KResource r;
+        std::string full = dir.path() + c.path;
+        ASSERT_EQ(r.open(full.c_str(), K_RES_READ), c.code) << c.path;
+        if (c.code == K_RES_OK) {
+            EXPECT_EQ(readResource(r), kHello) << c.path;
+        }
+    }
+}
+
+TEST(KResourcePlain, ReadWholeFile) {
+    TempDir dir;
+    std::string big(70000, '\0');
+    for (size_t i = 0; i < big.size(); i++)
+        big[i] = char(i * 7);
+    struct Case {
+        const char* name;
+        const std::string* contents; // null: no file
+        int code;
+    } cases[] = {
+        {"Big.bin", &big, K_RES_OK},
+        {"hello.txt", &kHello, K_RES_OK},
+        {"empty.txt", nullptr, K_RES_READERROR},
+        {"missing.txt", nullptr, K_RES_NOTFOUND},
+    };
+    dir.write("empty.txt", "");
+    for (const Case& c : cases) {
+        if (c.contents)
+            dir.write(c.name, *c.contents);
+        std::vector<unsigned char> out{1, 2, 3};
+        EXPECT_EQ(KResource::readWholeFile(dir.file(c.name).c_str(), out), c.code) << c.name;
+        std::string expected = c.contents ? *c.contents : "";
+        EXPECT_EQ(std::string(out.begin(), out.end()), expected) << c.name;
+    }
+    std::vector<unsigned char> out;
+    EXPECT_EQ(KResource::readWholeFile(dir.file("big.BIN").c_str(), out), K_RES_OK);
+    EXPECT_EQ(out.size(), big.size());
+}
+
+TEST(KResourcePlain, PlainReaderHoldsNoMembers) {
+    KResource plain, reader;
+    EXPECT_EQ(plain.openResource("x", &reader), K_RES_BADSTATE);
+}
