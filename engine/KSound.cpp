@@ -2,11 +2,11 @@
 
 #include "KAtomicFile.h"
 #include "KMiscTools.h"
+#include "KResource.h"
 
 #include <dumb.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -22,21 +22,6 @@ constexpr long kBaseFrequency = 22050;
 // Module rendering: 1024 stereo frames per buffer, one output frame per 44100th of a second.
 constexpr long kModuleFrames = 1024;
 constexpr float kModuleDelta = 65536.0f / 44100.0f;
-
-bool readWholeFile(const char* path, std::vector<unsigned char>& out) {
-    std::string real = KMiscTools::resolvePathCase(path);
-    FILE* f = fopen(real.c_str(), "rb");
-    if (!f)
-        return false;
-    out.clear();
-    unsigned char block[65536];
-    size_t n;
-    while ((n = fread(block, 1, sizeof block, f)) > 0)
-        out.insert(out.end(), block, block + n);
-    bool ok = !ferror(f);
-    fclose(f);
-    return ok;
-}
 
 DUH* loadAnyModule(const char* path) {
     std::string real = KMiscTools::resolvePathCase(path);
@@ -110,7 +95,7 @@ bool KSound::loadSample(const char* path, int volume, bool loop, short channels)
     }
     // Decoding happens unlocked: without channels nothing of this object reaches the mixer.
     std::vector<unsigned char> file;
-    if (!path || !readWholeFile(path, file))
+    if (!path || KResource::readWholeFile(path, file) != K_RES_OK)
         return false;
     KWaveFormat format;
     std::vector<unsigned char> pcm;
@@ -201,7 +186,7 @@ bool KSound::loadStream(const char* path) {
         _kind = K_SOUND_STREAM;
     }
     std::vector<unsigned char> file;
-    if (!path || !readWholeFile(path, file))
+    if (!path || KResource::readWholeFile(path, file) != K_RES_OK)
         return false;
     return loadStreamBytes(std::move(file));
 }
