@@ -234,11 +234,7 @@ void KSound::playStream(bool loop) {
     _finished = false;
     fillOggBuffer(0);
     fillOggBuffer(1);
-    _channels[0]->play(soundBuffer(0));
-    _currentChannel = 0;
-    _channels[0]->queueCallback(this);
-    _playing = true;
-    setVolume(-1);
+    startBuffers();
 }
 
 void KSound::stopStream() {
@@ -280,6 +276,14 @@ void KSound::fillOggBuffer(short n) {
         }
         got += size_t(read);
     }
+}
+
+void KSound::startBuffers() {
+    _channels[0]->play(soundBuffer(0));
+    _currentChannel = 0;
+    _channels[0]->queueCallback(this);
+    _playing = true;
+    setVolume(-1);
 }
 
 void KSound::nextBuffer(KSoundChannel* channel, void (KSound::*fill)(short),
@@ -364,11 +368,7 @@ void KSound::playModule(bool loop) {
     _toggle = 0;
     fillModBuffer(0);
     fillModBuffer(1);
-    _channels[0]->play(soundBuffer(0));
-    _channels[0]->queueCallback(this);
-    _currentChannel = 0;
-    _playing = true;
-    setVolume(-1);
+    startBuffers();
 }
 
 void KSound::stopModule() {

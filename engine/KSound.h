@@ -90,6 +90,8 @@ private:
     void clearSoundBuffer(long n);
     void fillOggBuffer(short n);
     void fillModBuffer(short n);
+    // Plays buffer 0 of a stream or module; the callbacks take over from there.
+    void startBuffers();
     // The double-buffer step of the stream and module callbacks.
     void nextBuffer(KSoundChannel* channel, void (KSound::*fill)(short), int& appliedMusicVolume);
 
