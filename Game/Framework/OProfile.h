@@ -1,0 +1,198 @@
+#pragma once
+// The one record of settings, profiles, the running mission's state and the localised texts,
+// alive for the whole run (gProfile). Every part of the game reads and writes its members
+// directly, without locks; everything runs on the main thread.
+//
+// It lives with the framework because the framework's drawing routines read RenderThisStep and
+// its widgets, text and sound read the settings and Messages; the kingdom, its entities and the
+// mini-games sit above and reach it from there.
+
+#include "pos2.h"
+#include "sEntityIdentifier.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+// The cost of one building or palace phase.
+struct sBuildCost {
+    int Stone = 0;
+    int Wood = 0;
+    int Gold = 0;
+    int People = 0;
+};
+
+class OProfile {
+public:
+    static constexpr int ITEM_COUNT = 11;
+    static constexpr int MAIL_COUNT = 16;
+    static constexpr int BUILD_COST_COUNT = 15;
+    static constexpr int TAVERN_QUEUE_PLACES = 40;
+
+    // Owned merchant goods.
+    struct sMerchantItem {
+        bool Items[ITEM_COUNT] = {}; // 0 to 5 potions 1 to 6, 6 to 10 orbs 1 to 5
+        int ActiveOrbCount = 0;      // orbs working in buildings
+    };
+
+    // Resource counters: 0 to 9999, Water 0 to 100; every writer that adds clamps.
+    struct sResources {
+        int Gold = 0;
+        int Stone = 0;
+        int Wood = 0;
+        int Meal = 0;
+        int Flour = 0;
+        int Water = 0;
+    };
+
+    // Built: construction started; Enabled: allowed by the script; Completed: finished.
+    struct sBuildings {
+        int NumHouses = 0;
+        bool HouseBuilt = false; // the fourth house was ordered
+        bool House01Built = false;
+        bool House01Enabled = false;
+        bool House01Completed = false;
+        bool House02Built = false;
+        bool House02Enabled = false;
+        bool House02Completed = false;
+        bool House03Built = false;
+        bool House03Enabled = false;
+        bool House03Completed = false;
+        bool House04Built = false;
+        bool House04Enabled = false;
+        bool House04Completed = false;
+        int NumFarms = 0;
+        bool FarmBuilt = false; // the fourth farm was ordered
+        bool Farm01Built = false;
+        bool Farm01Enabled = false;
+        bool Farm02Built = false;
+        bool Farm02Enabled = false;
+        bool Farm03Built = false;
+        bool Farm03Enabled = false;
+        bool Farm04Built = false;
+        bool Farm04Enabled = false;
+        bool WindMillBuilt = false;
+        bool WindMillCompleted = false;
+        bool TavernBuilt = false;
+        bool TavernCompleted = false;
+        bool WaterMillBuilt = false;
+        bool StoneMineBuilt = false;
+        bool GoldMineBuilt = false;
+        bool SawMillBuilt = false;
+        bool SpecialBuildingBuilt = false;
+        bool SpecialBuildingCompleted = false;
+        bool SpecialWortexBuilt = false;
+        bool WindMillEnabled = false;
+        bool TavernEnabled = false;
+        bool WaterMillEnabled = false;
+        bool StoneMineEnabled = false;
+        bool GoldMineEnabled = false;
+        bool SawMillEnabled = false;
+        bool SpecialBuildingEnabled = false;
+        bool SpecialWortexEnabled = false;
+        bool SpecialElevationEnabled = false;
+        bool PalaceEnabled = false;
+        int PalacePhasesBuilt = 0; // phases whose construction reached 100 %
+        int PalacePhase = 0;       // 0 to 5; above 0 the palace rules apply
+        bool PalaceFinished = false;
+
+        bool operator==(const sBuildings&) const = default;
+    };
+
+    struct sPeople {
+        int Adults = 0;
+        int NotHungryAdults = 0;
+        int Males = 0;
+        int Females = 0;
+        int TavernQueueCount = 0; // people waiting at the tavern
+    };
+
+    // One entry of the profile list: its name and the NN of its folder "profiles/NN".
+    struct sProfileData {
+        std::string name;
+        int dirNum = 0;
+    };
+
+    OProfile();
+
+    // Resets the mission state before a mission loads. Build costs, texts, story names,
+    // settings, the profile list and Mission stay.
+    void ClearBeforeMission();
+    // Before a new game: no mission played yet. Writes nothing.
+    void ResetMissionStart() { Mission = 0; }
+    // The first tavern-queue place nobody stands at; 0 also when all are taken.
+    unsigned GetFirstFreeTavernQueuePositionIdx() const;
+    // Feeds the first person waiting at the tavern; true while people still wait.
+    bool FeedTavernQueuePeople();
+    // Farms that the water level does not supply.
+    int GetNotWateredFarmsNum() const;
+
+    // Gives a person fed at the tavern satiety 200 when it still exists. The kingdom installs it
+    // while its world exists: the record lies below the world and its people.
+    static void (*FeedQueuedPerson)(const sEntityIdentifier& person);
+
+    sMerchantItem MerchantItem;
+    sResources Resources;
+    sBuildings Buildings;
+    sPeople People;
+
+    // House, Farm, SawMill, WindMill, WaterMill, Tavern, GoldMine, StoneMine, PalacePhase01 to
+    // PalacePhase05, SpecialBuilding, SpecialWortex.
+    sBuildCost BuildCosts[BUILD_COST_COUNT];
+    std::map<std::string, std::string> Messages; // localised texts by id
+    pos2 TransportWorkerTarget{30, 470};
+    bool BabyBornEnabled = true;
+    bool KidGrowUpEnabled = true;
+    std::string UserName = "Tamrel"; // the "global.ini" section that holds the settings
+    std::string Locale = "US_ENGLISH";
+    int GameSpeed = 1;
+    // Development switches; nothing in the game sets them.
+    bool UnitDebug = false;
+    bool ScriptLog = false;
+    bool CursorDebug = false;
+    bool DebugText = false;
+    bool PathDebug = false;
+    bool BlockMapDebug = false;
+    bool AspectRatioCorrection = false;
+    bool FullScreen = true;
+    bool OpenGL = false;
+    bool DX9 = false;
+    int MenuButtonFontSize = 24;
+    bool PirateArrived = false; // one-shot arrival flags
+    bool MerchantArrived = false;
+    int DiaryPage = 0; // 0 notes, 1 mails, 2 world map
+    bool MailSeen[MAIL_COUNT] = {};
+    int MailCount = 0;
+    int DiaryOpenMail = MAIL_COUNT; // MAIL_COUNT: none
+    bool DiaryFadeIn = true;
+    std::vector<sProfileData> Profiles;
+    int NextProfileDirNum = 0;
+    int NextProfileCapacity = 0;
+    int ActiveProfile = 0;     // index into Profiles
+    bool MissionEnded = false; // one-shot: the script ended the mission
+    int Mission = 0;           // 0 none played, else 1 to 15
+    bool GameFinished = false;
+    int IntroOutroState = 0; // 0 normal play, 1 intro, 2 outro
+    std::string IntroNPC01;
+    std::string IntroNPC02;
+    std::string OutroNPC01;
+    std::string OutroNPC02;
+    pos2 TavernQueuePositions[TAVERN_QUEUE_PLACES];
+    sEntityIdentifier TavernQueueUnits[TAVERN_QUEUE_PLACES]; // (0, -1): nobody
+    float KidGrowUpTime = 6;
+    float HungerPeriod = 300;
+    int OrbDuration = 100;
+    int OrbYield = 5;
+    int MealPerEat = 1;
+    int TavernMealCost = 1;
+    int TavernFlourCost = 1;
+    bool ScreenSaverActive = false;
+    bool SpecialWortexPresent = false;
+    // Set only on the last update step of a frame; drawing routines draw nothing while clear.
+    bool RenderThisStep = true;
+    int PiratedFarms = 0;
+    int PiratedHouses = 0;
+    bool LoadError = false; // a section of "mission.save" did not match
+};
+
+extern OProfile gProfile;

@@ -1,0 +1,108 @@
+#pragma once
+// The ids of the messages gismos send with OGismo::CallGismo. Messages are compared by number
+// everywhere, so every id is fixed; 3, 13, 75 to 78, 83 and 92 are free.
+
+enum eGismoMessage : int {
+    MSG_LOADING_DONE = 0,
+    MSG_MENU_MAIN = 1,
+    MSG_MENU_PLAY = 2,
+    MSG_MENU_OPTIONS = 4,
+    MSG_MENU_CREDITS = 5,
+    MSG_MENU_EXIT_CONFIRM = 6,
+    MSG_QUIT = 7,
+    MSG_MENU_NEW_GAME = 8,
+    MSG_MENU_PROFILES = 9,
+    MSG_MENU_DELETE_PROFILE = 10,
+    MSG_START_GAME = 11,      // value: 1 continue the mission save, else start the mission anew
+    MSG_MENU_START_FADE = 12, // value: the start mode kept for MSG_START_GAME
+
+    MSG_ENTER_SAWMILL = 14,
+    MSG_EXIT_SAWMILL = 15,
+    MSG_ENTER_FARM = 16,
+    MSG_EXIT_FARM = 17,
+    MSG_ENTER_GOLDMINE = 18,
+    MSG_EXIT_GOLDMINE = 19,
+    MSG_ENTER_STONEMINE = 20,
+    MSG_EXIT_STONEMINE = 21,
+    MSG_ENTER_TAVERN = 22,
+    MSG_EXIT_TAVERN = 23,
+    MSG_ENTER_WATERMILL = 24,
+    MSG_EXIT_WATERMILL = 25,
+    MSG_ENTER_WINDMILL = 26,
+    MSG_EXIT_WINDMILL = 27,
+
+    MSG_BUTTON_DOWN = 28,
+    MSG_BUTTON_CLICKED = 29,
+    MSG_SLIDER_MOVED = 30,
+
+    MSG_OPEN_BUILD_MENU = 31,
+    MSG_ASK_MAIN_MENU = 32,
+    MSG_GUIBAR_SHOW = 33, // value: 1 show, 0 hide
+    MSG_OPEN_DIARY = 34,
+    MSG_OPEN_CHEST = 35,
+    MSG_OPEN_SCREENSAVER = 36,
+    MSG_BLINK_MEAL_COUNTER = 37, // value: blink flag
+    MSG_GUIBAR_BLINK_DIARY = 38, // value of 38 to 56: the flag
+    MSG_GUIBAR_BLINK_BUILD = 39,
+    MSG_GUIBAR_BLINK_SCREENSAVER = 40,
+    MSG_GUIBAR_BLINK_GEM = 41,
+    MSG_GUIBAR_ENABLE_DIARY = 42,
+    MSG_GUIBAR_ENABLE_BUILD = 43,
+    MSG_GUIBAR_ENABLE_MAINMENU = 44,
+    MSG_GUIBAR_ENABLE_GEM = 45,
+    MSG_GUIBAR_ENABLE_SCREENSAVER = 46,
+    MSG_BLINK_RESOURCE_MEAL = 47,
+    MSG_BLINK_DIARY = 48,
+    MSG_BLINK_BUILD = 49,
+    MSG_BLINK_SCREENSAVER = 50,
+    MSG_BLINK_GEM = 51,
+    MSG_ENABLE_DIARY = 52,
+    MSG_ENABLE_BUILD = 53,
+    MSG_ENABLE_MAINMENU = 54,
+    MSG_ENABLE_GEM = 55,
+    MSG_ENABLE_SCREENSAVER = 56,
+
+    MSG_BACK_TO_MENU = 57,
+    MSG_PIRATE_ARRIVED = 58,
+    MSG_MERCHANT_ARRIVED = 59,
+
+    MSG_BUILD_HOUSE01 = 60, // value of 60 to 73: the construction percent to start with
+    MSG_BUILD_HOUSE02 = 61,
+    MSG_BUILD_HOUSE03 = 62,
+    MSG_BUILD_HOUSE04 = 63,
+    MSG_BUILD_FARM01 = 64,
+    MSG_BUILD_FARM02 = 65,
+    MSG_BUILD_FARM03 = 66,
+    MSG_BUILD_FARM04 = 67,
+    MSG_BUILD_SAWMILL = 68,
+    MSG_BUILD_WINDMILL = 69,
+    MSG_BUILD_WATERMILL = 70,
+    MSG_BUILD_TAVERN = 71,
+    MSG_BUILD_GOLDMINE = 72,
+    MSG_BUILD_STONEMINE = 73,
+    MSG_BUILD_PALACE = 74,
+
+    MSG_BUILD_MENU_EXIT = 79,
+    MSG_BUILD_MENU_CLOSED = 80,
+    MSG_BUILD_SPECIAL = 81,
+    MSG_BUILD_WORTEX = 82,
+
+    MSG_DIALOG_CLOSED = 84,        // value: the button, 1 first, 2 second
+    MSG_SCRIPT_DIALOG_CLOSED = 85, // value: the button
+    MSG_DIARY_CLOSED = 86,
+    MSG_DIARY_REBUILD = 87,
+    MSG_MERCHANT_CLOSED = 88,
+    MSG_CHEST_CLOSED = 89, // value: 0 nothing, 1 to 6 a potion, 11 to 15 an orb
+    MSG_CUTSCENE_ENDED = 90,
+    MSG_FADE_OUT_DONE = 91,
+
+    MSG_TEXT_CONFIRMED = 93,
+    MSG_TEXT_CHANGED = 94, // value: the new text length
+    MSG_SPLASH_NEXT = 95,
+    MSG_SPLASH_DONE = 96,
+    MSG_SCREENSAVER_ENDED = 97,
+    MSG_SCREENSAVER_DISMISS = 98,
+    MSG_ORB_LIMIT = 99,
+    MSG_SCROLL_USED = 100,
+    MSG_HELP_CLOSED = 101,
+};

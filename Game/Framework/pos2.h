@@ -1,0 +1,7 @@
+#pragma once
+// A point in pixels of the 800 x 600 layout.
+
+struct pos2 {
+    float x = 0;
+    float y = 0;
+};

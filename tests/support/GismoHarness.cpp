@@ -1,0 +1,72 @@
+#include "GismoHarness.h"
+
+ScopedMainWindow::ScopedMainWindow() : previous(gMainWindow) {
+    win.width = 800;
+    win.height = 600;
+    win.SetVisible(true);
+    gMainWindow = &win;
+}
+
+ScopedMainWindow::~ScopedMainWindow() {
+    gMainWindow = previous;
+}
+
+void ScopedMainWindow::Send(uint32_t type, int x, int y, uint32_t button) {
+    KEvent e;
+    e.type = type;
+    e.mouseX = x;
+    e.mouseY = y;
+    e.mouseButton = button;
+    win.KEventCallBack(&e);
+}
+
+void ScopedMainWindow::Key(uint32_t type, uint32_t engineKey, uint8_t charCode) {
+    KEvent e;
+    e.type = type;
+    e.engineKey = engineKey;
+    e.charCode = charCode;
+    win.KEventCallBack(&e);
+}
+
+OProbeGismo* OProbeGismo::At(OGismo* parent, float x, float y, int w, int h) {
+    Create(parent);
+    SetPosition(x, y, w, h);
+    return this;
+}
+
+bool OProbeGismo::OnGismoCalling(OGismo* sender, int message, int value) {
+    Write("msg " + std::to_string(message) + " " + std::to_string(value));
+    lastSender = sender;
+    return onMessage ? onMessage(sender, message, value) : false;
+}
+
+void OProbeGismo::OnMouseDown(pos2 p) {
+    Write("down " + Pos(p));
+    if (captures && window)
+        window->SetCaptureGismo(this);
+}
+
+void OProbeGismo::OnMouseUp(pos2 p) {
+    Write("up " + Pos(p));
+    if (captures && window && window->GetCaptureGismo() == this)
+        window->ReleaseCaptureGismo();
+}
+
+bool OProbeGismo::OnKeyDown(EKeyboardLayout key) {
+    Write("keydown " + std::to_string(uint32_t(key)));
+    return takesKeys;
+}
+
+bool OProbeGismo::OnKeyUp(EKeyboardLayout key) {
+    Write("keyup " + std::to_string(uint32_t(key)));
+    return takesKeys;
+}
+
+bool OProbeGismo::OnChar(char c) {
+    Write(std::string("char ") + c);
+    return takesKeys;
+}
+
+std::string OProbeGismo::Pos(pos2 p) {
+    return std::to_string(int(p.x)) + "," + std::to_string(int(p.y));
+}

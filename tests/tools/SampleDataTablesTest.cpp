@@ -1,0 +1,166 @@
+// The generator on small tables of the tests' own: the picture rules, rows it must refuse, and
+// the command line.
+
+#include "GeneratedFiles.h"
+#include "SampleData.h"
+
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include <sys/wait.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string palette = "palette outline=#000000 label=#ffffff red=#ff0000 blue=#0000ff\n";
+
+// Generates the one table "t.tbl" into out; returns the error, empty on success.
+std::string generateTable(const TempDir& dir, const std::string& table) {
+    dir.write("tables/t.tbl", table);
+    SampleDataOptions options;
+    options.tablesDir = dir.file("tables");
+    options.outDir = dir.file("out");
+    std::string error;
+    bool ok = generateSampleData(options, error);
+    EXPECT_EQ(ok, error.empty());
+    return error;
+}
+
+int run(const std::string& arguments, const TempDir& dir) {
+    std::string command = std::string("'") + VELMARRA_DATAGEN_TOOL + "' " + arguments + " 2>'" +
+                          dir.file("stderr") + "'";
+    int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+} // namespace
+
+TEST(SampleDataTables, PicturesAreOutlinedShapesWithALabel) {
+    TempDir dir;
+    ASSERT_EQ(generateTable(dir, palette +
+                                     "picture data/r.png size=60x20 shape=rect fill=red label=HI\n"
+                                     "picture data/e.png size=21x11 shape=ellipse fill=blue\n"),
+              "");
+    DecodedPicture rect, ellipse;
+    ASSERT_TRUE(decodePng(dir.file("out/data/r.png"), rect));
+    ASSERT_EQ(rect.width, 60);
+    ASSERT_EQ(rect.height, 20);
+    auto rgba = [](const uint8_t* p) { return std::vector<int>{p[0], p[1], p[2], p[3]}; };
+    const std::vector<int> black{0, 0, 0, 255}, white{255, 255, 255, 255}, red{255, 0, 0, 255};
+    EXPECT_EQ(rgba(rect.at(0, 0)), black);
+    EXPECT_EQ(rgba(rect.at(59, 19)), black);
+    EXPECT_EQ(rgba(rect.at(1, 1)), red);
+    int labelPixels = 0;
+    for (int y = 0; y < 20; y++)
+        for (int x = 0; x < 60; x++)
+            labelPixels += rgba(rect.at(x, y)) == white;
+    // "HI" at the largest scale that fits 48 × 16: 2, so 4 pixels per font pixel;
+    // H has 17 font pixels, I has 11.
+    EXPECT_EQ(labelPixels, (17 + 11) * 4);
+
+    ASSERT_TRUE(decodePng(dir.file("out/data/e.png"), ellipse));
+    EXPECT_EQ(ellipse.at(0, 0)[3], 0) << "outside the shape is transparent";
+    EXPECT_EQ(rgba(ellipse.at(0, 5)), black) << "the outline touches the edge";
+    EXPECT_EQ(rgba(ellipse.at(10, 5)), (std::vector<int>{0, 0, 255, 255}));
+}
+
+TEST(SampleDataTables, MalformedRowsAreRefusedAndNothingIsWritten) {
+    struct Case {
+        std::string rows; // after the palette line, so the first of them is line 2
+        std::string where;
+        std::string message;
+    };
+    const std::string pic = "picture data/a.png size=8x8 shape=rect fill=red";
+    const Case cases[] = {
+        {"frobnicate data/a.png\n", "t.tbl:2:", "unknown row kind 'frobnicate'"},
+        {"picture data/a.gif size=8x8 shape=rect fill=red\n", "t.tbl:2:", ".jpg or a .png"},
+        {"picture data/a.png size=8 shape=rect fill=red\n", "t.tbl:2:", "size=WxH"},
+        {"picture data/a.png size=0x8 shape=rect fill=red\n", "t.tbl:2:", "bad width '0'"},
+        {"picture data/a.png size=8x8 shape=blob fill=red\n", "t.tbl:2:", "unknown shape 'blob'"},
+        {"picture data/a.png size=8x8 shape=rect fill=mauve\n", "t.tbl:2:", "no colour 'mauve'"},
+        {"picture data/a.png size=8x8 shape=rect\n", "t.tbl:2:", "fill=COLOUR"},
+        {pic + " label=TOOLONG\n", "t.tbl:2:", "does not fit"},
+        {pic + " label=a*b\n", "t.tbl:2:", "bitmap font has no '*'"},
+        {pic + " colour=blue\n", "t.tbl:2:", "unknown field 'colour'"},
+        {pic + " fill=blue\n", "t.tbl:2:", "given twice"},
+        {pic + " extra\n", "t.tbl:2:", "after named fields"},
+        {"picture ../a.png size=8x8 shape=rect fill=red\n", "t.tbl:2:", "bad path"},
+        {"picture data/../a.png size=8x8 shape=rect fill=red\n", "t.tbl:2:", "bad path"},
+        {"picture other/a.png size=8x8 shape=rect fill=red\n", "t.tbl:2:", "bad path"},
+        {pic + "\n" + pic + "\n", "t.tbl:3:", "already written"},
+        {pic + "\npicture data/A.png size=8x8 shape=rect fill=red\n", "t.tbl:3:", "letter case"},
+        {"palette grey=#8080\n", "t.tbl:2:", "#rrggbb"},
+        {"palette red=#00ff00\n", "t.tbl:2:", "defined twice"},
+        {"sprite data/gui/x s size=8x8 shape=rect fill=red\n", "t.tbl:2:", "below data/models/"},
+        {"sprite data/models/x s size=8x8 shape=rect fill=red ingame=3\n", "t.tbl:2:", "X,Y"},
+        {"sprite data/models/x s size=8x8 shape=rect fill=red\n"
+         "sprite data/models/x s size=4x4 shape=rect fill=red\n",
+         "t.tbl:3:", "already in data/models/x"},
+        {"ini data/a.ini Section=1\n", "t.tbl:2:", "Section.Key"},
+        {"ini data/a.ini A.k=1\nini data/a.ini A.k=2\n", "t.tbl:3:", "set twice"},
+        {"ini data/a.ini \"A.k=x\n", "t.tbl:2:", "unterminated quote"},
+        {"ini data/a.ini A.[k=x\n", "t.tbl:2:", "bad key '[k'"},
+        {"ini data/a.ini\n", "t.tbl:2:", "at least one"},
+        {"ini data/a.ini A.k=1\n" + pic + " size=4x4\n", "t.tbl:3:", "given twice"},
+        {"proto data/a.txt OBackGroundProto\n", "t.tbl:2:", ".ent file"},
+        {"proto data/a.ent\n", "t.tbl:2:", "lacks its class"},
+        {"proto data/a.ent OBackGroundProto Base.Class=OUnitProto\n", "t.tbl:2:", "set twice"},
+        {"text data/a.xml US_ENGLISH id\n", "t.tbl:2:", "lacks its text"},
+        {"text data/a.xml 1X id text\n", "t.tbl:2:", "bad locale"},
+        {"text data/a.xml US_ENGLISH id a\ntext data/a.xml US_ENGLISH id b\n",
+         "t.tbl:3:", "given twice"},
+        {"sound data/a.wav notes=440\n", "t.tbl:2:", "ms=N"},
+        {"sound data/a.mp3 notes=440 ms=10\n", "t.tbl:2:", ".wav or an .ogg"},
+        {"sound data/a.wav notes=440,x ms=10\n", "t.tbl:2:", "bad note 'x'"},
+        {"sound data/a.wav notes=440 ms=5\n", "t.tbl:2:", "bad ms '5'"},
+        {"copy data/a.ttf /nonexistent/font.ttf\n", "t.tbl:2:", "does not exist"},
+        {"copy data/a.ini \"" + std::string(VELMARRA_DATAGEN_TOOL) + "\"\nini data/a.ini A.k=1\n",
+         "t.tbl:3:", "already written"},
+        {"ini data/a.png A.k=1\n" + pic + "\n", "t.tbl:3:", "already written"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rows);
+        TempDir dir;
+        std::string error = generateTable(dir, palette + c.rows);
+        EXPECT_EQ(error.rfind(c.where, 0), 0u) << error;
+        EXPECT_NE(error.find(c.message), std::string::npos) << error;
+        EXPECT_FALSE(fs::exists(dir.file("out")));
+    }
+}
+
+TEST(SampleDataTables, CommandLineReportsFaultsByExitCode) {
+    TempDir dir;
+    dir.write("tables/t.tbl", palette + "picture data/a.png size=8x8 shape=rect fill=red\n");
+    EXPECT_EQ(run("--tables '" + dir.file("tables") + "' --out '" + dir.file("out") + "'", dir), 0);
+    EXPECT_TRUE(fs::is_regular_file(dir.file("out/data/a.png")));
+
+    dir.write("tables/t.tbl", palette + "picture data/a.png size=8x8 shape=blob fill=red\n");
+    EXPECT_EQ(run("--tables '" + dir.file("tables") + "' --out '" + dir.file("out") + "'", dir), 1);
+    EXPECT_NE(TempDir::read(dir.file("stderr")).find("t.tbl:2: unknown shape"), std::string::npos);
+
+    EXPECT_EQ(run("", dir), 2);
+    EXPECT_EQ(run("--out", dir), 2);
+    EXPECT_EQ(run("--out x --bogus", dir), 2);
+}
+
+TEST(SampleDataTables, OnlyAndNullSheetsFromTheCommandLine) {
+    TempDir dir;
+    dir.write("tables/a.tbl",
+              palette + "sprite data/models/Gui/Icons s size=8x8 shape=rect fill=red\n");
+    dir.write("tables/b.tbl", palette + "picture data/b.png size=8x8 shape=rect fill=red\n");
+    std::string tables = "--tables '" + dir.file("tables") + "' ";
+    ASSERT_EQ(run(tables + "--only a --null-sheets --out '" + dir.file("null") + "'", dir), 0);
+    EXPECT_EQ(listFiles(dir.file("null")),
+              (std::vector<std::string>{"data/models/Gui/Icons/_glyphs.ini"}));
+    EXPECT_EQ(readIni(dir.file("null/data/models/Gui/Icons/_glyphs.ini"))["s"]["SpriteFontFile"],
+              "NULL");
+    ASSERT_EQ(run(tables + "--only a,b --out '" + dir.file("all") + "'", dir), 0);
+    EXPECT_EQ(listFiles(dir.file("all")),
+              (std::vector<std::string>{"data/b.png", "data/models/Gui/Icons/_glyphs.ini",
+                                        "data/spritefonts/gui_icons.png"}));
+}

@@ -1,0 +1,44 @@
+#pragma once
+// The generated pictures: one clear shape in an area's colours, outlined with one pixel,
+// with a short label in the built-in bitmap font.
+//
+// A row asks for a picture with the named fields
+//   size=WxH   shape=rect|ellipse|diamond|triangle|corner   fill=COLOUR
+//   [back=COLOUR] [label=TEXT] [labely=Y]
+// Colours are names from the area's palette rows ("palette sea=#2f6f9a ..."); the palette's
+// "outline" and "label" colours draw the outline and the label. Outside the shape a picture
+// is transparent, or the back colour when one is given. The label is centred, as large as
+// fits inside the shape (at most 8 times the font size); labely moves its middle to another
+// row.
+
+#include "Image.h"
+#include "Table.h"
+
+#include <map>
+#include <optional>
+#include <string>
+
+using Palette = std::map<std::string, Rgba>;
+
+enum class Shape { Rect, Ellipse, Diamond, Triangle, Corner };
+
+struct PictureSpec {
+    int width = 0;
+    int height = 0;
+    Shape shape = Shape::Rect;
+    Rgba fill;
+    Rgba outline;
+    Rgba ink;
+    std::optional<Rgba> back;
+    std::string label;
+    int labelScale = 0;
+    int labelY = 0; // middle row of the label
+};
+
+// The named fields every picture row may carry.
+extern const std::vector<std::string> pictureFields;
+
+// Adds a palette row's colours (name=#rrggbb) to palette.
+void addColours(const TableRow& row, Palette& palette);
+PictureSpec parsePicture(const TableRow& row, const Palette& palette);
+Image drawPicture(const PictureSpec& pic);

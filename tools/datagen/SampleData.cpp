@@ -1,0 +1,411 @@
+#include "SampleData.h"
+
+#include "IniWriter.h"
+#include "JpegWriter.h"
+#include "MessagesWriter.h"
+#include "OggWriter.h"
+#include "Picture.h"
+#include "PngWriter.h"
+#include "SheetPacker.h"
+#include "Table.h"
+#include "Tone.h"
+#include "WavWriter.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <set>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string modelsFolder = "data/models/";
+const std::string sheetFolder = "data/spritefonts/";
+const std::string entityList = "data/entities/entities.dat";
+
+bool endsWith(const std::string& s, const std::string& end) {
+    return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
+}
+
+std::string lower(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
+    return s;
+}
+
+bool printable(const std::string& s) {
+    return std::all_of(s.begin(), s.end(), [](char c) { return c >= 32 && c < 127; });
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        throw TableError("cannot read " + path);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// A stable serial number for an Ogg stream (FNV-1a of its path).
+int serialOf(const std::string& path) {
+    uint32_t h = 2166136261u;
+    for (unsigned char c : path)
+        h = (h ^ c) * 16777619u;
+    return int(h & 0x7FFFFFFF);
+}
+
+struct Sprite {
+    std::string name;
+    PictureSpec pic;
+    int ingameX = 0;
+    int ingameY = 0;
+};
+
+class Plan {
+public:
+    explicit Plan(bool nullSheets) : nullSheets_(nullSheets) {}
+
+    void addTable(const std::string& path);
+    // Lays out the sheets and the entity list and renders the INI and texts files.
+    void finish();
+    void write(const std::string& outDir) const;
+
+private:
+    enum class Kind { File, Ini, Texts };
+
+    void claim(const std::string& where, const std::string& path, Kind kind);
+    void checkPath(const TableRow& row, const std::string& path) const;
+    void setIni(const std::string& where, const std::string& path, const std::string& section,
+                const std::string& key, const std::string& value);
+
+    void picture(const TableRow& row, const Palette& palette);
+    void sprite(const TableRow& row, const Palette& palette);
+    void ini(const TableRow& row);
+    void proto(const TableRow& row);
+    void text(const TableRow& row);
+    void sound(const TableRow& row);
+    void copy(const TableRow& row);
+    // A model folder's sheet and its "_glyphs.ini".
+    void addSheet(const std::string& folder, const std::vector<Sprite>& sprites);
+
+    bool nullSheets_;
+    std::map<std::string, std::function<std::string()>> files_; // by path: the file's bytes
+    std::map<std::string, Sections> inis_;
+    std::map<std::string, Sections> texts_;             // by path: the texts of each locale
+    std::map<std::string, std::vector<Sprite>> sheets_; // by model folder
+    std::map<std::string, std::string> sheetWhere_;     // row of a folder's first sprite
+    std::vector<std::string> prototypes_;               // ".ent" paths below data/
+    std::map<std::string, Kind> owners_;
+    std::map<std::string, std::string> caseless_; // every path and folder by small letters
+};
+
+void Plan::claim(const std::string& where, const std::string& path, Kind kind) {
+    auto [it, fresh] = owners_.emplace(path, kind);
+    if (!fresh && (kind == Kind::File || it->second != kind))
+        throw TableError(where + ": " + path + " is already written by another row");
+    // The game finds its files whatever their letter case, so no two may differ in case only.
+    for (size_t end = path.find('/');; end = path.find('/', end + 1)) {
+        std::string part = path.substr(0, end);
+        auto [known, added] = caseless_.emplace(lower(part), part);
+        if (!added && known->second != part)
+            throw TableError(where + ": " + part + " differs from " + known->second +
+                             " in letter case only");
+        if (end == std::string::npos)
+            break;
+    }
+}
+
+void Plan::checkPath(const TableRow& row, const std::string& path) const {
+    bool rooted = path.rfind("data/", 0) == 0 || path.rfind("splash/", 0) == 0;
+    bool clean = printable(path) && path.find('\\') == std::string::npos;
+    std::stringstream parts(path);
+    for (std::string part; clean && std::getline(parts, part, '/');)
+        clean = !part.empty() && part != "." && part != "..";
+    if (!rooted || !clean || path.back() == '/')
+        throw row.error("bad path '" + path + "' (a file below data/ or splash/)");
+}
+
+void Plan::setIni(const std::string& where, const std::string& path, const std::string& section,
+                  const std::string& key, const std::string& value) {
+    std::string fault = iniFault(section, key, value);
+    if (!fault.empty())
+        throw TableError(where + ": " + path + ": " + fault);
+    if (!inis_[path].set(section, key, value))
+        throw TableError(where + ": " + path + ": [" + section + "] " + key + " is set twice");
+}
+
+void Plan::addTable(const std::string& path) {
+    Palette palette;
+    for (const TableRow& row : readTable(path)) {
+        if (row.kind == "palette")
+            addColours(row, palette);
+        else if (row.kind == "picture")
+            picture(row, palette);
+        else if (row.kind == "sprite")
+            sprite(row, palette);
+        else if (row.kind == "ini")
+            ini(row);
+        else if (row.kind == "proto")
+            proto(row);
+        else if (row.kind == "text")
+            text(row);
+        else if (row.kind == "sound")
+            sound(row);
+        else if (row.kind == "copy")
+            copy(row);
+        else
+            throw row.error("unknown row kind '" + row.kind + "'");
+    }
+}
+
+void Plan::picture(const TableRow& row, const Palette& palette) {
+    row.expectArgs(1);
+    row.allowNamed(pictureFields);
+    const std::string& path = row.arg(0, "path");
+    checkPath(row, path);
+    bool jpeg = endsWith(path, ".jpg");
+    if (!jpeg && !endsWith(path, ".png"))
+        throw row.error("a picture is a .jpg or a .png file");
+    PictureSpec pic = parsePicture(row, palette);
+    claim(row.where, path, Kind::File);
+    files_[path] = [pic, jpeg] {
+        Image image = drawPicture(pic);
+        return jpeg ? encodeJpeg(image) : encodePng(image);
+    };
+}
+
+void Plan::sprite(const TableRow& row, const Palette& palette) {
+    row.expectArgs(2);
+    std::vector<std::string> fields = pictureFields;
+    fields.push_back("ingame");
+    row.allowNamed(fields);
+    const std::string& folder = row.arg(0, "model folder");
+    checkPath(row, folder);
+    if (folder.rfind(modelsFolder, 0) != 0)
+        throw row.error("a sprite's folder lies below " + modelsFolder);
+    Sprite sprite;
+    sprite.name = row.arg(1, "sprite name");
+    std::string fault = iniFault(sprite.name, "SpriteFontFile", "");
+    if (!fault.empty())
+        throw row.error(fault);
+    std::vector<Sprite>& sprites = sheets_[folder];
+    for (const Sprite& s : sprites)
+        if (s.name == sprite.name)
+            throw row.error("sprite '" + sprite.name + "' is already in " + folder);
+    sprite.pic = parsePicture(row, palette);
+    if (row.has("ingame")) {
+        std::string at = row.get("ingame");
+        size_t comma = at.find(',');
+        if (comma == std::string::npos)
+            throw row.error("ingame is written X,Y");
+        sprite.ingameX = parseInt(row, at.substr(0, comma), -4096, 4096, "ingame x");
+        sprite.ingameY = parseInt(row, at.substr(comma + 1), -4096, 4096, "ingame y");
+    }
+    sheetWhere_.emplace(folder, row.where);
+    sprites.push_back(sprite);
+}
+
+void Plan::ini(const TableRow& row) {
+    row.expectArgs(1);
+    const std::string& path = row.arg(0, "path");
+    checkPath(row, path);
+    if (row.named.empty())
+        throw row.error("an ini row sets at least one Section.Key=Value");
+    claim(row.where, path, Kind::Ini);
+    for (auto& [name, value] : row.named) {
+        size_t dot = name.find('.');
+        if (dot == std::string::npos)
+            throw row.error("'" + name + "' is not written Section.Key");
+        setIni(row.where, path, name.substr(0, dot), name.substr(dot + 1), value);
+    }
+}
+
+void Plan::proto(const TableRow& row) {
+    row.expectArgs(2);
+    const std::string& path = row.arg(0, "path");
+    const std::string& className = row.arg(1, "class");
+    checkPath(row, path);
+    if (path.rfind("data/", 0) != 0 || !endsWith(path, ".ent"))
+        throw row.error("a prototype is a .ent file below data/");
+    claim(row.where, path, Kind::Ini);
+    setIni(row.where, path, "Base", "Class", className);
+    for (auto& [name, value] : row.named) {
+        size_t dot = name.find('.');
+        if (dot == std::string::npos)
+            throw row.error("'" + name + "' is not written Section.Key");
+        setIni(row.where, path, name.substr(0, dot), name.substr(dot + 1), value);
+    }
+    prototypes_.push_back(path.substr(5));
+}
+
+void Plan::text(const TableRow& row) {
+    row.expectArgs(4);
+    row.allowNamed({});
+    const std::string& path = row.arg(0, "path");
+    const std::string& locale = row.arg(1, "locale");
+    const std::string& id = row.arg(2, "text id");
+    const std::string& text = row.arg(3, "text");
+    checkPath(row, path);
+    if (!endsWith(path, ".xml"))
+        throw row.error("a texts file is an .xml file");
+    bool name = !locale.empty() && !std::isdigit((unsigned char)locale[0]) &&
+                std::all_of(locale.begin(), locale.end(),
+                            [](unsigned char c) { return std::isalnum(c) || c == '_'; });
+    if (!name)
+        throw row.error("bad locale '" + locale + "'");
+    if (id.empty() || !printable(id) || !printable(text))
+        throw row.error("text ids and texts are printable ASCII");
+    claim(row.where, path, Kind::Texts);
+    if (!texts_[path].set(locale, id, text))
+        throw row.error("text '" + id + "' of " + locale + " is given twice");
+}
+
+void Plan::sound(const TableRow& row) {
+    row.expectArgs(1);
+    row.allowNamed({"notes", "ms", "volume"});
+    const std::string& path = row.arg(0, "path");
+    checkPath(row, path);
+    bool ogg = endsWith(path, ".ogg");
+    if (!ogg && !endsWith(path, ".wav"))
+        throw row.error("a sound is a .wav or an .ogg file");
+    std::vector<int> notes;
+    std::stringstream list(row.get("notes"));
+    for (std::string note; std::getline(list, note, ',');)
+        notes.push_back(parseInt(row, note, 0, 10000, "note"));
+    if (notes.empty() || notes.size() > 64)
+        throw row.error("a sound has 1 to 64 notes=HZ,HZ,...");
+    if (!row.has("ms"))
+        throw row.error("a sound needs ms=N, the length of each note");
+    int ms = parseInt(row, row.get("ms"), 10, 10000, "ms");
+    int volume = parseInt(row, row.get("volume", "50"), 1, 100, "volume");
+    claim(row.where, path, Kind::File);
+    int serial = serialOf(path);
+    files_[path] = [notes, ms, volume, ogg, serial] {
+        std::vector<int16_t> samples = synthesize(notes, ms, volume);
+        return ogg ? encodeOgg(samples, toneRate, serial) : encodeWav(samples, toneRate);
+    };
+}
+
+void Plan::copy(const TableRow& row) {
+    row.expectArgs(2);
+    row.allowNamed({});
+    const std::string& path = row.arg(0, "path");
+    const std::string& source = row.arg(1, "source file");
+    checkPath(row, path);
+    if (!fs::is_regular_file(source))
+        throw row.error("source file " + source + " does not exist");
+    claim(row.where, path, Kind::File);
+    files_[path] = [source] { return readFile(source); };
+}
+
+void Plan::addSheet(const std::string& folder, const std::vector<Sprite>& sprites) {
+    const std::string& where = sheetWhere_[folder];
+    std::string sheetName = folder.substr(modelsFolder.size());
+    std::replace(sheetName.begin(), sheetName.end(), '/', '_');
+    sheetName = lower(sheetName) + ".png";
+    std::vector<std::pair<int, int>> sizes;
+    for (const Sprite& s : sprites)
+        sizes.emplace_back(s.pic.width, s.pic.height);
+    SheetLayout layout = packSheet(sizes);
+
+    std::string glyphs = folder + "/_glyphs.ini";
+    claim(where, glyphs, Kind::Ini);
+    for (size_t i = 0; i < sprites.size(); i++) {
+        const Sprite& s = sprites[i];
+        auto set = [&](const char* key, const std::string& value) {
+            setIni(where, glyphs, s.name, key, value);
+        };
+        set("SpriteFontFile", nullSheets_ ? "NULL" : sheetName);
+        set("PosX", std::to_string(layout.places[i].first));
+        set("PosY", std::to_string(layout.places[i].second));
+        set("Width", std::to_string(s.pic.width));
+        set("Height", std::to_string(s.pic.height));
+        set("IngameX", std::to_string(s.ingameX));
+        set("IngameY", std::to_string(s.ingameY));
+    }
+    if (nullSheets_)
+        return;
+    claim(where, sheetFolder + sheetName, Kind::File);
+    files_[sheetFolder + sheetName] = [sprites, layout] {
+        Image sheet(layout.width, layout.height);
+        for (size_t i = 0; i < sprites.size(); i++)
+            sheet.blit(drawPicture(sprites[i].pic), layout.places[i].first,
+                       layout.places[i].second);
+        return encodePng(sheet);
+    };
+}
+
+void Plan::finish() {
+    for (auto& [folder, sprites] : sheets_)
+        addSheet(folder, sprites);
+
+    if (!prototypes_.empty()) {
+        claim("prototypes", entityList, Kind::Ini);
+        setIni("prototypes", entityList, "ent", "Num", std::to_string(prototypes_.size()));
+        for (size_t i = 0; i < prototypes_.size(); i++) {
+            char key[24];
+            std::snprintf(key, sizeof key, "%02zu", i);
+            setIni("prototypes", entityList, "ent", key, prototypes_[i]);
+        }
+    }
+
+    for (auto& [path, ini] : inis_)
+        files_[path] = [text = iniText(ini)] { return text; };
+    for (auto& [path, texts] : texts_)
+        files_[path] = [text = messagesText(texts)] { return text; };
+}
+
+void Plan::write(const std::string& outDir) const {
+    for (auto& [path, render] : files_) {
+        std::string bytes = render();
+        if (bytes.empty())
+            throw TableError(path +
+                             ": nothing to write (an encoder failed or the source is empty)");
+        fs::path full = fs::path(outDir) / path;
+        fs::create_directories(full.parent_path());
+        std::ofstream out(full, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), std::streamsize(bytes.size()));
+        if (!out.flush())
+            throw TableError("cannot write " + full.string());
+    }
+}
+
+} // namespace
+
+std::string sampleDataTablesDir() {
+    return VELMARRA_DATAGEN_TABLES;
+}
+
+bool generateSampleData(const SampleDataOptions& options, std::string& error) {
+    try {
+        if (options.outDir.empty())
+            throw TableError("no output folder given");
+        std::set<std::string> tables;
+        for (const fs::directory_entry& e : fs::directory_iterator(options.tablesDir))
+            if (e.path().extension() == ".tbl")
+                tables.insert(e.path().stem().string());
+        for (const std::string& area : options.areas)
+            if (!tables.count(area))
+                throw TableError("no table '" + area + ".tbl' in " + options.tablesDir);
+
+        Plan plan(options.nullSheets);
+        for (const std::string& table : tables) {
+            bool wanted =
+                options.areas.empty() ||
+                std::find(options.areas.begin(), options.areas.end(), table) != options.areas.end();
+            if (wanted)
+                plan.addTable((fs::path(options.tablesDir) / (table + ".tbl")).string());
+        }
+        plan.finish();
+        plan.write(options.outDir);
+        return true;
+    } catch (const std::exception& e) {
+        error = e.what();
+        return false;
+    }
+}

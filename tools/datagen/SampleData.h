@@ -1,0 +1,37 @@
+#pragma once
+// Makes the game's sample data from declarative tables: one table per area
+// (tools/datagen/tables/<area>.tbl), each row one file or one piece of a file.
+//
+// Rows (paths are relative to the output folder and start with "data/" or "splash/"):
+//   palette NAME=#rrggbb ...                 colours of this area's pictures
+//   picture PATH.jpg|PATH.png <picture>      a picture of its own (fields in Picture.h)
+//   sprite FOLDER NAME <picture> [ingame=X,Y] a sprite of a model folder ("data/models/..."):
+//                                            all sprites of a folder go on one sheet
+//                                            "data/spritefonts/<folder below models, / as _,
+//                                            small letters>.png" with FOLDER/_glyphs.ini
+//   ini PATH Section.Key=Value ...           keys of an INI file
+//   proto PATH.ent CLASS Section.Key=Value ... an entity prototype: [Base] Class=CLASS and
+//                                            the keys; listed in "data/entities/entities.dat"
+//                                            in table order
+//   text PATH.xml LOCALE ID TEXT             one localised text
+//   sound PATH.wav|PATH.ogg notes=HZ,HZ,... ms=N [volume=1..100]  a generated tone
+//   copy PATH SOURCE                         a file copied from the system (fonts, licences)
+// Rows of several tables may add to the same INI or texts file; any other path may be
+// written once. Everything is checked before anything is written, and the same tables
+// always give the same bytes.
+
+#include <string>
+#include <vector>
+
+// The tables of the source tree.
+std::string sampleDataTablesDir();
+
+struct SampleDataOptions {
+    std::string outDir; // receives data/ and splash/
+    std::string tablesDir = sampleDataTablesDir();
+    std::vector<std::string> areas; // table names without ".tbl"; empty: all
+    bool nullSheets = false;        // sprites name the sheet "NULL" and no sheet is written
+};
+
+// Writes the data; on failure returns false with the first fault (table and line) in error.
+bool generateSampleData(const SampleDataOptions& options, std::string& error);
