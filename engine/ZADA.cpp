@@ -1,5 +1,7 @@
 #include "ZADA.h"
 
+#include "KWindowGL.h"
+
 #include <sys/utsname.h>
 
 #include <cstdarg>
@@ -22,6 +24,10 @@ std::string platformName() {
     return std::string(u.sysname) + " " + u.machine;
 }
 } // namespace
+
+KWindow* ZADA::createKWindow(Erenderer, bool depthBuffer) {
+    return new KWindowGL(depthBuffer);
+}
 
 void ZADA::enableLog(const char* path, const char* appName, const char* version) {
     if (_fLogFile || !path)

@@ -5,8 +5,14 @@
 
 #include <cstdio>
 
+class KWindow;
+
 class ZADA {
 public:
+    // A new game window (OpenGL whatever the renderer); depthBuffer adds a 16-bit depth buffer
+    // to its context. The caller owns it.
+    static KWindow* createKWindow(Erenderer renderer, bool depthBuffer);
+
     // Opens the log anew at path; nothing happens when a log is already open or the file
     // cannot be created (then nothing is logged for the whole run).
     static void enableLog(const char* path, const char* appName, const char* version);

@@ -2,9 +2,9 @@
 // The one seam between the engine and the operating system.
 //
 // Everything the engine needs from the machine (time, folders, alerts, launching
-// documents, folder listings, the audio device; later the window and events) goes through
-// the current KPlatform. The game runs on KPlatformSDL; tests install a fake
-// with a settable clock before they touch the engine.
+// documents, folder listings, the window with its OpenGL context and its events, the
+// audio device) goes through the current KPlatform. The game runs on KPlatformSDL;
+// tests install a fake with a settable clock before they touch the engine.
 
 #include <cstdint>
 #include <string>
@@ -13,6 +13,33 @@
 struct KFolderEntry {
     std::string name;
     bool isFolder = false;
+};
+
+enum class KPlatformEventKind {
+    Other, // nothing the engine acts on
+    MouseMove,
+    MouseDown,
+    MouseUp,
+    MouseWheel,
+    KeyDown, // also each auto-repeat
+    KeyUp,
+    WindowClose, // the close box
+    Quit,        // the desktop or a signal asks the program to quit
+    FocusGained,
+    FocusLost,
+};
+
+// One event of the game window, in the engine's terms.
+struct KPlatformEvent {
+    KPlatformEventKind kind = KPlatformEventKind::Other;
+    int32_t x = 0; // pointer moves and buttons: the window's pixels, origin top left
+    int32_t y = 0;
+    uint32_t button = 0;    // 1 left, 2 right, 3 middle, 4 and 5 the side buttons
+    int16_t wheel = 0;      // positive away from the user
+    uint32_t keyCode = 0;   // key events: the key's scancode
+    uint8_t charCode = 0;   // key events: the Latin-1 character typed, else the key's control
+                            // character (8 backspace, 9 tab, 13 return, 27 escape), else 0
+    void* native = nullptr; // the platform's own event, valid until the next one is taken
 };
 
 class KPlatform {
@@ -38,6 +65,40 @@ public:
     virtual bool openExternal(const std::string& target) = 0;
     // Lists a folder without "." and ".."; false when it cannot be opened.
     virtual bool listFolder(const std::string& folder, std::vector<KFolderEntry>& entries) = 0;
+
+    // The one game window and its OpenGL context.
+    // The desktop's size in pixels; false when the display cannot be read.
+    virtual bool desktopSize(int& width, int& height) = 0;
+    // Opens the window, width x height centred on the desktop with a close box and a minimise
+    // box, or covering the desktop in its own mode when fullScreen, for double-buffered OpenGL
+    // with a 16-bit depth buffer when asked. False when refused.
+    virtual bool openWindow(const char* title, int width, int height, bool fullScreen,
+                            bool depthBuffer) = 0;
+    // Makes an OpenGL compatibility-profile context for the window and makes it current.
+    // False when none can be made.
+    virtual bool createGLContext() = 0;
+    // Destroys the context and the window, whichever exists.
+    virtual void closeWindow() = 0;
+    // The platform's window, null when none is open.
+    virtual void* nativeWindow() = 0;
+    virtual void setWindowTitle(const char* title) = 0;
+    virtual void swapBuffers() = 0;
+    // 0 swaps at once, 1 waits for the display's vertical retrace.
+    virtual void setSwapInterval(int interval) = 0;
+    // Whether the window has the keyboard focus.
+    virtual bool windowHasFocus() = 0;
+    // Covers the desktop in its own mode, or goes back to the opened size centred on it.
+    virtual bool setFullScreen(bool fullScreen) = 0;
+    virtual void minimizeWindow() = 0;
+    // Undoes minimizeWindow and brings the window to the front.
+    virtual void restoreWindow() = 0;
+    // Takes the next pending event without waiting; false when none is pending.
+    virtual bool pollEvent(KPlatformEvent& event) = 0;
+    // Blocks until an event is pending or timeoutMs have passed; takes nothing.
+    virtual void waitForEvent(uint32_t timeoutMs) = 0;
+    virtual void showCursor(bool show) = 0;
+    // Moves the pointer to a point of the window (its pixels, origin top left).
+    virtual void warpPointer(int x, int y) = 0;
 
     // The one audio device: 44100 Hz, signed 16-bit stereo, interleaved. mix(user, stream,
     // bytes) fills the device's buffer on the device's own thread with the device locked.

@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -130,9 +131,242 @@ bool KPlatformSDL::listFolder(const std::string& folder, std::vector<KFolderEntr
     return true;
 }
 
+// ---- The game window, its OpenGL context and its events ----
+
+namespace {
+// Offscreen and dummy windows never get the keyboard focus.
+bool headlessVideo() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver && (strcmp(driver, "offscreen") == 0 || strcmp(driver, "dummy") == 0);
+}
+
+// The first character of UTF-8 text as one Latin-1 byte; 0 when there is none.
+uint8_t latin1(const char* text) {
+    auto c0 = uint8_t(text[0]);
+    if (c0 < 0x80)
+        return c0;
+    auto c1 = uint8_t(text[1]);
+    if ((c0 == 0xC2 || c0 == 0xC3) && (c1 & 0xC0) == 0x80)
+        return uint8_t(((c0 & 0x1F) << 6) | (c1 & 0x3F));
+    return 0;
+}
+
+uint32_t engineButton(uint8_t sdlButton) {
+    switch (sdlButton) {
+    case SDL_BUTTON_LEFT:
+        return 1;
+    case SDL_BUTTON_RIGHT:
+        return 2;
+    case SDL_BUTTON_MIDDLE:
+        return 3;
+    default:
+        return sdlButton;
+    }
+}
+
+uint8_t keyCharacter(const SDL_Keysym& key) {
+    return key.sym >= 0 && key.sym < 128 ? uint8_t(key.sym) : 0;
+}
+} // namespace
+
+KPlatformSDL::~KPlatformSDL() {
+    closeAudio();
+    closeWindow();
+}
+
+bool KPlatformSDL::initVideo() {
+    if (_videoReady)
+        return true;
+    // Video and the OpenGL library stay loaded until the process ends rather than being
+    // unloaded with each window and loaded again with the next.
+    _videoReady = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    if (_videoReady)
+        SDL_GL_LoadLibrary(nullptr);
+    return _videoReady;
+}
+
+bool KPlatformSDL::desktopSize(int& width, int& height) {
+    SDL_DisplayMode mode{};
+    if (!initVideo() || SDL_GetDesktopDisplayMode(0, &mode) != 0)
+        return false;
+    width = mode.w;
+    height = mode.h;
+    return true;
+}
+
+bool KPlatformSDL::openWindow(const char* title, int width, int height, bool fullScreen,
+                              bool depthBuffer) {
+    closeWindow();
+    if (!initVideo())
+        return false;
+    // The window's visual follows these, so they come before it.
+    SDL_GL_ResetAttributes();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, depthBuffer ? 16 : 0);
+    Uint32 flags = SDL_WINDOW_OPENGL | (fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    _window = SDL_CreateWindow(title ? title : "", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               width, height, flags);
+    if (!_window) {
+        ZADA::log("SDL: %s", SDL_GetError());
+        return false;
+    }
+    _windowedWidth = width;
+    _windowedHeight = height;
+    SDL_RaiseWindow(_window);
+    return true;
+}
+
+bool KPlatformSDL::createGLContext() {
+    if (!_window)
+        return false;
+    _context = SDL_GL_CreateContext(_window);
+    if (!_context) {
+        ZADA::log("SDL: %s", SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
+void KPlatformSDL::closeWindow() {
+    if (_context) {
+        SDL_GL_MakeCurrent(_window, nullptr);
+        SDL_GL_DeleteContext(_context);
+        _context = nullptr;
+    }
+    if (_window) {
+        SDL_DestroyWindow(_window);
+        _window = nullptr;
+    }
+}
+
+void KPlatformSDL::setWindowTitle(const char* title) {
+    if (_window)
+        SDL_SetWindowTitle(_window, title ? title : "");
+}
+
+void KPlatformSDL::swapBuffers() {
+    if (_context)
+        SDL_GL_SwapWindow(_window);
+}
+
+void KPlatformSDL::setSwapInterval(int interval) {
+    if (_context)
+        SDL_GL_SetSwapInterval(interval);
+}
+
+bool KPlatformSDL::windowHasFocus() {
+    if (!_window)
+        return false;
+    return headlessVideo() || (SDL_GetWindowFlags(_window) & SDL_WINDOW_INPUT_FOCUS) != 0;
+}
+
+bool KPlatformSDL::setFullScreen(bool fullScreen) {
+    if (!_window)
+        return false;
+    if (SDL_SetWindowFullscreen(_window, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        ZADA::log("SDL: %s", SDL_GetError());
+        return false;
+    }
+    if (!fullScreen) {
+        SDL_SetWindowSize(_window, _windowedWidth, _windowedHeight);
+        SDL_SetWindowPosition(_window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    }
+    SDL_RaiseWindow(_window);
+    return true;
+}
+
+void KPlatformSDL::minimizeWindow() {
+    if (_window)
+        SDL_MinimizeWindow(_window);
+}
+
+void KPlatformSDL::restoreWindow() {
+    if (!_window)
+        return;
+    SDL_RestoreWindow(_window);
+    SDL_RaiseWindow(_window);
+}
+
+bool KPlatformSDL::pollEvent(KPlatformEvent& event) {
+    if (!_videoReady || !SDL_PollEvent(&_event))
+        return false;
+    event = KPlatformEvent{};
+    event.native = &_event;
+    const SDL_Event& e = _event;
+    switch (e.type) {
+    case SDL_MOUSEMOTION:
+        event.kind = KPlatformEventKind::MouseMove;
+        event.x = e.motion.x;
+        event.y = e.motion.y;
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        event.kind = e.type == SDL_MOUSEBUTTONDOWN ? KPlatformEventKind::MouseDown
+                                                   : KPlatformEventKind::MouseUp;
+        event.x = e.button.x;
+        event.y = e.button.y;
+        event.button = engineButton(e.button.button);
+        break;
+    case SDL_MOUSEWHEEL: {
+        if (e.wheel.y == 0)
+            break;
+        int delta = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+        event.kind = KPlatformEventKind::MouseWheel;
+        event.wheel = int16_t(std::clamp(delta, -32768, 32767));
+        break;
+    }
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+        event.kind =
+            e.type == SDL_KEYDOWN ? KPlatformEventKind::KeyDown : KPlatformEventKind::KeyUp;
+        event.keyCode = uint32_t(e.key.keysym.scancode);
+        event.charCode = keyCharacter(e.key.keysym);
+        // SDL queues the text a key press types right behind the press: one event to the engine.
+        SDL_Event text;
+        if (e.type == SDL_KEYDOWN &&
+            SDL_PeepEvents(&text, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 &&
+            text.type == SDL_TEXTINPUT) {
+            SDL_PeepEvents(&text, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT);
+            event.charCode = latin1(text.text.text);
+        }
+        break;
+    }
+    case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_CLOSE)
+            event.kind = KPlatformEventKind::WindowClose;
+        else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+            event.kind = KPlatformEventKind::FocusGained;
+        else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+            event.kind = KPlatformEventKind::FocusLost;
+        break;
+    case SDL_QUIT:
+        event.kind = KPlatformEventKind::Quit;
+        break;
+    default:
+        break;
+    }
+    return true;
+}
+
+void KPlatformSDL::waitForEvent(uint32_t timeoutMs) {
+    if (_videoReady)
+        SDL_WaitEventTimeout(nullptr, int(std::min<uint32_t>(timeoutMs, INT_MAX)));
+}
+
+void KPlatformSDL::showCursor(bool show) {
+    if (_videoReady)
+        SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
+}
+
+void KPlatformSDL::warpPointer(int x, int y) {
+    if (_window)
+        SDL_WarpMouseInWindow(_window, x, y);
+}
+
 bool KPlatformSDL::openAudio(void (*mix)(void* user, unsigned char* stream, int bytes),
                              void* user) {
-    if (audioDevice_)
+    if (_audioDevice)
         return true;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         return false;
@@ -144,29 +378,29 @@ bool KPlatformSDL::openAudio(void (*mix)(void* user, unsigned char* stream, int 
     want.callback = mix;
     want.userdata = user;
     // No changes allowed: SDL converts to whatever the hardware wants.
-    audioDevice_ = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
-    if (!audioDevice_) {
+    _audioDevice = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+    if (!_audioDevice) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
-    SDL_PauseAudioDevice(audioDevice_, 0);
+    SDL_PauseAudioDevice(_audioDevice, 0);
     return true;
 }
 
 void KPlatformSDL::lockAudio() {
-    if (audioDevice_)
-        SDL_LockAudioDevice(audioDevice_);
+    if (_audioDevice)
+        SDL_LockAudioDevice(_audioDevice);
 }
 
 void KPlatformSDL::unlockAudio() {
-    if (audioDevice_)
-        SDL_UnlockAudioDevice(audioDevice_);
+    if (_audioDevice)
+        SDL_UnlockAudioDevice(_audioDevice);
 }
 
 void KPlatformSDL::closeAudio() {
-    if (!audioDevice_)
+    if (!_audioDevice)
         return;
-    SDL_CloseAudioDevice(audioDevice_);
-    audioDevice_ = 0;
+    SDL_CloseAudioDevice(_audioDevice);
+    _audioDevice = 0;
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }

@@ -1,8 +1,10 @@
 #pragma once
-// The game's platform: POSIX for time and folders, SDL2 for the alert and the audio device,
-// xdg-open for documents.
+// The game's platform: POSIX for time and folders, SDL2 for the alert, the window, its
+// OpenGL context and its events, and the audio device, xdg-open for documents.
 
 #include "KPlatform.h"
+
+#include <SDL.h>
 
 class KPlatformSDL : public KPlatform {
 public:
@@ -20,9 +22,36 @@ public:
     void unlockAudio() override;
     void closeAudio() override;
 
+    ~KPlatformSDL() override;
+    bool desktopSize(int& width, int& height) override;
+    bool openWindow(const char* title, int width, int height, bool fullScreen,
+                    bool depthBuffer) override;
+    bool createGLContext() override;
+    void closeWindow() override;
+    void* nativeWindow() override { return _window; }
+    void setWindowTitle(const char* title) override;
+    void swapBuffers() override;
+    void setSwapInterval(int interval) override;
+    bool windowHasFocus() override;
+    bool setFullScreen(bool fullScreen) override;
+    void minimizeWindow() override;
+    void restoreWindow() override;
+    bool pollEvent(KPlatformEvent& event) override;
+    void waitForEvent(uint32_t timeoutMs) override;
+    void showCursor(bool show) override;
+    void warpPointer(int x, int y) override;
+
     // True when a real display is there to show a dialog on (not offscreen, dummy or headless).
     static bool hasDisplay();
 
 private:
-    uint32_t audioDevice_ = 0;
+    bool initVideo();
+
+    bool _videoReady = false;
+    SDL_Window* _window = nullptr;
+    SDL_GLContext _context = nullptr;
+    int _windowedWidth = 0;
+    int _windowedHeight = 0;
+    SDL_Event _event{}; // the event last taken
+    SDL_AudioDeviceID _audioDevice = 0;
 };

@@ -1,8 +1,52 @@
 #include "KPlatformFake.h"
 
-#include "KPlatformSDL.h"
+void KPlatformFake::queueKey(KPlatformEventKind kind, uint32_t keyCode, uint8_t charCode) {
+    KPlatformEvent e;
+    e.kind = kind;
+    e.keyCode = keyCode;
+    e.charCode = charCode;
+    queue(e);
+}
 
-bool KPlatformFake::listFolder(const std::string& folder, std::vector<KFolderEntry>& entries) {
-    KPlatformSDL real;
-    return real.listFolder(folder, entries);
+void KPlatformFake::queueMouse(KPlatformEventKind kind, int x, int y, uint32_t button) {
+    KPlatformEvent e;
+    e.kind = kind;
+    e.x = x;
+    e.y = y;
+    e.button = button;
+    queue(e);
+}
+
+bool KPlatformFake::openWindow(const char* windowTitle, int width, int height, bool full,
+                               bool depthBuffer) {
+    if (refuseWindow || !real.openWindow(windowTitle, width, height, false, depthBuffer))
+        return false;
+    title = windowTitle;
+    fullScreen = full;
+    windowOpen = true;
+    return true;
+}
+
+bool KPlatformFake::createGLContext() {
+    return !refuseContext && real.createGLContext();
+}
+
+bool KPlatformFake::pollEvent(KPlatformEvent& event) {
+    if (events.empty())
+        return false;
+    current = events.front();
+    events.pop_front();
+    if (current.kind == KPlatformEventKind::FocusGained)
+        focused = true;
+    else if (current.kind == KPlatformEventKind::FocusLost)
+        focused = false;
+    current.native = &current;
+    event = current;
+    return true;
+}
+
+void KPlatformFake::waitForEvent(uint32_t timeoutMs) {
+    waits++;
+    if (events.empty())
+        advanceMilliseconds(timeoutMs);
 }

@@ -1,9 +1,13 @@
 #pragma once
 // A platform for tests: a clock that moves only when told (or when slept on), folders
-// set by the test, and alerts and launches recorded instead of shown.
+// set by the test, alerts and launches recorded instead of shown, and events queued by the
+// test. The window and its OpenGL context are real offscreen ones, so code under test has a
+// context for its drawing; focus, desktop size, full screen and the pointer are pretended.
 
 #include "KPlatform.h"
+#include "KPlatformSDL.h"
 
+#include <deque>
 #include <map>
 #include <string>
 #include <vector>
@@ -18,6 +22,28 @@ public:
     std::vector<std::pair<std::string, std::string>> alerts;
     std::vector<std::string> opened;
     uint64_t slept = 0;
+    // Each read of the clock moves it this far, so that busy waits end.
+    uint64_t clockStep = 0;
+
+    // The window side.
+    bool refuseWindow = false;
+    bool refuseContext = false;
+    int desktopWidth = 1024;
+    int desktopHeight = 768;
+    bool windowOpen = false;
+    bool focused = true; // focus events change it as they are taken
+    bool fullScreen = false;
+    bool minimized = false;
+    bool cursorShown = true;
+    int cursorCalls = 0;
+    std::string title;
+    int swapInterval = -1;
+    int swaps = 0;
+    int waits = 0;
+    std::vector<std::pair<int, int>> warps;
+    std::deque<KPlatformEvent> events;
+    KPlatformEvent current; // the event last taken; its native pointer points here
+
     // Audio: nothing is opened and nothing mixes on its own; tests call the mixer themselves.
     bool audioAvailable = true; // false: there is no device to open
     bool audioOpen = false;
@@ -26,8 +52,14 @@ public:
 
     void setMilliseconds(uint64_t ms) { now = ms * 1000u; }
     void advanceMilliseconds(uint64_t ms) { now += ms * 1000u; }
+    void queue(const KPlatformEvent& event) { events.push_back(event); }
+    void queueKey(KPlatformEventKind kind, uint32_t keyCode, uint8_t charCode = 0);
+    void queueMouse(KPlatformEventKind kind, int x, int y, uint32_t button = 0);
 
-    uint64_t microseconds() override { return now; }
+    uint64_t microseconds() override {
+        now += clockStep;
+        return now;
+    }
     void sleepMicroseconds(uint64_t us) override {
         now += us;
         slept += us;
@@ -45,7 +77,45 @@ public:
         return true;
     }
     // Real folders: tests list temporary folders they made.
-    bool listFolder(const std::string& folder, std::vector<KFolderEntry>& entries) override;
+    bool listFolder(const std::string& folder, std::vector<KFolderEntry>& entries) override {
+        return real.listFolder(folder, entries);
+    }
+
+    bool desktopSize(int& width, int& height) override {
+        width = desktopWidth;
+        height = desktopHeight;
+        return true;
+    }
+    bool openWindow(const char* windowTitle, int width, int height, bool full,
+                    bool depthBuffer) override;
+    bool createGLContext() override;
+    void closeWindow() override {
+        real.closeWindow();
+        windowOpen = false;
+    }
+    void* nativeWindow() override { return real.nativeWindow(); }
+    void setWindowTitle(const char* windowTitle) override { title = windowTitle; }
+    void swapBuffers() override {
+        real.swapBuffers();
+        swaps++;
+    }
+    void setSwapInterval(int interval) override { swapInterval = interval; }
+    bool windowHasFocus() override { return windowOpen && focused; }
+    bool setFullScreen(bool full) override {
+        fullScreen = full;
+        return true;
+    }
+    void minimizeWindow() override { minimized = true; }
+    void restoreWindow() override { minimized = false; }
+    bool pollEvent(KPlatformEvent& event) override;
+    // Waits out the timeout on the clock when nothing is queued.
+    void waitForEvent(uint32_t timeoutMs) override;
+    void showCursor(bool show) override {
+        cursorShown = show;
+        cursorCalls++;
+    }
+    void warpPointer(int x, int y) override { warps.emplace_back(x, y); }
+
     bool openAudio(void (*)(void*, unsigned char*, int), void*) override {
         audioOpen = audioAvailable;
         return audioOpen;
@@ -56,6 +126,8 @@ public:
     }
     void unlockAudio() override { audioLockDepth--; }
     void closeAudio() override { audioOpen = false; }
+
+    KPlatformSDL real;
 };
 
 // Installs a fresh fake for the life of the object and puts the default back afterwards.

@@ -1,0 +1,364 @@
+#include "KInput.h"
+
+#include "KMiscTools.h"
+
+#include <SDL_scancode.h>
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <array>
+#include <bitset>
+
+const KKeyboardLayoutRow KeyboardLayout[94] = {
+    {K_VK_LEFT, SDL_SCANCODE_LEFT},
+    {K_VK_UP, SDL_SCANCODE_UP},
+    {K_VK_DOWN, SDL_SCANCODE_DOWN},
+    {K_VK_RIGHT, SDL_SCANCODE_RIGHT},
+    {K_VK_SPACE, SDL_SCANCODE_SPACE},
+    {K_VK_SHIFT, SDL_SCANCODE_LSHIFT},
+    {K_VK_R_SHIFT, SDL_SCANCODE_RSHIFT},
+    {K_VK_RETURN, SDL_SCANCODE_RETURN},
+    {K_VK_R_CONTROL, SDL_SCANCODE_RCTRL},
+    {K_VK_CONTROL, SDL_SCANCODE_LCTRL},
+    {K_VK_F1, SDL_SCANCODE_F1},
+    {K_VK_F2, SDL_SCANCODE_F2},
+    {K_VK_F3, SDL_SCANCODE_F3},
+    {K_VK_F4, SDL_SCANCODE_F4},
+    {K_VK_F5, SDL_SCANCODE_F5},
+    {K_VK_F6, SDL_SCANCODE_F6},
+    {K_VK_F7, SDL_SCANCODE_F7},
+    {K_VK_F8, SDL_SCANCODE_F8},
+    {K_VK_F9, SDL_SCANCODE_F9},
+    {K_VK_F10, SDL_SCANCODE_F10},
+    {K_VK_F11, SDL_SCANCODE_F11},
+    {K_VK_F12, SDL_SCANCODE_F12},
+    {K_VK_BACK, SDL_SCANCODE_BACKSPACE},
+    {K_VK_TAB, SDL_SCANCODE_TAB},
+    {K_VK_ESCAPE, SDL_SCANCODE_ESCAPE},
+    {K_VK_A, SDL_SCANCODE_A},
+    {K_VK_B, SDL_SCANCODE_B},
+    {K_VK_C, SDL_SCANCODE_C},
+    {K_VK_D, SDL_SCANCODE_D},
+    {K_VK_E, SDL_SCANCODE_E},
+    {K_VK_F, SDL_SCANCODE_F},
+    {K_VK_G, SDL_SCANCODE_G},
+    {K_VK_H, SDL_SCANCODE_H},
+    {K_VK_I, SDL_SCANCODE_I},
+    {K_VK_J, SDL_SCANCODE_J},
+    {K_VK_K, SDL_SCANCODE_K},
+    {K_VK_L, SDL_SCANCODE_L},
+    {K_VK_M, SDL_SCANCODE_M},
+    {K_VK_N, SDL_SCANCODE_N},
+    {K_VK_O, SDL_SCANCODE_O},
+    {K_VK_P, SDL_SCANCODE_P},
+    {K_VK_Q, SDL_SCANCODE_Q},
+    {K_VK_R, SDL_SCANCODE_R},
+    {K_VK_S, SDL_SCANCODE_S},
+    {K_VK_T, SDL_SCANCODE_T},
+    {K_VK_U, SDL_SCANCODE_U},
+    {K_VK_V, SDL_SCANCODE_V},
+    {K_VK_W, SDL_SCANCODE_W},
+    {K_VK_X, SDL_SCANCODE_X},
+    {K_VK_Y, SDL_SCANCODE_Y},
+    {K_VK_Z, SDL_SCANCODE_Z},
+    {K_VK_0, SDL_SCANCODE_0},
+    {K_VK_1, SDL_SCANCODE_1},
+    {K_VK_2, SDL_SCANCODE_2},
+    {K_VK_3, SDL_SCANCODE_3},
+    {K_VK_4, SDL_SCANCODE_4},
+    {K_VK_5, SDL_SCANCODE_5},
+    {K_VK_6, SDL_SCANCODE_6},
+    {K_VK_7, SDL_SCANCODE_7},
+    {K_VK_8, SDL_SCANCODE_8},
+    {K_VK_9, SDL_SCANCODE_9},
+    {K_VK_NUM0, SDL_SCANCODE_KP_0},
+    {K_VK_NUM1, SDL_SCANCODE_KP_1},
+    {K_VK_NUM2, SDL_SCANCODE_KP_2},
+    {K_VK_NUM3, SDL_SCANCODE_KP_3},
+    {K_VK_NUM4, SDL_SCANCODE_KP_4},
+    {K_VK_NUM5, SDL_SCANCODE_KP_5},
+    {K_VK_NUM6, SDL_SCANCODE_KP_6},
+    {K_VK_NUM7, SDL_SCANCODE_KP_7},
+    {K_VK_NUM8, SDL_SCANCODE_KP_8},
+    {K_VK_NUM9, SDL_SCANCODE_KP_9},
+    {K_VK_MULTIPLY, SDL_SCANCODE_KP_MULTIPLY},
+    {K_VK_ADD, SDL_SCANCODE_KP_PLUS},
+    {K_VK_SUBTRACT, SDL_SCANCODE_KP_MINUS},
+    {K_VK_DECIMAL, SDL_SCANCODE_KP_PERIOD},
+    {K_VK_DIVIDE, SDL_SCANCODE_KP_DIVIDE},
+    {K_VK_CLEAR, SDL_SCANCODE_NUMLOCKCLEAR}, // the Clear key sits where Num Lock is
+    {K_VK_COMMAND, SDL_SCANCODE_LGUI},
+    {K_VK_OPTION, SDL_SCANCODE_LALT},
+    {K_VK_R_OPTION, SDL_SCANCODE_RALT},
+    {K_VK_CAPS, SDL_SCANCODE_CAPSLOCK},
+    {K_VK_F14, SDL_SCANCODE_F14},
+    {K_VK_SEMICOLON, SDL_SCANCODE_SEMICOLON},
+    {K_VK_EQUALS, SDL_SCANCODE_EQUALS},
+    {K_VK_COMMA, SDL_SCANCODE_COMMA},
+    {K_VK_MINUS, SDL_SCANCODE_MINUS},
+    {K_VK_PERIOD, SDL_SCANCODE_PERIOD},
+    {K_VK_SLASH, SDL_SCANCODE_SLASH},
+    {K_VK_GRAVE, SDL_SCANCODE_GRAVE},
+    {K_VK_LBRACKET, SDL_SCANCODE_LEFTBRACKET},
+    {K_VK_BACKSLASH, SDL_SCANCODE_BACKSLASH},
+    {K_VK_RBRACKET, SDL_SCANCODE_RIGHTBRACKET},
+    {K_VK_APOSTROPHE, SDL_SCANCODE_APOSTROPHE},
+    {K_VK_ERROR, 255},
+};
+
+namespace {
+constexpr std::array<uint32_t, 2 + 16 * 16> arrowPattern() {
+    const char* rows[16] = {
+        "WW..............", "WBW.............", "WBBW............", "WBBBW...........",
+        "WBBBBW..........", "WBBBBBW.........", "WBBBBBBW........", "WBBBBBBBW.......",
+        "WBBBBBBBBW......", "WBBBBBBBW.......", "WBBBBBWW........", "WBBBBBW.........",
+        "WBBWBW..........", "WBW.WW..........", "WW..............", "................",
+    };
+    std::array<uint32_t, 2 + 16 * 16> pattern{16, 16};
+    for (int y = 0; y < 16; y++) {
+        for (int x = 0; x < 16; x++) {
+            char c = rows[y][x];
+            // Red, green, blue, alpha in memory order on this little-endian host.
+            pattern[size_t(2 + y * 16 + x)] = c == 'W' ? 0xFFFFFFFFu : c == 'B' ? 0xFF000000u : 0;
+        }
+    }
+    return pattern;
+}
+
+// The pointer, the left button and the keys as the processed events left them.
+int16_t gMouseX = 0;
+int16_t gMouseY = 0;
+bool gLeftButton = false;
+std::bitset<512> gKeys; // by platform key code
+
+// The game area on the window (see setGameArea); a width of 0 means no window.
+struct GameArea {
+    int gameWidth = 0;
+    int gameHeight = 0;
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+};
+GameArea gArea;
+
+// The software pointer's picture: one texture made from the description.
+struct PointerPicture {
+    GLuint texture = 0;
+    int width = 0;
+    int height = 0;
+};
+PointerPicture* gPointer = nullptr;
+
+int64_t floorDiv(int64_t a, int64_t b) {
+    int64_t q = a / b;
+    return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
+}
+
+int16_t clamp16(int64_t v) {
+    return int16_t(std::clamp<int64_t>(v, INT16_MIN, INT16_MAX));
+}
+
+// Window pixel to game pixel along one axis.
+int64_t toGame(int64_t p, int offset, int size, int gameSize) {
+    if (size <= 0 || gameSize <= 0)
+        return p;
+    return floorDiv((p - offset) * gameSize, size);
+}
+
+// Game pixel to the window pixel at its centre.
+int64_t toWindow(int64_t g, int offset, int size, int gameSize) {
+    if (size <= 0 || gameSize <= 0)
+        return g;
+    return offset + floorDiv((2 * g + 1) * size, 2 * int64_t(gameSize));
+}
+} // namespace
+
+int KInput::_cursorVis = 0;
+bool KInput::_cursorVisibility = true;
+bool KInput::_rbuttonstate = false;
+void* KInput::_hwnd = nullptr;
+int16_t KInput::_lastWheelValue = 0;
+bool KInput::joystick[2] = {false, false};
+const std::array<uint32_t, 2 + 16 * 16> KInput::_mousePattern = arrowPattern();
+const uint32_t* KInput::_mousePointerBuffer = KInput::_mousePattern.data();
+
+KInput::KInput() {
+    _lastWheelValue = 0;
+}
+
+bool KInput::isPressed(EKeyboardLayout key) {
+    if (key >= K_VK_ERROR)
+        return false;
+    uint32_t code = KeyboardLayout[key].keyCode;
+    return code < gKeys.size() && gKeys[code];
+}
+
+void KInput::waitForKeyRelease(EKeyboardLayout key) {
+    while (isPressed(key) && gArea.width > 0) {
+        kmProcessEvents();
+        KPlatform::current().sleepMicroseconds(1000);
+    }
+}
+
+long KInput::getMouseX() {
+    return gMouseX;
+}
+
+long KInput::getMouseY() {
+    return gMouseY;
+}
+
+bool KInput::getLeftButtonState() {
+    return gLeftButton;
+}
+
+bool KInput::getRightButtonState() {
+    return _rbuttonstate;
+}
+
+long KInput::getWheelValue() {
+    long value = _lastWheelValue;
+    _lastWheelValue = 0;
+    return value;
+}
+
+void KInput::setLastWheelValue(short value) {
+    _lastWheelValue = value;
+}
+
+void KInput::showPointer() {
+    _cursorVisibility = true;
+    for (; _cursorVis < 0; _cursorVis++)
+        KPlatform::current().showCursor(true);
+}
+
+void KInput::hidePointer() {
+    _cursorVisibility = false;
+    for (; _cursorVis >= 0; _cursorVis--)
+        KPlatform::current().showCursor(false);
+}
+
+void KInput::mousePointerTo(long x, long y) {
+    gMouseX = clamp16(x);
+    gMouseY = clamp16(y);
+    const GameArea& a = gArea;
+    KPlatform::current().warpPointer(int(toWindow(gMouseX, a.left, a.width, a.gameWidth)),
+                                     int(toWindow(gMouseY, a.top, a.height, a.gameHeight)));
+}
+
+void KInput::initInput(void* window) {
+    // Depth 0 means shown: make the screen agree, whatever an earlier display left.
+    _cursorVis = 0;
+    KPlatform::current().showCursor(true);
+    _hwnd = window;
+    joystick[0] = joystick[1] = false;
+}
+
+long KInput::joyDisable(char joystickNumber) {
+    if (joystickNumber == 0 || joystickNumber == 1)
+        joystick[int(joystickNumber)] = false;
+    return joystickNumber;
+}
+
+void KInput::setMousePointerBuffer(const uint32_t* description) {
+    if (description)
+        _mousePointerBuffer = description;
+}
+
+void KInput::generateMouse() {
+    freeMouse();
+    uint32_t width = _mousePointerBuffer[0];
+    uint32_t height = _mousePointerBuffer[1];
+    if (width == 0 || height == 0 || width > 1024 || height > 1024)
+        return;
+    gPointer = new PointerPicture{0, int(width), int(height)};
+    glGenTextures(1, &gPointer->texture);
+    glBindTexture(GL_TEXTURE_2D, gPointer->texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, int(width), int(height), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 _mousePointerBuffer + 2);
+}
+
+void KInput::freeMouse() {
+    if (!gPointer)
+        return;
+    glDeleteTextures(1, &gPointer->texture);
+    delete gPointer;
+    gPointer = nullptr;
+}
+
+void KInput::displayMouse() {
+    if (!gPointer) {
+        generateMouse();
+        return;
+    }
+    // The 16 x 16 top-left corner of the picture, its top-left corner at the mouse.
+    float u = 16.0f / float(gPointer->width);
+    float v = 16.0f / float(gPointer->height);
+    float x = gMouseX;
+    float top = float(gArea.gameHeight - gMouseY);
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, gPointer->texture);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glColor4f(1, 1, 1, 1);
+    glBegin(GL_QUADS);
+    glTexCoord2f(0, 0);
+    glVertex2f(x, top);
+    glTexCoord2f(u, 0);
+    glVertex2f(x + 16, top);
+    glTexCoord2f(u, v);
+    glVertex2f(x + 16, top - 16);
+    glTexCoord2f(0, v);
+    glVertex2f(x, top - 16);
+    glEnd();
+    glDisable(GL_BLEND);
+}
+
+EKeyboardLayout KInput::getEngineKey(unsigned short keyCode) {
+    for (const KKeyboardLayoutRow& row : KeyboardLayout) {
+        if (row.keyCode == keyCode || row.engineKey == K_VK_ERROR)
+            return EKeyboardLayout(row.engineKey);
+    }
+    return K_VK_ERROR;
+}
+
+void KInput::setGameArea(int gameWidth, int gameHeight, int left, int top, int width, int height) {
+    gArea = {gameWidth, gameHeight, left, top, width, height};
+}
+
+void KInput::trackEvent(const KPlatformEvent& event) {
+    switch (event.kind) {
+    case KPlatformEventKind::MouseDown:
+    case KPlatformEventKind::MouseUp:
+        if (event.button == 1)
+            gLeftButton = event.kind == KPlatformEventKind::MouseDown;
+        [[fallthrough]];
+    case KPlatformEventKind::MouseMove:
+        gMouseX = clamp16(toGame(event.x, gArea.left, gArea.width, gArea.gameWidth));
+        gMouseY = clamp16(toGame(event.y, gArea.top, gArea.height, gArea.gameHeight));
+        break;
+    case KPlatformEventKind::KeyDown:
+    case KPlatformEventKind::KeyUp:
+        if (event.keyCode < gKeys.size())
+            gKeys[event.keyCode] = event.kind == KPlatformEventKind::KeyDown;
+        break;
+    default:
+        break;
+    }
+}
+
+void KInput::resetState() {
+    gMouseX = gMouseY = 0;
+    gLeftButton = false;
+    gKeys.reset();
+    gArea = {};
+    _rbuttonstate = false;
+    _lastWheelValue = 0;
+}

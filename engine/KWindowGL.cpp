@@ -1,0 +1,506 @@
+#include "KWindowGL.h"
+
+#include "KInput.h"
+#include "KMiscTools.h"
+#include "KPictureFile.h"
+#include "ZADA.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <vector>
+
+namespace {
+// The window whose events KMiscTools::pause pumps.
+KWindowGL* gPumpWindow = nullptr;
+
+void pumpOneEvent() {
+    if (gPumpWindow)
+        gPumpWindow->processEvents();
+}
+
+// The background wait blocks on the platform's events at most this long between checks.
+constexpr uint32_t kBackgroundWaitMs = 100;
+
+#ifndef GL_GPU_MEMORY_INFO_DEDICATED_VIDMEM_NVX
+#define GL_GPU_MEMORY_INFO_DEDICATED_VIDMEM_NVX 0x9047
+#endif
+} // namespace
+
+KWindowGL::KWindowGL(bool depthBuffer) : _depthBuffer(depthBuffer) {
+    setMaxFrameRate(100);
+}
+
+KWindowGL::~KWindowGL() {
+    closeGameArea();
+    _eventFilter = nullptr;
+    _eventCallback = nullptr;
+    _quit = false;
+}
+
+void KWindowGL::closeGameArea() {
+    if (gPumpWindow == this) {
+        kmSetEventPump(nullptr);
+        gPumpWindow = nullptr;
+    }
+    if (_windowOpen) {
+        KInput::freeMouse();
+        KPlatform::current().closeWindow();
+        KInput::resetState();
+    }
+    _windowOpen = false;
+    _fullScreen = false;
+    KInput::showPointer();
+}
+
+KWidescreen KWindowGL::widescreenRule(long desktopWidth, long desktopHeight, long gameWidth,
+                                      long gameHeight, bool fixedAspect, bool windowed) {
+    KWidescreen r;
+    if (desktopHeight <= 0 || gameHeight <= 0)
+        return r;
+    float desktopAspect = float(desktopWidth) / float(desktopHeight);
+    float gameAspect = float(gameWidth) / float(gameHeight);
+    r.widescreen = desktopHeight > gameHeight && desktopHeight <= 1200 &&
+                   desktopAspect > gameAspect && desktopAspect < 2.0f;
+    if (r.widescreen && fixedAspect && !windowed) {
+        r.scale = true;
+        r.ratio = float(desktopHeight) / float(gameHeight);
+        float width = float(gameWidth) * r.ratio;
+        float height = float(gameHeight) * r.ratio;
+        r.width = int(std::floor(width));
+        r.height = int(std::floor(height));
+        r.y = 0;
+        r.x = int((desktopWidth - r.width) / 2);
+    }
+    return r;
+}
+
+void KWindowGL::adjustForWidescreen(long desktopWidth, long desktopHeight, long& width,
+                                    long& height, bool windowed) {
+    ZADA::log("OpenGL: Desktop is %ldx%ld", desktopWidth, desktopHeight);
+    _widescreen =
+        widescreenRule(desktopWidth, desktopHeight, width, height, _bFixedAspect, windowed);
+    if (!_widescreen.widescreen) {
+        ZADA::log("OpenGL: Widescreen not detected");
+        return;
+    }
+    ZADA::log("OpenGL: Widescreen detected");
+    if (!_widescreen.scale)
+        return;
+    setAdjustedRect(_widescreen.x, _widescreen.y, _widescreen.width, _widescreen.height);
+    ZADA::log("OpenGL: Enabling aspect correction, game window resized to %dx%d", _nAdjustedWidth,
+              _nAdjustedHeight);
+    width = desktopWidth;
+    height = desktopHeight;
+}
+
+void KWindowGL::setAdjustedRect(int x, int y, int width, int height) {
+    _nAdjustedXOffset = x;
+    _nAdjustedYOffset = y;
+    _nAdjustedWidth = width;
+    _nAdjustedHeight = height;
+}
+
+void KWindowGL::setFullScreenViewport() {
+    if (_widescreen.scale)
+        return;
+    setAdjustedRect(0, 0, _nDesktopWidth, _nDesktopHeight);
+}
+
+void KWindowGL::setScreenSize() {
+    // What every picture expects: 2D texturing on, flat shading.
+    glEnable(GL_TEXTURE_2D);
+    glShadeModel(GL_FLAT);
+    glClearColor(_clearColor[0], _clearColor[1], _clearColor[2], _clearColor[3]);
+    int drawableHeight = _fullScreen ? _nDesktopHeight : _windowHeight;
+    KInput::setGameArea(_windowWidth, _windowHeight, _nAdjustedXOffset,
+                        drawableHeight - _nAdjustedYOffset - _nAdjustedHeight, _nAdjustedWidth,
+                        _nAdjustedHeight);
+}
+
+void KWindowGL::clearToBlack() {
+    setClearColor(0, 0, 0, 1);
+    for (int i = 0; i < 2; i++) {
+        glClear(GL_COLOR_BUFFER_BIT);
+        glDisable(GL_LIGHTING);
+        flipBackBuffer(true, true);
+    }
+}
+
+bool KWindowGL::createGameWindow(short width, short height, short depth, bool windowed,
+                                 const char* title) {
+    if (_windowOpen)
+        closeGameArea();
+    KPlatform& platform = KPlatform::current();
+    snprintf(_title, sizeof _title, "%s", title ? title : "");
+
+    int desktopWidth = width, desktopHeight = height;
+    platform.desktopSize(desktopWidth, desktopHeight);
+    _nDesktopWidth = desktopWidth;
+    _nDesktopHeight = desktopHeight;
+
+    _windowWidth = width;
+    _windowHeight = height;
+    _windowDepth = depth;
+    setAdjustedRect(0, 0, width, height);
+    _widescreen = {};
+    long w = width, h = height;
+    adjustForWidescreen(desktopWidth, desktopHeight, w, h, windowed);
+    KMiscTools::initMiscTools();
+    _nScreenWidth = int(w);
+    _nScreenHeight = int(h);
+    _fullScreen = false;
+
+    if (!platform.openWindow(_title, width, height, !windowed, _depthBuffer)) {
+        KMiscTools::messageBox("", "could not create window");
+        return false;
+    }
+    if (!platform.createGLContext()) {
+        if (!windowed)
+            KMiscTools::messageBox("Could not create context", "openGL");
+        platform.closeWindow();
+        return false;
+    }
+    _windowOpen = true;
+    _fullScreen = !windowed;
+    KInput::initInput(getWindowHandle());
+    if (_fullScreen)
+        setFullScreenViewport();
+    setScreenSize();
+    detectCaps();
+    gPumpWindow = this;
+    kmSetEventPump(pumpOneEvent);
+    if (_fullScreen) {
+        ZADA::log("OpenGL: Set screen mode to %ldx%ldx%d", w, h, int(depth));
+        _fullScreenTaken = true;
+        clearToBlack();
+    }
+    return true;
+}
+
+void KWindowGL::detectCaps() {
+    const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    if (extensions && (strstr(extensions, "GL_EXT_texture_rectangle") ||
+                       strstr(extensions, "GL_NV_texture_rectangle")))
+        _rectangleTextures = true;
+}
+
+void KWindowGL::toggleFullScreen(bool fullScreen) {
+    if (!_windowOpen || fullScreen == _fullScreen)
+        return;
+    KPlatform& platform = KPlatform::current();
+    if (fullScreen) {
+        ZADA::log("OpenGL: Switch to fullscreen mode");
+        setAdjustedRect(0, 0, _windowWidth, _windowHeight);
+        long w = _windowWidth, h = _windowHeight;
+        adjustForWidescreen(_nDesktopWidth, _nDesktopHeight, w, h, false);
+        if (!platform.setFullScreen(true)) {
+            // The desktop was not taken: stay in the window as it was.
+            _widescreen = {};
+            setAdjustedRect(0, 0, _windowWidth, _windowHeight);
+            return;
+        }
+        _nScreenWidth = int(w);
+        _nScreenHeight = int(h);
+        _fullScreen = true;
+        setFullScreenViewport();
+        if (!_fullScreenTaken) {
+            ZADA::log("OpenGL: Set screen mode to %ldx%ldx%d", w, h, int(_windowDepth));
+            _fullScreenTaken = true;
+        }
+        KInput::initInput(nullptr);
+        setScreenSize();
+        clearToBlack();
+        return;
+    }
+    ZADA::log("OpenGL: Switch to windowed mode");
+    if (!platform.setFullScreen(false))
+        return;
+    _fullScreen = false;
+    setAdjustedRect(0, 0, _windowWidth, _windowHeight);
+    _nScreenWidth = _windowWidth;
+    _nScreenHeight = _windowHeight;
+    _widescreen.scale = false;
+    KInput::initInput(getWindowHandle());
+    setScreenSize();
+    setWorldView(0, 0, 0, 1, false);
+}
+
+bool KWindowGL::hasFocus() {
+    return _windowOpen && (_fullScreen || KPlatform::current().windowHasFocus());
+}
+
+void KWindowGL::setTitle(const char* title) {
+    if (!_windowOpen)
+        return;
+    snprintf(_title, sizeof _title, "%s", title ? title : "");
+    KPlatform::current().setWindowTitle(_title);
+}
+
+void* KWindowGL::getWindowHandle() {
+    return _windowOpen && !_fullScreen ? KPlatform::current().nativeWindow() : nullptr;
+}
+
+void KWindowGL::setClearColor(float r, float g, float b, float a) {
+    _clearColor[0] = r;
+    _clearColor[1] = g;
+    _clearColor[2] = b;
+    _clearColor[3] = a;
+    if (_windowOpen)
+        glClearColor(r, g, b, a);
+}
+
+void KWindowGL::setMaxFrameRate(long fps) {
+    if (fps < 1) {
+        _framePeriod = 0;
+        if (_windowOpen)
+            KPlatform::current().setSwapInterval(0);
+        return;
+    }
+    _framePeriod = uint32_t(1000 / fps);
+}
+
+void KWindowGL::setDefaultWorldView() {
+    setWorldView(0, 0, 0, 1, false);
+    processEvents();
+}
+
+void KWindowGL::setWorldView(float translateX, float translateY, float angle, float zoom,
+                             bool clear) {
+    if (!_windowOpen)
+        return;
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0, _windowWidth, 0, _windowHeight, -100, 100);
+    glViewport(_nAdjustedXOffset, _nAdjustedYOffset, _nAdjustedWidth, _nAdjustedHeight);
+    glMatrixMode(GL_MODELVIEW);
+    if (clear)
+        glClear(GL_COLOR_BUFFER_BIT);
+    glLoadIdentity();
+    // Rotation and zoom act about the centre of the game area, in whole pixels.
+    float centreX = float(_windowWidth / 2);
+    float centreY = float(_windowHeight / 2);
+    glTranslatef(centreX, centreY, 0);
+    glRotatef(angle, 0, 0, 1);
+    glScalef(zoom, zoom, 0);
+    glTranslatef(-centreX, -centreY, 0);
+    if (zoom != 0)
+        glTranslatef(translateX / zoom, translateY / zoom, 0);
+}
+
+void KWindowGL::doGammaAdjustment() {
+    setDefaultWorldView();
+    glDisable(GL_TEXTURE_2D);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glColor4f(0, 0, 0, std::max(0.0f, 1.0f - _gamma));
+    glBegin(GL_QUADS);
+    glVertex2f(0, 0);
+    glVertex2f(_windowWidth, 0);
+    glVertex2f(_windowWidth, _windowHeight);
+    glVertex2f(0, _windowHeight);
+    glEnd();
+    glDisable(GL_BLEND);
+    glColor4f(1, 1, 1, 1);
+    glEnable(GL_TEXTURE_2D);
+}
+
+void KWindowGL::flipBackBuffer(bool waitWhileInactive, bool resetView) {
+    if (!_windowOpen)
+        return;
+    KPlatform& platform = KPlatform::current();
+    if (_softwarePointer) {
+        setDefaultWorldView();
+        KInput::displayMouse();
+    }
+
+    // A pointer that the game hid is hidden over the game area and shown outside it.
+    long x = KInput::getMouseX();
+    long y = KInput::getMouseY();
+    if (!KInput::_cursorVisibility) {
+        if (x >= 0 && y >= 0 && x <= _nScreenWidth && y <= _nScreenHeight) {
+            KInput::hidePointer();
+        } else {
+            KInput::showPointer();
+            KInput::_cursorVisibility = false;
+        }
+    }
+    // Full screen keeps the pointer on the game's own pixels, off the bars beside them.
+    if (_fullScreen) {
+        long cx = std::clamp(x, 0L, long(_windowWidth) - 1);
+        long cy = std::clamp(y, 0L, long(_windowHeight) - 1);
+        if (cx != x || cy != y)
+            KInput::mousePointerTo(cx, cy);
+    }
+
+    if (_framePeriod)
+        platform.setSwapInterval(1);
+    uint32_t frameStart = KMiscTools::getMilliseconds();
+    if (_gamma < 1.0f)
+        doGammaAdjustment();
+    platform.swapBuffers();
+    processEvents();
+
+    // Frames leave here at least one period apart; the wait keeps dispatching events. With
+    // no event pending it sleeps in 1 ms slices while more than 2 ms remain and spins for the
+    // rest.
+    if (_framePeriod) {
+        if (_hadFrame && frameStart - _lastFrame <= _framePeriod) {
+            for (;;) {
+                uint32_t elapsed = KMiscTools::getMilliseconds() - _lastFrame;
+                bool took = pumpEvent();
+                if (elapsed >= _framePeriod)
+                    break;
+                if (!took && _framePeriod - elapsed > 2)
+                    platform.sleepMicroseconds(1000);
+            }
+        }
+        _lastFrame = KMiscTools::getMilliseconds();
+        _hadFrame = true;
+    }
+
+    if (resetView)
+        setDefaultWorldView();
+
+    // A window in the background holds the game here until it is active again or quits.
+    if (waitWhileInactive && !_fullScreen) {
+        while (!hasFocus() && !_quit) {
+            platform.waitForEvent(kBackgroundWaitMs);
+            processEvents();
+        }
+    }
+}
+
+void KWindowGL::processEvents() {
+    pumpEvent();
+}
+
+bool KWindowGL::pumpEvent() {
+    if (!_windowOpen)
+        return false;
+    // Ctrl+Q quits even when the game swallows its key events.
+    if (hasFocus() && (KInput::isPressed(K_VK_CONTROL) || KInput::isPressed(K_VK_R_CONTROL)) &&
+        KInput::isPressed(K_VK_Q))
+        _quit = true;
+    KPlatformEvent event;
+    if (!KPlatform::current().pollEvent(event))
+        return false;
+    KInput::trackEvent(event);
+    if (!_eventFilter || _eventFilter(event.native))
+        handleEvent(event);
+    return true;
+}
+
+void KWindowGL::handleEvent(const KPlatformEvent& e) {
+    KEvent k;
+    k.mouseX = int32_t(KInput::getMouseX());
+    k.mouseY = int32_t(KInput::getMouseY());
+    k.nativeEvent = e.native;
+    switch (e.kind) {
+    case KPlatformEventKind::MouseDown:
+    case KPlatformEventKind::MouseUp:
+        if (e.button == 2)
+            KInput::_rbuttonstate = e.kind == KPlatformEventKind::MouseDown;
+        if (_eventCallback) {
+            k.type = e.kind == KPlatformEventKind::MouseDown ? EVENT_MOUSEDOWN : EVENT_MOUSEUP;
+            k.mouseButton = e.button;
+            _eventCallback(&k);
+        }
+        break;
+    case KPlatformEventKind::MouseMove:
+        if (_eventCallback) {
+            k.type = EVENT_MOUSEMOVE;
+            _eventCallback(&k);
+        }
+        break;
+    case KPlatformEventKind::MouseWheel:
+        KInput::setLastWheelValue(e.wheel);
+        if (_eventCallback) {
+            k.type = EVENT_MOUSEWHEEL;
+            k.wheelDelta = e.wheel;
+            _eventCallback(&k);
+        }
+        break;
+    case KPlatformEventKind::KeyDown:
+    case KPlatformEventKind::KeyUp:
+        if (_eventCallback) {
+            k.type = e.kind == KPlatformEventKind::KeyDown ? EVENT_KEYDOWN : EVENT_KEYUP;
+            k.keyCode = e.keyCode;
+            k.charCode = e.charCode;
+            k.engineKey = KInput::getEngineKey(uint16_t(std::min<uint32_t>(e.keyCode, 0xFFFF)));
+            // A key press the game did not handle comes again as a character.
+            if (_eventCallback(&k) && e.kind == KPlatformEventKind::KeyDown) {
+                k.type = EVENT_CHAR;
+                _eventCallback(&k);
+            }
+        }
+        break;
+    case KPlatformEventKind::WindowClose:
+    case KPlatformEventKind::Quit:
+        terminate();
+        break;
+    default:
+        break;
+    }
+}
+
+void KWindowGL::minimize() {
+    if (_minimized || !_windowOpen)
+        return;
+    _minimized = true;
+    KPlatform::current().minimizeWindow();
+}
+
+void KWindowGL::restore() {
+    if (!_minimized)
+        return;
+    _minimized = false;
+    KPlatform::current().restoreWindow();
+}
+
+bool KWindowGL::saveBackBuffer(const char* path, long format, long width, long height) {
+    if (!_windowOpen || !path)
+        return false;
+    int w = width <= 0 ? _windowWidth : int(std::min<long>(width, _windowWidth));
+    int h = height <= 0 ? _windowHeight : int(std::min<long>(height, _windowHeight));
+    std::vector<uint8_t> pixels;
+    try {
+        pixels.resize(size_t(w) * size_t(h) * 4);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    // The top-left corner of the game area as drawn; OpenGL rows run bottom-up.
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(_nAdjustedXOffset, _nAdjustedYOffset + _nAdjustedHeight - h, w, h, GL_RGBA,
+                 GL_UNSIGNED_BYTE, pixels.data());
+    size_t row = size_t(w) * 4;
+    for (int top = 0, bottom = h - 1; top < bottom; top++, bottom--)
+        std::swap_ranges(pixels.begin() + long(top * row), pixels.begin() + long((top + 1) * row),
+                         pixels.begin() + long(bottom * row));
+    return KPictureFile::save(path, format, pixels.data(), w, h);
+}
+
+long KWindowGL::getVidMem() {
+    if (!_windowOpen)
+        return 0;
+    const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    if (!extensions || !strstr(extensions, "GL_NVX_gpu_memory_info"))
+        return 0;
+    GLint kilobytes = 0;
+    glGetIntegerv(GL_GPU_MEMORY_INFO_DEDICATED_VIDMEM_NVX, &kilobytes);
+    return kilobytes;
+}
+
+void KWindowGL::getAdapterName(char* buffer, long size) {
+    if (!buffer || size <= 0)
+        return;
+    const char* name = nullptr;
+    if (_windowOpen)
+        name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    snprintf(buffer, size_t(size), "%s", name ? name : "OpenGL");
+}

@@ -1,0 +1,125 @@
+#pragma once
+// The game window on the platform's window and an OpenGL compatibility context.
+//
+// Full screen keeps the desktop's own mode: the game is drawn into a viewport on it, scaled
+// to the desktop's height and centred on a widescreen desktop with the fixed aspect ratio,
+// stretched over the whole desktop otherwise. The mouse is mapped back to game pixels, so
+// the game sees the same coordinates as in a window.
+
+#include "KPlatform.h"
+#include "KWindow.h"
+
+#include <cstdint>
+
+// What the widescreen rule decides for a desktop and a game size.
+struct KWidescreen {
+    bool widescreen = false;
+    bool scale = false; // the game is drawn scaled into the rectangle below
+    float ratio = 0;
+    int x = 0; // the rectangle on the desktop, in OpenGL's y-up pixels
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+
+class KWindowGL : public KWindow {
+public:
+    explicit KWindowGL(bool depthBuffer = false);
+    ~KWindowGL() override;
+
+    void setDefaultWorldView() override;
+    void setWorldView(float translateX, float translateY, float angle, float zoom,
+                      bool clear) override;
+    void setArbitraryProjection(float, float, float, float, float, float) override {}
+    void setArbitraryViewport(float, float, float, float) override {}
+    void setClearColor(float r, float g, float b, float a) override;
+    bool createGameWindow(short width, short height, short depth, bool windowed,
+                          const char* title) override;
+    void terminate() override { _quit = true; }
+    void toggleFullScreen(bool fullScreen) override;
+    bool hasFocus() override;
+    void setTitle(const char* title) override;
+    void flipBackBuffer(bool waitWhileInactive = true, bool resetView = true) override;
+    void processEvents() override;
+    bool isQuit() override { return _quit; }
+    void* getWindowHandle() override;
+    void setMaxFrameRate(long fps) override;
+    bool getRectangleTexCap() override { return _rectangleTextures; }
+    bool getAccelerationCap() override { return true; }
+    void setRectangleTexCap(bool available) override { _rectangleTextures = available; }
+    void setGamma(float gamma) override { _gamma = gamma; }
+    long getWindowWidth() override { return _windowWidth; }
+    long getWindowHeight() override { return _windowHeight; }
+    long getWindowDepth() override { return _windowDepth; }
+    long getActualWindowWidth() override { return _windowWidth; }
+    long getActualWindowHeight() override { return _windowHeight; }
+    void restore() override;
+    void minimize() override;
+    bool saveBackBuffer(const char* path, long format, long width = 0, long height = 0) override;
+    long getVidMem() override;
+    void displayMouse(bool show) override { _softwarePointer = show; }
+    void setFixedAspectRatio(bool fixed) override { _bFixedAspect = fixed; }
+    void getAdapterName(char* buffer, long size) override;
+    void getMaxTextureSize(long& width, long& height) override { width = height = 0; }
+    void setRequirements(long, long, long) override {}
+    void setCallBack(bool (*filter)(void* nativeEvent)) override { _eventFilter = filter; }
+    void setEventCallBack(bool (*callback)(KEvent* event)) override { _eventCallback = callback; }
+
+    // The widescreen rule: a desktop is widescreen when it is taller than the game, at most
+    // 1200 pixels tall and wider in aspect than the game but below 2:1. With the fixed aspect
+    // ratio, full screen on it scales the game to the desktop's height, centred.
+    static KWidescreen widescreenRule(long desktopWidth, long desktopHeight, long gameWidth,
+                                      long gameHeight, bool fixedAspect, bool windowed);
+
+private:
+    // Applies the widescreen rule with its log lines; the game size becomes the desktop size
+    // when the game is scaled.
+    void adjustForWidescreen(long desktopWidth, long desktopHeight, long& width, long& height,
+                             bool windowed);
+    // The game area's viewport on the drawable.
+    void setAdjustedRect(int x, int y, int width, int height);
+    // Full screen without scaling by the rule stretches the game over the whole desktop.
+    void setFullScreenViewport();
+    // Tells the drawing state and the pointer where the game area lies.
+    void setScreenSize();
+    // Two black frames after taking the desktop.
+    void clearToBlack();
+    void doGammaAdjustment();
+    void detectCaps();
+    // processEvents; true when an event was taken.
+    bool pumpEvent();
+    // Turns one platform event into the game's callback.
+    void handleEvent(const KPlatformEvent& event);
+    void closeGameArea();
+
+    bool (*_eventFilter)(void*) = nullptr;
+    bool (*_eventCallback)(KEvent*) = nullptr;
+    char _title[256] = {};
+    bool _windowOpen = false; // window and context exist
+    bool _minimized = false;
+    uint32_t _framePeriod = 0; // milliseconds; 0 no cap
+    bool _softwarePointer = false;
+    bool _fullScreen = false;
+    bool _fullScreenTaken = false; // the desktop was taken once (logged once)
+    bool _depthBuffer = false;
+    float _gamma = 1.0f;
+    float _clearColor[4] = {0, 0, 0, 0};
+    bool _quit = false;
+    bool _rectangleTextures = false;
+    bool _hadFrame = false;  // a frame was paced before
+    uint32_t _lastFrame = 0; // when the previous paced frame left flipBackBuffer
+
+    short _windowWidth = 0;
+    short _windowHeight = 0;
+    short _windowDepth = 0;
+    bool _bFixedAspect = false;
+    KWidescreen _widescreen;
+    int _nAdjustedXOffset = 0;
+    int _nAdjustedYOffset = 0;
+    int _nAdjustedWidth = 0;
+    int _nAdjustedHeight = 0;
+    int _nScreenWidth = 0; // the drawable: the game size, or the desktop when scaled
+    int _nScreenHeight = 0;
+    int _nDesktopWidth = 0;
+    int _nDesktopHeight = 0;
+};

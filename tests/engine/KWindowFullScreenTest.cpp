@@ -1,0 +1,183 @@
+#include "KInput.h"
+#include "KPlatformFake.h"
+#include "KWindowGL.h"
+#include "TempDir.h"
+#include "ZADA.h"
+
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <sstream>
+
+namespace {
+struct WidescreenCase {
+    int desktopWidth, desktopHeight;
+    bool widescreen;
+    int x, width, height; // the scaled rectangle (fixed aspect, full screen)
+};
+
+class Widescreen : public ::testing::TestWithParam<WidescreenCase> {};
+
+std::array<int, 4> viewport() {
+    std::array<int, 4> v{};
+    glGetIntegerv(GL_VIEWPORT, v.data());
+    return v;
+}
+
+// The log lines written while f runs, without their time stamps.
+template <class F> std::vector<std::string> logged(F f) {
+    TempDir dir;
+    std::string path = dir.file("engine.log");
+    ZADA::enableLog(path.c_str(), "Velmarra", "1");
+    f();
+    ZADA::closeLogFile();
+    std::vector<std::string> out;
+    std::istringstream in(TempDir::read(path));
+    for (std::string line; std::getline(in, line);)
+        out.push_back(line.substr(10));
+    // Drop "Begin" and "Exit".
+    return std::vector<std::string>(out.begin() + 1, out.end() - 1);
+}
+
+class FullScreen : public ::testing::Test {
+protected:
+    void SetUp() override {
+        p->desktopWidth = 1440;
+        p->desktopHeight = 900;
+        window.setMaxFrameRate(0);
+        window.setFixedAspectRatio(true);
+    }
+    void move(int x, int y) {
+        p->queueMouse(KPlatformEventKind::MouseMove, x, y);
+        window.processEvents();
+    }
+    ScopedFakePlatform p;
+    KWindowGL window;
+};
+} // namespace
+
+TEST_P(Widescreen, RuleOnAnEightHundredBySixHundredGame) {
+    const WidescreenCase& c = GetParam();
+    KWidescreen r =
+        KWindowGL::widescreenRule(c.desktopWidth, c.desktopHeight, 800, 600, true, false);
+    EXPECT_EQ(r.widescreen, c.widescreen);
+    EXPECT_EQ(r.scale, c.widescreen);
+    if (c.widescreen) {
+        EXPECT_EQ(r.x, c.x);
+        EXPECT_EQ(r.y, 0);
+        EXPECT_EQ(r.width, c.width);
+        EXPECT_EQ(r.height, c.height);
+    }
+    // Windowed, or without the fixed aspect ratio, nothing is scaled.
+    EXPECT_FALSE(
+        KWindowGL::widescreenRule(c.desktopWidth, c.desktopHeight, 800, 600, true, true).scale);
+    EXPECT_FALSE(
+        KWindowGL::widescreenRule(c.desktopWidth, c.desktopHeight, 800, 600, false, false).scale);
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktops, Widescreen,
+                         ::testing::Values(WidescreenCase{1440, 900, true, 120, 1200, 900},
+                                           WidescreenCase{1600, 1200, false, 0, 0, 0},
+                                           WidescreenCase{1920, 1080, true, 240, 1440, 1080},
+                                           WidescreenCase{1280, 800, true, 107, 1066, 800},
+                                           WidescreenCase{2560, 1024, false, 0, 0, 0},
+                                           WidescreenCase{2048, 1280, false, 0, 0, 0},
+                                           WidescreenCase{1024, 768, false, 0, 0, 0},
+                                           WidescreenCase{1920, 1200, true, 160, 1600, 1200},
+                                           WidescreenCase{1280, 600, false, 0, 0, 0}));
+
+TEST_F(FullScreen, WidescreenDesktopScalesTheGameCentredAndLogsIt) {
+    std::vector<std::string> lines =
+        logged([&] { ASSERT_TRUE(window.createGameWindow(800, 600, 32, false, "Velmarra")); });
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         "OpenGL: Desktop is 1440x900",
+                         "OpenGL: Widescreen detected",
+                         "OpenGL: Enabling aspect correction, game window resized to 1200x900",
+                         "OpenGL: Set screen mode to 1440x900x32",
+                     }));
+    window.setWorldView(0, 0, 0, 1, false);
+    EXPECT_EQ(viewport(), (std::array<int, 4>{120, 0, 1200, 900}));
+    EXPECT_TRUE(p->fullScreen);
+    EXPECT_EQ(window.getWindowHandle(), nullptr);
+    EXPECT_TRUE(window.hasFocus());
+    EXPECT_EQ(p->swaps, 2); // both buffers start black
+    float clear[4];
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
+    EXPECT_EQ(clear[3], 1.0f);
+}
+
+TEST_F(FullScreen, MouseIsInGamePixelsAndKeptOffTheBars) {
+    ASSERT_TRUE(window.createGameWindow(800, 600, 32, false, "Velmarra"));
+    struct Case {
+        int x, y;    // desktop pixels
+        long gx, gy; // game pixels
+    } cases[] = {{120, 0, 0, 0}, {720, 450, 400, 300}, {1319, 899, 799, 599}, {1320, 10, 800, 6}};
+    for (const Case& c : cases) {
+        move(c.x, c.y);
+        EXPECT_EQ(KInput::getMouseX(), c.gx) << c.x;
+        EXPECT_EQ(KInput::getMouseY(), c.gy) << c.y;
+    }
+    // On the right bar: presenting puts the pointer back on the game's last column.
+    p->warps.clear();
+    window.flipBackBuffer(true, false);
+    EXPECT_EQ(KInput::getMouseX(), 799);
+    ASSERT_EQ(p->warps.size(), 1u);
+    EXPECT_EQ(p->warps[0].first, 1319);
+    // On the left bar: back on the first column.
+    move(5, 450);
+    EXPECT_LT(KInput::getMouseX(), 0);
+    window.flipBackBuffer(true, false);
+    EXPECT_EQ(KInput::getMouseX(), 0);
+    EXPECT_EQ(p->warps.back().first, 120);
+}
+
+TEST_F(FullScreen, WithoutScalingTheGameFillsTheDesktop) {
+    p->desktopWidth = 1024;
+    p->desktopHeight = 768;
+    ASSERT_TRUE(window.createGameWindow(800, 600, 32, false, "Velmarra"));
+    window.setWorldView(0, 0, 0, 1, false);
+    EXPECT_EQ(viewport(), (std::array<int, 4>{0, 0, 1024, 768}));
+    move(512, 384);
+    EXPECT_EQ(KInput::getMouseX(), 400);
+    EXPECT_EQ(KInput::getMouseY(), 300);
+}
+
+TEST_F(FullScreen, WindowedOnAWidescreenDesktopOnlyLogs) {
+    std::vector<std::string> lines =
+        logged([&] { ASSERT_TRUE(window.createGameWindow(800, 600, 32, true, "Velmarra")); });
+    EXPECT_EQ(lines, (std::vector<std::string>{"OpenGL: Desktop is 1440x900",
+                                               "OpenGL: Widescreen detected"}));
+    window.setWorldView(0, 0, 0, 1, false);
+    EXPECT_EQ(viewport(), (std::array<int, 4>{0, 0, 800, 600}));
+    EXPECT_FALSE(p->fullScreen);
+}
+
+TEST_F(FullScreen, ToggleSwitchesBothWaysAndTakesTheDesktopOnce) {
+    ASSERT_TRUE(window.createGameWindow(800, 600, 32, true, "Velmarra"));
+    std::vector<std::string> lines = logged([&] {
+        window.toggleFullScreen(false); // already windowed: nothing at all
+        window.toggleFullScreen(true);
+        window.setWorldView(0, 0, 0, 1, false);
+        EXPECT_EQ(viewport(), (std::array<int, 4>{120, 0, 1200, 900}));
+        window.toggleFullScreen(true);
+        window.toggleFullScreen(false);
+        EXPECT_EQ(viewport(), (std::array<int, 4>{0, 0, 800, 600}));
+        EXPECT_FALSE(p->fullScreen);
+        EXPECT_NE(window.getWindowHandle(), nullptr);
+        window.toggleFullScreen(true);
+    });
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         "OpenGL: Switch to fullscreen mode",
+                         "OpenGL: Desktop is 1440x900",
+                         "OpenGL: Widescreen detected",
+                         "OpenGL: Enabling aspect correction, game window resized to 1200x900",
+                         "OpenGL: Set screen mode to 1440x900x32",
+                         "OpenGL: Switch to windowed mode",
+                         "OpenGL: Switch to fullscreen mode",
+                         "OpenGL: Desktop is 1440x900",
+                         "OpenGL: Widescreen detected",
+                         "OpenGL: Enabling aspect correction, game window resized to 1200x900",
+                     }));
+    EXPECT_TRUE(p->fullScreen);
+}
