@@ -38,6 +38,11 @@ void KMiscTools::initMiscTools() {
     currentFilePath = platform.executableFolder();
 }
 
+void KMiscTools::resetMiscTools() {
+    currentAppPath.clear();
+    currentFilePath.clear();
+}
+
 std::string KMiscTools::makeFilePath(const char* relativePath) {
     if (!relativePath)
         relativePath = "";

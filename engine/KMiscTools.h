@@ -27,6 +27,9 @@ class KMiscTools {
 public:
     // Stores the executable's path and folder; later calls do nothing.
     static void initMiscTools();
+    // Forgets the stored folders, so that the next initMiscTools asks the platform again.
+    // For tests that put the executable's folder somewhere of their own.
+    static void resetMiscTools();
 
     // Anchors a relative path next to the executable; absolute paths stay as they are.
     // One leading '\' is skipped and every '\' becomes '/'.

@@ -3,7 +3,9 @@
 // gParticleFrame, gProfile, gMiniGameIni, gSound.
 
 #include "OFHelper.h"
+#include "OMiniGameIni.h"
 #include "OProfile.h"
 
 OFHelper gFH;
 OProfile gProfile;
+OMiniGameIni gMiniGameIni;

@@ -1,0 +1,40 @@
+#pragma once
+// What every entity may ask of the world it lives in. The kingdom world answers all ten
+// operations; the mini-game worlds keep their entities in lists of their own and answer only
+// the first two. Each default is the neutral answer: no slot, nothing found, nothing blocked.
+//
+// A world is deleted as its own class, never through this interface.
+
+#include "pos2.h"
+#include "pos3.h"
+#include "sEntityIdentifier.h"
+
+class OEntity;
+class OUnit;
+// The jobs a person can take; the list lives with the people.
+enum eJobState : int;
+
+class IWorld {
+public:
+    // Stores the entity in a new slot of its kind's list and returns the slot as the
+    // entity's id; -1 when the world keeps no list of that kind.
+    virtual int AddEntityToDim(OEntity* /*entity*/) { return -1; }
+    // Frees the entity's slot; the world destroys the object later.
+    virtual void RemoveEntityFromDim(OEntity* /*entity*/) {}
+    // The live entity the identifier names, or null.
+    virtual OEntity* GetEntity(sEntityIdentifier /*entity*/) { return nullptr; }
+    virtual bool IsValidEntity(sEntityIdentifier /*entity*/) { return false; }
+    // Whether people may not walk at the point.
+    virtual bool IsBlockedPos(const pos2& /*pos*/) { return false; }
+    // A new person of the named prototype at the position; null when there is none.
+    virtual OUnit* CreateUnit(const char* /*protoName*/, const pos3& /*pos*/) { return nullptr; }
+    // A new child at the position; null when none can be made.
+    virtual OUnit* CreateKid(const pos3& /*pos*/) { return nullptr; }
+    // Queues a job with its target at the front or at the back of the world's job list.
+    virtual void AddNewJob(eJobState /*job*/, sEntityIdentifier /*target*/, bool /*atFront*/) {}
+    virtual sEntityIdentifier GetTavern() { return {}; }
+    virtual sEntityIdentifier GetPalace() { return {}; }
+
+protected:
+    ~IWorld() = default;
+};

@@ -1,0 +1,222 @@
+#include "OEntityProtoRegistry.h"
+
+#include "KResource.h"
+#include "OFHelper.h"
+#include "OIniReader.h"
+
+#include <strings.h>
+
+#include <algorithm>
+
+OEntityProtoRegistry* gEntityProtoRegistry = nullptr;
+
+namespace {
+
+// The classes a ".ent" file may name, compared in this order. The kingdom's classes join this
+// table as they are built; the mini-games add theirs through AddProtoClass.
+std::vector<sProtoClass>& ProtoClasses() {
+    static std::vector<sProtoClass> classes;
+    return classes;
+}
+
+bool SameName(const std::string& a, const char* b) {
+    return strcasecmp(a.c_str(), b) == 0;
+}
+
+// The list each stage of the staged loading walks; -1: a stage that loads nothing.
+constexpr int kStageLists[] = {
+    PROTO_POST_EFFECTS,
+    PROTO_BOX_BGS,
+    PROTO_ANIM_BGS,
+    PROTO_BAG_BGS,
+    PROTO_MILL_STONES,
+    PROTO_STONE_BGS,
+    PROTO_GOLD_STONES,
+    PROTO_MINIGAME_UNITS,
+    -1,
+    -1,
+    PROTO_BUILDINGS,
+    PROTO_UNITS,
+};
+constexpr uint32_t kStageCount = sizeof kStageLists / sizeof kStageLists[0];
+// From stage 10 on only the prototypes that load before the main menu are loaded.
+constexpr uint32_t kFirstChoosingStage = 10;
+
+// A listed file takes a line "NN=..." of its own, at least three characters long.
+constexpr size_t kShortestListLine = 3;
+
+} // namespace
+
+void OEntityProtoRegistry::AddProtoClass(const sProtoClass& protoClass) {
+    std::vector<sProtoClass>& classes = ProtoClasses();
+    auto same = std::find_if(classes.begin(), classes.end(), [&](const sProtoClass& known) {
+        return strcasecmp(known.className, protoClass.className) == 0;
+    });
+    if (same != classes.end())
+        *same = protoClass;
+    else
+        classes.push_back(protoClass);
+}
+
+OEntityProtoRegistry::OEntityProtoRegistry() {
+    Load();
+}
+
+OEntityProtoRegistry::~OEntityProtoRegistry() {
+    for (ProtoList& list : lists) {
+        for (std::unique_ptr<OEntityProto>& proto : list)
+            proto.reset();
+    }
+}
+
+void OEntityProtoRegistry::Load() {
+    std::vector<unsigned char> text;
+    if (KResource::readWholeFile(gFH.MakeFullPath("entities/entities.dat"), text) != K_RES_OK)
+        return;
+    OIniReader list;
+    if (!list.setIni(reinterpret_cast<const char*>(text.data()), long(text.size())))
+        return;
+    // Indices past what the text can hold find no key and would read nothing: a count far
+    // above the file's size is not walked.
+    long num = list.getValue("ent", "Num", 0);
+    long count = std::clamp(num, 0L, long(text.size() / kShortestListLine));
+    for (long index = 0; index < count; index++) {
+        std::string relative = list.GetString("ent", Format("%02u", unsigned(index)).c_str());
+        sFileData file;
+        file.path = gFH.MakeFullPath(relative.c_str());
+        size_t slash = file.path.find_last_of("/\\");
+        file.name = slash == std::string::npos ? file.path : file.path.substr(slash + 1);
+        LoadEntityProtoFile(file);
+    }
+}
+
+void OEntityProtoRegistry::LoadEntityProtoFile(const sFileData& file) {
+    OIniReader ini;
+    ini.SetIni(file.path.c_str());
+    std::string className = ini.GetString("Base", "Class");
+    for (const sProtoClass& protoClass : ProtoClasses()) {
+        if (!SameName(className, protoClass.className))
+            continue;
+        OEntityProto* proto = protoClass.make(file.name);
+        if (proto) {
+            lists[protoClass.list].emplace_back(proto);
+            proto->Init(&ini);
+        }
+        return;
+    }
+}
+
+bool OEntityProtoRegistry::LoadOneResource() {
+    if (loadStage >= kStageCount)
+        return true;
+    int stageList = kStageLists[loadStage];
+    if (stageList >= 0 && indexInStage < lists[stageList].size()) {
+        OEntityProto* proto = lists[stageList][indexInStage].get();
+        if (loadStage < kFirstChoosingStage || proto->ShouldLoadBeforeMainMenu())
+            proto->LoadData();
+        indexInStage++;
+        if (indexInStage < lists[stageList].size())
+            return false;
+    }
+    // A stage without prototypes, or the last one of the stage, ends the stage.
+    loadStage++;
+    indexInStage = 0;
+    return false;
+}
+
+uint32_t OEntityProtoRegistry::GetAllResourcesNum() const {
+    uint32_t count = 0;
+    for (int list = 0; list < PROTO_LIST_COUNT; list++) {
+        if (list != PROTO_BACKGROUNDS && list != PROTO_MINIGAME_BGS)
+            count += uint32_t(lists[list].size());
+    }
+    return count;
+}
+
+OEntityProto* OEntityProtoRegistry::FindProto(eProtoList list, const char* protoName) {
+    if (!protoName)
+        return nullptr;
+    for (std::unique_ptr<OEntityProto>& proto : lists[list]) {
+        if (SameName(proto->name, protoName)) {
+            if (!proto->loaded)
+                proto->LoadData();
+            return proto.get();
+        }
+    }
+    return nullptr;
+}
+
+std::unique_ptr<OUnitDesc> OEntityProtoRegistry::CreateDefaultUnitDesc(const char* protoName) {
+    return std::make_unique<OUnitDesc>(FindProto(PROTO_UNITS, protoName));
+}
+
+std::unique_ptr<OBuildingDesc>
+OEntityProtoRegistry::CreateDefaultBuildingDesc(const char* protoName) {
+    return std::make_unique<OBuildingDesc>(FindProto(PROTO_BUILDINGS, protoName));
+}
+
+std::unique_ptr<OEntityDesc>
+OEntityProtoRegistry::CreateDefaultBackGroundDesc(const char* protoName) {
+    return std::make_unique<OEntityDesc>(FindProto(PROTO_BACKGROUNDS, protoName));
+}
+
+std::unique_ptr<OEntityDesc>
+OEntityProtoRegistry::CreateDefaultPostEffectDesc(const char* protoName) {
+    return std::make_unique<OEntityDesc>(FindProto(PROTO_POST_EFFECTS, protoName));
+}
+
+std::unique_ptr<OMiniGameEntityDesc>
+OEntityProtoRegistry::CreateDefaultMiniGameUnitDesc(const char* protoName) {
+    return std::make_unique<OMiniGameEntityDesc>(FindProto(PROTO_MINIGAME_UNITS, protoName));
+}
+
+std::unique_ptr<OMiniGameEntityDesc>
+OEntityProtoRegistry::CreateDefaultMiniGameBGDesc(const char* protoName) {
+    return std::make_unique<OMiniGameEntityDesc>(FindProto(PROTO_MINIGAME_BGS, protoName));
+}
+
+std::unique_ptr<OMiniGameEntityDesc>
+OEntityProtoRegistry::CreateDefaultMiniGameBoxBGDesc(const char* protoName) {
+    return std::make_unique<OMiniGameEntityDesc>(FindProto(PROTO_BOX_BGS, protoName));
+}
+
+std::unique_ptr<OMiniGameEntityDesc>
+OEntityProtoRegistry::CreateDefaultMiniGameAnimBGDesc(const char* protoName) {
+    return std::make_unique<OMiniGameEntityDesc>(FindProto(PROTO_ANIM_BGS, protoName));
+}
+
+std::unique_ptr<OMiniGameEntityDesc>
+OEntityProtoRegistry::CreateDefaultMiniGameBagBGDesc(const char* protoName) {
+    return std::make_unique<OMiniGameEntityDesc>(FindProto(PROTO_BAG_BGS, protoName));
+}
+
+std::unique_ptr<OMiniGameEntityDesc>
+OEntityProtoRegistry::CreateDefaultMiniGameMillStoneDesc(const char* protoName) {
+    return std::make_unique<OMiniGameEntityDesc>(FindProto(PROTO_MILL_STONES, protoName));
+}
+
+std::unique_ptr<OMiniGameEntityDesc>
+OEntityProtoRegistry::CreateDefaultMiniGameStoneBGDesc(const char* protoName) {
+    return std::make_unique<OMiniGameEntityDesc>(FindProto(PROTO_STONE_BGS, protoName));
+}
+
+std::unique_ptr<OMiniGameEntityDesc>
+OEntityProtoRegistry::CreateDefaultMiniGameGoldStoneDesc(const char* protoName) {
+    return std::make_unique<OMiniGameEntityDesc>(FindProto(PROTO_GOLD_STONES, protoName));
+}
+
+void OEntityProtoRegistry::UnloadMiniGameBGResources() {
+    for (std::unique_ptr<OEntityProto>& proto : lists[PROTO_MINIGAME_BGS])
+        proto->UnLoadData();
+}
+
+void OEntityProtoRegistry::UnloadMissionSpecificEntityResources() {
+    for (eProtoList list : {PROTO_UNITS, PROTO_BUILDINGS}) {
+        for (std::unique_ptr<OEntityProto>& proto : lists[list]) {
+            if (proto->loaded && !proto->ShouldLoadBeforeMainMenu())
+                proto->UnLoadData();
+        }
+    }
+    for (std::unique_ptr<OEntityProto>& proto : lists[PROTO_BACKGROUNDS])
+        proto->UnLoadData();
+}

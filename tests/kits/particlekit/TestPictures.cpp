@@ -1,0 +1,111 @@
+#include "TestPictures.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include <openjpeg.h>
+
+#include <gtest/gtest.h>
+
+Image ToImage(unsigned width, unsigned height, const Bytes& rgba) {
+    Image image{int(width), int(height)};
+    for (unsigned y = 0; y < height; y++)
+        for (unsigned x = 0; x < width; x++) {
+            const uint8_t* p = &rgba[(size_t(y) * width + x) * 4];
+            image.at(int(x), int(y)) = {p[0], p[1], p[2], p[3]};
+        }
+    return image;
+}
+
+Bytes ToBytes(const std::string& file) {
+    return Bytes(file.begin(), file.end());
+}
+
+namespace {
+// A growing memory file that OpenJPEG writes, skips and seeks in.
+struct sSink {
+    Bytes bytes;
+    size_t at = 0;
+};
+OPJ_SIZE_T WriteBytes(void* buffer, OPJ_SIZE_T n, void* user) {
+    auto* sink = static_cast<sSink*>(user);
+    if (sink->bytes.size() < sink->at + n)
+        sink->bytes.resize(sink->at + n);
+    std::memcpy(sink->bytes.data() + sink->at, buffer, n);
+    sink->at += n;
+    return n;
+}
+OPJ_OFF_T SkipBytes(OPJ_OFF_T n, void* user) {
+    static_cast<sSink*>(user)->at += size_t(n);
+    return n;
+}
+OPJ_BOOL SeekBytes(OPJ_OFF_T to, void* user) {
+    static_cast<sSink*>(user)->at = size_t(to);
+    return OPJ_TRUE;
+}
+} // namespace
+
+Bytes EncodeJpeg2000(unsigned width, unsigned height, const Bytes& rgba, bool alpha) {
+    unsigned comps = alpha ? 4 : 3;
+    opj_image_cmptparm_t parameters[4]{};
+    for (unsigned c = 0; c < comps; c++) {
+        parameters[c].dx = parameters[c].dy = 1;
+        parameters[c].w = width;
+        parameters[c].h = height;
+        parameters[c].prec = 8;
+    }
+    opj_image_t* image = opj_image_create(comps, parameters, OPJ_CLRSPC_SRGB);
+    image->x1 = width;
+    image->y1 = height;
+    if (alpha)
+        image->comps[3].alpha = 1;
+    for (size_t i = 0; i < size_t(width) * height; i++)
+        for (unsigned c = 0; c < comps; c++)
+            image->comps[c].data[i] = rgba[i * 4 + c];
+    opj_cparameters_t settings;
+    opj_set_default_encoder_parameters(&settings);
+    settings.numresolution = 1;
+    opj_codec_t* codec = opj_create_compress(OPJ_CODEC_JP2);
+    EXPECT_TRUE(opj_setup_encoder(codec, &settings, image));
+    sSink out;
+    opj_stream_t* stream = opj_stream_create(OPJ_J2K_STREAM_CHUNK_SIZE, OPJ_FALSE);
+    opj_stream_set_user_data(stream, &out, nullptr);
+    opj_stream_set_write_function(stream, WriteBytes);
+    opj_stream_set_skip_function(stream, SkipBytes);
+    opj_stream_set_seek_function(stream, SeekBytes);
+    EXPECT_TRUE(opj_start_compress(codec, image, stream) && opj_encode(codec, stream) &&
+                opj_end_compress(codec, stream));
+    opj_stream_destroy(stream);
+    opj_destroy_codec(codec);
+    opj_image_destroy(image);
+    return out.bytes;
+}
+
+Bytes MakeTga32(unsigned width, unsigned height, const Bytes& rgba, bool topDown) {
+    Bytes out(18, 0);
+    out[2] = 2;
+    out[12] = uint8_t(width);
+    out[13] = uint8_t(width >> 8);
+    out[14] = uint8_t(height);
+    out[15] = uint8_t(height >> 8);
+    out[16] = 32;
+    out[17] = uint8_t(8 | (topDown ? 0x20 : 0));
+    for (unsigned row = 0; row < height; row++) {
+        unsigned y = topDown ? row : height - 1 - row;
+        for (unsigned x = 0; x < width; x++) {
+            const uint8_t* p = &rgba[(size_t(y) * width + x) * 4];
+            out.insert(out.end(), {p[2], p[1], p[0], p[3]});
+        }
+    }
+    return out;
+}
+
+std::string HexPicture(const Bytes& picture) {
+    std::string out = "hex:";
+    char two[3];
+    for (uint8_t b : picture) {
+        std::snprintf(two, sizeof two, "%02x", b);
+        out += two;
+    }
+    return out;
+}
