@@ -1,5 +1,7 @@
 #include "KWindowGL.h"
 
+#include "KGLCaps.h"
+#include "KGraphicGL.h"
 #include "KInput.h"
 #include "KMiscTools.h"
 #include "KPictureFile.h"
@@ -48,6 +50,8 @@ void KWindowGL::closeGameArea() {
         gPumpWindow = nullptr;
     }
     if (_windowOpen) {
+        // Textures go with the context.
+        KGraphicGL::freeAll();
         KInput::freeMouse();
         KPlatform::current().closeWindow();
         KInput::resetState();
@@ -112,9 +116,9 @@ void KWindowGL::setFullScreenViewport() {
 }
 
 void KWindowGL::setScreenSize() {
-    // What every picture expects: 2D texturing on, flat shading.
-    glEnable(GL_TEXTURE_2D);
-    glShadeModel(GL_FLAT);
+    // Pictures flip y against the game area's height; they turn 2D texturing on and select
+    // flat shading.
+    KGraphicGL::setScreenSize(_windowWidth, _windowHeight, _windowDepth, this);
     glClearColor(_clearColor[0], _clearColor[1], _clearColor[2], _clearColor[3]);
     int drawableHeight = _fullScreen ? _nDesktopHeight : _windowHeight;
     KInput::setGameArea(_windowWidth, _windowHeight, _nAdjustedXOffset,
@@ -183,10 +187,15 @@ bool KWindowGL::createGameWindow(short width, short height, short depth, bool wi
 }
 
 void KWindowGL::detectCaps() {
-    const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
-    if (extensions && (strstr(extensions, "GL_EXT_texture_rectangle") ||
-                       strstr(extensions, "GL_NV_texture_rectangle")))
-        _rectangleTextures = true;
+    KGLCaps::detect();
+}
+
+bool KWindowGL::getRectangleTexCap() {
+    return KGLCaps::rectangleTextures();
+}
+
+void KWindowGL::setRectangleTexCap(bool available) {
+    KGLCaps::overrideRectangleTextures(available);
 }
 
 void KWindowGL::toggleFullScreen(bool fullScreen) {
@@ -295,6 +304,8 @@ void KWindowGL::setWorldView(float translateX, float translateY, float angle, fl
 void KWindowGL::doGammaAdjustment() {
     setDefaultWorldView();
     glDisable(GL_TEXTURE_2D);
+    glDisable(GL_TEXTURE_RECTANGLE_ARB);
+    KGraphicGL::forgetBoundTexture();
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glColor4f(0, 0, 0, std::max(0.0f, 1.0f - _gamma));

@@ -44,9 +44,10 @@ public:
     bool isQuit() override { return _quit; }
     void* getWindowHandle() override;
     void setMaxFrameRate(long fps) override;
-    bool getRectangleTexCap() override { return _rectangleTextures; }
+    // The one capability flag that pictures read too (KGLCaps).
+    bool getRectangleTexCap() override;
     bool getAccelerationCap() override { return true; }
-    void setRectangleTexCap(bool available) override { _rectangleTextures = available; }
+    void setRectangleTexCap(bool available) override;
     void setGamma(float gamma) override { _gamma = gamma; }
     long getWindowWidth() override { return _windowWidth; }
     long getWindowHeight() override { return _windowHeight; }
@@ -105,7 +106,6 @@ private:
     float _gamma = 1.0f;
     float _clearColor[4] = {0, 0, 0, 0};
     bool _quit = false;
-    bool _rectangleTextures = false;
     bool _hadFrame = false;  // a frame was paced before
     uint32_t _lastFrame = 0; // when the previous paced frame left flipBackBuffer
 

@@ -1,5 +1,7 @@
 #include "ZADA.h"
 
+#include "KGraphicGL.h"
+#include "KGraphicHeadless.h"
 #include "KWindowGL.h"
 
 #include <sys/utsname.h>
@@ -12,6 +14,7 @@
 
 FILE* ZADA::_fLogFile = nullptr;
 bool ZADA::_bLogEnabled = false;
+bool ZADA::_headlessGraphics = false;
 
 namespace {
 // A line holds at most this many characters, its newline included.
@@ -59,8 +62,8 @@ void ZADA::log(const char* format, ...) {
     tm local{};
     localtime_r(&now, &local);
     char line[1024];
-    int prefix = snprintf(line, sizeof line, "%02d:%02d:%02d: ", local.tm_hour, local.tm_min,
-                          local.tm_sec);
+    int prefix =
+        snprintf(line, sizeof line, "%02d:%02d:%02d: ", local.tm_hour, local.tm_min, local.tm_sec);
     // Cut the message, not the newline: every line stays a line.
     size_t room = kMaxLine - size_t(prefix) - 1;
     size_t len = strnlen(message, room);
@@ -77,4 +80,14 @@ void ZADA::closeLogFile() {
     fclose(_fLogFile);
     _fLogFile = nullptr;
     _bLogEnabled = false;
+}
+
+KGraphic* ZADA::createKGraphic() {
+    if (_headlessGraphics)
+        return new KGraphicHeadless;
+    return new KGraphicGL;
+}
+
+void ZADA::setHeadlessGraphics(bool headless) {
+    _headlessGraphics = headless;
 }

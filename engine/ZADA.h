@@ -5,6 +5,7 @@
 
 #include <cstdio>
 
+class KGraphic;
 class KWindow;
 
 class ZADA {
@@ -12,6 +13,12 @@ public:
     // A new game window (OpenGL whatever the renderer); depthBuffer adds a 16-bit depth buffer
     // to its context. The caller owns it.
     static KWindow* createKWindow(Erenderer renderer, bool depthBuffer);
+    // A new picture with nothing loaded; the caller owns it. OpenGL pictures unless headless
+    // ones were chosen.
+    static KGraphic* createKGraphic();
+    // Chosen once at start, before any picture is made: headless pictures decode their file
+    // and know its size but make no OpenGL call and draw nothing (game-logic tests use them).
+    static void setHeadlessGraphics(bool headless);
 
     // Opens the log anew at path; nothing happens when a log is already open or the file
     // cannot be created (then nothing is logged for the whole run).
@@ -25,4 +32,5 @@ public:
 private:
     static FILE* _fLogFile;
     static bool _bLogEnabled;
+    static bool _headlessGraphics;
 };

@@ -20,9 +20,9 @@ TEST(KMiscToolsClock, MillisecondsAreMicrosecondsOverAThousandTruncatedTo32Bits)
         {999, 0},
         {1000, 1},
         {4294967295ull, 4294967},
-        {4294967296ull, 4294967},  // no wrap at 2^32 microseconds any more
+        {4294967296ull, 4294967}, // no wrap at 2^32 microseconds any more
         {(1ull << 32) * 1000u - 1, 0xFFFFFFFFu},
-        {(1ull << 32) * 1000u, 0},  // wraps at 2^32 milliseconds
+        {(1ull << 32) * 1000u, 0}, // wraps at 2^32 milliseconds
         {(1ull << 32) * 1000u + 5000, 5},
     };
     for (const Case& c : cases) {
@@ -59,7 +59,9 @@ TEST(KMiscToolsClock, PauseOfZeroReturnsAtOnce) {
 
 namespace {
 int gPumps = 0;
-void countPump() { gPumps++; }
+void countPump() {
+    gPumps++;
+}
 } // namespace
 
 TEST(KMiscToolsClock, PausePumpsEventsOnlyWhenAsked) {

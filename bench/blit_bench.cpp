@@ -1,0 +1,186 @@
+// Draws a busy frame (an 800 x 600 background and 300 blended, rotated and zoomed 64 x 64
+// sprites from one sheet) with our blits in the game window, then the same sprite list with
+// SDL2's own 2D renderer on the same video driver (offscreen unless SDL_VIDEODRIVER says
+// otherwise), and prints milliseconds per frame for each and their ratio.
+//
+//   blit_bench [frames]
+
+#include "KGraphicGL.h"
+#include "KPlatform.h"
+#include "KRandom.h"
+#include "KWindow.h"
+#include "ZADA.h"
+
+#include <GL/gl.h>
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace {
+constexpr int kWidth = 800;
+constexpr int kHeight = 600;
+constexpr int kSheet = 512;
+constexpr int kCell = 64;
+constexpr int kSprites = 300;
+
+struct Sprite {
+    float x, y, angle, zoom, alpha;
+    int cellX, cellY;
+};
+
+// Rows from the top, bytes red, green, blue, alpha in memory.
+uint32_t rgba(int r, int g, int b, int a) {
+    const unsigned char bytes[4] = {(unsigned char)r, (unsigned char)g, (unsigned char)b,
+                                    (unsigned char)a};
+    uint32_t v;
+    memcpy(&v, bytes, 4);
+    return v;
+}
+
+std::vector<uint32_t> background() {
+    std::vector<uint32_t> px(size_t(kWidth) * kHeight);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            px[size_t(y) * kWidth + x] = rgba(x * 255 / kWidth, y * 255 / kHeight, 90, 255);
+    return px;
+}
+
+// 8 x 8 cells, each a disc of its own colour with a soft edge.
+std::vector<uint32_t> sheet() {
+    std::vector<uint32_t> px(size_t(kSheet) * kSheet);
+    for (int y = 0; y < kSheet; ++y)
+        for (int x = 0; x < kSheet; ++x) {
+            const int cell = (y / kCell) * 8 + x / kCell;
+            const float dx = float(x % kCell) - 31.5f;
+            const float dy = float(y % kCell) - 31.5f;
+            const float d = std::sqrt(dx * dx + dy * dy);
+            const int a = d < 28 ? 255 : (d < 32 ? int((32 - d) * 64) : 0);
+            px[size_t(y) * kSheet + x] = rgba(cell * 4, 255 - cell * 3, (cell * 37) & 255, a);
+        }
+    return px;
+}
+
+std::vector<Sprite> sprites() {
+    KRandom::seed(7);
+    std::vector<Sprite> list;
+    for (int i = 0; i < kSprites; ++i)
+        list.push_back({KRandom::unit() * (kWidth - kCell), KRandom::unit() * (kHeight - kCell),
+                        KRandom::unit() * 360, 0.5f + KRandom::unit(),
+                        0.3f + 0.7f * KRandom::unit(), KRandom::below(8) * kCell,
+                        KRandom::below(8) * kCell});
+    return list;
+}
+
+double nowMs() {
+    return double(KPlatform::current().microseconds()) / 1000.0;
+}
+
+// Our blits in the game's own window, drawn and presented as the game does.
+double benchOurs(int frames, const std::vector<Sprite>& list) {
+    std::unique_ptr<KWindow> window(ZADA::createKWindow(K_RENDERER_OPENGL, false));
+    if (!window->createGameWindow(kWidth, kHeight, 32, true, "blit bench")) {
+        fprintf(stderr, "no game window: %s\n", SDL_GetError());
+        exit(1);
+    }
+    window->setMaxFrameRate(0);
+    std::vector<uint32_t> bgPixels = background();
+    std::vector<uint32_t> sheetPixels = sheet();
+    KGraphicGL bg;
+    KGraphicGL sprite;
+    bg.makePictureFromArray(bgPixels.data(), kWidth, kHeight, true, false);
+    sprite.makePictureFromArray(sheetPixels.data(), kSheet, kSheet, true, false);
+    // As the game has them: sprites nearest, backgrounds filtered.
+    sprite.setTextureQuality(false);
+    unsigned char probe[4];
+    const double start = nowMs();
+    for (int f = 0; f < frames; ++f) {
+        window->setWorldView(0, 0, 0, 1, true);
+        bg.blitRectF(0, 0, kWidth, kHeight, 0, 0, false, false);
+        for (const Sprite& s : list)
+            sprite.blitAlphaRectFxF(float(s.cellX), float(s.cellY), float(s.cellX + kCell),
+                                    float(s.cellY + kCell), s.x, s.y, s.angle + float(f), s.zoom,
+                                    s.alpha, false, false, 0, 0);
+        window->flipBackBuffer(false, false);
+        glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, probe);
+    }
+    return (nowMs() - start) / frames;
+}
+
+SDL_Texture* texture(SDL_Renderer* renderer, std::vector<uint32_t>& px, int w, int h) {
+    SDL_Texture* t =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+    SDL_UpdateTexture(t, nullptr, px.data(), w * 4);
+    return t;
+}
+
+// The same frame through SDL2's renderer, as a developer would write it.
+double benchSDL(int frames, const std::vector<Sprite>& list, SDL_RendererInfo& info) {
+    SDL_Window* window = SDL_CreateWindow("sdl", 0, 0, kWidth, kHeight, SDL_WINDOW_HIDDEN);
+    SDL_Renderer* renderer =
+        window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
+    if (!renderer) {
+        fprintf(stderr, "no SDL renderer: %s\n", SDL_GetError());
+        exit(1);
+    }
+    SDL_GetRendererInfo(renderer, &info);
+    std::vector<uint32_t> bgPixels = background();
+    std::vector<uint32_t> sheetPixels = sheet();
+    SDL_Texture* bg = texture(renderer, bgPixels, kWidth, kHeight);
+    SDL_Texture* sprite = texture(renderer, sheetPixels, kSheet, kSheet);
+    SDL_SetTextureBlendMode(bg, SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(bg, SDL_ScaleModeLinear);
+    SDL_SetTextureScaleMode(sprite, SDL_ScaleModeNearest);
+    SDL_SetTextureBlendMode(sprite, SDL_BLENDMODE_BLEND);
+    uint32_t probe;
+    SDL_Rect one{0, 0, 1, 1};
+    const double start = nowMs();
+    for (int f = 0; f < frames; ++f) {
+        SDL_RenderClear(renderer);
+        SDL_RenderCopy(renderer, bg, nullptr, nullptr);
+        for (const Sprite& s : list) {
+            const SDL_Rect src{s.cellX, s.cellY, kCell, kCell};
+            const float size = kCell * s.zoom;
+            const SDL_FRect dst{s.x + (kCell - size) / 2, s.y + (kCell - size) / 2, size, size};
+            SDL_SetTextureAlphaMod(sprite, Uint8(s.alpha * 255));
+            // SDL turns clockwise; ours turn counter-clockwise.
+            SDL_RenderCopyExF(renderer, sprite, &src, &dst, -(s.angle + float(f)), nullptr,
+                              SDL_FLIP_NONE);
+        }
+        SDL_RenderPresent(renderer);
+        SDL_RenderReadPixels(renderer, &one, SDL_PIXELFORMAT_RGBA32, &probe, 4);
+    }
+    const double ms = (nowMs() - start) / frames;
+    SDL_DestroyTexture(sprite);
+    SDL_DestroyTexture(bg);
+    SDL_DestroyRenderer(renderer);
+    SDL_DestroyWindow(window);
+    return ms;
+}
+} // namespace
+
+int main(int argc, char** argv) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    const int frames = argc > 1 ? std::max(1, atoi(argv[1])) : 200;
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        fprintf(stderr, "SDL_Init: %s\n", SDL_GetError());
+        return 1;
+    }
+    const std::vector<Sprite> list = sprites();
+    const double ours = benchOurs(frames, list);
+    SDL_RendererInfo info{};
+    const double theirs = benchSDL(frames, list, info);
+    printf("frame: %d x %d background + %d sprites of %d x %d (blended, rotated, zoomed), "
+           "%d frames, video driver %s\n",
+           kWidth, kHeight, kSprites, kCell, kCell, frames, SDL_GetCurrentVideoDriver());
+    printf("KGraphicGL blits:        %8.3f ms/frame\n", ours);
+    printf("SDL2 renderer (%s): %8.3f ms/frame\n", info.name, theirs);
+    printf("ratio ours / SDL2:       %8.3f\n", ours / theirs);
+    SDL_Quit();
+    return 0;
+}

@@ -1,0 +1,57 @@
+#include "KGLCaps.h"
+
+#include <GL/gl.h>
+
+#include <cstdio>
+#include <cstring>
+
+bool KGLCaps::_tested = false;
+bool KGLCaps::_rectangleTextures = false;
+bool KGLCaps::_edgeClamp = false;
+std::optional<bool> KGLCaps::_rectangleOverride;
+
+namespace {
+// Whole names only: "GL_X" must not match inside "GL_X_more".
+bool hasExtension(const char* list, const char* name) {
+    size_t len = strlen(name);
+    for (const char* p = list; (p = strstr(p, name)) != nullptr; p += len) {
+        bool startsWord = p == list || p[-1] == ' ';
+        bool endsWord = p[len] == ' ' || p[len] == '\0';
+        if (startsWord && endsWord)
+            return true;
+    }
+    return false;
+}
+} // namespace
+
+void KGLCaps::detect() {
+    if (_tested)
+        return;
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    if (!version)
+        return; // no current context yet
+    _tested = true;
+    const char* ext = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    if (!ext)
+        ext = "";
+    int major = 0;
+    int minor = 0;
+    sscanf(version, "%d.%d", &major, &minor);
+    _edgeClamp = major > 1 || (major == 1 && minor >= 2) ||
+                 hasExtension(ext, "GL_EXT_texture_edge_clamp") ||
+                 hasExtension(ext, "GL_SGIS_texture_edge_clamp");
+    _rectangleTextures = hasExtension(ext, "GL_NV_texture_rectangle") ||
+                         hasExtension(ext, "GL_EXT_texture_rectangle");
+}
+
+bool KGLCaps::rectangleTextures() {
+    return _rectangleOverride ? *_rectangleOverride : _rectangleTextures;
+}
+
+void KGLCaps::overrideRectangleTextures(std::optional<bool> value) {
+    _rectangleOverride = value;
+}
+
+bool KGLCaps::edgeClamp() {
+    return _edgeClamp;
+}

@@ -1,0 +1,29 @@
+#pragma once
+// What the OpenGL implementation offers, read once from the first context. Pictures and the
+// window both ask here, so a test that forces "no rectangle textures" reaches both.
+
+#include <optional>
+
+class KGLCaps {
+public:
+    // Reads the version and extension strings of the current context. Only the first call
+    // made while a context is current does the work; later calls do nothing.
+    static void detect();
+
+    // Non-power-of-two rectangle textures ("GL_NV_texture_rectangle" or
+    // "GL_EXT_texture_rectangle"), unless overridden.
+    static bool rectangleTextures();
+    // Replaces the detected value (the window's setRectangleTexCap; tests force false).
+    // nullopt goes back to what the context reported.
+    static void overrideRectangleTextures(std::optional<bool> value);
+
+    // Edge clamping: OpenGL 1.2 or later, "GL_EXT_texture_edge_clamp" or
+    // "GL_SGIS_texture_edge_clamp" (both forms use the same constant).
+    static bool edgeClamp();
+
+private:
+    static bool _tested;
+    static bool _rectangleTextures;
+    static bool _edgeClamp;
+    static std::optional<bool> _rectangleOverride;
+};

@@ -1,0 +1,319 @@
+#include "KGraphicGL.h"
+
+#include "GLTestContext.h"
+#include "KGLCaps.h"
+#include "PictureFiles.h"
+#include "TempDir.h"
+#include "ZADA.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace {
+const Rgba kBlack{0, 0, 0, 0};
+
+class KGraphicGLTest : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(gl.ok()); }
+
+    std::string file(const std::string& name, const TestPicture& picture) {
+        return dir.write(name, name.find(".tga") != std::string::npos
+                                   ? encodeTGA(picture, false, 32, false)
+                                   : encodePNG(picture));
+    }
+
+    // Draws the picture at (x, y) writing its texels unblended, alpha included.
+    static void drawRaw(KGraphicGL& g, float x, float y) {
+        g.setBlend(K_BLEND_ONE, K_BLEND_ZERO);
+        g.blitAlphaRectF(0, 0, g.getWidth(), g.getHeight(), x, y, false, false);
+    }
+
+    // The w x h pixels at (x, y) as RGBA bytes, rows from the top.
+    std::vector<unsigned char> region(int x, int y, int w, int h) {
+        std::vector<Rgba> all = gl.readAll();
+        std::vector<unsigned char> out;
+        for (int row = y; row < y + h; ++row)
+            for (int col = x; col < x + w; ++col) {
+                const Rgba& p = all[size_t(row) * GLTestContext::kWidth + col];
+                out.insert(out.end(), {p.r, p.g, p.b, p.a});
+            }
+        return out;
+    }
+
+    GLTestContext gl;
+    TempDir dir;
+};
+
+std::vector<std::string> logLines(const std::string& path) {
+    std::vector<std::string> out;
+    std::istringstream in(TempDir::read(path));
+    for (std::string l; std::getline(in, l);)
+        out.push_back(l.size() > 10 ? l.substr(10) : l);
+    return out;
+}
+} // namespace
+
+TEST_F(KGraphicGLTest, TextureSizeFollowsRectangleSupport) {
+    struct Case {
+        int w, h;
+        bool rectangles;
+        unsigned target;
+        float tw, th;
+    };
+    const Case cases[] = {
+        {100, 60, true, GL_TEXTURE_RECTANGLE_ARB, 100, 60},
+        {64, 64, true, GL_TEXTURE_2D, 64, 64},
+        {3, 3, true, GL_TEXTURE_RECTANGLE_ARB, 3, 3},
+        {100, 60, false, GL_TEXTURE_2D, 128, 128},
+        {64, 64, false, GL_TEXTURE_2D, 64, 64},
+        {3, 3, false, GL_TEXTURE_2D, 4, 4},
+    };
+    ASSERT_TRUE(KGLCaps::rectangleTextures()); // llvmpipe offers them
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " rectangles " << c.rectangles);
+        KGLCaps::overrideRectangleTextures(c.rectangles);
+        TestPicture picture = patternPicture(c.w, c.h);
+        KGraphicGL g;
+        ASSERT_TRUE(g.loadPicture(file("p.png", picture).c_str(), true, false, false, 0, nullptr));
+        EXPECT_EQ(g.getWidth(), float(c.w));
+        EXPECT_EQ(g.getHeight(), float(c.h));
+        EXPECT_EQ(g.getTextureTarget(), c.target);
+        EXPECT_EQ(g.getTextureWidth(), c.tw);
+        EXPECT_EQ(g.getTextureHeight(), c.th);
+        // Either way the picture draws texel for texel.
+        gl.clear();
+        drawRaw(g, 5, 7);
+        std::vector<unsigned char> expected = picture.rgba;
+        for (size_t i = 3; i < expected.size(); i += 4)
+            expected[i] = 255;
+        EXPECT_EQ(region(5, 7, c.w, c.h), expected);
+    }
+}
+
+TEST_F(KGraphicGLTest, TransparentPixelsBorrowTheColourBelowFirst) {
+    // One column: opaque red, transparent, opaque blue; then a lone transparent pixel.
+    TestPicture picture = solidPicture(1, 3, 255, 0, 0, 255);
+    picture.at(0, 1)[0] = 10;
+    picture.at(0, 1)[1] = 20;
+    picture.at(0, 1)[2] = 30;
+    picture.at(0, 1)[3] = 0;
+    picture.at(0, 2)[0] = 0;
+    picture.at(0, 2)[2] = 255;
+    KGraphicGL g;
+    ASSERT_TRUE(g.loadPicture(file("column.png", picture).c_str(), true, true, false, 0, nullptr));
+    drawRaw(g, 0, 0);
+    EXPECT_EQ(gl.pixel(0, 1), (Rgba{0, 0, 255, 0}));
+
+    // Diagonal neighbours: above left comes before below right.
+    TestPicture grid = solidPicture(3, 3, 0, 0, 0, 0);
+    grid.at(0, 0)[1] = 200;
+    grid.at(0, 0)[3] = 255;
+    grid.at(2, 2)[2] = 200;
+    grid.at(2, 2)[3] = 255;
+    ASSERT_TRUE(g.loadPicture(file("grid.png", grid).c_str(), true, true, false, 0, nullptr));
+    gl.clear();
+    drawRaw(g, 0, 0);
+    EXPECT_EQ(gl.pixel(1, 1), (Rgba{0, 200, 0, 0}));
+
+    TestPicture lone = solidPicture(1, 1, 40, 50, 60, 0);
+    ASSERT_TRUE(g.loadPicture(file("lone.png", lone).c_str(), true, true, false, 0, nullptr));
+    gl.clear();
+    drawRaw(g, 0, 0);
+    EXPECT_EQ(gl.pixel(0, 0), (Rgba{40, 50, 60, 0}));
+}
+
+TEST_F(KGraphicGLTest, WithoutAlphaEveryTexelIsOpaque) {
+    TestPicture picture = patternPicture(5, 4);
+    KGraphicGL g;
+    ASSERT_TRUE(g.loadPicture(file("p.tga", picture).c_str(), true, false, false, 0, nullptr));
+    drawRaw(g, 0, 0);
+    std::vector<unsigned char> drawn = region(0, 0, 5, 4);
+    for (size_t i = 0; i < drawn.size(); ++i)
+        EXPECT_EQ(drawn[i], i % 4 == 3 ? 255 : picture.rgba[i]) << i;
+}
+
+TEST_F(KGraphicGLTest, ColourKeyClearsMatchingPixelsOfFilesAndArrays) {
+    TestPicture picture = solidPicture(2, 1, 255, 0, 255, 255);
+    picture.at(1, 0)[1] = 9;
+    KGraphicGL g;
+    g.setColorKey(true, 255, 0, 255);
+    ASSERT_TRUE(g.loadPicture(file("key.png", picture).c_str(), true, true, false, 0, nullptr));
+    drawRaw(g, 0, 0);
+    EXPECT_EQ(gl.pixel(0, 0).a, 0);
+    EXPECT_EQ(gl.pixel(1, 0), (Rgba{255, 9, 255, 255}));
+
+    ASSERT_TRUE(g.makePictureFromArray(reinterpret_cast<uint32_t*>(picture.rgba.data()), 2, 1, true,
+                                       false));
+    EXPECT_EQ(picture.rgba[0] | picture.rgba[1] | picture.rgba[2] | picture.rgba[3], 0);
+    EXPECT_EQ(picture.rgba[5], 9);
+}
+
+TEST_F(KGraphicGLTest, SplicingAnUnlistedSizeFailsWithOneLogLine) {
+    const std::string log = dir.file("engine.log");
+    ZADA::enableLog(log.c_str(), "test", "1");
+    const std::string path =
+        dir.write("Back.tga", encodeTGA(solidPicture(640, 480, 1, 2, 3, 255), false, 24, false));
+    KGraphicGL g;
+    EXPECT_FALSE(g.loadPicture(path.c_str(), true, true, true, 0, nullptr));
+    EXPECT_EQ(g.getWidth(), 0);
+    ZADA::closeLogFile();
+    std::vector<std::string> lines = logLines(log);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[1], "OpenGL: No splicing found for \"" + path + "\" (640x480)");
+}
+
+TEST_F(KGraphicGLTest, SplicedPicturesDrawEveryPixelOnce) {
+    // Values below 128 drawn with one / one: a pixel drawn twice would show doubled.
+    auto dim = [](int w, int h) {
+        TestPicture p = patternPicture(w, h);
+        for (size_t i = 0; i < p.rgba.size(); ++i)
+            p.rgba[i] = i % 4 == 3 ? 255 : p.rgba[i] & 0x7F;
+        return p;
+    };
+    const TestPicture small = dim(800, 600);
+    KGraphicGL g;
+    ASSERT_TRUE(g.loadPicture(file("small.tga", small).c_str(), true, true, true, 0, nullptr));
+    EXPECT_EQ(g.getWidth(), 800);
+    EXPECT_EQ(g.getTextureWidth(), 512);
+    g.setBlend(K_BLEND_ONE, K_BLEND_ONE);
+    g.blitAlphaRectF(0, 0, 800, 600, 0, 0, false, false);
+    EXPECT_EQ(region(0, 0, 800, 600), small.rgba);
+
+    // Turned both ways: screen pixel (x, y) shows source (799 - x, 599 - y).
+    gl.clear();
+    g.blitSplicedAlphaRectFxF(0, 0, 800, 600, 0, 0, 0, 1, 1, true, true, 0, 0);
+    std::vector<unsigned char> drawn = region(0, 0, 800, 600);
+    int wrong = 0;
+    for (int y = 0; y < 600; ++y)
+        for (int x = 0; x < 800; ++x)
+            wrong += memcmp(&drawn[(size_t(y) * 800 + x) * 4],
+                            &small.rgba[(size_t(599 - y) * 800 + (799 - x)) * 4], 4) != 0;
+    EXPECT_EQ(wrong, 0);
+
+    // The larger list, seen through a window of the screen's size; opaque blits too.
+    const TestPicture large = dim(1024, 768);
+    ASSERT_TRUE(g.loadPicture(file("large.tga", large).c_str(), true, true, true, 0, nullptr));
+    gl.clear();
+    g.blitRectF(224, 168, 1024, 768, 0, 0, false, false);
+    drawn = region(0, 0, 800, 600);
+    wrong = 0;
+    for (int y = 0; y < 600; ++y)
+        for (int x = 0; x < 800; ++x)
+            wrong += memcmp(&drawn[(size_t(y) * 800 + x) * 4],
+                            &large.rgba[(size_t(y + 168) * 1024 + (x + 224)) * 4], 4) != 0;
+    EXPECT_EQ(wrong, 0);
+}
+
+TEST_F(KGraphicGLTest, ArbitraryQuadOnASplicedPictureUsesThePieceThatHoldsIt) {
+    TestPicture picture = solidPicture(800, 600, 0, 0, 0, 255);
+    picture.at(700, 500)[0] = 255; // in the last piece, texture 1 at (289, 267)
+    KGraphicGL g;
+    ASSERT_TRUE(g.loadPicture(file("bg.tga", picture).c_str(), true, true, true, 0, nullptr));
+    g.setTextureQuality(false);
+    g.blitArbitraryQuad(690, 490, 690, 510, 710, 510, 710, 490, 0, 0, 0, 20, 20, 20, 20, 0);
+    EXPECT_EQ(gl.pixel(10, 10), (Rgba{255, 0, 0, 255}));
+    EXPECT_EQ(gl.pixel(9, 9), (Rgba{0, 0, 0, 255}));
+}
+
+TEST_F(KGraphicGLTest, CallerPieceListsAreCheckedAndClipped) {
+    const std::string log = dir.file("engine.log");
+    ZADA::enableLog(log.c_str(), "test", "1");
+    // A 600 x 100 strip: the second piece is out of bounds and starts at the origin again.
+    KGraphicSplice pieces[] = {
+        {0, 0, 512, 100, 0, 0, 0},
+        {0, 0, 600, 100, 1, 0, 450},
+        {0, 0, 0, 0, 0, 0, 0},
+    };
+    TestPicture picture = patternPicture(600, 100);
+    KGraphicGL g;
+    ASSERT_TRUE(g.loadPicture(file("strip.tga", picture).c_str(), true, false, true, 0, pieces));
+    ZADA::closeLogFile();
+    std::vector<std::string> lines = logLines(log);
+    // Both checks run once per texture.
+    ASSERT_EQ(lines.size(), 6u);
+    for (int i : {1, 3})
+        EXPECT_EQ(lines[i], "OpenGL: Dubious splicing list for 600x100 texture, WARNING.");
+    for (int i : {2, 4})
+        EXPECT_EQ(lines[i],
+                  "OpenGL: Out of bounds on line 2 in splicing list for 600x100 texture, WARNING.");
+}
+
+TEST_F(KGraphicGLTest, StepsOneThenTwoEqualStepZero) {
+    TestPicture picture = patternPicture(20, 10);
+    const std::string path = file("p.png", picture);
+    KGraphicGL whole;
+    KGraphicGL split;
+    ASSERT_TRUE(whole.loadPicture(path.c_str(), true, true, false, 0, nullptr));
+    ASSERT_TRUE(split.loadPicture(path.c_str(), true, true, false, 1, nullptr));
+    EXPECT_EQ(split.getWidth(), 20);
+    ASSERT_TRUE(split.loadPicture(path.c_str(), true, true, false, 2, nullptr));
+    drawRaw(whole, 0, 0);
+    drawRaw(split, 0, 20);
+    EXPECT_EQ(region(0, 0, 20, 10), region(0, 20, 20, 10));
+    EXPECT_NE(region(0, 0, 20, 10), std::vector<unsigned char>(800, 0));
+
+    // Uploading twice, or without decoding first, fails and leaves the picture empty.
+    EXPECT_FALSE(split.loadPicture(path.c_str(), true, true, false, 2, nullptr));
+    EXPECT_EQ(split.getWidth(), 0);
+    KGraphicGL idle;
+    EXPECT_TRUE(idle.loadPicture("no such file", true, true, false, 3, nullptr));
+    EXPECT_EQ(idle.getWidth(), 0);
+}
+
+TEST_F(KGraphicGLTest, FailedLoadsLeaveThePictureEmpty) {
+    KGraphicGL g;
+    ASSERT_TRUE(
+        g.loadPicture(file("p.png", patternPicture(4, 4)).c_str(), true, true, false, 0, nullptr));
+    std::string cut = encodePNG(patternPicture(8, 8));
+    const std::string broken = dir.write("broken.png", cut.substr(0, cut.size() / 2));
+    EXPECT_FALSE(g.loadPicture(broken.c_str(), true, true, false, 0, nullptr));
+    EXPECT_EQ(g.getWidth(), 0);
+    EXPECT_FALSE(g.loadPicture(dir.file("missing.png").c_str(), true, true, false, 0, nullptr));
+    uint32_t pixel = 0xFFFFFFFF;
+    EXPECT_FALSE(g.makePictureFromArray(nullptr, 1, 1, true, false));
+    EXPECT_FALSE(g.makePictureFromArray(&pixel, 0, 1, true, false));
+    EXPECT_FALSE(g.makePictureFromArray(&pixel, 1, -1, true, false));
+}
+
+TEST_F(KGraphicGLTest, ArrayPicturesWithoutRectangleTexturesSitInAPowerOfTwoTexture) {
+    KGLCaps::overrideRectangleTextures(false);
+    TestPicture picture = patternPicture(6, 3);
+    KGraphicGL g;
+    ASSERT_TRUE(g.makePictureFromArray(reinterpret_cast<uint32_t*>(picture.rgba.data()), 6, 3, true,
+                                       false));
+    EXPECT_EQ(g.getTextureTarget(), unsigned(GL_TEXTURE_2D));
+    EXPECT_EQ(g.getTextureWidth(), 8);
+    g.setTextureQuality(false);
+    drawRaw(g, 1, 1);
+    EXPECT_EQ(region(1, 1, 6, 3), picture.rgba);
+}
+
+TEST_F(KGraphicGLTest, FreeAllEmptiesEveryPicture) {
+    TestPicture picture = patternPicture(4, 4);
+    KGraphicGL a;
+    KGraphicGL b;
+    ASSERT_TRUE(a.loadPicture(file("a.png", picture).c_str(), true, true, false, 0, nullptr));
+    ASSERT_TRUE(b.makePictureFromArray(reinterpret_cast<uint32_t*>(picture.rgba.data()), 4, 4, true,
+                                       false));
+    KGraphicGL::freeAll();
+    EXPECT_EQ(a.getWidth(), 0);
+    EXPECT_EQ(b.getWidth(), 0);
+    // Still usable afterwards.
+    EXPECT_TRUE(a.loadPicture(file("a.png", picture).c_str(), true, true, false, 0, nullptr));
+}
+
+TEST(KGraphicGLContext, PicturesOutliveTheirContext) {
+    auto gl = std::make_unique<GLTestContext>();
+    ASSERT_TRUE(gl->ok());
+    TestPicture picture = patternPicture(4, 4);
+    KGraphicGL g;
+    ASSERT_TRUE(g.makePictureFromArray(reinterpret_cast<uint32_t*>(picture.rgba.data()), 4, 4, true,
+                                       false));
+    gl.reset();
+    g.freePicture();
+    EXPECT_EQ(g.getWidth(), 0);
+    // Without a context nothing can be uploaded.
+    EXPECT_FALSE(g.makePictureFromArray(reinterpret_cast<uint32_t*>(picture.rgba.data()), 4, 4,
+                                        true, false));
+}

@@ -1,0 +1,11 @@
+// Feeds arbitrary bytes to the TGA decoder.
+#include "KPictureDecoder.h"
+
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    KDecodedPicture out;
+    KPictureDecoder::decode(data, size, "x.tga", out);
+    return 0;
+}

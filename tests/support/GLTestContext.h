@@ -1,0 +1,86 @@
+#pragma once
+// Pictures on the offscreen test context (OffscreenGL): the game area told to every picture,
+// and the whole area read back at once in game pixels (origin top left, y down).
+
+#include "KGLCaps.h"
+#include "KGraphicGL.h"
+#include "OffscreenGL.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+// The smallest rectangle holding every pixel that differs from a colour; empty when none does.
+struct GLBox {
+    int x1 = 0, y1 = 0, x2 = -1, y2 = -1; // inclusive
+    bool empty() const { return x2 < x1; }
+};
+
+class GLTestContext {
+public:
+    static constexpr int kWidth = OffscreenGL::kWidth;
+    static constexpr int kHeight = OffscreenGL::kHeight;
+
+    GLTestContext() {
+        if (!gl_.ok())
+            return;
+        KGraphicGL::setScreenSize(kWidth, kHeight, 32, nullptr);
+        clear();
+    }
+    // A test that forced "no rectangle textures" gets them back.
+    ~GLTestContext() { KGLCaps::overrideRectangleTextures(std::nullopt); }
+    GLTestContext(const GLTestContext&) = delete;
+    GLTestContext& operator=(const GLTestContext&) = delete;
+
+    bool ok() const { return gl_.ok(); }
+
+    void clear(float r = 0, float g = 0, float b = 0, float a = 0) {
+        glClearColor(r, g, b, a);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+
+    Rgba pixel(int x, int y) const { return OffscreenGL::readPixel(x, y); }
+
+    // The whole area, row 0 at the top.
+    std::vector<Rgba> readAll() const {
+        std::vector<Rgba> up(size_t(kWidth) * kHeight);
+        glReadBuffer(GL_BACK);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, up.data());
+        std::vector<Rgba> down(up.size());
+        for (int y = 0; y < kHeight; ++y)
+            std::copy_n(up.begin() + (kHeight - 1 - y) * kWidth, kWidth, down.begin() + y * kWidth);
+        return down;
+    }
+
+    GLBox boxNot(const Rgba& background) const {
+        std::vector<Rgba> all = readAll();
+        GLBox box{kWidth, kHeight, -1, -1};
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                if (!(all[size_t(y) * kWidth + x] == background)) {
+                    box.x1 = std::min(box.x1, x);
+                    box.y1 = std::min(box.y1, y);
+                    box.x2 = std::max(box.x2, x);
+                    box.y2 = std::max(box.y2, y);
+                }
+        return box;
+    }
+
+    // A picture made from test pixels, drawn with nearest-texel filtering.
+    static std::unique_ptr<KGraphicGL> picture(std::vector<unsigned char>& rgba, int width,
+                                               int height) {
+        auto g = std::make_unique<KGraphicGL>();
+        if (g->makePictureFromArray(reinterpret_cast<uint32_t*>(rgba.data()), width, height, true,
+                                    false))
+            g->setTextureQuality(false);
+        return g;
+    }
+
+private:
+    OffscreenGL gl_;
+};
