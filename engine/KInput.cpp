@@ -1,14 +1,16 @@
 #include "KInput.h"
 
+#include "KGraphic.h"
 #include "KMiscTools.h"
+#include "ZADA.h"
 
 #include <SDL_scancode.h>
 
-#include <GL/gl.h>
 
 #include <algorithm>
 #include <array>
 #include <bitset>
+#include <vector>
 
 const KKeyboardLayoutRow KeyboardLayout[94] = {
     {K_VK_LEFT, SDL_SCANCODE_LEFT},
@@ -143,13 +145,8 @@ struct GameArea {
 };
 GameArea gArea;
 
-// The software pointer's picture: one texture made from the description.
-struct PointerPicture {
-    GLuint texture = 0;
-    int width = 0;
-    int height = 0;
-};
-PointerPicture* gPointer = nullptr;
+// The software pointer's picture, made from the description on first use.
+KGraphic* surf_mouse = nullptr;
 
 int64_t floorDiv(int64_t a, int64_t b) {
     int64_t q = a / b;
@@ -273,52 +270,25 @@ void KInput::generateMouse() {
     uint32_t height = _mousePointerBuffer[1];
     if (width == 0 || height == 0 || width > 1024 || height > 1024)
         return;
-    gPointer = new PointerPicture{0, int(width), int(height)};
-    glGenTextures(1, &gPointer->texture);
-    glBindTexture(GL_TEXTURE_2D, gPointer->texture);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, int(width), int(height), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 _mousePointerBuffer + 2);
+    std::vector<uint32_t> pixels(_mousePointerBuffer + 2, _mousePointerBuffer + 2 + width * height);
+    for (uint32_t& p : pixels)
+        p = uint32_t(KMiscTools::flipUnsignedLong(p));
+    surf_mouse = ZADA::createKGraphic();
+    surf_mouse->makePictureFromArray(pixels.data(), long(width), long(height), false, false);
 }
 
 void KInput::freeMouse() {
-    if (!gPointer)
-        return;
-    glDeleteTextures(1, &gPointer->texture);
-    delete gPointer;
-    gPointer = nullptr;
+    delete surf_mouse;
+    surf_mouse = nullptr;
 }
 
 void KInput::displayMouse() {
-    if (!gPointer) {
+    if (!surf_mouse) {
         generateMouse();
         return;
     }
     // The 16 x 16 top-left corner of the picture, its top-left corner at the mouse.
-    float u = 16.0f / float(gPointer->width);
-    float v = 16.0f / float(gPointer->height);
-    float x = gMouseX;
-    float top = float(gArea.gameHeight - gMouseY);
-    glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, gPointer->texture);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glColor4f(1, 1, 1, 1);
-    glBegin(GL_QUADS);
-    glTexCoord2f(0, 0);
-    glVertex2f(x, top);
-    glTexCoord2f(u, 0);
-    glVertex2f(x + 16, top);
-    glTexCoord2f(u, v);
-    glVertex2f(x + 16, top - 16);
-    glTexCoord2f(0, v);
-    glVertex2f(x, top - 16);
-    glEnd();
-    glDisable(GL_BLEND);
+    surf_mouse->blitAlphaRect(0, 0, 16, 16, gMouseX, gMouseY, false, false);
 }
 
 EKeyboardLayout KInput::getEngineKey(unsigned short keyCode) {

@@ -11,8 +11,10 @@ KPlatform::~KPlatform() = default;
 KPlatform& KPlatform::current() {
     if (gInstalled)
         return *gInstalled;
-    static KPlatformSDL platform;
-    return platform;
+    // Never destroyed: objects of static lifetime (the game's sounds) still reach the platform
+    // from their destructors after main has returned.
+    static KPlatformSDL* platform = new KPlatformSDL;
+    return *platform;
 }
 
 void KPlatform::install(KPlatform* platform) { gInstalled = platform; }

@@ -2,8 +2,8 @@
 // The one seam between the engine and the operating system.
 //
 // Everything the engine needs from the machine (time, folders, alerts, launching
-// documents, folder listings, the window with its OpenGL context and its events;
-// later audio) goes through the current KPlatform. The game runs on KPlatformSDL;
+// documents, folder listings, the window with its OpenGL context and its events, the
+// audio device) goes through the current KPlatform. The game runs on KPlatformSDL;
 // tests install a fake with a settable clock before they touch the engine.
 
 #include <cstdint>
@@ -99,6 +99,17 @@ public:
     virtual void showCursor(bool show) = 0;
     // Moves the pointer to a point of the window (its pixels, origin top left).
     virtual void warpPointer(int x, int y) = 0;
+
+    // The one audio device: 44100 Hz, signed 16-bit stereo, interleaved. mix(user, stream,
+    // bytes) fills the device's buffer on the device's own thread with the device locked.
+    // False when no device can be opened (then mix is never called).
+    virtual bool openAudio(void (*mix)(void* user, unsigned char* stream, int bytes),
+                           void* user) = 0;
+    // Holds the mixing callback off while the caller changes what it reads. Locks nest:
+    // every lockAudio needs its unlockAudio.
+    virtual void lockAudio() = 0;
+    virtual void unlockAudio() = 0;
+    virtual void closeAudio() = 0;
 
     // The platform in use. Until one is installed this is the process-wide KPlatformSDL.
     static KPlatform& current();

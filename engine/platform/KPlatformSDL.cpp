@@ -170,6 +170,7 @@ uint8_t keyCharacter(const SDL_Keysym& key) {
 } // namespace
 
 KPlatformSDL::~KPlatformSDL() {
+    closeAudio();
     closeWindow();
 }
 
@@ -363,4 +364,45 @@ void KPlatformSDL::showCursor(bool show) {
 void KPlatformSDL::warpPointer(int x, int y) {
     if (_window)
         SDL_WarpMouseInWindow(_window, x, y);
+}
+
+bool KPlatformSDL::openAudio(void (*mix)(void* user, unsigned char* stream, int bytes),
+                             void* user) {
+    if (_audioDevice)
+        return true;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+        return false;
+    SDL_AudioSpec want{};
+    want.freq = 44100;
+    want.format = AUDIO_S16SYS;
+    want.channels = 2;
+    want.samples = 1024;
+    want.callback = mix;
+    want.userdata = user;
+    // No changes allowed: SDL converts to whatever the hardware wants.
+    _audioDevice = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+    if (!_audioDevice) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    SDL_PauseAudioDevice(_audioDevice, 0);
+    return true;
+}
+
+void KPlatformSDL::lockAudio() {
+    if (_audioDevice)
+        SDL_LockAudioDevice(_audioDevice);
+}
+
+void KPlatformSDL::unlockAudio() {
+    if (_audioDevice)
+        SDL_UnlockAudioDevice(_audioDevice);
+}
+
+void KPlatformSDL::closeAudio() {
+    if (!_audioDevice)
+        return;
+    SDL_CloseAudioDevice(_audioDevice);
+    _audioDevice = 0;
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }

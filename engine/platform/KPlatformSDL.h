@@ -1,6 +1,6 @@
 #pragma once
 // The game's platform: POSIX for time and folders, SDL2 for the alert, the window, its
-// OpenGL context and its events, xdg-open for documents.
+// OpenGL context and its events, and the audio device, xdg-open for documents.
 
 #include "KPlatform.h"
 
@@ -17,6 +17,10 @@ public:
     int alert(const std::string& first, const std::string& second) override;
     bool openExternal(const std::string& target) override;
     bool listFolder(const std::string& folder, std::vector<KFolderEntry>& entries) override;
+    bool openAudio(void (*mix)(void* user, unsigned char* stream, int bytes), void* user) override;
+    void lockAudio() override;
+    void unlockAudio() override;
+    void closeAudio() override;
 
     ~KPlatformSDL() override;
     bool desktopSize(int& width, int& height) override;
@@ -49,4 +53,5 @@ private:
     int _windowedWidth = 0;
     int _windowedHeight = 0;
     SDL_Event _event{}; // the event last taken
+    SDL_AudioDeviceID _audioDevice = 0;
 };

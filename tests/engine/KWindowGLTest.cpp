@@ -4,6 +4,7 @@
 #include "KWindowGL.h"
 #include "KInput.h"
 #include "KPictureFile.h"
+#include "GLTestContext.h"
 #include "OffscreenGL.h"
 #include "TempDir.h"
 #include "ZADA.h"
@@ -288,8 +289,9 @@ TEST_F(RealWindow, ScreenshotsInEveryFormat) {
 }
 
 TEST(SoftwarePointer, FirstCallOnlyMakesThePictureTheSecondDraws) {
-    OffscreenGL gl;
+    GLTestContext gl;
     ASSERT_TRUE(gl.ok());
+    gl.clear(0, 0, 0, 1);
     KInput::setGameArea(800, 600, 0, 0, 800, 600);
     KInput::mousePointerTo(10, 20);
     KInput::displayMouse();

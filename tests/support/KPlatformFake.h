@@ -44,6 +44,12 @@ public:
     std::deque<KPlatformEvent> events;
     KPlatformEvent current; // the event last taken; its native pointer points here
 
+    // Audio: nothing is opened and nothing mixes on its own; tests call the mixer themselves.
+    bool audioAvailable = true; // false: there is no device to open
+    bool audioOpen = false;
+    int audioLockDepth = 0; // locks not yet unlocked
+    int audioLocks = 0;     // locks taken in all
+
     void setMilliseconds(uint64_t ms) { now = ms * 1000u; }
     void advanceMilliseconds(uint64_t ms) { now += ms * 1000u; }
     void queue(const KPlatformEvent& event) { events.push_back(event); }
@@ -109,6 +115,17 @@ public:
         cursorCalls++;
     }
     void warpPointer(int x, int y) override { warps.emplace_back(x, y); }
+
+    bool openAudio(void (*)(void*, unsigned char*, int), void*) override {
+        audioOpen = audioAvailable;
+        return audioOpen;
+    }
+    void lockAudio() override {
+        audioLockDepth++;
+        audioLocks++;
+    }
+    void unlockAudio() override { audioLockDepth--; }
+    void closeAudio() override { audioOpen = false; }
 
     KPlatformSDL real;
 };

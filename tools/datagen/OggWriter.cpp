@@ -19,10 +19,10 @@ void appendPages(ogg_stream_state& stream, std::string& out, bool flush) {
 
 } // namespace
 
-std::string encodeOgg(const std::vector<int16_t>& samples, int rate, int serial) {
+std::string encodeOgg(const std::vector<int16_t>& samples, int rate, int serial, int channels) {
     vorbis_info info;
     vorbis_info_init(&info);
-    if (vorbis_encode_init_vbr(&info, 1, rate, quality) != 0) {
+    if (channels < 1 || vorbis_encode_init_vbr(&info, channels, rate, quality) != 0) {
         vorbis_info_clear(&info);
         return {};
     }
@@ -43,12 +43,15 @@ std::string encodeOgg(const std::vector<int16_t>& samples, int rate, int serial)
     ogg_stream_packetin(&stream, &codeHeader);
     appendPages(stream, out, true); // the audio starts on a page of its own
 
+    const size_t width = size_t(channels);
+    const size_t frames = samples.size() / width;
     for (size_t pos = 0;;) {
-        size_t n = std::min(chunk, samples.size() - pos);
+        size_t n = std::min(chunk, frames - pos);
         if (n > 0) {
             float** buffer = vorbis_analysis_buffer(&dsp, int(n));
             for (size_t i = 0; i < n; i++)
-                buffer[0][i] = float(samples[pos + i]) / 32768.0f;
+                for (size_t c = 0; c < width; c++)
+                    buffer[c][i] = float(samples[(pos + i) * width + c]) / 32768.0f;
         }
         vorbis_analysis_wrote(&dsp, int(n)); // 0 marks the end of the stream
         pos += n;

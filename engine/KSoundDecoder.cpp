@@ -1,0 +1,182 @@
+#include "KSoundDecoder.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+uint16_t le16(const unsigned char* p) {
+    return uint16_t(p[0] | (p[1] << 8));
+}
+
+uint32_t le32(const unsigned char* p) {
+    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
+}
+
+// Bytes decoded per call of the counting pass.
+constexpr int kScratchBytes = 4096;
+} // namespace
+
+bool KOggStream::open(std::vector<unsigned char> bytes) {
+    close();
+    bytes_ = std::move(bytes);
+    return reopen();
+}
+
+bool KOggStream::reopen() {
+    if (open_) {
+        ov_clear(&file_);
+        open_ = false;
+    }
+    position_ = 0;
+    ov_callbacks callbacks = {ogg_Read, ogg_Seek, ogg_Close, ogg_Tell};
+    if (ov_open_callbacks(this, &file_, nullptr, 0, callbacks) != 0)
+        return false; // the decoder has released what it made
+    open_ = true;
+    vorbis_info* info = ov_info(&file_, -1);
+    if (!info) {
+        close();
+        return false;
+    }
+    channels_ = info->channels;
+    rate_ = info->rate;
+    return true;
+}
+
+void KOggStream::close() {
+    if (open_)
+        ov_clear(&file_);
+    open_ = false;
+    channels_ = 0;
+    rate_ = 0;
+}
+
+void KOggStream::rewind() {
+    if (open_)
+        ov_time_seek(&file_, 0.0);
+}
+
+long KOggStream::read(unsigned char* dest, int size) {
+    if (!open_)
+        return -1;
+    int section = 0;
+    return ov_read(&file_, reinterpret_cast<char*>(dest), size, 0, 2, 1, &section);
+}
+
+size_t KOggStream::ogg_Read(void* dest, size_t size, size_t count, void* source) {
+    auto* s = static_cast<KOggStream*>(source);
+    if (s->position_ >= s->bytes_.size())
+        return 0;
+    // The decoder reads with an element size of 1: the result counts bytes.
+    size_t n = std::min(size * count, s->bytes_.size() - s->position_);
+    memcpy(dest, s->bytes_.data() + s->position_, n);
+    s->position_ += n;
+    return n;
+}
+
+int KOggStream::ogg_Seek(void* source, ogg_int64_t offset, int whence) {
+    auto* s = static_cast<KOggStream*>(source);
+    const ogg_int64_t size = ogg_int64_t(s->bytes_.size());
+    ogg_int64_t position = ogg_int64_t(s->position_);
+    // Offsets come from the decoder's reading of the file: keep the sums in range.
+    offset = std::clamp<ogg_int64_t>(offset, -size, size);
+    if (whence == SEEK_SET)
+        position = offset;
+    else if (whence == SEEK_CUR)
+        position += offset;
+    else if (whence == SEEK_END)
+        position = size + offset;
+    s->position_ = size_t(std::clamp<ogg_int64_t>(position, 0, size));
+    return 0;
+}
+
+int KOggStream::ogg_Close(void*) {
+    // The copy belongs to the stream.
+    return -1;
+}
+
+long KOggStream::ogg_Tell(void* source) {
+    return long(static_cast<KOggStream*>(source)->position_);
+}
+
+bool KSoundDecoder::readWave(const unsigned char* data, size_t size, KWaveFormat& format,
+                             const unsigned char*& pcm, size_t& pcmBytes) {
+    pcm = nullptr;
+    pcmBytes = 0;
+    if (size < 12 || memcmp(data, "RIFF", 4) != 0 || memcmp(data + 8, "WAVE", 4) != 0)
+        return false;
+    bool haveFormat = false;
+    size_t pos = 12;
+    while (pos + 8 <= size && !(haveFormat && pcm)) {
+        const unsigned char* chunk = data + pos;
+        const size_t chunkSize = le32(chunk + 4);
+        const size_t left = size - pos - 8;
+        if (!haveFormat && memcmp(chunk, "fmt ", 4) == 0) {
+            if (chunkSize < 16 || chunkSize > left)
+                return false;
+            const unsigned char* f = chunk + 8;
+            format.formatTag = le16(f);
+            format.channels = le16(f + 2);
+            format.samplesPerSec = le32(f + 4);
+            format.avgBytesPerSec = le32(f + 8);
+            format.blockAlign = le16(f + 12);
+            format.bitsPerSample = le16(f + 14);
+            haveFormat = true;
+        } else if (!pcm && memcmp(chunk, "data", 4) == 0) {
+            pcm = chunk + 8;
+            pcmBytes = std::min(chunkSize, left);
+        }
+        if (chunkSize >= left)
+            break; // this chunk runs to the end of the file
+        pos += 8 + chunkSize + (chunkSize & 1);
+    }
+    return haveFormat && pcm && pcmBytes > 0;
+}
+
+bool KSoundDecoder::isPlayable(const KWaveFormat& format) {
+    return (format.channels == 1 || format.channels == 2) &&
+           (format.bitsPerSample == 8 || format.bitsPerSample == 16) && format.samplesPerSec > 0;
+}
+
+KWaveFormat KSoundDecoder::pcm16(int channels, long rate) {
+    KWaveFormat format;
+    format.channels = uint16_t(channels);
+    format.samplesPerSec = uint32_t(rate);
+    format.avgBytesPerSec = uint32_t(rate) * uint32_t(channels) * 2;
+    format.blockAlign = uint16_t(channels * 2);
+    format.bitsPerSample = 16;
+    return format;
+}
+
+bool KSoundDecoder::decodeVorbis(const unsigned char* data, size_t size, KWaveFormat& format,
+                                 std::vector<unsigned char>& pcm) {
+    pcm.clear();
+    KOggStream stream;
+    if (!stream.open(std::vector<unsigned char>(data, data + size)))
+        return false;
+    if (stream.channels() < 1 || stream.channels() > 2 || stream.rate() < 1)
+        return false;
+    // First pass: count the bytes.
+    unsigned char scratch[kScratchBytes];
+    size_t total = 0;
+    for (long n; (n = stream.read(scratch, kScratchBytes)) > 0;) {
+        total += size_t(n);
+        if (total > kMaxSampleBytes)
+            return false;
+    }
+    if (total == 0 || !stream.reopen())
+        return false;
+    format = pcm16(stream.channels(), stream.rate());
+    // Second pass: decode, never past the count.
+    pcm.resize(total);
+    size_t got = 0;
+    while (got < total) {
+        int want = int(std::min<size_t>(kScratchBytes, total - got));
+        long n = stream.read(pcm.data() + got, want);
+        if (n <= 0)
+            break;
+        got += size_t(n);
+    }
+    pcm.resize(got);
+    return got > 0;
+}

@@ -1,0 +1,79 @@
+#pragma once
+// Sound file decoding: the RIFF WAV reader and Ogg Vorbis (vorbisfile) over bytes in memory.
+
+#include <vorbis/vorbisfile.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+// The PCM format record, laid out like a WAV "fmt " chunk.
+struct KWaveFormat {
+    uint16_t formatTag = 1; // 1: PCM
+    uint16_t channels = 0;
+    uint32_t samplesPerSec = 0;
+    uint32_t avgBytesPerSec = 0;
+    uint16_t blockAlign = 0;
+    uint16_t bitsPerSample = 0;
+};
+
+// An Ogg Vorbis decoder reading its own in-memory copy of a file.
+class KOggStream {
+public:
+    KOggStream() = default;
+    ~KOggStream() { close(); }
+    KOggStream(const KOggStream&) = delete;
+    KOggStream& operator=(const KOggStream&) = delete;
+
+    // Takes the file's bytes and opens the decoder on them; false when they hold no stream.
+    bool open(std::vector<unsigned char> bytes);
+    // Opens the decoder again on the same bytes, at the start.
+    bool reopen();
+    void close();
+    bool isOpen() const { return open_; }
+
+    int channels() const { return channels_; }
+    long rate() const { return rate_; }
+    // Back to time 0.
+    void rewind();
+    // Decodes up to size bytes of signed 16-bit little-endian PCM into dest: the bytes
+    // written, 0 at the end of the stream, negative on a decoding error.
+    long read(unsigned char* dest, int size);
+
+private:
+    // The decoder's input callbacks over the copy.
+    static size_t ogg_Read(void* dest, size_t size, size_t count, void* source);
+    static int ogg_Seek(void* source, ogg_int64_t offset, int whence);
+    static int ogg_Close(void* source);
+    static long ogg_Tell(void* source);
+
+    std::vector<unsigned char> bytes_;
+    size_t position_ = 0;
+    OggVorbis_File file_{};
+    bool open_ = false;
+    int channels_ = 0;
+    long rate_ = 0;
+};
+
+class KSoundDecoder {
+public:
+    // The largest sample decoded whole into memory: 64 MB, six minutes of CD sound.
+    static constexpr size_t kMaxSampleBytes = size_t(64) << 20;
+
+    // Reads a RIFF WAV file: walks its chunks for a complete "fmt " chunk and the first
+    // "data" chunk, whose size is cut to the bytes present. pcm points into data.
+    // False without either chunk or with no PCM bytes.
+    static bool readWave(const unsigned char* data, size_t size, KWaveFormat& format,
+                         const unsigned char*& pcm, size_t& pcmBytes);
+
+    // Decodes a whole Ogg Vorbis file of one or two channels into 16-bit PCM: a first pass
+    // counts the bytes, a second decodes at most that many. False when nothing decodes,
+    // the channel count is not 1 or 2, or the sound is longer than kMaxSampleBytes.
+    static bool decodeVorbis(const unsigned char* data, size_t size, KWaveFormat& format,
+                             std::vector<unsigned char>& pcm);
+
+    // The format a sound channel can play: 1 or 2 channels of 8 or 16 bits at a rate above 0.
+    static bool isPlayable(const KWaveFormat& format);
+    // A 16-bit PCM format record for channels at rate.
+    static KWaveFormat pcm16(int channels, long rate);
+};

@@ -1,0 +1,309 @@
+#include "KTrueText.h"
+
+#include "KGraphic.h"
+#include "ZADA.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+FT_Library KTrueText::_lpFreeTypeLib = nullptr;
+int KTrueText::_liveCount = 0;
+bool KTrueText::_cleanupPending = false;
+
+namespace {
+// Pixel sizes beyond this are taken as this: no atlas could hold such glyphs anyway.
+constexpr long kMaxPixels = 2048;
+// The size set when none was: 12 points at 96 dpi, in 26.6 units.
+constexpr FT_F26Dot6 kDefaultCharSize = 12 * 64;
+constexpr FT_UInt kDpi = 96;
+// Both atlas passes render alike, so a glyph's copy always matches its cell.
+constexpr FT_Int32 kLoadFlags = FT_LOAD_RENDER | FT_LOAD_TARGET_LIGHT;
+
+bool fitsAtlas(long x, long y, long w, long h) {
+    return x + w <= KTrueText::kMaxAtlasSide && y + h <= KTrueText::kMaxAtlasSide;
+}
+} // namespace
+
+KTrueText::KTrueText(const char* fontFile) {
+    if (!_lpFreeTypeLib && FT_Init_FreeType(&_lpFreeTypeLib) != 0)
+        _lpFreeTypeLib = nullptr;
+    _liveCount++;
+    loadFontFile(fontFile);
+}
+
+KTrueText::~KTrueText() {
+    _atlas.reset();
+    closeFace();
+    if (--_liveCount == 0 && _cleanupPending)
+        cleanup();
+}
+
+void KTrueText::cleanup() {
+    // Faces belong to the library: it goes only when the last of them has been closed.
+    _cleanupPending = _liveCount > 0;
+    if (_cleanupPending || !_lpFreeTypeLib)
+        return;
+    FT_Done_FreeType(_lpFreeTypeLib);
+    _lpFreeTypeLib = nullptr;
+}
+
+void KTrueText::closeFace() {
+    if (_face)
+        FT_Done_Face(_face); // closes the reader through the stream
+    _face = nullptr;
+    _resource.close();
+}
+
+void KTrueText::loadFontFile(const char* path) {
+    closeFace();
+    _atlas.reset();
+    if (!path || !_lpFreeTypeLib || _resource.open(path, K_RES_READ) != K_RES_OK)
+        return;
+    int size = 0;
+    if (_resource.seek(K_RES_END, 0) != K_RES_OK || _resource.tell(size) != K_RES_OK || size <= 0) {
+        _resource.close();
+        return;
+    }
+    _stream = FT_StreamRec{};
+    _stream.size = (unsigned long)size;
+    _stream.pos = 0;
+    _stream.descriptor.pointer = &_resource;
+    _stream.read = ftReadFromResource;
+    _stream.close = ftCloseResource;
+    FT_Open_Args args{};
+    args.flags = FT_OPEN_STREAM;
+    args.stream = &_stream;
+    if (FT_Open_Face(_lpFreeTypeLib, &args, 0, &_face) != 0) {
+        _face = nullptr;
+        _resource.close();
+    }
+}
+
+unsigned long KTrueText::ftReadFromResource(FT_Stream stream, unsigned long offset,
+                                            unsigned char* buffer, unsigned long count) {
+    auto* resource = static_cast<KResource*>(stream->descriptor.pointer);
+    if (offset > stream->size)
+        return count == 0 ? 1 : 0; // a seek past the end fails
+    if (resource->seek(K_RES_BEGIN, int(offset)) != K_RES_OK)
+        return count == 0 ? 1 : 0;
+    // A read near the end gets what is there, as FreeType's own streams do.
+    unsigned long n = std::min(count, stream->size - offset);
+    if (n == 0 || resource->read(buffer, n) != K_RES_OK)
+        return 0;
+    return n;
+}
+
+void KTrueText::ftCloseResource(FT_Stream stream) {
+    static_cast<KResource*>(stream->descriptor.pointer)->close();
+}
+
+long KTrueText::getHeightPix() {
+    if (!_face)
+        return 0;
+    return long(_face->size->metrics.height >> 6);
+}
+
+void KTrueText::setHeightPix(long pixels) {
+    if (!_face)
+        return;
+    long before = getHeightPix();
+    FT_Set_Pixel_Sizes(_face, 0, FT_UInt(std::clamp(pixels, 1L, kMaxPixels)));
+    if (getHeightPix() != before)
+        _atlas.reset();
+}
+
+void KTrueText::setHeightPt(long points) {
+    if (!_face)
+        return;
+    long before = getHeightPix();
+    FT_Set_Char_Size(_face, 0, FT_F26Dot6(std::clamp(points, 1L, kMaxPixels)) * 64, kDpi, kDpi);
+    if (getHeightPix() != before)
+        _atlas.reset();
+}
+
+void KTrueText::setBlitColor(float r, float g, float b, float a) {
+    _color[0] = r;
+    _color[1] = g;
+    _color[2] = b;
+    _color[3] = a;
+}
+
+void KTrueText::setBlitAlpha(float alpha) {
+    _blitAlpha = alpha;
+}
+
+bool KTrueText::loadGlyph(int code) {
+    if (FT_Load_Char(_face, FT_ULong(code), kLoadFlags) != 0)
+        return false;
+    const FT_Bitmap& bitmap = _face->glyph->bitmap;
+    // Coverage bytes only: a glyph drawn from an embedded one-bit strike is left out.
+    return bitmap.width == 0 || bitmap.rows == 0 || bitmap.pixel_mode == FT_PIXEL_MODE_GRAY;
+}
+
+long KTrueText::layoutAtlas(const sKTrueTextMetrics* metrics, long lineHeight, long ascender,
+                            sKTrueTextGlyph* glyphs) {
+    const long rowWidth = lineHeight < 20 ? 256 : 512;
+    long x = 2;
+    long y = 2;
+    long rowHeight = 0;
+    long widest = 0;
+    for (int i = 0; i < kGlyphCount; i++) {
+        glyphs[i] = {};
+        const sKTrueTextMetrics& m = metrics[i];
+        if (!m.loaded)
+            continue;
+        if (x + m.width > rowWidth) {
+            y += rowHeight + 2;
+            widest = std::max(widest, x);
+            x = 2;
+        }
+        if (!fitsAtlas(x, y, m.width, m.height))
+            continue;
+        glyphs[i] = {float(x),        float(y), float(m.width),
+                     float(m.height), m.left,   int(ascender - m.bitmapTop),
+                     m.advance};
+        // Never reset between rows: rows are spaced by the tallest glyph so far.
+        if (rowHeight < m.height)
+            rowHeight = m.height + 5;
+        x += m.width + 2;
+    }
+    // The last row counts too, so that every cell lies inside the atlas.
+    widest = std::max(widest, x);
+    long side = 4;
+    while (side < std::max(y + rowHeight, widest) && side < kMaxAtlasSide)
+        side *= 2;
+    return side;
+}
+
+void KTrueText::render() {
+    if (!_face)
+        return;
+    _atlas.reset();
+    if (getHeightPix() == 0)
+        FT_Set_Char_Size(_face, 0, kDefaultCharSize, kDpi, kDpi);
+    const long ascender = long(_face->size->metrics.ascender >> 6);
+
+    sKTrueTextMetrics metrics[kGlyphCount];
+    for (int i = 0; i < kGlyphCount; i++) {
+        if (!loadGlyph(kFirstCode + i))
+            continue;
+        const FT_GlyphSlot slot = _face->glyph;
+        metrics[i] = {true,
+                      long(slot->bitmap.width),
+                      long(slot->bitmap.rows),
+                      slot->bitmap_left,
+                      slot->bitmap_top,
+                      int(slot->advance.x >> 6)};
+    }
+    const long side = layoutAtlas(metrics, getHeightPix(), ascender, _glyphs);
+
+    // White pixels whose alpha is the coverage; bytes red, green, blue, alpha in memory.
+    std::vector<uint32_t> pixels(size_t(side) * size_t(side), 0);
+    for (int i = 0; i < kGlyphCount; i++) {
+        const sKTrueTextGlyph& cell = _glyphs[i];
+        if (cell.width <= 0 || cell.height <= 0 || !loadGlyph(kFirstCode + i))
+            continue;
+        const FT_Bitmap& bitmap = _face->glyph->bitmap;
+        // Clipped to the cell, which lies inside the atlas.
+        const long w = std::min(long(bitmap.width), long(cell.width));
+        const long h = std::min(long(bitmap.rows), long(cell.height));
+        // A negative pitch stores the rows bottom up: start from the top row's bytes.
+        const long pitch = bitmap.pitch;
+        const unsigned char* top =
+            bitmap.buffer + (pitch < 0 ? -pitch * (long(bitmap.rows) - 1) : 0);
+        for (long row = 0; row < h; row++) {
+            const unsigned char* src = top + row * pitch;
+            uint32_t* dst = &pixels[size_t(long(cell.y) + row) * size_t(side) + size_t(cell.x)];
+            for (long col = 0; col < w; col++) {
+                const unsigned char rgba[4] = {255, 255, 255, src[col]};
+                memcpy(&dst[col], rgba, 4);
+            }
+        }
+    }
+    std::unique_ptr<KGraphic> atlas(ZADA::createKGraphic());
+    if (!atlas->makePictureFromArray(pixels.data(), side, side, true, false))
+        return;
+    atlas->setTextureQuality(true);
+    _atlas = std::move(atlas);
+}
+
+long KTrueText::getStringWidth(const char* text, long spacing) {
+    if (!_face || !text)
+        return 0;
+    if (!_atlas)
+        render();
+    long width = 0;
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; p++) {
+        if (*p >= kFirstCode)
+            width += _glyphs[*p - kFirstCode].advance + spacing;
+    }
+    return width;
+}
+
+bool KTrueText::atlasReady() {
+    if (_face && !_atlas)
+        render();
+    return _atlas != nullptr;
+}
+
+void KTrueText::blitGlyph(const sKTrueTextGlyph& glyph, long x, long y) {
+    // One pixel of the transparent gap to the right and below is part of the source.
+    _atlas->blitAlphaRectFxF(glyph.x, glyph.y, glyph.x + glyph.width + 1,
+                             glyph.y + glyph.height + 1, float(x + glyph.left),
+                             float(y + glyph.top), 0, 1, _blitAlpha, false, false, 0, 0);
+}
+
+void KTrueText::drawStringFromLeft(const char* text, long x, long y, long spacing) {
+    if (!text || !atlasReady())
+        return;
+    _atlas->setBlitColor(_color[0], _color[1], _color[2], _color[3]);
+    long pen = 0;
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; p++) {
+        if (*p < kFirstCode)
+            continue;
+        const sKTrueTextGlyph& glyph = _glyphs[*p - kFirstCode];
+        blitGlyph(glyph, x + pen, y);
+        pen += glyph.advance + spacing;
+    }
+}
+
+void KTrueText::drawStringCentered(const char* text, long x1, long x2, long y, long spacing) {
+    drawStringFromLeft(text, x1 + (x2 - x1 - getStringWidth(text, spacing)) / 2, y, spacing);
+}
+
+void KTrueText::drawStringFromRight(const char* text, long x, long y, long spacing) {
+    if (!text || !atlasReady())
+        return;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text);
+    const size_t length = strlen(text);
+    for (size_t i = length; i-- > 0;) {
+        if (bytes[i] < kFirstCode)
+            continue;
+        const sKTrueTextGlyph& glyph = _glyphs[bytes[i] - kFirstCode];
+        x -= glyph.advance;
+        if (i != length - 1)
+            x -= spacing;
+        blitGlyph(glyph, x, y);
+    }
+}
+
+namespace {
+struct NumberText {
+    explicit NumberText(long value) { snprintf(text, sizeof text, "%ld", value); }
+    char text[255];
+};
+} // namespace
+
+void KTrueText::drawStringFromLeft(long value, long x, long y, long spacing) {
+    drawStringFromLeft(NumberText(value).text, x, y, spacing);
+}
+
+void KTrueText::drawStringCentered(long value, long x1, long x2, long y, long spacing) {
+    drawStringCentered(NumberText(value).text, x1, x2, y, spacing);
+}
+
+void KTrueText::drawStringFromRight(long value, long x, long y, long spacing) {
+    drawStringFromRight(NumberText(value).text, x, y, spacing);
+}
