@@ -4,8 +4,10 @@
 
 #include "OFHelper.h"
 #include "OMiniGameIni.h"
+#include "OParticleFrame.h"
 #include "OProfile.h"
 
 OFHelper gFH;
+OParticleFrame gParticleFrame;
 OProfile gProfile;
 OMiniGameIni gMiniGameIni;
