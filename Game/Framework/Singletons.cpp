@@ -6,8 +6,10 @@
 #include "OFHelper.h"
 #include "OMiniGameIni.h"
 #include "OProfile.h"
+#include "OSound.h"
 
 OFHelper gFH;
 ODataHandler gDataHandler;
 OProfile gProfile;
 OMiniGameIni gMiniGameIni;
+OSound gSound;
