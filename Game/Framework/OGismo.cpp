@@ -1,6 +1,6 @@
 #include "OGismo.h"
 
-#include "OWin.h"
+#include "OMainWindow.h"
 
 OGismo::~OGismo() {
     if (parent)

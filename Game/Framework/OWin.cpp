@@ -2,8 +2,6 @@
 
 #include "KEvent.h"
 
-OWin* gMainWindow = nullptr;
-
 OWin::~OWin() = default;
 
 namespace {

@@ -48,6 +48,3 @@ private:
     // x, y in window coordinates become coordinates inside gismo.
     void ToLocal(const OGismo* gismo, int& x, int& y) const;
 };
-
-// The main window: the root of the tree and the window every created gismo belongs to.
-extern OWin* gMainWindow;

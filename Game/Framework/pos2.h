@@ -5,3 +5,6 @@ struct pos2 {
     float x = 0;
     float y = 0;
 };
+
+// The layout's size: full-window rectangles and world sizes.
+inline constexpr pos2 WINDOWSIZE{800, 600};

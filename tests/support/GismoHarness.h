@@ -4,7 +4,7 @@
 
 #include "KEvent.h"
 #include "OGismo.h"
-#include "OWin.h"
+#include "OMainWindow.h"
 
 #include <functional>
 #include <string>
@@ -27,10 +27,10 @@ public:
     }
     void Key(uint32_t type, uint32_t engineKey, uint8_t charCode = 0);
 
-    OWin win;
+    OMainWindow win;
 
 private:
-    OWin* previous;
+    OMainWindow* previous;
 };
 
 class OProbeGismo : public OGismo {

@@ -1,0 +1,30 @@
+#include "Game.h"
+
+#include "KMiscTools.h"
+#include "KRandom.h"
+#include "OFHelper.h"
+#include "OMainWindow.h"
+#include "OProfile.h"
+#include "ZADA.h"
+
+#include <ctime>
+#include <string>
+
+int Game() {
+    KMiscTools::initMiscTools();
+    const std::string version = Format("%s, %s", __DATE__, __TIME__);
+    // Also makes the preferences folder on the first run. The engine closes the log after main.
+    ZADA::enableLog(gFH.MakeFullPreferencesFolderPath("engine.log"), "Velmarra", version.c_str());
+    gProfile.LoadGlobalIni();
+    gProfile.LoadProfiles();
+    gProfile.LoadOptions();
+    KRandom::seed(uint64_t(time(nullptr)));
+
+    gMainWindow = new OMainWindow;
+    const bool opened = gMainWindow->Create();
+    if (opened)
+        gMainWindow->Loop();
+    delete gMainWindow;
+    gMainWindow = nullptr;
+    return opened ? 0 : 1;
+}

@@ -1,0 +1,189 @@
+#include "OMainWindow.h"
+
+#include "KInput.h"
+#include "KWindow.h"
+#include "OFHelper.h"
+#include "OIniReader.h"
+#include "OParticleFrame.h"
+#include "OProfile.h"
+#include "OSound.h"
+#include "OSprite.h"
+#include "ZADA.h"
+
+#include <algorithm>
+#include <string>
+
+OMainWindow* gMainWindow = nullptr;
+sScreenHooks OMainWindow::Screens;
+
+bool KEventCallBack(KEvent* event) {
+    return gMainWindow->KEventCallBack(event);
+}
+
+OMainWindow::~OMainWindow() {
+    KillScriptParticle();
+    delete splash;
+    splash = nullptr;
+    delete loading;
+    loading = nullptr;
+    if (Screens.DeleteProtoRegistry)
+        Screens.DeleteProtoRegistry();
+    delete engineWindow;
+    engineWindow = nullptr;
+    SetCursor(CURSOR_NONE);
+}
+
+bool OMainWindow::Create() {
+    width = int(WINDOWSIZE.x);
+    height = int(WINDOWSIZE.y);
+    engineWindow = ZADA::createKWindow(K_RENDERER_OPENGL, false);
+    engineWindow->setFixedAspectRatio(gProfile.AspectRatioCorrection);
+    if (!engineWindow->createGameWindow(short(width), short(height), 32, !gProfile.FullScreen,
+                                        "Velmarra")) {
+        ZADA::log("Game: could not create the game window");
+        KMiscTools::messageBox("Velmarra", "could not create the game window");
+        return false;
+    }
+    engineWindow->setEventCallBack(::KEventCallBack);
+    engineWindow->setMaxFrameRate(1000 / STEP_MS);
+    gParticleFrame.Create();
+    // The game draws its own cursor over its window.
+    KInput::hidePointer();
+    SetVisible(true);
+    splash = Screens.NewSplash();
+    splash->Create(this);
+    return true;
+}
+
+void OMainWindow::Loop() {
+    do {
+        Frame();
+    } while (!engineWindow->isQuit());
+}
+
+void OMainWindow::Frame() {
+    // Unsigned difference: right across the clock's wrap. The first frame keeps one step.
+    const uint32_t now = KMiscTools::getMilliseconds();
+    if (lastFrameTime != 0)
+        frameDelta = now - lastFrameTime;
+    lastFrameTime = now;
+    const uint32_t steps = std::clamp(frameDelta / STEP_MS, 1u, MAX_STEPS);
+
+    for (uint32_t i = 0; i < steps; i++) {
+        engineWindow->setWorldView(0, 0, 0, 1.0f, true);
+        gProfile.RenderThisStep = i == steps - 1;
+        Update();
+        PostUpdate();
+        // A mission that ended ends the frame's steps at once.
+        if (gProfile.MissionEnded)
+            break;
+        gSound.GameRefresh();
+        // The frame in which a game is about to start shows no pointer.
+        if (!PendingStartGame)
+            DrawPointer();
+        if (scriptParticleCountdown > 0 && --scriptParticleCountdown == 0) {
+            KillScriptParticle();
+            scriptParticleCountdown = -1;
+        }
+    }
+    engineWindow->flipBackBuffer(true, true);
+
+    if (loading && Screens.IsLoadingDone(loading))
+        CallGismo(MSG_LOADING_DONE, 0);
+    if (PendingStartGame) {
+        // Outside the layout: nothing is under the mouse until it moves.
+        mouseX = 900;
+        mouseY = 700;
+        CallGismo(MSG_START_GAME, PendingStartMode);
+        PendingStartGame = false;
+    }
+    if (gProfile.MissionEnded) {
+        gProfile.MissionEnded = false;
+        KillScriptParticle();
+    }
+}
+
+void OMainWindow::DrawPointer() {
+    const pos2 mouse{mouseX, mouseY};
+    gParticleFrame.Render(PARTICLE_GROUP_BUTTONS);
+    gParticleFrame.SetPosition(MouseTrailParticle, mouse);
+    gParticleFrame.Render(PARTICLE_GROUP_MOUSE_TRAIL);
+    if (cursorSprite)
+        cursorSprite->BlitAlphaRectF(pos2{mouse.x + cursorOffset.x, mouse.y + cursorOffset.y},
+                                     false, false);
+}
+
+bool OMainWindow::OnGismoCalling(OGismo*, int message, int) {
+    switch (message) {
+    case MSG_SPLASH_DONE:
+        delete splash;
+        splash = nullptr;
+        loading = Screens.NewLoading();
+        loading->Create(this);
+        return true;
+    case MSG_QUIT:
+        if (engineWindow)
+            engineWindow->terminate();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void OMainWindow::SetCursor(eCursorSprite cursor) {
+    if (cursorSprite) {
+        cursorSprite->Release();
+        delete cursorSprite;
+        cursorSprite = nullptr;
+    }
+    cursorOffset = pos2{};
+    if (cursor <= CURSOR_NONE || cursor >= CURSOR_COUNT)
+        return;
+
+    cursorSprite = new OSprite;
+    if (cursor == CURSOR_NORMAL || cursor == CURSOR_BUILD_MENU || cursor == CURSOR_WAIT) {
+        const char* name = cursor == CURSOR_NORMAL       ? "cursor"
+                           : cursor == CURSOR_BUILD_MENU ? "buildmenu_cursor"
+                                                         : "cursor_wait";
+        cursorSprite->Create(nullptr, gFH.MakeFullPath("models/gui/mouse"), name, "png");
+    } else {
+        const std::string section =
+            cursor < CURSOR_ORB_01
+                ? Format("merchitem_potion_%02d_normal", cursor - CURSOR_POTION_01 + 1)
+                : Format("merchitem_orb_%02d_normal", cursor - CURSOR_ORB_01 + 1);
+        OIniReader ini;
+        const bool haveIni = ini.SetIni(gFH.MakeFullPath("models/gui/merchant/_glyphs.ini"));
+        cursorSprite->Create(haveIni ? &ini : nullptr, gFH.MakeFullPath("models/gui/merchant"),
+                             section.c_str(), "png");
+    }
+    // The item and wait cursors are centred on the mouse; the arrows point with their corner.
+    if (cursor != CURSOR_NORMAL && cursor != CURSOR_BUILD_MENU)
+        cursorOffset = pos2{-cursorSprite->GetWidth() / 2, -cursorSprite->GetHeight() / 2};
+}
+
+void OMainWindow::StartScriptParticle(const char* name, pos2 pos) {
+    KillScriptParticle();
+    scriptParticle = gParticleFrame.StartParticle(
+        unsigned(gParticleFrame.LoadParticlePrototype(name)), pos, PARTICLE_GROUP_BUTTONS);
+    scriptParticleCountdown = -1;
+}
+
+void OMainWindow::StopScriptParticle() {
+    if (scriptParticle == -1)
+        return;
+    scriptParticleCountdown = SCRIPT_PARTICLE_FADE_STEPS;
+    gParticleFrame.StopParticle(scriptParticle);
+}
+
+void OMainWindow::KillScriptParticle() {
+    if (scriptParticle != -1)
+        gParticleFrame.KillParticle(scriptParticle);
+}
+
+void OMainWindow::SetFixedAspectRatio() {
+    engineWindow->setFixedAspectRatio(gProfile.AspectRatioCorrection);
+}
+
+void OMainWindow::SetFullscreenMode() {
+    engineWindow->toggleFullScreen(gProfile.FullScreen);
+}

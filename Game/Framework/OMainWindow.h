@@ -1,0 +1,94 @@
+#pragma once
+// The one main window (gMainWindow): the root of the gismo tree. It owns the engine window and
+// the top-level screen, runs the frame loop, draws the game's own cursor and keeps the one
+// particle that mission scripts may start.
+//
+// A frame runs one to five logic steps of 20 ms, by the time since the previous frame (time
+// beyond five steps is dropped). Every step advances the whole tree; only the last step of a
+// frame draws (gProfile.RenderThisStep), so logic keeps its pace and each frame is drawn once.
+// Events arrive only while the frame is presented, between steps.
+//
+// The screens live in the screens library above the framework: the program fills
+// OMainWindow::Screens before Create.
+
+#include "OWin.h"
+#include "eCursorSprite.h"
+
+#include <cstdint>
+
+class KWindow;
+class OSprite;
+
+// What the main window needs of the screens library. Each maker returns a new screen that is not
+// yet created: the main window stores it and then calls its Create with itself as parent, so a
+// screen that ends inside its own Create is already known to the main window.
+struct sScreenHooks {
+    OGismo* (*NewSplash)() = nullptr;
+    OGismo* (*NewLoading)() = nullptr;
+    // The loading screen's done flag, read after every frame.
+    bool (*IsLoadingDone)(const OGismo* loading) = nullptr;
+    // Deletes the entity prototype registry when one was made; called when the main window goes.
+    void (*DeleteProtoRegistry)() = nullptr;
+};
+
+class OMainWindow : public OWin {
+public:
+    static constexpr uint32_t STEP_MS = 20;
+    static constexpr uint32_t MAX_STEPS = 5;
+    // Steps from StopScriptParticle to the kill: its last particles fade out meanwhile.
+    static constexpr int SCRIPT_PARTICLE_FADE_STEPS = 100;
+
+    OMainWindow() = default;
+    // Kills the script particle, deletes the screens, the prototype registry and the engine
+    // window, and frees the cursor.
+    ~OMainWindow() override;
+
+    // Opens the engine window and shows the splash. When the window cannot be made the failure
+    // is logged and shown and false is returned; nothing else is done, no OpenGL call made.
+    bool Create();
+    // Frames until the engine window's quit flag is set.
+    void Loop();
+    // One frame: the steps, the frame presented (with its events), then the flags the steps
+    // and the events raised.
+    void Frame();
+
+    // Switches screens on MSG_SPLASH_DONE and quits on MSG_QUIT.
+    bool OnGismoCalling(OGismo* sender, int message, int value) override;
+
+    // Replaces the drawn cursor; CURSOR_NONE, and every value outside the table, draws none.
+    void SetCursor(eCursorSprite cursor);
+    bool IsValidCursor() const { return cursorSprite != nullptr; }
+    // Starts the particle file name at pos among the button particles; a running script
+    // particle is killed first.
+    void StartScriptParticle(const char* name, pos2 pos);
+    // Switches the script particle's emission off; the loop kills it 100 steps later.
+    void StopScriptParticle();
+    // The profile's AspectRatioCorrection and FullScreen handed to the engine window.
+    void SetFixedAspectRatio();
+    void SetFullscreenMode();
+
+    static sScreenHooks Screens;
+
+    KWindow* engineWindow = nullptr; // owned; null before Create
+    OGismo* loading = nullptr;       // the loading screen while it exists
+    OGismo* splash = nullptr;        // the splash screen while it exists
+    OSprite* cursorSprite = nullptr; // owned; null: no cursor is drawn
+    pos2 cursorOffset;               // added to the mouse to place the cursor's top-left corner
+    int scriptParticle = -1;
+    int scriptParticleCountdown = -1; // steps until the kill; -1 when none is pending
+    bool PendingStartGame = false;    // set by the menu host when its start fade has ended
+    int PendingStartMode = 0;         // 1 continue the mission save, else start the mission anew
+    uint32_t frameDelta = STEP_MS;    // ms between the starts of the last two frames
+    uint32_t lastFrameTime = 0;       // the clock at the previous frame's start; 0 before it
+
+private:
+    // The button particles, the mouse trail and the cursor, at the remembered mouse position.
+    void DrawPointer();
+    void KillScriptParticle();
+};
+
+// The engine window's event callback: every event goes to gMainWindow. Always true.
+bool KEventCallBack(KEvent* event);
+
+// The main window: the root of the tree and the window every created gismo belongs to.
+extern OMainWindow* gMainWindow;

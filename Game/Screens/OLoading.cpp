@@ -1,0 +1,64 @@
+#include "OLoading.h"
+
+#include "KGraphic.h"
+#include "KMiscTools.h"
+#include "OEntityProtoRegistry.h"
+#include "OFHelper.h"
+#include "OMiniGameIni.h"
+#include "OProfile.h"
+#include "OSound.h"
+#include "ZADA.h"
+
+#include <cmath>
+
+OLoading::~OLoading() {
+    background.Release();
+    delete graphic;
+}
+
+void OLoading::Create(OGismo* parent) {
+    OGismo::Create(parent);
+    fadeInRequest = true;
+    fadeStep = FADE_STEP;
+    background.Create(nullptr, gFH.MakeFullPath("models/gui"), "loading_background", "jpg");
+    if (!gEntityProtoRegistry) {
+        gEntityProtoRegistry = new OEntityProtoRegistry;
+        resourceCount = int32_t(gEntityProtoRegistry->GetAllResourcesNum());
+    }
+    // A missing file leaves the defaults.
+    gMiniGameIni.Load();
+    graphic = ZADA::createKGraphic();
+}
+
+void OLoading::Render() {
+    if (gProfile.RenderThisStep)
+        graphic->drawRect(0, 0, WINDOWSIZE.x, WINDOWSIZE.y, 0, 0, 0, 1.0f);
+    // The slice counts from here, drawing included.
+    const uint32_t stepStart = KMiscTools::getMilliseconds();
+    background.BlitAlphaRectFxF(pos2{}, 0, 1.0f, alpha, false, false, 0, 0);
+    if (gProfile.RenderThisStep) {
+        graphic->drawRect(BAR_LEFT, BAR_TOP, BAR_RIGHT, BAR_BOTTOM, 0, 0, 0, alpha);
+        graphic->drawRect(BAR_LEFT, BAR_TOP,
+                          BAR_LEFT + std::trunc(BAR_PIXELS_PER_PERCENT * percent), BAR_BOTTOM, 0, 1,
+                          0, alpha);
+    }
+    if (alpha >= 1.0f && !done)
+        LoadSlice(stepStart);
+}
+
+void OLoading::LoadSlice(uint32_t stepStart) {
+    // With nothing to load, the first call completes the bar.
+    const float callShare = resourceCount > 0 ? 100.0f / float(resourceCount) : 0;
+    do {
+        if (gEntityProtoRegistry->LoadOneResource()) {
+            done = true;
+            gSound.StartMenuMusicFirstTime();
+        }
+        percent = resourceCount > 0 ? percent + callShare : 100.0f;
+        if (percent > 50 && soundsPending) {
+            soundsPending = false;
+            gSound.CreateSounds();
+        }
+        // At least one call per step; a call that takes longer makes the step longer.
+    } while (!done && float(KMiscTools::getMilliseconds() - stepStart) < SLICE_MS);
+}

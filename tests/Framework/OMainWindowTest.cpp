@@ -1,0 +1,392 @@
+#include "OMainWindow.h"
+
+#include "Game.h"
+#include "GameFolders.h"
+#include "KGraphicHeadless.h"
+#include "KWindow.h"
+#include "OParticleFrame.h"
+#include "OProfile.h"
+#include "OSprite.h"
+#include "ParticleEffects.h"
+#include "ZADA.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+// What the loop did, oldest first: a screen's steps ("splash step", "splash draw" on the render
+// step, "splash post"), messages reaching the main window ("window msg 0 0") and screens made
+// and deleted.
+std::vector<std::string> gLog;
+bool gLoadingDone = false;
+int gRegistryDeletes = 0;
+
+// A screen that logs its steps; it can end the mission on a given update.
+class StepScreen : public OGismo {
+public:
+    explicit StepScreen(std::string name) : name(std::move(name)) {
+        gLog.push_back("new " + this->name);
+    }
+    ~StepScreen() override { gLog.push_back("delete " + name); }
+    void Render() override {
+        gLog.push_back(name + (gProfile.RenderThisStep ? " draw" : " step"));
+        if (++updates == endMissionOnUpdate)
+            gProfile.MissionEnded = true;
+    }
+    bool PostUpdate() override {
+        gLog.push_back(name + " post");
+        return OGismo::PostUpdate();
+    }
+
+    std::string name;
+    int updates = 0;
+    int endMissionOnUpdate = -1;
+};
+
+class LoggingMainWindow : public OMainWindow {
+public:
+    bool OnGismoCalling(OGismo* sender, int message, int value) override {
+        gLog.push_back("window msg " + std::to_string(message) + " " + std::to_string(value));
+        return OMainWindow::OnGismoCalling(sender, message, value);
+    }
+};
+
+const sScreenHooks kTestScreens{
+    []() -> OGismo* { return new StepScreen("splash"); },
+    []() -> OGismo* { return new StepScreen("loading"); },
+    [](const OGismo*) { return gLoadingDone; },
+    [] { gRegistryDeletes++; },
+};
+
+// The fake platform's clock and window under a main window made as the program makes it, with
+// the sample pointers and merchant items in the data folder and headless pictures.
+class MainWindowTest : public testing::Test {
+protected:
+    void SetUp() override {
+        gLog.clear();
+        gLoadingDone = false;
+        gRegistryDeletes = 0;
+        ZADA::setHeadlessGraphics(true);
+        folders.Generate({"loading"});
+        savedFullScreen = gProfile.FullScreen;
+        gProfile.FullScreen = false;
+        OMainWindow::Screens = kTestScreens;
+        folders.app->setMilliseconds(1000);
+        // The frame pacing spins on the clock for its last 2 ms.
+        folders.app->clockStep = 1;
+        gMainWindow = window;
+        ASSERT_TRUE(window->Create());
+        gLog.clear();
+    }
+    void TearDown() override {
+        delete window;
+        gMainWindow = nullptr;
+        OMainWindow::Screens = {};
+        gParticleFrame.ClearRunningParticles();
+        gProfile.RenderThisStep = true;
+        gProfile.MissionEnded = false;
+        gProfile.FullScreen = savedFullScreen;
+        ZADA::setHeadlessGraphics(false);
+    }
+
+    // One frame after ms milliseconds.
+    void FrameAfter(uint32_t ms) {
+        folders.app->advanceMilliseconds(ms);
+        window->Frame();
+    }
+    // The log since the last call.
+    static std::vector<std::string> Take() {
+        std::vector<std::string> log;
+        log.swap(gLog);
+        return log;
+    }
+    StepScreen* Splash() { return static_cast<StepScreen*>(window->splash); }
+    // The cursor's blits since the last call, as their top-left corners.
+    std::vector<pos2> CursorBlits() {
+        std::vector<pos2> blits;
+        auto* picture = static_cast<KGraphicHeadless*>(
+            gDataHandler.sheets[window->cursorSprite->sheet]->picture);
+        for (const KDrawCall& call : picture->drawCalls()) {
+            if (call.op == "blitAlphaRectF")
+                blits.push_back(pos2{call.args[4], call.args[5]});
+        }
+        picture->clearDrawCalls();
+        return blits;
+    }
+
+    ScopedGameFolders folders;
+    LoggingMainWindow* window = new LoggingMainWindow;
+    bool savedFullScreen = true;
+};
+
+std::vector<std::string> Steps(int count) {
+    std::vector<std::string> log;
+    for (int i = 1; i <= count; i++) {
+        log.push_back(i == count ? "splash draw" : "splash step");
+        log.push_back("splash post");
+    }
+    return log;
+}
+
+} // namespace
+
+static bool operator==(pos2 a, pos2 b) {
+    return a.x == b.x && a.y == b.y;
+}
+
+TEST_F(MainWindowTest, CreateShowsTheSplashInAVisibleFullLayoutWindowWithoutACursor) {
+    EXPECT_TRUE(window->visible);
+    EXPECT_EQ(window->width, 800);
+    EXPECT_EQ(window->height, 600);
+    ASSERT_NE(Splash(), nullptr);
+    EXPECT_EQ(Splash()->parent, window);
+    EXPECT_FALSE(window->IsValidCursor());
+    EXPECT_FALSE(folders.app->cursorShown);
+    EXPECT_EQ(folders.app->title, "Velmarra");
+    EXPECT_EQ(window->engineWindow->getWindowWidth(), 800);
+}
+
+TEST_F(MainWindowTest, StepsFollowTheFrameTimeAndOnlyTheLastStepDraws) {
+    window->Frame();
+    EXPECT_EQ(Take(), Steps(1)) << "the first frame";
+    EXPECT_EQ(folders.app->swaps, 1);
+
+    struct Case {
+        uint32_t ms;
+        int steps;
+    };
+    for (Case c : {Case{39, 1}, Case{40, 2}, Case{99, 4}, Case{100, 5}, Case{250, 5}, Case{0, 1}}) {
+        FrameAfter(c.ms);
+        EXPECT_EQ(Take(), Steps(c.steps)) << c.ms << " ms";
+    }
+    EXPECT_EQ(folders.app->swaps, 7) << "one presentation per frame";
+}
+
+TEST_F(MainWindowTest, FrameTimeIsRightAcrossTheClockWrap) {
+    folders.app->setMilliseconds(0xFFFFFFFFull - 9);
+    window->Frame();
+    Take();
+    FrameAfter(40);
+    EXPECT_EQ(KMiscTools::getMilliseconds(), 30u);
+    EXPECT_EQ(Take(), Steps(2));
+}
+
+TEST_F(MainWindowTest, TheCursorIsDrawnOnceAFrameCentredOrByItsCorner) {
+    window->Frame();
+    window->mouseX = 100;
+    window->mouseY = 50;
+    window->SetCursor(CURSOR_WAIT);
+    FrameAfter(60);
+    EXPECT_EQ(CursorBlits(), (std::vector<pos2>{{84, 34}})) << "32 x 32, centred";
+
+    window->SetCursor(CURSOR_NORMAL);
+    FrameAfter(100);
+    EXPECT_EQ(CursorBlits(), (std::vector<pos2>{{100, 50}}));
+}
+
+TEST_F(MainWindowTest, APendingGameStartHidesThePointerAndStartsAfterTheFrame) {
+    window->Frame();
+    window->SetCursor(CURSOR_NORMAL);
+    window->PendingStartGame = true;
+    window->PendingStartMode = 1;
+    Take();
+    FrameAfter(40);
+    EXPECT_TRUE(CursorBlits().empty());
+    EXPECT_EQ(Take(), (std::vector<std::string>{"splash step", "splash post", "splash draw",
+                                                "splash post", "window msg 11 1"}));
+    EXPECT_FALSE(window->PendingStartGame);
+    EXPECT_EQ(window->mouseX, 900);
+    EXPECT_EQ(window->mouseY, 700);
+
+    FrameAfter(20);
+    EXPECT_EQ(CursorBlits(), (std::vector<pos2>{{900, 700}}));
+}
+
+TEST_F(MainWindowTest, AnEndedMissionEndsTheFrameStepsButTheFrameIsPresented) {
+    WriteEffect(folders.root, "endless", kEndlessEffect);
+    window->Frame();
+    window->SetCursor(CURSOR_NORMAL);
+    window->StartScriptParticle("endless", pos2{});
+    ASSERT_NE(window->scriptParticle, -1);
+    Splash()->endMissionOnUpdate = Splash()->updates + 2;
+    Take();
+    const int swaps = folders.app->swaps;
+    FrameAfter(100);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"splash step", "splash post", "splash step",
+                                                "splash post"}));
+    EXPECT_TRUE(CursorBlits().empty());
+    EXPECT_EQ(folders.app->swaps, swaps + 1);
+    EXPECT_FALSE(gProfile.MissionEnded);
+    EXPECT_EQ(window->scriptParticle, -1);
+}
+
+TEST_F(MainWindowTest, AStoppedScriptParticleIsKilled100StepsLater) {
+    WriteEffect(folders.root, "endless", kEndlessEffect);
+    window->StopScriptParticle(); // none running: nothing happens
+    EXPECT_EQ(window->scriptParticleCountdown, -1);
+
+    window->StartScriptParticle("endless", pos2{10, 20});
+    const int first = window->scriptParticle;
+    window->StartScriptParticle("ENDLESS", pos2{30, 40});
+    ASSERT_NE(window->scriptParticle, -1);
+    EXPECT_EQ(gParticleFrame.GetParticle(first), nullptr) << "the first one is killed";
+    const OParticle* particle = gParticleFrame.GetParticle(window->scriptParticle);
+    ASSERT_NE(particle, nullptr);
+    EXPECT_EQ(particle->group, PARTICLE_GROUP_BUTTONS);
+    EXPECT_EQ(particle->x, 30);
+
+    window->Frame();
+    window->StopScriptParticle();
+    EXPECT_FALSE(particle->emitting);
+    for (int frame = 0; frame < 19; frame++)
+        FrameAfter(100); // 95 steps
+    FrameAfter(80);      // 99
+    ASSERT_NE(window->scriptParticle, -1);
+    EXPECT_GT(particle->time, 1.9f) << "it kept running while its particles faded";
+    FrameAfter(20);
+    EXPECT_EQ(window->scriptParticle, -1);
+    EXPECT_EQ(window->scriptParticleCountdown, -1);
+}
+
+TEST_F(MainWindowTest, SetCursorMakesEachCursorOfTheTable) {
+    struct Case {
+        int cursor;
+        bool drawn;
+        float width;
+        pos2 offset;
+    };
+    const Case cases[] = {
+        {0, false, 0, {}},          {1, true, 24, {}},          {2, true, 24, {}},
+        {3, true, 48, {-24, -24}},  {8, true, 48, {-24, -24}},  {9, true, 48, {-24, -24}},
+        {13, true, 48, {-24, -24}}, {14, true, 32, {-16, -16}}, {15, false, 0, {}},
+        {-1, false, 0, {}},
+    };
+    for (const Case& c : cases) {
+        window->SetCursor(eCursorSprite(c.cursor));
+        ASSERT_EQ(window->IsValidCursor(), c.drawn) << c.cursor;
+        if (c.drawn) {
+            EXPECT_TRUE(window->cursorSprite->IsValid()) << c.cursor;
+            EXPECT_EQ(window->cursorSprite->GetWidth(), c.width) << c.cursor;
+        }
+        EXPECT_EQ(window->cursorOffset, c.offset) << c.cursor;
+    }
+    EXPECT_EQ(gDataHandler.sheets.live, 0) << "every replaced cursor gave its picture back";
+}
+
+TEST_F(MainWindowTest, ItemCursorsWithoutTheirIniAreSeparatePictures) {
+    std::filesystem::remove(folders.Data("models/gui/merchant/_glyphs.ini"));
+    std::filesystem::copy_file(folders.Data("models/gui/mouse/cursor_wait.png"),
+                               folders.Data("models/gui/merchant/merchitem_orb_02_normal.png"));
+    window->SetCursor(eCursorSprite(CURSOR_ORB_01 + 1));
+    EXPECT_TRUE(window->cursorSprite->IsValid());
+    EXPECT_EQ(window->cursorOffset, (pos2{-16, -16}));
+
+    // A missing picture still makes a cursor object, which draws nothing.
+    window->SetCursor(CURSOR_POTION_01);
+    EXPECT_TRUE(window->IsValidCursor());
+    EXPECT_FALSE(window->cursorSprite->IsValid());
+}
+
+TEST_F(MainWindowTest, TheSplashsEndBringsTheLoadingScreenWhoseDoneFlagIsPolled) {
+    Splash()->CallGismo(MSG_SPLASH_DONE, 0);
+    EXPECT_EQ(Take(),
+              (std::vector<std::string>{"window msg 96 0", "delete splash", "new loading"}));
+    EXPECT_EQ(window->splash, nullptr);
+    ASSERT_NE(window->loading, nullptr);
+    EXPECT_EQ(window->loading->parent, window);
+
+    window->Frame();
+    EXPECT_EQ(Take(), (std::vector<std::string>{"loading draw", "loading post"}));
+    gLoadingDone = true;
+    FrameAfter(20);
+    // The menu host takes over from here; until it does, the loading screen stays.
+    EXPECT_EQ(Take(), (std::vector<std::string>{"loading draw", "loading post", "window msg 0 0"}));
+    EXPECT_NE(window->loading, nullptr);
+}
+
+TEST_F(MainWindowTest, TheWindowsCloseRequestEndsTheLoopAfterTheFrame) {
+    KPlatformEvent close;
+    close.kind = KPlatformEventKind::WindowClose;
+    folders.app->queue(close);
+    window->Loop();
+    EXPECT_TRUE(window->engineWindow->isQuit());
+    EXPECT_EQ(Take(), Steps(1));
+}
+
+TEST_F(MainWindowTest, TheQuitMessageEndsTheLoopAfterTheFrame) {
+    Splash()->CallGismo(MSG_QUIT, 0);
+    EXPECT_TRUE(window->engineWindow->isQuit());
+    window->Loop();
+    EXPECT_EQ(Take(), (std::vector<std::string>{"window msg 7 0", "splash draw", "splash post"}));
+}
+
+TEST_F(MainWindowTest, DestructionKillsTheParticleAndDeletesScreensRegistryWindowAndCursor) {
+    WriteEffect(folders.root, "endless", kEndlessEffect);
+    window->StartScriptParticle("endless", pos2{});
+    const int particle = window->scriptParticle;
+    ASSERT_NE(particle, -1);
+    window->SetCursor(CURSOR_NORMAL);
+    delete window;
+    window = nullptr;
+    EXPECT_EQ(Take(), (std::vector<std::string>{"delete splash"}));
+    EXPECT_EQ(gRegistryDeletes, 1);
+    EXPECT_EQ(gParticleFrame.GetParticle(particle), nullptr);
+    EXPECT_EQ(gDataHandler.sheets.live, 0);
+    EXPECT_FALSE(folders.app->windowOpen);
+}
+
+// --- Game ------------------------------------------------------------------------------------
+
+namespace {
+
+// Game on the fake platform with the sample settings and the test's screens; the engine's log is
+// closed again afterwards.
+class GameTest : public testing::Test {
+protected:
+    void SetUp() override {
+        gLog.clear();
+        ZADA::setHeadlessGraphics(true);
+        folders.Generate({"settings"});
+        OMainWindow::Screens = kTestScreens;
+        folders.app->setMilliseconds(1000);
+    }
+    void TearDown() override {
+        ZADA::closeLogFile();
+        OMainWindow::Screens = {};
+        ZADA::setHeadlessGraphics(false);
+    }
+
+    ScopedGameFolders folders;
+};
+
+} // namespace
+
+TEST_F(GameTest, RunsUntilTheWindowIsClosedAndLeavesTheLogAndTheProfileList) {
+    KPlatformEvent quit;
+    quit.kind = KPlatformEventKind::Quit;
+    folders.app->queue(quit);
+    EXPECT_EQ(Game(), 0);
+    EXPECT_EQ(gMainWindow, nullptr);
+    EXPECT_EQ(gLog, (std::vector<std::string>{"new splash", "splash draw", "splash post",
+                                              "delete splash"}));
+    const std::string log = TempDir::read(folders.Prefs("engine.log"));
+    EXPECT_NE(log.find("Begin Velmarra version "), std::string::npos) << log;
+    EXPECT_NE(TempDir::read(folders.Prefs("profile.dat")).find("Name00=Player"), std::string::npos);
+    EXPECT_FALSE(folders.app->fullScreen) << "global.ini asks for a window";
+}
+
+TEST_F(GameTest, AWindowThatCannotBeMadeIsReportedAndEndsTheProgram) {
+    folders.app->refuseContext = true;
+    EXPECT_EQ(Game(), 1);
+    EXPECT_EQ(gMainWindow, nullptr);
+    EXPECT_TRUE(gLog.empty()) << "no screen was made";
+    EXPECT_EQ(folders.app->swaps, 0);
+    ASSERT_FALSE(folders.app->alerts.empty());
+    EXPECT_EQ(folders.app->alerts.back().second, "could not create the game window");
+    const std::string log = TempDir::read(folders.Prefs("engine.log"));
+    EXPECT_NE(log.find("Game: could not create the game window"), std::string::npos) << log;
+}
