@@ -1,0 +1,237 @@
+#include "OLoading.h"
+
+#include "GameFolders.h"
+#include "GismoHarness.h"
+#include "KGraphicHeadless.h"
+#include "OEntityProtoRegistry.h"
+#include "OFHelper.h"
+#include "OMiniGameIni.h"
+#include "OProfile.h"
+#include "RecordingSoundOutput.h"
+#include "ZADA.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// What happened, in order: "load NAME" for each prototype loaded, "sounds" when the sound
+// effects were created, "music" when the menu music started.
+std::vector<std::string> gEvents;
+KPlatformFake* gClock = nullptr;
+uint32_t gLoadMs = 0; // the time each prototype takes to load
+RecordingSoundOutput* gSoundCalls = nullptr;
+
+// Notes the sound manager's work that happened since the last note.
+void NoteSounds() {
+    for (const sSoundCall& call : gSoundCalls->calls) {
+        if (call.op == "LoadStream" && call.path.ends_with("IngameMain.ogg"))
+            gEvents.push_back("sounds");
+        else if (call.op == "PlayStream")
+            gEvents.push_back("music");
+    }
+    gSoundCalls->calls.clear();
+}
+
+class TimedProto : public OEntityProto {
+public:
+    using OEntityProto::OEntityProto;
+    OEntity* CreateInstance() override { return nullptr; }
+    void Init(OIniReader*) override {}
+    void LoadData() override {
+        NoteSounds();
+        gEvents.push_back("load " + name);
+        gClock->advanceMilliseconds(gLoadMs);
+        loaded = true;
+    }
+};
+
+// A loading screen under the test's main window, in a folder with the loading background and
+// prototypes of a test class, each loading in gLoadMs; headless pictures, recorded sounds.
+class LoadingTest : public testing::Test {
+protected:
+    LoadingTest() {
+        ZADA::setHeadlessGraphics(true);
+        OEntityProtoRegistry::AddProtoClass(
+            {"TimedEffectProto", PROTO_POST_EFFECTS, MakeProto<TimedProto>});
+        OEntityProtoRegistry::AddProtoClass({"TimedUnitProto", PROTO_UNITS, MakeProto<TimedProto>});
+        folders.Generate({"loading"});
+        gEvents.clear();
+        gClock = folders.app.operator->();
+        gClock->setMilliseconds(1000);
+        gLoadMs = 0;
+        gSoundCalls = &sound.recorder;
+    }
+    ~LoadingTest() override {
+        delete loading;
+        delete gEntityProtoRegistry;
+        gEntityProtoRegistry = nullptr;
+        gMiniGameIni.ClearVariables();
+        gProfile.RenderThisStep = true;
+        ZADA::setHeadlessGraphics(false);
+    }
+
+    // count prototypes of the class, listed in "entities/entities.dat".
+    void Prototypes(const char* className, int count) {
+        std::string list = "[ent]\nNum=" + std::to_string(count) + "\n";
+        for (int i = 0; i < count; i++) {
+            const std::string path = Format("entities/p%03d.ent", i);
+            folders.WriteData(path, std::string("[Base]\nClass=") + className + "\n");
+            list += Format("%02d=", i) + path + "\n";
+        }
+        folders.WriteData("entities/entities.dat", list);
+    }
+    void Start() {
+        loading = new OLoading;
+        loading->Create(&root.win);
+    }
+    void Step(bool render = true) {
+        gProfile.RenderThisStep = render;
+        root.win.Update();
+        root.win.PostUpdate();
+        NoteSounds();
+    }
+    // Steps through the fade-in; the steps it took.
+    int FadeIn() {
+        int steps = 0;
+        do {
+            EXPECT_TRUE(gEvents.empty()) << "loaded during the fade-in, step " << steps;
+            Step();
+            steps++;
+        } while (loading->fadeState == 1 && steps < 100);
+        return steps;
+    }
+    // The events since the last call.
+    static std::vector<std::string> Take() {
+        std::vector<std::string> events;
+        events.swap(gEvents);
+        return events;
+    }
+    // The rectangles drawn since the last call.
+    std::vector<std::vector<float>> Rects() {
+        std::vector<std::vector<float>> rects;
+        auto* graphic = static_cast<KGraphicHeadless*>(loading->graphic);
+        for (const KDrawCall& call : graphic->drawCalls()) {
+            if (call.op == "drawRect")
+                rects.push_back(call.args);
+        }
+        graphic->clearDrawCalls();
+        return rects;
+    }
+
+    ScopedGameFolders folders;
+    ScopedMainWindow root;
+    ScopedSoundRecorder sound{gSound};
+    OLoading* loading = nullptr;
+};
+
+std::vector<std::string> Loads(int from, int to) {
+    std::vector<std::string> loads;
+    for (int i = from; i <= to; i++)
+        loads.push_back(Format("load p%03d.ent", i));
+    return loads;
+}
+
+} // namespace
+
+TEST_F(LoadingTest, AfterItsFadeInItLoadsFor20MsOfEachStep) {
+    Prototypes("TimedEffectProto", 30);
+    gLoadMs = 7;
+    Start();
+    ASSERT_NE(gEntityProtoRegistry, nullptr);
+    EXPECT_EQ(loading->resourceCount, 30);
+    EXPECT_EQ(FadeIn(), 20);
+
+    // The step on which the fade-in ended loaded already: 7, 14, 21 ms.
+    EXPECT_EQ(Take(), Loads(0, 2));
+    Step(false);
+    EXPECT_EQ(Take(), Loads(3, 5));
+    EXPECT_NEAR(loading->percent, 20, 1e-4);
+    // A prototype that takes longer than the slice still loads, one a step.
+    gLoadMs = 50;
+    Step();
+    EXPECT_EQ(Take(), Loads(6, 6));
+    EXPECT_FALSE(loading->done);
+}
+
+TEST_F(LoadingTest, TheProgressBarGrowsBy396PixelsOver100PercentOnRenderSteps) {
+    Prototypes("TimedEffectProto", 8);
+    Start();
+    Rects();
+    Step(false);
+    EXPECT_TRUE(Rects().empty()) << "nothing is drawn between render steps";
+    FadeIn();
+    loading->percent = 37.5f;
+    Rects();
+    Step();
+    const std::vector<std::vector<float>> rects = Rects();
+    ASSERT_EQ(rects.size(), 3u);
+    EXPECT_EQ(rects[0], (std::vector<float>{0, 0, 800, 600, 0, 0, 0, 1}));
+    EXPECT_EQ(rects[1], (std::vector<float>{201, 292, 597, 312, 0, 0, 0, 1}));
+    EXPECT_EQ(rects[2], (std::vector<float>{201, 292, 201 + 148, 312, 0, 1, 0, 1}));
+}
+
+TEST_F(LoadingTest, SoundsComeOnceEveryLoaderCallPassedHalfWayAndMusicAtTheEnd) {
+    struct Case {
+        const char* what;
+        const char* className;
+        std::vector<std::string> events; // from the first load
+    };
+    // 20 prototypes: 5 % a call. Twelve calls load nothing, one for each stage without these
+    // prototypes and one that reports the end; they count all the same.
+    std::vector<std::string> effectsFirst = Loads(0, 10);
+    effectsFirst.push_back("sounds");
+    for (const std::string& load : Loads(11, 19))
+        effectsFirst.push_back(load);
+    effectsFirst.push_back("music");
+    std::vector<std::string> peopleLast{"sounds"};
+    for (const std::string& load : Loads(0, 19))
+        peopleLast.push_back(load);
+    peopleLast.push_back("music");
+
+    for (const Case& c : {Case{"effects load first", "TimedEffectProto", effectsFirst},
+                          Case{"people load last", "TimedUnitProto", peopleLast}}) {
+        SCOPED_TRACE(c.what);
+        Prototypes(c.className, 20);
+        Start();
+        FadeIn();
+        EXPECT_EQ(Take(), c.events) << "all in one step: loading takes no time here";
+        EXPECT_TRUE(loading->done);
+        EXPECT_FALSE(loading->soundsPending);
+        EXPECT_FLOAT_EQ(loading->percent, 32 * 5) << "every call counts";
+        Step();
+        EXPECT_TRUE(Take().empty()) << "nothing more once done";
+
+        delete loading;
+        loading = nullptr;
+        delete gEntityProtoRegistry;
+        gEntityProtoRegistry = nullptr;
+    }
+}
+
+TEST_F(LoadingTest, WithNothingListedLoadingIsCompleteAtOnce) {
+    Start();
+    EXPECT_EQ(loading->resourceCount, 0);
+    FadeIn();
+    EXPECT_EQ(Take(), (std::vector<std::string>{"sounds", "music"}));
+    EXPECT_TRUE(loading->done);
+    EXPECT_EQ(loading->percent, 100);
+    Rects();
+    Step();
+    EXPECT_EQ(Rects().back(), (std::vector<float>{201, 292, 597, 312, 0, 1, 0, 1}));
+}
+
+TEST_F(LoadingTest, CreateReadsTheTuningFileAndKeepsARegistryThatExists) {
+    folders.WriteData("minigame/minigame.ini", "[Farm]\nBox1x1=7\n");
+    auto* existing = new OEntityProtoRegistry;
+    gEntityProtoRegistry = existing;
+    Start();
+    EXPECT_EQ(gEntityProtoRegistry, existing);
+    EXPECT_EQ(gMiniGameIni.Farm.Box1x1, 7);
+    EXPECT_EQ(gMiniGameIni.Goldmine.HintTime, 1) << "a key the file lacks keeps its default";
+    delete loading;
+    loading = nullptr;
+    EXPECT_EQ(gEntityProtoRegistry, existing) << "the registry outlives the screen";
+}
