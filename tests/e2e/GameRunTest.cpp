@@ -1,0 +1,166 @@
+// The built game started headless on the sample data beside it, with a preferences folder of
+// the test's own: it shows the splash pictures and the loading screen, quits when the platform
+// asks it to (SIGTERM arrives as the platform's quit event) and leaves its log and profile list.
+//
+// The test follows the run by the files the game opens (inotify): the splash pictures, the
+// loading screen's background and, when loading is done, the menu music.
+
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/inotify.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr auto kRunThroughLimit = std::chrono::seconds(90);
+constexpr auto kQuitLimit = std::chrono::seconds(20);
+
+// Reports the files opened in the folders of the watched paths.
+class OpenWatch {
+public:
+    explicit OpenWatch(const std::vector<std::string>& paths) {
+        fd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        for (const std::string& path : paths) {
+            const std::string folder = std::filesystem::path(path).parent_path();
+            const int wd = inotify_add_watch(fd, folder.c_str(), IN_OPEN);
+            if (wd >= 0)
+                folders[wd] = folder;
+        }
+    }
+    ~OpenWatch() { close(fd); }
+    bool Ready() const { return fd >= 0 && !folders.empty(); }
+
+    // The files opened since the last call, waiting up to timeoutMs for the first.
+    std::vector<std::string> Opened(int timeoutMs) {
+        std::vector<std::string> opened;
+        pollfd p{fd, POLLIN, 0};
+        if (poll(&p, 1, timeoutMs) <= 0)
+            return opened;
+        alignas(inotify_event) char buffer[16384];
+        for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;) {
+            for (ssize_t at = 0; at < n;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                if (event->len > 0 && folders.count(event->wd))
+                    opened.push_back(folders[event->wd] + "/" + event->name);
+                at += ssize_t(sizeof(inotify_event) + event->len);
+            }
+        }
+        return opened;
+    }
+
+private:
+    int fd = -1;
+    std::map<int, std::string> folders;
+};
+
+// The game process; killed when the test ends before it has exited.
+class GameProcess {
+public:
+    GameProcess(const std::string& program, const std::string& preferences) {
+        std::vector<std::string> env;
+        for (char** e = environ; *e; e++) {
+            const std::string entry = *e;
+            if (!entry.starts_with("SDL_VIDEODRIVER=") && !entry.starts_with("SDL_AUDIODRIVER=") &&
+                !entry.starts_with("XDG_CONFIG_HOME="))
+                env.push_back(entry);
+        }
+        env.push_back("SDL_VIDEODRIVER=offscreen");
+        env.push_back("SDL_AUDIODRIVER=dummy");
+        env.push_back("XDG_CONFIG_HOME=" + preferences);
+        std::vector<char*> envp;
+        for (std::string& entry : env)
+            envp.push_back(entry.data());
+        envp.push_back(nullptr);
+        std::string name = program;
+        char* argv[] = {name.data(), nullptr};
+        if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, envp.data()) != 0)
+            pid = -1;
+    }
+    ~GameProcess() {
+        if (running()) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+    }
+
+    bool running() {
+        if (pid <= 0 || exited)
+            return false;
+        if (waitpid(pid, &status, WNOHANG) == pid)
+            exited = true;
+        return !exited;
+    }
+    // Waits for the exit until the limit; false when the game is still running.
+    bool WaitForExit(Clock::duration limit) {
+        const auto end = Clock::now() + limit;
+        while (running() && Clock::now() < end)
+            usleep(10000);
+        return exited;
+    }
+
+    pid_t pid = -1;
+    bool exited = false;
+    int status = 0;
+};
+
+std::string GameFile(const std::string& name) {
+    return (std::filesystem::path(VELMARRA_GAME).parent_path() / name).string();
+}
+
+} // namespace
+
+TEST(GameRun, ShowsSplashAndLoadingOnTheSampleDataAndQuitsCleanlyOnRequest) {
+    const std::vector<std::string> milestones = {
+        GameFile("splash/publisher.jpg"), GameFile("splash/title.jpg"),
+        GameFile("data/models/gui/loading_background.jpg"),
+        GameFile("data/sounds/MainMenu.ogg"), // started when loading is done
+    };
+    for (const std::string& file : milestones)
+        ASSERT_TRUE(std::filesystem::exists(file)) << file << ": the sample data is not built";
+    OpenWatch watch(milestones);
+    ASSERT_TRUE(watch.Ready());
+
+    TempDir preferences;
+    GameProcess game(VELMARRA_GAME, preferences.path());
+    ASSERT_GT(game.pid, 0);
+
+    size_t reached = 0;
+    const auto end = Clock::now() + kRunThroughLimit;
+    while (reached < milestones.size() && game.running() && Clock::now() < end) {
+        for (const std::string& file : watch.Opened(100)) {
+            if (reached < milestones.size() && file == milestones[reached])
+                reached++;
+        }
+    }
+    ASSERT_EQ(reached, milestones.size())
+        << "stopped before " << milestones[reached]
+        << (game.running() ? " (still running)" : " (the game ended)");
+
+    ASSERT_EQ(kill(game.pid, SIGTERM), 0);
+    ASSERT_TRUE(game.WaitForExit(kQuitLimit)) << "the game did not quit";
+    ASSERT_TRUE(WIFEXITED(game.status)) << "ended by signal " << WTERMSIG(game.status);
+    EXPECT_EQ(WEXITSTATUS(game.status), 0);
+
+    const std::string folder = preferences.file("DrosketGames/Velmarra/");
+    const std::string log = TempDir::read(folder + "engine.log");
+    EXPECT_NE(log.find(": Begin Velmarra version "), std::string::npos) << log;
+    EXPECT_TRUE(log.ends_with(": Exit\n")) << log;
+    EXPECT_NE(TempDir::read(folder + "profile.dat").find("Name00=Player"), std::string::npos);
+}
