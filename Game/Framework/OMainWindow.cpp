@@ -118,6 +118,7 @@ bool OMainWindow::OnGismoCalling(OGismo*, int message, int) {
     case MSG_SPLASH_DONE:
         delete splash;
         splash = nullptr;
+        delete loading;
         loading = Screens.NewLoading();
         loading->Create(this);
         return true;
