@@ -5,11 +5,13 @@
 #include "ODataHandler.h"
 #include "OFHelper.h"
 #include "OMiniGameIni.h"
+#include "OParticleFrame.h"
 #include "OProfile.h"
 #include "OSound.h"
 
 OFHelper gFH;
 ODataHandler gDataHandler;
+OParticleFrame gParticleFrame;
 OProfile gProfile;
 OMiniGameIni gMiniGameIni;
 OSound gSound;
