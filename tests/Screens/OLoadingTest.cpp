@@ -3,6 +3,7 @@
 #include "GameFolders.h"
 #include "GismoHarness.h"
 #include "KGraphicHeadless.h"
+#include "KSound.h"
 #include "OEntityProtoRegistry.h"
 #include "OFHelper.h"
 #include "OMiniGameIni.h"
@@ -69,6 +70,12 @@ protected:
         delete gEntityProtoRegistry;
         gEntityProtoRegistry = nullptr;
         gMiniGameIni.ClearVariables();
+        // The sounds go while the fake platform their device was opened on still exists.
+        for (KSound*& slot : gSound.slots) {
+            delete slot;
+            slot = nullptr;
+        }
+        gSound.fadeInStream = gSound.fadeOutStream = nullptr;
         gProfile.RenderThisStep = true;
         ZADA::setHeadlessGraphics(false);
     }
