@@ -246,8 +246,9 @@ void KGraphicGL::uploadTexture(unsigned& name, const void* pixels, int internalF
 }
 
 void KGraphicGL::setWrap(bool repeat) const {
-    // Rectangle textures cannot repeat.
-    GLint mode = repeat && _textureTarget == GL_TEXTURE_2D ? GL_REPEAT : GL_CLAMP;
+    // Rectangle textures cannot repeat. Edges clamp to the edge texel (GL 1.2), never to the
+    // border colour, so linear filtering does not fade a picture towards its edges.
+    GLint mode = repeat && _textureTarget == GL_TEXTURE_2D ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     glTexParameteri(_textureTarget, GL_TEXTURE_WRAP_S, mode);
     glTexParameteri(_textureTarget, GL_TEXTURE_WRAP_T, mode);
 }

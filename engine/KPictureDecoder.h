@@ -1,7 +1,9 @@
 #pragma once
-// Picture files decoded into plain RGBA pixels: PNG (libpng), JPEG (libjpeg) and TGA (types 2
-// and 10, 24 and 32 bits, either origin). Every decoder refuses truncated files and sizes
-// beyond kMaxSide or kMaxPixels before it allocates.
+// Picture files decoded into plain RGBA pixels: PNG (libpng), JPEG (libjpeg) and TGA (true
+// colour of 15, 16, 24 or 32 bits, greyscale of 8 or 16, colour-mapped with 8- or 16-bit
+// indices; raw or run-length, any origin). Every decoder refuses truncated files and sizes
+// beyond kMaxSide or kMaxPixels before it allocates. The particle kit reads the PNG, JPEG and
+// TGA pictures embedded in particle files here too.
 
 #include "KGraphic.h"
 

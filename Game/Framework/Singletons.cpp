@@ -5,9 +5,11 @@
 #include "ODataHandler.h"
 #include "OFHelper.h"
 #include "OMiniGameIni.h"
+#include "OParticleFrame.h"
 #include "OProfile.h"
 
 OFHelper gFH;
 ODataHandler gDataHandler;
+OParticleFrame gParticleFrame;
 OProfile gProfile;
 OMiniGameIni gMiniGameIni;

@@ -1,10 +1,28 @@
 #include "KitPicture.h"
 
+#include "KPictureDecoder.h"
 #include "KitBytes.h"
 
 #include <cstring>
+#include <utility>
 
 namespace ParticleKit {
+namespace {
+
+// PNG, JPEG and TGA through the engine's decoder, within the kit's own limit on the sides.
+bool DecodeWithEngine(bool (*decode)(const unsigned char*, size_t, KDecodedPicture&),
+                      const uint8_t* data, size_t size, sKitPicture& out) {
+    KDecodedPicture picture;
+    if (!decode(data, size, picture) || picture.width > int(sKitPicture::kMaxSide) ||
+        picture.height > int(sKitPicture::kMaxSide))
+        return false;
+    out.width = unsigned(picture.width);
+    out.height = unsigned(picture.height);
+    out.rgba = std::move(picture.pixels);
+    return true;
+}
+
+} // namespace
 
 bool sKitPicture::Allocate(uint64_t w, uint64_t h) {
     if (w == 0 || h == 0 || w > kMaxSide || h > kMaxSide)
@@ -43,10 +61,10 @@ bool DecodeKitPicture(const uint8_t* data, size_t size, sKitPicture& out) {
     bool ok = false;
     switch (DetectKitPicture(data, size)) {
     case KIT_PICTURE_PNG:
-        ok = DecodeKitPng(data, size, out);
+        ok = DecodeWithEngine(KPictureDecoder::decodePNG, data, size, out);
         break;
     case KIT_PICTURE_JPEG:
-        ok = DecodeKitJpeg(data, size, out);
+        ok = DecodeWithEngine(KPictureDecoder::decodeJPEG, data, size, out);
         break;
     case KIT_PICTURE_PSD:
         ok = DecodeKitPsd(data, size, out);
@@ -58,7 +76,7 @@ bool DecodeKitPicture(const uint8_t* data, size_t size, sKitPicture& out) {
         ok = DecodeKitJpeg2000(data, size, out);
         break;
     case KIT_PICTURE_TGA:
-        ok = DecodeKitTga(data, size, out);
+        ok = DecodeWithEngine(KPictureDecoder::decodeTGA, data, size, out);
         break;
     case KIT_PICTURE_NONE:
         break;

@@ -37,12 +37,10 @@ eKitPictureFormat DetectKitPicture(const uint8_t* data, size_t size);
 // False (and out left empty) when the bytes are no picture the kit reads.
 bool DecodeKitPicture(const uint8_t* data, size_t size, sKitPicture& out);
 
-// One decoder per format; each takes a whole picture file and answers false on any fault.
-bool DecodeKitPng(const uint8_t* data, size_t size, sKitPicture& out);
-bool DecodeKitJpeg(const uint8_t* data, size_t size, sKitPicture& out);
+// The kit's own decoders; each takes a whole picture file and answers false on any fault. PNG,
+// JPEG and TGA are read by the engine's picture decoder.
 bool DecodeKitPsd(const uint8_t* data, size_t size, sKitPicture& out);
 bool DecodeKitDds(const uint8_t* data, size_t size, sKitPicture& out);
 bool DecodeKitJpeg2000(const uint8_t* data, size_t size, sKitPicture& out);
-bool DecodeKitTga(const uint8_t* data, size_t size, sKitPicture& out);
 
 } // namespace ParticleKit
