@@ -7,9 +7,11 @@
 #include "OMiniGameIni.h"
 #include "OParticleFrame.h"
 #include "OProfile.h"
+#include "OSound.h"
 
 OFHelper gFH;
 ODataHandler gDataHandler;
 OParticleFrame gParticleFrame;
 OProfile gProfile;
 OMiniGameIni gMiniGameIni;
+OSound gSound;

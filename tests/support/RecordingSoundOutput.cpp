@@ -1,0 +1,40 @@
+#include "RecordingSoundOutput.h"
+
+bool RecordingSoundOutput::LoadSample(KSound* sound, const char* path, int volume, bool loop) {
+    calls.push_back({"LoadSample", sound, volume, loop, path});
+    return OSoundOutput::LoadSample(sound, path, volume, loop);
+}
+
+bool RecordingSoundOutput::LoadStream(KSound* sound, const char* path) {
+    calls.push_back({"LoadStream", sound, 0, false, path});
+    return OSoundOutput::LoadStream(sound, path);
+}
+
+void RecordingSoundOutput::SetVolume(KSound* sound, int volume) {
+    calls.push_back({"SetVolume", sound, volume});
+}
+
+void RecordingSoundOutput::PlaySample(KSound* sound) {
+    calls.push_back({"PlaySample", sound});
+}
+
+void RecordingSoundOutput::StopSample(KSound* sound) {
+    calls.push_back({"StopSample", sound});
+}
+
+void RecordingSoundOutput::PlayStream(KSound* sound, bool loop) {
+    calls.push_back({"PlayStream", sound, 0, loop});
+}
+
+void RecordingSoundOutput::StopStream(KSound* sound) {
+    calls.push_back({"StopStream", sound});
+}
+
+std::vector<sSoundCall> RecordingSoundOutput::Calls(const std::string& op) const {
+    std::vector<sSoundCall> out;
+    for (const sSoundCall& call : calls) {
+        if (call.op == op)
+            out.push_back(call);
+    }
+    return out;
+}

@@ -1,0 +1,52 @@
+#pragma once
+// A sound output that records what the sound manager asks of its sound objects instead of
+// playing anything. Loads still load (real KSound objects, real files), so a missing file
+// fails as in the game.
+
+#include "OSound.h"
+
+#include <string>
+#include <vector>
+
+struct sSoundCall {
+    std::string op; // "LoadSample", "LoadStream", "SetVolume", "PlaySample", "StopSample",
+                    // "PlayStream", "StopStream"
+    KSound* sound = nullptr;
+    int volume = 0;     // loads of samples, SetVolume
+    bool loop = false;  // loads of samples, PlayStream
+    std::string path{}; // loads
+
+    bool operator==(const sSoundCall&) const = default;
+};
+
+class RecordingSoundOutput : public OSoundOutput {
+public:
+    bool LoadSample(KSound* sound, const char* path, int volume, bool loop) override;
+    bool LoadStream(KSound* sound, const char* path) override;
+    void SetVolume(KSound* sound, int volume) override;
+    void PlaySample(KSound* sound) override;
+    void StopSample(KSound* sound) override;
+    void PlayStream(KSound* sound, bool loop) override;
+    void StopStream(KSound* sound) override;
+
+    // The calls of one operation, oldest first.
+    std::vector<sSoundCall> Calls(const std::string& op) const;
+
+    std::vector<sSoundCall> calls;
+};
+
+// Puts a recording output into a sound manager for the life of the object.
+class ScopedSoundRecorder {
+public:
+    explicit ScopedSoundRecorder(OSound& sound) : sound(sound), saved(sound.output) {
+        sound.output = &recorder;
+    }
+    ~ScopedSoundRecorder() { sound.output = saved; }
+    RecordingSoundOutput* operator->() { return &recorder; }
+
+    RecordingSoundOutput recorder;
+
+private:
+    OSound& sound;
+    OSoundOutput* saved;
+};
