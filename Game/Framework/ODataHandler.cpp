@@ -1,10 +1,13 @@
 #include "ODataHandler.h"
 
 #include "KGraphic.h"
+#include "KTrueText.h"
 #include "OProfile.h"
 #include "ZADA.h"
 
 #include <strings.h>
+
+// ---- Sprite sheets
 
 OSpriteFont::~OSpriteFont() {
     delete picture;
@@ -86,9 +89,72 @@ int ODataHandler::ReleaseSpriteFont(int handle) {
     return -1;
 }
 
+// ---- TrueType fonts
+
+OTTF::~OTTF() {
+    delete face;
+}
+
+bool OTTF::Load(const char* path) {
+    delete face;
+    face = new KTrueText(path);
+    face->setHeightPix(height);
+    if (face->getHeightPix() == 0) {
+        delete face;
+        face = nullptr;
+        return false;
+    }
+    fileName = path;
+    return true;
+}
+
+void OTTF::GetSize(const char* text, float& width, float& lineHeight) const {
+    if (!face)
+        return;
+    width = float(face->getStringWidth(text, 0));
+    lineHeight = float(face->getHeightPix());
+}
+
+bool OTTF::PrepareDraw(kCol colour, float alpha) {
+    if (!gProfile.RenderThisStep || !face)
+        return false;
+    face->setBlitAlpha(alpha);
+    face->setBlitColor(colour.r, colour.g, colour.b, colour.a);
+    return true;
+}
+
+void OTTF::Draw(const char* text, pos2 pos, kCol colour, float alpha) {
+    if (PrepareDraw(colour, alpha))
+        face->drawStringFromLeft(text, long(pos.x), long(pos.y), 0);
+}
+
+void OTTF::DrawCenter(const char* text, pos2 pos, kCol colour, float alpha) {
+    if (PrepareDraw(colour, alpha))
+        face->drawStringCentered(text, long(pos.x), long(pos.x), long(pos.y), 0);
+}
+
+int ODataHandler::GetTTFIdx(const char* path, int height) {
+    if (!path)
+        return -1;
+    for (size_t i = 0; i < fonts.size(); i++) {
+        if (fonts[i]->height == height && strcasecmp(fonts[i]->fileName.c_str(), path) == 0)
+            return int(i);
+    }
+    OTTF* font = new OTTF(height);
+    if (!font->Load(path)) {
+        delete font;
+        return -1;
+    }
+    fonts.push_back(font);
+    return int(fonts.size() - 1);
+}
+
 ODataHandler::~ODataHandler() {
     for (int handle = 0; handle < sheets.count; handle++) {
         if (sheets.IsValid(handle))
             delete sheets[handle];
     }
+    for (OTTF* font : fonts)
+        delete font;
+    KTrueText::cleanup();
 }

@@ -1,13 +1,17 @@
 #pragma once
 // The shared picture and font cache (gDataHandler): sprite sheets loaded once per file name and
-// freed with their last sprite.
+// freed with their last sprite, and TrueType fonts loaded once per file and pixel height and
+// kept until exit.
 
 #include "ODim.h"
+#include "kCol.h"
 #include "pos2.h"
 
 #include <string>
+#include <vector>
 
 class KGraphic;
+class KTrueText;
 
 // A rectangle on a sheet in pixels of the sheet picture.
 struct sGlyph {
@@ -40,10 +44,35 @@ public:
     std::string fileName;   // the full path it was loaded from
 };
 
+// One font file opened at one pixel height.
+class OTTF {
+public:
+    explicit OTTF(int height) : height(height) {}
+    ~OTTF();
+    OTTF(const OTTF&) = delete;
+    OTTF& operator=(const OTTF&) = delete;
+
+    // False when the file is no font or gives a line height of 0 at this height.
+    bool Load(const char* path);
+    // The width of the text's glyphs and the line height in pixels; unchanged without a face.
+    void GetSize(const char* text, float& width, float& lineHeight) const;
+    // Draws with y the top of the line, from pos.x or centred on it, on the render step only.
+    void Draw(const char* text, pos2 pos, kCol colour, float alpha);
+    void DrawCenter(const char* text, pos2 pos, kCol colour, float alpha);
+
+    KTrueText* face = nullptr;
+    std::string fileName; // the full path
+    int height;           // pixels
+
+private:
+    // Sets the face's alpha and colour for the next draw; false when nothing is to be drawn.
+    bool PrepareDraw(kCol colour, float alpha);
+};
+
 class ODataHandler {
 public:
     ODataHandler() = default;
-    // Frees every sheet still loaded.
+    // Frees every sheet still loaded and every font, then the font library.
     virtual ~ODataHandler();
     ODataHandler(const ODataHandler&) = delete;
     ODataHandler& operator=(const ODataHandler&) = delete;
@@ -56,7 +85,11 @@ public:
     // Gives one reference back and frees the sheet at 0: the handle while the sheet lives,
     // else -1 (also for a handle that names no sheet).
     int ReleaseSpriteFont(int handle);
+    // The font of this file (without regard to letter case) and height, loaded when needed; -1
+    // when it cannot be loaded. Fonts stay until exit, so an index stays valid.
+    int GetTTFIdx(const char* path, int height);
 
+    std::vector<OTTF*> fonts;
     ODim<OSpriteFont*> sheets;
 
 private:

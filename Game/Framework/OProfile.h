@@ -28,6 +28,8 @@ public:
     static constexpr int MAIL_COUNT = 16;
     static constexpr int BUILD_COST_COUNT = 15;
     static constexpr int TAVERN_QUEUE_PLACES = 40;
+    static constexpr int MAX_PROFILES = 5; // the places of the profile menu
+    static constexpr int LAST_MISSION = 15;
 
     // Owned merchant goods.
     struct sMerchantItem {
@@ -127,6 +129,33 @@ public:
     // Farms that the water level does not supply.
     int GetNotWateredFarmsNum() const;
 
+    // Settings and profile files. Readers keep the present values when their file cannot be
+    // read; writers replace their file whole (KAtomicFile) or leave the previous one.
+    //
+    // "global.ini" in the data folder: [User] UserName names the section with the settings.
+    void LoadGlobalIni();
+    // "profile.dat" in the preferences folder, then the active profile's "player.data". An
+    // unreadable file or an empty list makes a first profile "Player".
+    void LoadProfiles();
+    void SaveProfiles();
+    // The active profile's "options.dat": the sound manager's volumes and the window options.
+    void LoadOptions();
+    void SaveOptions();
+    // The active profile's "player.data": the mission reached.
+    void LoadMissionStart();
+    void SaveMissionStart();
+    // Makes profile i active (rewrites "profile.dat") and reads its mission.
+    void SetActiveProfile(unsigned i);
+    // Appends a profile with the next folder number, makes it active, creates its folder and
+    // writes its options.
+    void CreateProfile(const char* name);
+    // Deletes profile i with its folder; the active profile stays the same one where it can.
+    void DeleteProfile(unsigned i);
+    // Empty when there is no active profile.
+    std::string GetActiveProfileName() const;
+    // Compared without regard to letter case.
+    bool IsAlreadyUsedProfileName(const char* name) const;
+
     // Merges the entries of the present Locale from one messages file into Messages; a file
     // that cannot be read or parsed adds nothing.
     void LoadOneMessageFile(const char* path);
@@ -197,6 +226,12 @@ public:
     int PiratedFarms = 0;
     int PiratedHouses = 0;
     bool LoadError = false; // a section of "mission.save" did not match
+
+private:
+    // Reads "profile.dat"; false when it cannot be read or lists no profile.
+    bool ReadProfiles();
+    // A file of the active profile's folder; empty when no profile is active.
+    std::string ActiveProfileFile(const char* name) const;
 };
 
 extern OProfile gProfile;
