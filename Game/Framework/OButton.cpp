@@ -1,6 +1,6 @@
 #include "OButton.h"
 
-#include "KMiscTools.h"
+#include "OBlink.h"
 #include "OFHelper.h"
 #include "OModelFolder.h"
 #include "OParticleFrame.h"
@@ -11,13 +11,6 @@
 
 #include <algorithm>
 #include <string>
-
-namespace {
-
-// One blink phase, shown or left out.
-constexpr uint64_t BLINK_PHASE_MS = 250;
-
-} // namespace
 
 OButton::~OButton() {
     spriteNormal.Release();
@@ -86,21 +79,6 @@ void OButton::StopButtonEffects() {
         gParticleFrame.StopParticle(particle);
 }
 
-void OButton::AdvanceBlink() {
-    if (!blinking) {
-        blinkOn = true;
-        return;
-    }
-    const uint64_t now = KMiscTools::getMilliseconds();
-    if (blinkStartMs == 0)
-        blinkStartMs = now;
-    // A clock that wrapped counts as a long time: the phase ends.
-    if (now - blinkStartMs >= BLINK_PHASE_MS) {
-        blinkOn = !blinkOn;
-        blinkStartMs = 0;
-    }
-}
-
 pos2 OButton::ParticlePosition(float x, float y, unsigned i, unsigned n) const {
     const unsigned w = unsigned(std::max(width, 0));
     const float centreY = y + float(height / 2);
@@ -141,7 +119,7 @@ OSprite* OButton::Look() {
 }
 
 void OButton::Render() {
-    AdvanceBlink();
+    AdvanceBlink(blinking, blinkStartMs, blinkOn);
     float x, y;
     GetRenderPosition(x, y);
     if (particleProto != -1)

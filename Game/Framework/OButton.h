@@ -61,8 +61,6 @@ protected:
     // Create with the placement taken from the given sprite, once SetModel has filled it.
     void Build(OGismo* parent, const char* dir, const char* name, const char* particle,
                bool wideParticles, int align, const OSprite& placement);
-    // The blink phase of this step: on / off every 250 ms while blinking, on otherwise.
-    void AdvanceBlink();
     // Plays the click sample.
     static void PlayClick();
 

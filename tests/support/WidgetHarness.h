@@ -14,6 +14,7 @@
 #include <vector>
 
 class OSprite;
+class OTrueTypeText;
 
 class WidgetHarness {
 public:
@@ -30,6 +31,8 @@ public:
     size_t Clicks() const { return sound.recorder.Calls("PlaySample").size(); }
     // The calls drawn on a sprite's sheet since the last call, which clears them.
     static std::vector<KDrawCall> TakeDraws(const OSprite& sprite);
+    // The calls drawn on a text's glyph atlas since the last call, which clears them.
+    static std::vector<KDrawCall> TakeTextDraws(const OTrueTypeText& text);
 
     ScopedGameFolders folders;
     ScopedMainWindow win;
