@@ -3,12 +3,9 @@
 // forces a line break. The lines are children of the parent given to Create and belong to the
 // box, which deletes them.
 
-#include "kCol.h"
+#include "OTrueTypeTextGismo.h"
 
 #include <vector>
-
-class OGismo;
-class OTrueTypeTextGismo;
 
 class OTrueTypeTextBox {
 public:
