@@ -276,3 +276,39 @@ TEST_F(DialogTest, DeletingAnEarlierDialogLeavesTheNewOneModal) {
     delete first;
     EXPECT_EQ(h.win->ModalGismo, dialog);
 }
+
+TEST(DialogSampleData, EveryKindFindsItsSpritesAndTexts) {
+    WidgetHarness h;
+    h.folders.Generate({"fonts", "dialog"}, true);
+    gProfile.LoadOneMessageFile(h.folders.Data("missions/messages_global.xml").c_str());
+    const struct {
+        const char *kind, *panel, *portrait, *first, *second;
+    } cases[] = {
+        {"ExitToMainMenu", "warning_basepanel", "Zoverove", "Yes", "No"},
+        {"Failure", "warning_basepanel", "Zoverove", "Ok", nullptr},
+        {"Pirate", "pir_basepanel", "pirate03", "Pay", "Refuse"},
+        {"Merchant", "merch_basepanel", "merchant05", "Yes", "Later"},
+        {"Go on", "dialog_basepanel", "Zoverove", "Go on", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        sDialogProp props;
+        props.kind = c.kind;
+        props.panel = c.panel;
+        props.portrait = c.portrait;
+        ODialog dialog;
+        dialog.Create(&h.win.win, props);
+        EXPECT_TRUE(dialog.panel.sprite.IsValid());
+        EXPECT_TRUE(dialog.portrait.sprite.IsValid());
+        EXPECT_TRUE(dialog.firstButton.spriteNormal.IsValid());
+        EXPECT_EQ(dialog.firstButton.label.text, c.first);
+        EXPECT_LE(dialog.firstButton.x + float(dialog.firstButton.width), dialog.panel.width);
+        EXPECT_LE(dialog.firstButton.y + float(dialog.firstButton.height), dialog.panel.height);
+        if (c.second) {
+            EXPECT_TRUE(dialog.secondButton.spriteNormal.IsValid());
+            EXPECT_EQ(dialog.secondButton.label.text, c.second);
+        }
+    }
+    EXPECT_EQ(gProfile.Messages["msg_goto_mainmenu_mini"], "The mission is saved.");
+    gProfile.Messages.clear();
+}
