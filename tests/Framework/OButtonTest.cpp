@@ -63,7 +63,7 @@ protected:
         button.GetRenderPosition(x, y);
         int look = NONE;
         for (const KDrawCall& draw : draws) {
-            if (draw.args[4] != x || draw.args[5] != y)
+            if (draw.op.rfind("blit", 0) != 0 || draw.args[4] != x || draw.args[5] != y)
                 continue;
             EXPECT_EQ(look, NONE) << "drawn twice";
             look = int(draw.args[0]);
