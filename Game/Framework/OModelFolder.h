@@ -1,0 +1,27 @@
+#pragma once
+// A model folder "models/<dir>" of the data folder with its sprite description "_glyphs.ini",
+// from which buttons and pictures make their sprites.
+
+#include "OIniReader.h"
+
+#include <string>
+
+class OSprite;
+
+class OModelFolder {
+public:
+    explicit OModelFolder(const char* dir);
+
+    // The folder's "_glyphs.ini", or null when it cannot be read: every sprite is then a
+    // separate picture in the folder.
+    OIniReader* Ini() { return loaded ? &ini : nullptr; }
+    // The sprite of a section, or of the picture "<section>.<ext>" in the folder, in place of
+    // what the sprite held.
+    void CreateSprite(OSprite& sprite, const char* section, const char* ext);
+
+    std::string path; // full path of the folder
+
+private:
+    OIniReader ini;
+    bool loaded = false;
+};

@@ -1,0 +1,24 @@
+#pragma once
+// A longer text as lines of TrueType text gismos, wrapped at spaces to a maximum width; '^'
+// forces a line break. The lines are children of the parent given to Create and belong to the
+// box, which deletes them.
+
+#include "OTrueTypeTextGismo.h"
+
+#include <vector>
+
+class OTrueTypeTextBox {
+public:
+    OTrueTypeTextBox() = default;
+    ~OTrueTypeTextBox();
+    OTrueTypeTextBox(const OTrueTypeTextBox&) = delete;
+    OTrueTypeTextBox& operator=(const OTrueTypeTextBox&) = delete;
+
+    // A text that fits within maxWidth and holds no '^' is one line at (x, y). Otherwise the
+    // lines stand one line height apart below the lines the box already holds. A word wider
+    // than maxWidth stands alone on its line, uncut.
+    void Create(OGismo* parent, const char* text, kCol colour, const char* font, int size, float x,
+                float y, unsigned maxWidth, int align);
+
+    std::vector<OTrueTypeTextGismo*> lines; // top line first
+};
