@@ -3,15 +3,20 @@
 #include "Game.h"
 #include "GameFolders.h"
 #include "KGraphicHeadless.h"
+#include "KRandom.h"
+#include "KSound.h"
 #include "KWindow.h"
 #include "OParticleFrame.h"
 #include "OProfile.h"
+#include "OSound.h"
 #include "OSprite.h"
 #include "ParticleEffects.h"
+#include "RecordingSoundOutput.h"
 #include "ZADA.h"
 
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -150,6 +155,46 @@ TEST_F(MainWindowTest, CreateShowsTheSplashInAVisibleFullLayoutWindowWithoutACur
     EXPECT_EQ(window->engineWindow->getWindowWidth(), 800);
 }
 
+TEST_F(MainWindowTest, FullScreenKeepsTheLayoutsShapeWhenTheProfileAsksForIt) {
+    const bool savedAspect = gProfile.AspectRatioCorrection;
+    folders.app->desktopWidth = 1280;
+    folders.app->desktopHeight = 800;
+    auto reopen = [&] {
+        delete window;
+        window = new LoggingMainWindow;
+        gMainWindow = window;
+        return window->Create();
+    };
+    ASSERT_TRUE(reopen());
+    // On this desktop the layout kept in shape is 1066 pixels wide from x 107; stretched over
+    // the whole desktop, x 107 is the layout's x 66.
+    auto layoutXOfDesktopX107 = [&] {
+        folders.app->queueMouse(KPlatformEventKind::MouseMove, 107, 400);
+        window->Frame();
+        return window->mouseX;
+    };
+    // The options menu's switches, on a windowed game.
+    for (bool aspect : {true, false}) {
+        gProfile.AspectRatioCorrection = aspect;
+        gProfile.FullScreen = true;
+        window->SetFixedAspectRatio();
+        window->SetFullscreenMode();
+        EXPECT_TRUE(folders.app->fullScreen);
+        EXPECT_EQ(layoutXOfDesktopX107(), aspect ? 0 : 66) << aspect;
+        gProfile.FullScreen = false;
+        window->SetFullscreenMode();
+        EXPECT_FALSE(folders.app->fullScreen);
+    }
+
+    // A game that starts in full screen.
+    gProfile.AspectRatioCorrection = true;
+    gProfile.FullScreen = true;
+    ASSERT_TRUE(reopen());
+    EXPECT_TRUE(folders.app->fullScreen);
+    EXPECT_EQ(layoutXOfDesktopX107(), 0);
+    gProfile.AspectRatioCorrection = savedAspect;
+}
+
 TEST_F(MainWindowTest, StepsFollowTheFrameTimeAndOnlyTheLastStepDraws) {
     window->Frame();
     EXPECT_EQ(Take(), Steps(1)) << "the first frame";
@@ -173,6 +218,89 @@ TEST_F(MainWindowTest, FrameTimeIsRightAcrossTheClockWrap) {
     FrameAfter(40);
     EXPECT_EQ(KMiscTools::getMilliseconds(), 30u);
     EXPECT_EQ(Take(), Steps(2));
+}
+
+TEST_F(MainWindowTest, FramesArePacedTo20MsApart) {
+    window->Frame();
+    const uint32_t first = KMiscTools::getMilliseconds();
+    window->Frame();
+    const uint32_t gap = KMiscTools::getMilliseconds() - first;
+    EXPECT_GE(gap, 20u);
+    EXPECT_LT(gap, 22u);
+}
+
+TEST_F(MainWindowTest, EveryStepAdvancesTheMusicFadeAndTheMouseTrailUntilTheMissionEnds) {
+    WriteEffect(folders.root, "endless", kEndlessEffect);
+    ScopedSoundRecorder out(gSound);
+    KSound music;
+    gSound.musicVolume = 100;
+    gSound.PlayStream(&music, true);
+    out->calls.clear();
+    window->MouseTrailParticle =
+        gParticleFrame.StartParticle(unsigned(gParticleFrame.LoadParticlePrototype("endless")),
+                                     pos2{}, PARTICLE_GROUP_MOUSE_TRAIL);
+    const OParticle* trail = gParticleFrame.GetParticle(window->MouseTrailParticle);
+    ASSERT_NE(trail, nullptr);
+    window->mouseX = 120;
+    window->mouseY = 80;
+
+    window->Frame();
+    FrameAfter(60);
+    auto volumes = [&] {
+        std::vector<int> v;
+        for (const sSoundCall& call : out->Calls("SetVolume"))
+            v.push_back(call.volume);
+        out->calls.clear();
+        return v;
+    };
+    EXPECT_EQ(volumes(), (std::vector<int>{1, 2, 3, 4})) << "one fade step per logic step";
+    EXPECT_EQ(trail->x, 120);
+    EXPECT_EQ(trail->y, 80);
+    EXPECT_NEAR(trail->time, 4 * OParticle::STEP, 1e-5);
+
+    // The step that ends the mission leaves the music and the pointer alone.
+    Splash()->endMissionOnUpdate = Splash()->updates + 2;
+    window->mouseX = 300;
+    FrameAfter(100);
+    EXPECT_EQ(volumes(), (std::vector<int>{5}));
+    EXPECT_EQ(trail->x, 300);
+    EXPECT_NEAR(trail->time, 5 * OParticle::STEP, 1e-5);
+
+    // The frame in which a game is about to start draws no pointer but the music moves on.
+    window->PendingStartGame = true;
+    FrameAfter(40);
+    EXPECT_EQ(volumes(), (std::vector<int>{6, 7}));
+    EXPECT_NEAR(trail->time, 5 * OParticle::STEP, 1e-5);
+
+    gSound.StopStream(&music, false);
+    gParticleFrame.KillParticle(window->MouseTrailParticle);
+}
+
+TEST_F(MainWindowTest, PresentingTheFrameHandsEventsToTheTreeAndWaitsWhileInTheBackground) {
+    window->Frame();
+    window->SetCursor(CURSOR_NORMAL);
+    folders.app->queueMouse(KPlatformEventKind::MouseMove, 150, 90);
+    FrameAfter(20);
+    EXPECT_EQ(window->mouseX, 150);
+    EXPECT_EQ(window->mouseY, 90);
+    FrameAfter(20);
+    // The move arrives after the steps of the frame that presents it.
+    EXPECT_EQ(CursorBlits(), (std::vector<pos2>{{0, 0}, {150, 90}}));
+
+    // In the background the frame keeps taking events until the window is active again.
+    KPlatformEvent focus;
+    focus.kind = KPlatformEventKind::FocusLost;
+    folders.app->queue(focus);
+    for (int move = 1; move <= 3; move++)
+        folders.app->queueMouse(KPlatformEventKind::MouseMove, 10 * move, 10);
+    focus.kind = KPlatformEventKind::FocusGained;
+    folders.app->queue(focus);
+    Take();
+    FrameAfter(100);
+    EXPECT_TRUE(folders.app->events.empty());
+    EXPECT_TRUE(folders.app->focused);
+    EXPECT_EQ(window->mouseX, 30);
+    EXPECT_EQ(Take().size(), 10u) << "five steps, one frame";
 }
 
 TEST_F(MainWindowTest, TheCursorIsDrawnOnceAFrameCentredOrByItsCorner) {
@@ -324,6 +452,12 @@ TEST_F(MainWindowTest, TheQuitMessageEndsTheLoopAfterTheFrame) {
     EXPECT_EQ(Take(), (std::vector<std::string>{"window msg 7 0", "splash draw", "splash post"}));
 }
 
+TEST(MainWindow, TheQuitMessageBeforeTheEngineWindowIsTakenAndIgnored) {
+    OMainWindow window;
+    EXPECT_TRUE(window.OnGismoCalling(&window, MSG_QUIT, 0));
+    EXPECT_EQ(window.engineWindow, nullptr);
+}
+
 TEST_F(MainWindowTest, DestructionKillsTheParticleAndDeletesScreensRegistryWindowAndCursor) {
     WriteEffect(folders.root, "endless", kEndlessEffect);
     window->StartScriptParticle("endless", pos2{});
@@ -369,7 +503,9 @@ TEST_F(GameTest, RunsUntilTheWindowIsClosedAndLeavesTheLogAndTheProfileList) {
     KPlatformEvent quit;
     quit.kind = KPlatformEventKind::Quit;
     folders.app->queue(quit);
+    const time_t before = time(nullptr);
     EXPECT_EQ(Game(), 0);
+    const time_t after = time(nullptr);
     EXPECT_EQ(gMainWindow, nullptr);
     EXPECT_EQ(gLog, (std::vector<std::string>{"new splash", "splash draw", "splash post",
                                               "delete splash"}));
@@ -377,6 +513,15 @@ TEST_F(GameTest, RunsUntilTheWindowIsClosedAndLeavesTheLogAndTheProfileList) {
     EXPECT_NE(log.find("Begin Velmarra version "), std::string::npos) << log;
     EXPECT_NE(TempDir::read(folders.Prefs("profile.dat")).find("Name00=Player"), std::string::npos);
     EXPECT_FALSE(folders.app->fullScreen) << "global.ini asks for a window";
+
+    // The random generator was seeded with the time in seconds at start-up.
+    const int drawn = KRandom::next();
+    bool seededWithTheTime = false;
+    for (time_t t = before; t <= after && !seededWithTheTime; t++) {
+        KRandom::seed(uint64_t(t));
+        seededWithTheTime = KRandom::next() == drawn;
+    }
+    EXPECT_TRUE(seededWithTheTime);
 }
 
 TEST_F(GameTest, AWindowThatCannotBeMadeIsReportedAndEndsTheProgram) {
