@@ -3,6 +3,142 @@
 #include "OFHelper.h"
 #include "OIniReader.h"
 
+#include <type_traits>
+#include <variant>
+
+namespace {
+
+using sFarm = OMiniGameIni::sFarm;
+using sGoldmine = OMiniGameIni::sGoldmine;
+using sSawmill = OMiniGameIni::sSawmill;
+using sStonemine = OMiniGameIni::sStonemine;
+using sTavern = OMiniGameIni::sTavern;
+using sWatermill = OMiniGameIni::sWatermill;
+using sWindmill = OMiniGameIni::sWindmill;
+using sGlobal = OMiniGameIni::sGlobal;
+
+// One key of a section and the field it fills. The field's type says how the written integer
+// is read: an int as it stands, a float in thousandths, or, for a whole key, a float that holds
+// the written number itself.
+template <class S> struct sKey {
+    const char* name;
+    std::variant<int S::*, float S::*> field;
+    bool whole = false;
+};
+
+// The keys of each section in the order of their fields.
+constexpr sKey<sFarm> kFarm[] = {
+    {"Box1x1", &sFarm::Box1x1},         {"Box2x2", &sFarm::Box2x2},
+    {"Box3x3", &sFarm::Box3x3},         {"FullComplex", &sFarm::FullComplex},
+    {"FirstHouse", &sFarm::FirstHouse}, {"SecondHouse", &sFarm::SecondHouse},
+    {"ThirdHouse", &sFarm::ThirdHouse}, {"FourthHouse", &sFarm::FourthHouse},
+    {"FirstFarm", &sFarm::FirstFarm},   {"SecondFarm", &sFarm::SecondFarm},
+    {"ThirdFarm", &sFarm::ThirdFarm},   {"FourthFarm", &sFarm::FourthFarm},
+};
+constexpr sKey<sGoldmine> kGoldmine[] = {
+    {"FurnaceBonus", &sGoldmine::FurnaceBonus},
+    {"HintTime", &sGoldmine::HintTime},
+};
+constexpr sKey<sSawmill> kSawmill[] = {
+    {"SetComplete", &sSawmill::SetComplete},
+    {"MatchingBonus", &sSawmill::MatchingBonus},
+    {"StonePerMillisecond", &sSawmill::StonePerMillisecond},
+    {"Shuffle", &sSawmill::Shuffle},
+    {"DataFiles", &sSawmill::DataFiles},
+    {"SetClearedInTimeBonus", &sSawmill::SetClearedInTimeBonus},
+};
+constexpr sKey<sStonemine> kStonemine[] = {
+    {"DataFiles", &sStonemine::DataFiles},
+    {"Whiterock_5_Gravity", &sStonemine::Whiterock_5_Gravity},
+    {"Whiterock_10_Gravity", &sStonemine::Whiterock_10_Gravity},
+    {"Whiterock_15_Gravity", &sStonemine::Whiterock_15_Gravity},
+    {"Whiterock_20_Gravity", &sStonemine::Whiterock_20_Gravity},
+    {"Rock_5_Gravity", &sStonemine::Rock_5_Gravity},
+    {"Rock_10_Gravity", &sStonemine::Rock_10_Gravity},
+    {"Rock_15_Gravity", &sStonemine::Rock_15_Gravity},
+    {"Rock_20_Gravity", &sStonemine::Rock_20_Gravity},
+    {"Rock_5_SpeedX", &sStonemine::Rock_5_SpeedX},
+    {"Rock_10_SpeedX", &sStonemine::Rock_10_SpeedX},
+    {"Rock_15_SpeedX", &sStonemine::Rock_15_SpeedX},
+    {"Rock_20_SpeedX", &sStonemine::Rock_20_SpeedX},
+    {"Whiterock_5_SpeedY", &sStonemine::Whiterock_5_SpeedY},
+    {"Whiterock_10_SpeedY", &sStonemine::Whiterock_10_SpeedY},
+    {"Whiterock_15_SpeedY", &sStonemine::Whiterock_15_SpeedY},
+    {"Whiterock_20_SpeedY", &sStonemine::Whiterock_20_SpeedY},
+    {"Rock_5_SpeedY", &sStonemine::Rock_5_SpeedY},
+    {"Rock_10_SpeedY", &sStonemine::Rock_10_SpeedY},
+    {"Rock_15_SpeedY", &sStonemine::Rock_15_SpeedY},
+    {"Rock_20_SpeedY", &sStonemine::Rock_20_SpeedY},
+    {"Rock_5_SpinSpeed", &sStonemine::Rock_5_SpinSpeed},
+    {"Rock_10_SpinSpeed", &sStonemine::Rock_10_SpinSpeed},
+    {"Rock_15_SpinSpeed", &sStonemine::Rock_15_SpinSpeed},
+    {"Rock_20_SpinSpeed", &sStonemine::Rock_20_SpinSpeed},
+};
+constexpr sKey<sTavern> kTavern[] = {
+    {"Rawpizza", &sTavern::Rawpizza},
+    {"Tomato", &sTavern::Tomato},
+    {"Onion", &sTavern::Onion},
+    {"Salami", &sTavern::Salami},
+    {"Mushroom", &sTavern::Mushroom},
+    {"Egg", &sTavern::Egg},
+    {"Corn", &sTavern::Corn},
+    {"Cheese", &sTavern::Cheese},
+    {"Spices", &sTavern::Spices},
+    {"Olive", &sTavern::Olive},
+    {"Chili", &sTavern::Chili},
+    {"HintTime", &sTavern::HintTime},
+    {"EffectHintTime", &sTavern::EffectHintTime},
+    {"PeopleFedBy1pizza", &sTavern::PeopleFedBy1pizza},
+    {"PeelInitX", &sTavern::PeelInitX},
+    {"PeelInitY", &sTavern::PeelInitY},
+    {"PeelSpeedX", &sTavern::PeelSpeedX},
+    {"PeelSpeedY", &sTavern::PeelSpeedY},
+    {"PeelLimitTop", &sTavern::PeelLimitTop},
+    {"PeelLimitBottom", &sTavern::PeelLimitBottom},
+    {"PeelHold", &sTavern::PeelHold, true},
+    {"BakingTime", &sTavern::BakingTime},
+};
+constexpr sKey<sWatermill> kWatermill[] = {
+    {"Match3", &sWatermill::Match3},
+    {"NextLevel", &sWatermill::NextLevel},
+};
+constexpr sKey<sWindmill> kWindmill[] = {
+    {"Production", &sWindmill::Production},
+    {"BagFull", &sWindmill::BagFull},
+    {"BagFullBonus", &sWindmill::BagFullBonus},
+    {"RecyclerCooldown", &sWindmill::RecyclerCooldown},
+    {"RecyclerSpeedX", &sWindmill::RecyclerSpeedX},
+};
+constexpr sKey<sGlobal> kGlobal[] = {
+    {"Wand", &sGlobal::Wand},
+    {"RewardFlashCounter", &sGlobal::RewardFlashCounter},
+    {"RewardFlashOnTime", &sGlobal::RewardFlashOnTime},
+    {"RewardFlashOffTime", &sGlobal::RewardFlashOffTime},
+    {"RewardBlendSpeed", &sGlobal::RewardBlendSpeed},
+    {"HelpScreenBlendSpeed", &sGlobal::HelpScreenBlendSpeed},
+};
+
+// Reads every key of a section into its record; a key the file lacks takes the record's
+// default, whatever the field held before.
+template <class S, size_t N>
+void ReadSection(OIniReader& ini, const char* section, S& values, const sKey<S> (&keys)[N]) {
+    static constexpr S defaults{};
+    for (const sKey<S>& key : keys) {
+        std::visit(
+            [&](auto field) {
+                if constexpr (std::is_same_v<std::remove_cvref_t<decltype(values.*field)>, int>)
+                    values.*field = int(ini.getValue(section, key.name, defaults.*field));
+                else if (key.whole)
+                    values.*field = float(ini.getValue(section, key.name, long(defaults.*field)));
+                else
+                    values.*field = ini.GetFloat(section, key.name, defaults.*field);
+            },
+            key.field);
+    }
+}
+
+} // namespace
+
 void OMiniGameIni::ClearVariables() {
     Farm = {};
     Goldmine = {};
@@ -18,107 +154,13 @@ bool OMiniGameIni::Load() {
     OIniReader ini;
     if (!ini.SetIni(gFH.MakeFullPath("minigame/minigame.ini")))
         return false;
-    const char* section = "";
-    auto Int = [&](const char* key, int defaultValue = 0) {
-        return int(ini.getValue(section, key, defaultValue));
-    };
-    auto Float = [&](const char* key) { return ini.GetFloat(section, key, 0.0f); };
-
-    section = "Farm";
-    Farm.Box1x1 = Int("Box1x1");
-    Farm.Box2x2 = Int("Box2x2");
-    Farm.Box3x3 = Int("Box3x3");
-    Farm.FullComplex = Int("FullComplex");
-    Farm.FirstHouse = Int("FirstHouse");
-    Farm.SecondHouse = Int("SecondHouse");
-    Farm.ThirdHouse = Int("ThirdHouse");
-    Farm.FourthHouse = Int("FourthHouse");
-    Farm.FirstFarm = Int("FirstFarm");
-    Farm.SecondFarm = Int("SecondFarm");
-    Farm.ThirdFarm = Int("ThirdFarm");
-    Farm.FourthFarm = Int("FourthFarm");
-
-    section = "Goldmine";
-    Goldmine.FurnaceBonus = Int("FurnaceBonus");
-    Goldmine.HintTime = Int("HintTime", 1);
-
-    section = "Sawmill";
-    Sawmill.SetComplete = Int("SetComplete");
-    Sawmill.MatchingBonus = Int("MatchingBonus");
-    Sawmill.StonePerMillisecond = Int("StonePerMillisecond");
-    Sawmill.Shuffle = Int("Shuffle");
-    Sawmill.DataFiles = Int("DataFiles");
-    Sawmill.SetClearedInTimeBonus = Int("SetClearedInTimeBonus");
-
-    section = "Stonemine";
-    Stonemine.DataFiles = Int("DataFiles");
-    Stonemine.Whiterock_5_Gravity = Float("Whiterock_5_Gravity");
-    Stonemine.Whiterock_10_Gravity = Float("Whiterock_10_Gravity");
-    Stonemine.Whiterock_15_Gravity = Float("Whiterock_15_Gravity");
-    Stonemine.Whiterock_20_Gravity = Float("Whiterock_20_Gravity");
-    Stonemine.Rock_5_Gravity = Float("Rock_5_Gravity");
-    Stonemine.Rock_10_Gravity = Float("Rock_10_Gravity");
-    Stonemine.Rock_15_Gravity = Float("Rock_15_Gravity");
-    Stonemine.Rock_20_Gravity = Float("Rock_20_Gravity");
-    Stonemine.Rock_5_SpeedX = Float("Rock_5_SpeedX");
-    Stonemine.Rock_10_SpeedX = Float("Rock_10_SpeedX");
-    Stonemine.Rock_15_SpeedX = Float("Rock_15_SpeedX");
-    Stonemine.Rock_20_SpeedX = Float("Rock_20_SpeedX");
-    Stonemine.Whiterock_5_SpeedY = Float("Whiterock_5_SpeedY");
-    Stonemine.Whiterock_10_SpeedY = Float("Whiterock_10_SpeedY");
-    Stonemine.Whiterock_15_SpeedY = Float("Whiterock_15_SpeedY");
-    Stonemine.Whiterock_20_SpeedY = Float("Whiterock_20_SpeedY");
-    Stonemine.Rock_5_SpeedY = Float("Rock_5_SpeedY");
-    Stonemine.Rock_10_SpeedY = Float("Rock_10_SpeedY");
-    Stonemine.Rock_15_SpeedY = Float("Rock_15_SpeedY");
-    Stonemine.Rock_20_SpeedY = Float("Rock_20_SpeedY");
-    Stonemine.Rock_5_SpinSpeed = Float("Rock_5_SpinSpeed");
-    Stonemine.Rock_10_SpinSpeed = Float("Rock_10_SpinSpeed");
-    Stonemine.Rock_15_SpinSpeed = Float("Rock_15_SpinSpeed");
-    Stonemine.Rock_20_SpinSpeed = Float("Rock_20_SpinSpeed");
-
-    section = "Tavern";
-    Tavern.Rawpizza = Int("Rawpizza");
-    Tavern.Tomato = Int("Tomato");
-    Tavern.Onion = Int("Onion");
-    Tavern.Salami = Int("Salami");
-    Tavern.Mushroom = Int("Mushroom");
-    Tavern.Egg = Int("Egg");
-    Tavern.Corn = Int("Corn");
-    Tavern.Cheese = Int("Cheese");
-    Tavern.Spices = Int("Spices");
-    Tavern.Olive = Int("Olive");
-    Tavern.Chili = Int("Chili");
-    Tavern.HintTime = Int("HintTime");
-    Tavern.EffectHintTime = Int("EffectHintTime");
-    Tavern.PeopleFedBy1pizza = Int("PeopleFedBy1pizza");
-    Tavern.PeelInitX = Int("PeelInitX");
-    Tavern.PeelInitY = Int("PeelInitY");
-    Tavern.PeelSpeedX = Float("PeelSpeedX");
-    Tavern.PeelSpeedY = Float("PeelSpeedY");
-    Tavern.PeelLimitTop = Int("PeelLimitTop");
-    Tavern.PeelLimitBottom = Int("PeelLimitBottom");
-    // A float that holds the written number itself, not thousandths.
-    Tavern.PeelHold = float(Int("PeelHold"));
-    Tavern.BakingTime = Int("BakingTime");
-
-    section = "Watermill";
-    Watermill.Match3 = Int("Match3");
-    Watermill.NextLevel = Int("NextLevel");
-
-    section = "Windmill";
-    Windmill.Production = Int("Production");
-    Windmill.BagFull = Int("BagFull");
-    Windmill.BagFullBonus = Int("BagFullBonus");
-    Windmill.RecyclerCooldown = Int("RecyclerCooldown");
-    Windmill.RecyclerSpeedX = Float("RecyclerSpeedX");
-
-    section = "Global";
-    Global.Wand = Int("Wand");
-    Global.RewardFlashCounter = Int("RewardFlashCounter");
-    Global.RewardFlashOnTime = Int("RewardFlashOnTime");
-    Global.RewardFlashOffTime = Int("RewardFlashOffTime");
-    Global.RewardBlendSpeed = Float("RewardBlendSpeed");
-    Global.HelpScreenBlendSpeed = Float("HelpScreenBlendSpeed");
+    ReadSection(ini, "Farm", Farm, kFarm);
+    ReadSection(ini, "Goldmine", Goldmine, kGoldmine);
+    ReadSection(ini, "Sawmill", Sawmill, kSawmill);
+    ReadSection(ini, "Stonemine", Stonemine, kStonemine);
+    ReadSection(ini, "Tavern", Tavern, kTavern);
+    ReadSection(ini, "Watermill", Watermill, kWatermill);
+    ReadSection(ini, "Windmill", Windmill, kWindmill);
+    ReadSection(ini, "Global", Global, kGlobal);
     return true;
 }

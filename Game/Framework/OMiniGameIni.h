@@ -5,6 +5,8 @@
 //
 // Each member record is one section of the file and each field is named after its key.
 // Integers are written as they are; floats are written in thousandths (1500 reads as 1.5).
+// The fields' initial values are the defaults: ClearVariables restores them and Load gives them
+// to the keys the file lacks.
 //
 // It lives with the framework because it is one of the program's singletons, built in their
 // fixed order, and the loading screen below the mini-games fills it.

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -115,7 +117,31 @@ std::string Name(const Key& k) {
     return std::string(k.section) + "." + k.key;
 }
 
-// The record after loading text as "minigame/minigame.ini", which was filled with 77 first.
+// The number the file of every key gives the i-th key: floats are thousandths, PeelHold holds
+// the number itself.
+int Written(size_t i) {
+    return 2250 + 1250 * int(i);
+}
+double Read(const Key& k, size_t i) {
+    return k.kind == FLOAT ? double(float(Written(i)) / 1000.0f) : double(Written(i));
+}
+
+// A file that names every key, each with its own number.
+std::string EveryKey() {
+    std::string text;
+    std::string section;
+    for (size_t i = 0; i < std::size(kKeys); i++) {
+        if (section != kKeys[i].section) {
+            section = kKeys[i].section;
+            text += "[" + section + "]\n";
+        }
+        text += std::string(kKeys[i].key) + "=" + std::to_string(Written(i)) + "\n";
+    }
+    return text;
+}
+
+// A tuning record and a data folder of its own: Load reads text as "minigame/minigame.ini",
+// Spoil puts non-default values into a few fields.
 class TuningFile : public ::testing::Test {
 protected:
     bool Load(const std::string& text) {
@@ -150,38 +176,29 @@ TEST(OMiniGameIni, DefaultsAreZeroButTheGoldMineHintTime) {
 }
 
 TEST_F(TuningFile, EveryKeyIsReadFromItsSection) {
-    // Each key gets its own number; floats are thousandths, PeelHold the number itself.
-    std::string text;
-    std::string section;
-    int number = 1000;
-    for (const Key& k : kKeys) {
-        if (section != k.section) {
-            section = k.section;
-            text += "[" + section + "]\n";
-        }
-        text += std::string(k.key) + "=" + std::to_string(number += 1250) + "\n";
-    }
-    ASSERT_TRUE(Load(text));
-    number = 1000;
-    for (const Key& k : kKeys) {
-        number += 1250;
-        double expected = k.kind == FLOAT ? double(float(number) / 1000.0f) : double(number);
-        EXPECT_EQ(k.value(ini), expected) << Name(k);
-    }
+    ASSERT_TRUE(Load(EveryKey()));
+    for (size_t i = 0; i < std::size(kKeys); i++)
+        EXPECT_EQ(kKeys[i].value(ini), Read(kKeys[i], i)) << Name(kKeys[i]);
 }
 
 TEST_F(TuningFile, MissingKeysTakeTheirDefaults) {
-    Spoil();
+    // Every value differs from its default before a file naming a few keys is read.
+    ASSERT_TRUE(Load(EveryKey()));
     ASSERT_TRUE(Load("[Stonemine]\nRock_5_Gravity=250\n[Tavern]\nPeelHold=250\nHintTime=-20\n"
                      "[Goldmine]\nFurnaceBonus=abc\n"));
     EXPECT_FLOAT_EQ(ini.Stonemine.Rock_5_Gravity, 0.25f);
     EXPECT_FLOAT_EQ(ini.Tavern.PeelHold, 250.0f);
     EXPECT_EQ(ini.Tavern.HintTime, -20);
-    EXPECT_EQ(ini.Goldmine.FurnaceBonus, 0);
-    EXPECT_EQ(ini.Goldmine.HintTime, 1);
-    EXPECT_EQ(ini.Farm.Box1x1, 0);
-    EXPECT_EQ(ini.Tavern.EffectHintTime, 0);
+    EXPECT_EQ(ini.Goldmine.FurnaceBonus, 0) << "text reads as 0";
+    const std::string named[] = {"Stonemine.Rock_5_Gravity", "Tavern.PeelHold", "Tavern.HintTime",
+                                 "Goldmine.FurnaceBonus"};
+    for (const Key& k : kKeys) {
+        if (std::find(std::begin(named), std::end(named), Name(k)) == std::end(named)) {
+            EXPECT_EQ(k.value(ini), Default(k)) << Name(k);
+        }
+    }
     // Section and key names are matched as written: "GoldMine" is not "Goldmine".
+    Spoil();
     ASSERT_TRUE(Load("[GoldMine]\nHintTime=8\n[Goldmine]\nhinttime=9\n"));
     EXPECT_EQ(ini.Goldmine.HintTime, 1);
 }

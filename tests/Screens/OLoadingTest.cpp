@@ -128,6 +128,25 @@ protected:
         return rects;
     }
 
+    // The background's draws since the last call: the arguments of each blit, which must be a
+    // blitAlphaRectFxF.
+    std::vector<std::vector<float>> BackgroundDraws() {
+        std::vector<std::vector<float>> draws;
+        EXPECT_TRUE(loading->background.IsValid());
+        if (!loading->background.IsValid())
+            return draws;
+        auto* picture =
+            static_cast<KGraphicHeadless*>(gDataHandler.sheets[loading->background.sheet]->picture);
+        for (const KDrawCall& call : picture->drawCalls()) {
+            if (!call.op.starts_with("blit"))
+                continue;
+            EXPECT_EQ(call.op, "blitAlphaRectFxF");
+            draws.push_back(call.args);
+        }
+        picture->clearDrawCalls();
+        return draws;
+    }
+
     ScopedGameFolders folders;
     ScopedMainWindow root;
     ScopedSoundRecorder sound{gSound};
@@ -163,12 +182,28 @@ TEST_F(LoadingTest, AfterItsFadeInItLoadsFor20MsOfEachStep) {
     EXPECT_FALSE(loading->done);
 }
 
-TEST_F(LoadingTest, TheProgressBarGrowsBy396PixelsOver100PercentOnRenderSteps) {
+TEST_F(LoadingTest, RenderStepsDrawTheFadingBackgroundAndTheProgressBar) {
     Prototypes("TimedEffectProto", 8);
     Start();
     Rects();
     Step(false);
     EXPECT_TRUE(Rects().empty()) << "nothing is drawn between render steps";
+    EXPECT_TRUE(BackgroundDraws().empty());
+    // The background fades in with the screen, drawn at the top-left corner.
+    EXPECT_TRUE(gDataHandler.sheets[loading->background.sheet]->fileName.ends_with(
+        "/data/models/gui/loading_background.jpg"));
+    Step();
+    const std::vector<std::vector<float>> background = BackgroundDraws();
+    ASSERT_EQ(background.size(), 1u);
+    EXPECT_EQ(background[0][4], 0);
+    EXPECT_EQ(background[0][5], 0);
+    EXPECT_FLOAT_EQ(background[0][8], 0.1f);
+    EXPECT_EQ(background[0][8], loading->alpha);
+    const std::vector<std::vector<float>> fading = Rects();
+    ASSERT_EQ(fading.size(), 3u);
+    EXPECT_EQ(fading[0][7], 1) << "the black cover is opaque";
+    EXPECT_EQ(fading[1][7], loading->alpha) << "the bar fades with the screen";
+    EXPECT_EQ(fading[2][7], loading->alpha);
     FadeIn();
     loading->percent = 37.5f;
     Rects();
@@ -178,6 +213,7 @@ TEST_F(LoadingTest, TheProgressBarGrowsBy396PixelsOver100PercentOnRenderSteps) {
     EXPECT_EQ(rects[0], (std::vector<float>{0, 0, 800, 600, 0, 0, 0, 1}));
     EXPECT_EQ(rects[1], (std::vector<float>{201, 292, 597, 312, 0, 0, 0, 1}));
     EXPECT_EQ(rects[2], (std::vector<float>{201, 292, 201 + 148, 312, 0, 1, 0, 1}));
+    EXPECT_EQ(BackgroundDraws().back()[8], 1);
 }
 
 TEST_F(LoadingTest, SoundsComeOnceEveryLoaderCallPassedHalfWayAndMusicAtTheEnd) {

@@ -41,8 +41,10 @@ protected:
         folders.root.write("splash/" + name + ".jpg",
                            encodeJPEG(solidPicture(64, 48, 200, 0, 0, 255)));
     }
-    void Start() {
+    // The first picture looked up is number lastNumber + 1.
+    void Start(uint32_t lastNumber = 0) {
         splash = new OSplash;
+        splash->pictureNumber = lastNumber;
         splash->Create(&host);
     }
     void Step() {
@@ -178,6 +180,7 @@ TEST_F(SplashTest, TheListEndsAtTheFirstMissingOrEmptyKey) {
         const char* name;
         const char* ini; // null: no splash.ini
         std::vector<std::string> shown;
+        uint32_t lastNumber = 0; // the picture number before the first look-up
     };
     const Case cases[] = {
         {"no list", nullptr, {}},
@@ -185,6 +188,7 @@ TEST_F(SplashTest, TheListEndsAtTheFirstMissingOrEmptyKey) {
         {"an empty first value", "[Splash]\n01=\n02=b\n", {}},
         {"a gap", "[Splash]\n01=a\n02=b\n04=d\n", {"a.jpg", "b.jpg"}},
         {"a missing picture keeps its time", "[Splash]\n01=lost\n02=a\n", {"none", "a.jpg"}},
+        {"three digits from 100 on", "[Splash]\n99=a\n100=b\n10=d\n", {"a.jpg", "b.jpg"}, 98},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -194,7 +198,7 @@ TEST_F(SplashTest, TheListEndsAtTheFirstMissingOrEmptyKey) {
             folders.root.write("splash/splash.ini", c.ini);
         steps = 0;
         doneAfterSteps = -1;
-        Start();
+        Start(c.lastNumber);
         const std::vector<std::string> shown = RunToTheEnd();
         if (c.shown.empty()) {
             EXPECT_EQ(doneAfterSteps, 0) << "done from Create, before any step";
