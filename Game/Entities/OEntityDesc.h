@@ -51,6 +51,6 @@ public:
     using OEntityDesc::OEntityDesc;
 
     std::string ScriptName; // its name in script events and calls
-    uint32_t BuildingNumber =
-        1; // which of the buildings of one prototype, 1 to 4 for houses and farms
+    // Which of the buildings of one prototype this is, 1 to 4 for houses and farms.
+    uint32_t BuildingNumber = 1;
 };

@@ -10,6 +10,21 @@
 
 OEntityProtoRegistry* gEntityProtoRegistry = nullptr;
 
+const char* const protoClassNames[PROTO_LIST_COUNT] = {
+    "OUnitProto",
+    "OBuildingProto",
+    "OBackGroundProto",
+    "OPostEffectProto",
+    "OMiniGameUnitProto",
+    "OMiniGameBGProto",
+    "OMiniGameBoxBGProto",
+    "OMiniGameAnimBGProto",
+    "OMiniGameBagBGProto",
+    "OMiniGameMillStoneProto",
+    "OMiniGameStoneBGProto",
+    "OMiniGameGoldStoneProto",
+};
+
 namespace {
 
 // The classes a ".ent" file may name, compared in this order. The kingdom's classes join this

@@ -8,7 +8,8 @@
 //
 // The classes are known by name from a table: each layer adds the classes it builds (the
 // mini-games lie above this library) with AddProtoClass before the loading screen makes the
-// registry. A file whose class is not in the table makes no prototype.
+// registry, under the name protoClassNames gives its list. A file whose class is not in the
+// table makes no prototype.
 
 #include "OEntityDesc.h"
 #include "OEntityProto.h"
@@ -20,20 +21,23 @@
 
 // The twelve lists, one per prototype class.
 enum eProtoList {
-    PROTO_UNITS,          // OUnitProto
-    PROTO_BUILDINGS,      // OBuildingProto
-    PROTO_BACKGROUNDS,    // OBackGroundProto
-    PROTO_POST_EFFECTS,   // OPostEffectProto
-    PROTO_MINIGAME_UNITS, // OMiniGameUnitProto
-    PROTO_MINIGAME_BGS,   // OMiniGameBGProto
-    PROTO_BOX_BGS,        // OMiniGameBoxBGProto
-    PROTO_ANIM_BGS,       // OMiniGameAnimBGProto
-    PROTO_BAG_BGS,        // OMiniGameBagBGProto
-    PROTO_MILL_STONES,    // OMiniGameMillStoneProto
-    PROTO_STONE_BGS,      // OMiniGameStoneBGProto
-    PROTO_GOLD_STONES,    // OMiniGameGoldStoneProto
+    PROTO_UNITS,
+    PROTO_BUILDINGS,
+    PROTO_BACKGROUNDS,
+    PROTO_POST_EFFECTS,
+    PROTO_MINIGAME_UNITS,
+    PROTO_MINIGAME_BGS,
+    PROTO_BOX_BGS,
+    PROTO_ANIM_BGS,
+    PROTO_BAG_BGS,
+    PROTO_MILL_STONES,
+    PROTO_STONE_BGS,
+    PROTO_GOLD_STONES,
     PROTO_LIST_COUNT,
 };
+
+// The [Base] "Class" name of each list's prototype class ("OUnitProto" for PROTO_UNITS).
+extern const char* const protoClassNames[PROTO_LIST_COUNT];
 
 // A prototype class: the [Base] "Class" value that names it (any letter case in the file), the
 // list its prototypes join and how one is made from the file's name.

@@ -1,5 +1,6 @@
 #include "OEntityProtoRegistry.h"
 
+#include "GameFolders.h"
 #include "OFHelper.h"
 #include "OIniReader.h"
 #include "ScopedAppFolder.h"
@@ -8,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <strings.h>
+
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -359,4 +363,37 @@ TEST_F(Registry, ClassesAddedAgainReplaceTheirRow) {
     OEntityProtoRegistry registry;
     EXPECT_TRUE(registry.GetList(PROTO_UNITS).empty());
     EXPECT_EQ(Names(registry, PROTO_POST_EFFECTS), std::vector<std::string>{"a.ent"});
+}
+
+TEST(RegistrySampleData, EveryListedFileNamesAGameClass) {
+    for (int list = 0; list < PROTO_LIST_COUNT; list++)
+        OEntityProtoRegistry::AddProtoClass(
+            {protoClassNames[list], eProtoList(list), MakeProto<TestProto>});
+    ScopedGameFolders folders;
+    folders.Generate({"entities"}, true);
+    OEntityProtoRegistry registry;
+
+    OIniReader listed;
+    ASSERT_TRUE(listed.SetIni(folders.Data("entities/entities.dat").c_str()));
+    const long num = listed.getValue("ent", "Num", 0);
+    ASSERT_GT(num, 0);
+    size_t made = 0;
+    for (int list = 0; list < PROTO_LIST_COUNT; list++)
+        made += registry.GetList(eProtoList(list)).size();
+    EXPECT_EQ(made, size_t(num)) << "a listed file names no class of the game";
+
+    // Each file's prototype is in the list of its class, under the file's name.
+    for (long index = 0; index < num; index++) {
+        std::string path = listed.GetString("ent", Format("%02u", unsigned(index)).c_str());
+        OIniReader ent;
+        ASSERT_TRUE(ent.SetIni(folders.Data(path).c_str())) << path;
+        std::string className = ent.GetString("Base", "Class");
+        int list = 0;
+        while (list < PROTO_LIST_COUNT && strcasecmp(protoClassNames[list], className.c_str()) != 0)
+            list++;
+        ASSERT_LT(list, PROTO_LIST_COUNT) << path << " names " << className;
+        std::vector<std::string> names = Names(registry, eProtoList(list));
+        std::string name = path.substr(path.find_last_of("/\\") + 1);
+        EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << path;
+    }
 }
