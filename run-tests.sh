@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs every test:
 #   1. the unit and integration tests;
-#   2. the same tests under AddressSanitizer and UndefinedBehaviorSanitizer;
-#   3. every file parser's fuzz target (libFuzzer) for a short, fixed time.
+#   2. the same tests under AddressSanitizer and UndefinedBehaviorSanitizer, in a clang build
+#      that also makes the fuzz targets;
+#   3. every file parser's fuzz target (libFuzzer) for a short, fixed time, several at once.
 # Exits non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -19,34 +20,44 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$JOBS"
 ctest --test-dir build --output-on-failure -j"$JOBS"
 
-echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer"
-cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DVELMARRA_SANITIZE=ON \
-  -DCMAKE_CXX_FLAGS="-O1" >/dev/null
-cmake --build build-asan -j"$JOBS"
+echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer (clang, with the fuzz targets)"
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS="-O1" \
+  -DVELMARRA_FUZZ=ON >/dev/null
+cmake --build build-fuzz -j"$JOBS"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ctest --test-dir build-asan --output-on-failure -j"$JOBS"
+  ctest --test-dir build-fuzz --output-on-failure -j"$JOBS"
 
-echo "== fuzz targets (${FUZZ_SECONDS} s each)"
-CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DVELMARRA_FUZZ=ON -DVELMARRA_TESTS=OFF >/dev/null
-cmake --build build-fuzz -j"$JOBS" --target fuzzers
-passed=0
-failed=0
-for fuzzer in build-fuzz/fuzz/fuzz_*; do
-  [ -x "$fuzzer" ] || continue
+echo "== fuzz targets (${FUZZ_SECONDS} s each, ${JOBS} at a time)"
+rm -rf fuzz-out/results
+mkdir -p fuzz-out/results
+fuzz_one() {
+  local fuzzer=$1 name corpus seeds
   name=$(basename "$fuzzer")
   corpus="fuzz-out/${name#fuzz_}"
-  mkdir -p "$corpus"
   seeds="tests/fuzz/corpus/${name#fuzz_}"
+  mkdir -p "$corpus"
   [ -d "$seeds" ] && cp -n "$seeds"/* "$corpus"/ 2>/dev/null || true
-  echo "-- $name"
   if "$fuzzer" -max_total_time="$FUZZ_SECONDS" -timeout=10 -rss_limit_mb=2048 \
        -print_final_stats=0 -artifact_prefix="fuzz-out/$name-" "$corpus" >"fuzz-out/$name.log" 2>&1; then
-    passed=$((passed + 1))
+    touch "fuzz-out/results/$name.passed"
   else
-    failed=$((failed + 1))
-    tail -n 60 "fuzz-out/$name.log"
+    touch "fuzz-out/results/$name.failed"
   fi
+}
+for fuzzer in build-fuzz/fuzz/fuzz_*; do
+  [ -x "$fuzzer" ] || continue
+  while [ "$(jobs -rp | wc -l)" -ge "$JOBS" ]; do wait -n || true; done
+  echo "-- $(basename "$fuzzer")"
+  fuzz_one "$fuzzer" &
 done
+wait
+for failed in fuzz-out/results/*.failed; do
+  [ -e "$failed" ] || continue
+  name=$(basename "$failed" .failed)
+  echo "-- $name failed:"
+  tail -n 60 "fuzz-out/$name.log"
+done
+passed=$(find fuzz-out/results -name '*.passed' | wc -l)
+failed=$(find fuzz-out/results -name '*.failed' | wc -l)
 echo "fuzz: $passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+[ "$failed" -eq 0 ] && [ "$passed" -gt 0 ]

@@ -46,6 +46,7 @@ public:
     // Opens the engine window and shows the splash. When the window cannot be made the failure
     // is logged and shown and false is returned; nothing else is done, no OpenGL call made.
     bool Create();
+    using OGismo::Create;
     // Frames until the engine window's quit flag is set.
     void Loop();
     // One frame: the steps, the frame presented (with its events), then the flags the steps

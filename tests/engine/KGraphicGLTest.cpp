@@ -11,7 +11,6 @@
 #include <sstream>
 
 namespace {
-const Rgba kBlack{0, 0, 0, 0};
 
 class KGraphicGLTest : public testing::Test {
 protected:
