@@ -5,6 +5,7 @@
 #include "OIniReader.h"
 
 #include <strings.h>
+#include <cctype>
 
 #include <algorithm>
 
@@ -57,9 +58,6 @@ constexpr uint32_t kStageCount = sizeof kStageLists / sizeof kStageLists[0];
 // From stage 10 on only the prototypes that load before the main menu are loaded.
 constexpr uint32_t kFirstChoosingStage = 10;
 
-// A listed file takes a line "NN=..." of its own, at least three characters long.
-constexpr size_t kShortestListLine = 3;
-
 } // namespace
 
 void OEntityProtoRegistry::AddProtoClass(const sProtoClass& protoClass) {
@@ -84,6 +82,32 @@ OEntityProtoRegistry::~OEntityProtoRegistry() {
     }
 }
 
+std::vector<long> OEntityProtoRegistry::IndicesToRead(const std::vector<unsigned char>& text,
+                                                      long num) {
+    // A key is found at the start of a line or of a long line's next piece, so its digits are
+    // the tail of a run of digits right before a '='. Every tail of every such run is a
+    // candidate; tails of more than ten digits are above any count.
+    constexpr size_t kLongestIndex = 10;
+    std::vector<long> indices;
+    for (size_t at = 0; at < text.size(); at++) {
+        if (text[at] != '=')
+            continue;
+        long index = 0, scale = 1;
+        for (size_t length = 1; length <= std::min(at, kLongestIndex); length++) {
+            unsigned char digit = text[at - length];
+            if (!isdigit(digit))
+                break;
+            index += (digit - '0') * scale;
+            scale *= 10;
+            if (index < num)
+                indices.push_back(index);
+        }
+    }
+    std::sort(indices.begin(), indices.end());
+    indices.erase(std::unique(indices.begin(), indices.end()), indices.end());
+    return indices;
+}
+
 void OEntityProtoRegistry::Load() {
     std::vector<unsigned char> text;
     if (KResource::readWholeFile(gFH.MakeFullPath("entities/entities.dat"), text) != K_RES_OK)
@@ -91,11 +115,7 @@ void OEntityProtoRegistry::Load() {
     OIniReader list;
     if (!list.setIni(reinterpret_cast<const char*>(text.data()), long(text.size())))
         return;
-    // Indices past what the text can hold find no key and would read nothing: a count far
-    // above the file's size is not walked.
-    long num = list.getValue("ent", "Num", 0);
-    long count = std::clamp(num, 0L, long(text.size() / kShortestListLine));
-    for (long index = 0; index < count; index++) {
+    for (long index : IndicesToRead(text, list.getValue("ent", "Num", 0))) {
         std::string relative = list.GetString("ent", Format("%02u", unsigned(index)).c_str());
         sFileData file;
         file.path = gFH.MakeFullPath(relative.c_str());

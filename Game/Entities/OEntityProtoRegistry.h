@@ -66,6 +66,11 @@ public:
     // (without regard to letter case) is replaced.
     static void AddProtoClass(const sProtoClass& protoClass);
 
+    // The indices below num, in ascending order, whose key "NN=" the list text could hold;
+    // every other index finds nothing. Every look-up reads the whole text, so a damaged Num is
+    // never walked index by index.
+    static std::vector<long> IndicesToRead(const std::vector<unsigned char>& text, long num);
+
     // Reads the list and the ".ent" files. A missing list leaves every list empty.
     OEntityProtoRegistry();
     OEntityProtoRegistry(const OEntityProtoRegistry&) = delete;

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <strings.h>
 
 #include <algorithm>
@@ -353,6 +354,33 @@ TEST_F(Registry, ACountBeyondTheFileIsNotWalked) {
     dir.write("data/entities/entities.dat", "[ent]\nNum=3\n00=entities/a.ent\n02=entities/b.ent\n");
     OEntityProtoRegistry gapped;
     EXPECT_EQ(Names(gapped, PROTO_POST_EFFECTS), (std::vector<std::string>{"a.ent", "b.ent"}));
+}
+
+TEST(RegistryList, OnlyIndicesTheTextCanNameAreRead) {
+    struct Case {
+        const char* text;
+        long num;
+        std::vector<long> expected;
+    };
+    const Case cases[] = {
+        {"[ent]\nNum=2\n00=a.ent\n01=b.ent\n", 2, {0, 1}},
+        {"[ent]\nNum=1\n00=a.ent\n01=b.ent\n", 1, {0}},
+        {"[ent]\nNum=-4\n00=a.ent\n", -4, {}},
+        // a gap, and keys out of order
+        {"[ent]\nNum=9\n07=b.ent\n00=a.ent\n", 9, {0, 7}},
+        // a damaged count over a list without keys reads nothing
+        {"[ent]\nNum=2147483647\nno keys here\n", 2147483647, {}},
+        {"", 5, {}},
+        // every tail of a run of digits may start a long line's next piece
+        {"[ent]\n123=x\n", 1000, {3, 23, 123}},
+        {"x42=y\n", 1000, {2, 42}},
+        {"99999999999999999999=x\n", 2147483647, {9, 99, 999, 9999, 99999, 999999, 9999999,
+                                                   99999999, 999999999}},
+    };
+    for (const Case& c : cases) {
+        std::vector<unsigned char> text(c.text, c.text + strlen(c.text));
+        EXPECT_EQ(OEntityProtoRegistry::IndicesToRead(text, c.num), c.expected) << c.text;
+    }
 }
 
 TEST_F(Registry, ClassesAddedAgainReplaceTheirRow) {
