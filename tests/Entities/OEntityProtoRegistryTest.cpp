@@ -85,6 +85,20 @@ protected:
         dir.write("data/" + path,
                   "[Base]\nClass=" + std::string(kTestClasses[list]) + "\n" + extra);
     }
+    struct sEnt {
+        std::string path;
+        eProtoList list;
+        std::string extra = ""; // lines after the class
+    };
+    // Writes the ".ent" files and lists them in this order.
+    void ListEnts(const std::vector<sEnt>& ents) {
+        std::vector<std::string> paths;
+        for (const sEnt& ent : ents) {
+            Ent(ent.path, ent.list, ent.extra);
+            paths.push_back(ent.path);
+        }
+        List(paths);
+    }
     // Calls LoadOneResource until it reports the end; the number of calls that did not.
     int LoadAll(OEntityProtoRegistry& registry) {
         int calls = 0;
@@ -160,8 +174,7 @@ TEST_F(Registry, NamesLoseTheirFolderAndIgnoreLetterCase) {
 }
 
 TEST_F(Registry, DescriptionMakersLoadOnFirstUseOnly) {
-    Ent("entities/house.ent", PROTO_BUILDINGS);
-    List({"entities/house.ent"});
+    ListEnts({{"entities/house.ent", PROTO_BUILDINGS}});
     OEntityProtoRegistry registry;
     auto first = registry.CreateDefaultBuildingDesc("house.ent");
     auto second = registry.CreateDefaultBuildingDesc("house.ent");
@@ -248,8 +261,7 @@ TEST_F(Registry, WithoutPrototypesLoadingEndsAfterTwelveCalls) {
 }
 
 TEST_F(Registry, OnePostEffectLoadsOnTheFirstCall) {
-    Ent("entities/ship.ent", PROTO_POST_EFFECTS);
-    List({"entities/ship.ent"});
+    ListEnts({{"entities/ship.ent", PROTO_POST_EFFECTS}});
     OEntityProtoRegistry registry;
     EXPECT_EQ(registry.GetAllResourcesNum(), 1u);
     EXPECT_FALSE(registry.LoadOneResource());
@@ -263,20 +275,17 @@ TEST_F(Registry, OnePostEffectLoadsOnTheFirstCall) {
 TEST_F(Registry, StagedLoadingVisitsTheListsInStageOrder) {
     // Listed against the stage order; backgrounds and mini-game backgrounds never load here,
     // and a building or person that does not preload still takes its call.
-    Ent("entities/man.ent", PROTO_UNITS);
-    Ent("entities/vuzede.ent", PROTO_UNITS, "Preload=false\n");
-    Ent("entities/house.ent", PROTO_BUILDINGS, "Preload=false\n");
-    Ent("entities/sawmill.ent", PROTO_BUILDINGS);
-    Ent("entities/cloud.ent", PROTO_BACKGROUNDS);
-    Ent("entities/mgbg.ent", PROTO_MINIGAME_BGS);
-    Ent("entities/worker.ent", PROTO_MINIGAME_UNITS);
-    Ent("entities/gold1.ent", PROTO_GOLD_STONES);
-    Ent("entities/gold2.ent", PROTO_GOLD_STONES);
-    Ent("entities/box.ent", PROTO_BOX_BGS);
-    Ent("entities/ship.ent", PROTO_POST_EFFECTS);
-    List({"entities/man.ent", "entities/vuzede.ent", "entities/house.ent", "entities/sawmill.ent",
-          "entities/cloud.ent", "entities/mgbg.ent", "entities/worker.ent", "entities/gold1.ent",
-          "entities/gold2.ent", "entities/box.ent", "entities/ship.ent"});
+    ListEnts({{"entities/man.ent", PROTO_UNITS},
+              {"entities/vuzede.ent", PROTO_UNITS, "Preload=false\n"},
+              {"entities/house.ent", PROTO_BUILDINGS, "Preload=false\n"},
+              {"entities/sawmill.ent", PROTO_BUILDINGS},
+              {"entities/cloud.ent", PROTO_BACKGROUNDS},
+              {"entities/mgbg.ent", PROTO_MINIGAME_BGS},
+              {"entities/worker.ent", PROTO_MINIGAME_UNITS},
+              {"entities/gold1.ent", PROTO_GOLD_STONES},
+              {"entities/gold2.ent", PROTO_GOLD_STONES},
+              {"entities/box.ent", PROTO_BOX_BGS},
+              {"entities/ship.ent", PROTO_POST_EFFECTS}});
     OEntityProtoRegistry registry;
     EXPECT_EQ(registry.GetAllResourcesNum(), 9u);
 
@@ -290,19 +299,16 @@ TEST_F(Registry, StagedLoadingVisitsTheListsInStageOrder) {
 }
 
 TEST_F(Registry, WorldsUnloadWhatTheyLoaded) {
-    Ent("entities/man.ent", PROTO_UNITS);
-    Ent("entities/vuzede.ent", PROTO_UNITS, "Preload=false\n");
-    Ent("entities/queen.ent", PROTO_UNITS, "Preload=false\n");
-    Ent("entities/house.ent", PROTO_BUILDINGS, "Preload=false\n");
-    Ent("entities/sawmill.ent", PROTO_BUILDINGS);
-    Ent("entities/cloud.ent", PROTO_BACKGROUNDS);
-    Ent("entities/sky.ent", PROTO_BACKGROUNDS);
-    Ent("entities/mgbg1.ent", PROTO_MINIGAME_BGS);
-    Ent("entities/mgbg2.ent", PROTO_MINIGAME_BGS);
-    Ent("entities/box.ent", PROTO_BOX_BGS);
-    List({"entities/man.ent", "entities/vuzede.ent", "entities/queen.ent", "entities/house.ent",
-          "entities/sawmill.ent", "entities/cloud.ent", "entities/sky.ent", "entities/mgbg1.ent",
-          "entities/mgbg2.ent", "entities/box.ent"});
+    ListEnts({{"entities/man.ent", PROTO_UNITS},
+              {"entities/vuzede.ent", PROTO_UNITS, "Preload=false\n"},
+              {"entities/queen.ent", PROTO_UNITS, "Preload=false\n"},
+              {"entities/house.ent", PROTO_BUILDINGS, "Preload=false\n"},
+              {"entities/sawmill.ent", PROTO_BUILDINGS},
+              {"entities/cloud.ent", PROTO_BACKGROUNDS},
+              {"entities/sky.ent", PROTO_BACKGROUNDS},
+              {"entities/mgbg1.ent", PROTO_MINIGAME_BGS},
+              {"entities/mgbg2.ent", PROTO_MINIGAME_BGS},
+              {"entities/box.ent", PROTO_BOX_BGS}});
     OEntityProtoRegistry registry;
     LoadAll(registry);
     registry.CreateDefaultUnitDesc("vuzede.ent");
@@ -332,11 +338,10 @@ TEST_F(Registry, WorldsUnloadWhatTheyLoaded) {
 }
 
 TEST_F(Registry, TheRegistryDeletesItsPrototypesListByList) {
-    Ent("entities/box.ent", PROTO_BOX_BGS);
-    Ent("entities/man.ent", PROTO_UNITS);
-    Ent("entities/house.ent", PROTO_BUILDINGS);
-    Ent("entities/woman.ent", PROTO_UNITS);
-    List({"entities/box.ent", "entities/man.ent", "entities/house.ent", "entities/woman.ent"});
+    ListEnts({{"entities/box.ent", PROTO_BOX_BGS},
+              {"entities/man.ent", PROTO_UNITS},
+              {"entities/house.ent", PROTO_BUILDINGS},
+              {"entities/woman.ent", PROTO_UNITS}});
     { OEntityProtoRegistry registry; }
     EXPECT_EQ(gEvents, (std::vector<std::string>{"delete man.ent", "delete woman.ent",
                                                  "delete house.ent", "delete box.ent"}));
@@ -384,8 +389,7 @@ TEST(RegistryList, OnlyIndicesTheTextCanNameAreRead) {
 }
 
 TEST_F(Registry, ClassesAddedAgainReplaceTheirRow) {
-    Ent("entities/a.ent", PROTO_UNITS);
-    List({"entities/a.ent"});
+    ListEnts({{"entities/a.ent", PROTO_UNITS}});
     OEntityProtoRegistry::AddProtoClass(
         {"testunitproto", PROTO_POST_EFFECTS, MakeProto<TestProto>});
     OEntityProtoRegistry registry;
