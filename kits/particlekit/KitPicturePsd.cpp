@@ -76,9 +76,10 @@ bool DecodeKitPsd(const uint8_t* data, size_t size, sKitPicture& out) {
     size_t rowBytes = size_t(width) * sampleBytes;
     size_t plane = rowBytes * height;
     std::vector<uint8_t> row(rowBytes);
-    const uint8_t* rle = p + size_t(channels) * height * 2; // after the row byte counts
-    if (compression == 1 && size_t(channels) * height * 2 > size_t(end - p))
+    const size_t rowCounts = size_t(channels) * height * 2; // before the RLE rows
+    if (compression == 1 && rowCounts > size_t(end - p))
         return false;
+    const uint8_t* rle = compression == 1 ? p + rowCounts : p;
     for (unsigned c = 0; c < used; c++) {
         for (uint32_t y = 0; y < height; y++) {
             const uint8_t* source;

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 using namespace ParticleKit;
 
 namespace {
@@ -177,6 +179,27 @@ Bytes MakeTgaRle24() {
     return b;
 }
 
+// Declares another size in a JP2's header box and its codestream's SIZ marker, leaving the
+// tiles and the coded data as they are.
+void SetJpeg2000Side(Bytes& b, uint32_t side) {
+    auto put = [&](size_t at) {
+        for (int i = 0; i < 4; i++)
+            b[at + size_t(i)] = uint8_t(side >> (24 - 8 * i));
+    };
+    for (size_t i = 0; i + 14 <= b.size(); i++) {
+        if (std::memcmp(&b[i], "ihdr", 4) == 0) {
+            put(i + 4);
+            put(i + 8);
+        }
+        if (b[i] == 0xFF && b[i + 1] == 0x51) {
+            put(i + 6);
+            put(i + 10);
+            return;
+        }
+    }
+    FAIL() << "no SIZ marker";
+}
+
 // Colour-mapped TGA: a palette of the six colours (24-bit), indices in stored order.
 Bytes MakeTgaMapped() {
     Bytes b(18, 0);
@@ -299,4 +322,22 @@ TEST(KitPicture, OversizedPicturesAreNotRead) {
     Bytes dds = MakeDdsBgra();
     dds[12] = 0xFF, dds[13] = 0xFF, dds[14] = 0xFF; // height 16 million
     EXPECT_FALSE(DecodeKitPicture(dds.data(), dds.size(), picture));
+}
+
+// A few bytes of JP2 header must not make OpenJPEG set up or decode gigabytes.
+TEST(KitPicture, Jpeg2000HeadersDeclaringTooMuchAreRefused) {
+    // 16 components in 16 × 16 tiles read (the first four) while the picture is small...
+    Bytes tiled = EncodeJpeg2000Grey(64, 16, 16);
+    sKitPicture picture;
+    ASSERT_TRUE(DecodeKitPicture(tiled.data(), tiled.size(), picture));
+    EXPECT_EQ(Bytes(picture.rgba.begin(), picture.rgba.begin() + 4), (Bytes{0, 10, 20, 30}));
+    // ...but not as 1024 pixels square: 4096 tiles of 16 components each.
+    SetJpeg2000Side(tiled, 1024);
+    EXPECT_FALSE(DecodeKitPicture(tiled.data(), tiled.size(), picture));
+
+    // Five full-size components at the largest side hold more than four channels' samples.
+    Bytes five = EncodeJpeg2000Grey(64, 5, 0);
+    ASSERT_TRUE(DecodeKitPicture(five.data(), five.size(), picture));
+    SetJpeg2000Side(five, sKitPicture::kMaxSide);
+    EXPECT_FALSE(DecodeKitPicture(five.data(), five.size(), picture));
 }

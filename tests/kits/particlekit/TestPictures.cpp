@@ -43,28 +43,17 @@ OPJ_BOOL SeekBytes(OPJ_OFF_T to, void* user) {
     static_cast<sSink*>(user)->at = size_t(to);
     return OPJ_TRUE;
 }
-} // namespace
 
-Bytes EncodeJpeg2000(unsigned width, unsigned height, const Bytes& rgba, bool alpha) {
-    unsigned comps = alpha ? 4 : 3;
-    opj_image_cmptparm_t parameters[4]{};
-    for (unsigned c = 0; c < comps; c++) {
-        parameters[c].dx = parameters[c].dy = 1;
-        parameters[c].w = width;
-        parameters[c].h = height;
-        parameters[c].prec = 8;
-    }
-    opj_image_t* image = opj_image_create(comps, parameters, OPJ_CLRSPC_SRGB);
-    image->x1 = width;
-    image->y1 = height;
-    if (alpha)
-        image->comps[3].alpha = 1;
-    for (size_t i = 0; i < size_t(width) * height; i++)
-        for (unsigned c = 0; c < comps; c++)
-            image->comps[c].data[i] = rgba[i * 4 + c];
+// Encodes and frees image: lossless, one resolution, tiles of tile × tile pixels when tile is
+// not 0.
+Bytes Compress(opj_image_t* image, unsigned tile) {
     opj_cparameters_t settings;
     opj_set_default_encoder_parameters(&settings);
     settings.numresolution = 1;
+    if (tile) {
+        settings.tile_size_on = OPJ_TRUE;
+        settings.cp_tdx = settings.cp_tdy = int(tile);
+    }
     opj_codec_t* codec = opj_create_compress(OPJ_CODEC_JP2);
     EXPECT_TRUE(opj_setup_encoder(codec, &settings, image));
     sSink out;
@@ -79,6 +68,42 @@ Bytes EncodeJpeg2000(unsigned width, unsigned height, const Bytes& rgba, bool al
     opj_destroy_codec(codec);
     opj_image_destroy(image);
     return out.bytes;
+}
+
+opj_image_t* CreateImage(unsigned width, unsigned height, unsigned comps,
+                         OPJ_COLOR_SPACE colourSpace) {
+    std::vector<opj_image_cmptparm_t> parameters(comps);
+    for (opj_image_cmptparm_t& parameter : parameters) {
+        parameter = {};
+        parameter.dx = parameter.dy = 1;
+        parameter.w = width;
+        parameter.h = height;
+        parameter.prec = 8;
+    }
+    opj_image_t* image = opj_image_create(comps, parameters.data(), colourSpace);
+    image->x1 = width;
+    image->y1 = height;
+    return image;
+}
+} // namespace
+
+Bytes EncodeJpeg2000(unsigned width, unsigned height, const Bytes& rgba, bool alpha) {
+    unsigned comps = alpha ? 4 : 3;
+    opj_image_t* image = CreateImage(width, height, comps, OPJ_CLRSPC_SRGB);
+    if (alpha)
+        image->comps[3].alpha = 1;
+    for (size_t i = 0; i < size_t(width) * height; i++)
+        for (unsigned c = 0; c < comps; c++)
+            image->comps[c].data[i] = rgba[i * 4 + c];
+    return Compress(image, 0);
+}
+
+Bytes EncodeJpeg2000Grey(unsigned side, unsigned comps, unsigned tile) {
+    opj_image_t* image = CreateImage(side, side, comps, OPJ_CLRSPC_GRAY);
+    for (unsigned c = 0; c < comps; c++)
+        for (size_t i = 0; i < size_t(side) * side; i++)
+            image->comps[c].data[i] = int(c * 10 + i % 7);
+    return Compress(image, tile);
 }
 
 Bytes MakeTga32(unsigned width, unsigned height, const Bytes& rgba, bool topDown) {

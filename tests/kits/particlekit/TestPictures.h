@@ -15,6 +15,9 @@ Image ToImage(unsigned width, unsigned height, const Bytes& rgba);
 Bytes ToBytes(const std::string& file);
 // JP2, lossless; 3 components, or 4 with alpha.
 Bytes EncodeJpeg2000(unsigned width, unsigned height, const Bytes& rgba, bool alpha);
+// JP2 of side × side pixels in comps grey components, in tiles of tile × tile pixels (one
+// tile when 0).
+Bytes EncodeJpeg2000Grey(unsigned side, unsigned comps, unsigned tile);
 // Uncompressed 32-bit BGRA, stored bottom-up (or top-down).
 Bytes MakeTga32(unsigned width, unsigned height, const Bytes& rgba, bool topDown = false);
 
