@@ -274,9 +274,7 @@ bool KGraphicGL::upload(bool hiQuality, bool hasAlpha) {
     for (auto& buffer : _pixelBuffers)
         std::vector<unsigned char>().swap(buffer);
     // Spliced backgrounds are always filtered linearly.
-    if (_textureCount > 0)
-        setTextureQuality(true);
-    setTextureQuality(_linearFiltering);
+    setTextureQuality(_textureCount > 0 || _linearFiltering);
     return true;
 }
 
