@@ -274,9 +274,7 @@ bool KGraphicGL::upload(bool hiQuality, bool hasAlpha) {
     for (auto& buffer : _pixelBuffers)
         std::vector<unsigned char>().swap(buffer);
     // Spliced backgrounds are always filtered linearly.
-    if (_textureCount > 0)
-        setTextureQuality(true);
-    setTextureQuality(_linearFiltering);
+    setTextureQuality(_textureCount > 0 || _linearFiltering);
     return true;
 }
 
@@ -488,11 +486,12 @@ void KGraphicGL::genericBlit(float sx1, float sy1, float sx2, float sy2, float x
 }
 
 // The rectangle blit shared by the plain, turned and zoomed members: top-left corner at
-// (dx, y) in the projection, or, with a transform, turned and zoomed about the pivot. The short
-// members cut positions and sizes to whole pixels.
-void KGraphicGL::placeRect(float sx1, float sy1, float sx2, float sy2, float dx, float y,
+// (dx, dy), or, with a transform, turned and zoomed about the pivot. The short members cut
+// positions and sizes to whole pixels and flip y in 16-bit arithmetic, as their numbers are.
+void KGraphicGL::placeRect(float sx1, float sy1, float sx2, float sy2, float dx, float dy,
                            float angle, float zoom, bool flipX, bool flipY, float cx, float cy,
                            bool transform, bool wholePixels) const {
+    float y = wholePixels ? short(screenHeight - short(dy)) : screenHeight - dy;
     const float px = cx + (sx2 - sx1) / 2;
     const float py = cy + (sy2 - sy1) / 2;
     Placement at;
@@ -509,59 +508,60 @@ void KGraphicGL::placeRect(float sx1, float sy1, float sx2, float sy2, float dx,
     }
 }
 
-void KGraphicGL::blitRect(float sx1, float sy1, float sx2, float sy2, short dx, short dy,
-                          bool flipX, bool flipY) {
+// The opaque members: blending off, the colour as it is; a spliced picture goes to the
+// spliced blit.
+void KGraphicGL::opaqueRect(float sx1, float sy1, float sx2, float sy2, float dx, float dy,
+                            float angle, float zoom, bool flipX, bool flipY, float cx, float cy,
+                            bool transform, bool wholePixels) {
     if (_textureCount > 0) {
-        blitSplicedRectFxF(sx1, sy1, sx2, sy2, dx, dy, 0, 1, flipX, flipY, 0, 0);
+        blitSplicedRectFxF(sx1, sy1, sx2, sy2, dx, dy, angle, zoom, flipX, flipY, cx, cy);
         return;
     }
+    if (zoom <= 0)
+        return;
     glDisable(GL_BLEND);
-    placeRect(sx1, sy1, sx2, sy2, dx, short(screenHeight - dy), 0, 1, flipX, flipY, 0, 0, false,
-              true);
+    placeRect(sx1, sy1, sx2, sy2, dx, dy, angle, zoom, flipX, flipY, cx, cy, transform,
+              wholePixels);
+}
+
+// The blended members with alpha: turned and zoomed only when asked, the colour white after.
+void KGraphicGL::alphaRectFx(float sx1, float sy1, float sx2, float sy2, float dx, float dy,
+                             float angle, float zoom, float alpha, bool flipX, bool flipY, float cx,
+                             float cy, bool wholePixels) const {
+    if (zoom <= 0 || alpha <= 0)
+        return;
+    applyBlitColor(alpha);
+    blendOn();
+    placeRect(sx1, sy1, sx2, sy2, dx, dy, angle, zoom, flipX, flipY, cx, cy,
+              angle != 0 || zoom != 1, wholePixels);
+    glColor4f(1, 1, 1, 1);
+}
+
+void KGraphicGL::blitRect(float sx1, float sy1, float sx2, float sy2, short dx, short dy,
+                          bool flipX, bool flipY) {
+    opaqueRect(sx1, sy1, sx2, sy2, dx, dy, 0, 1, flipX, flipY, 0, 0, false, true);
 }
 
 void KGraphicGL::blitRectF(float sx1, float sy1, float sx2, float sy2, float dx, float dy,
                            bool flipX, bool flipY) {
-    if (_textureCount > 0) {
-        blitSplicedRectFxF(sx1, sy1, sx2, sy2, dx, dy, 0, 1, flipX, flipY, 0, 0);
-        return;
-    }
-    glDisable(GL_BLEND);
-    placeRect(sx1, sy1, sx2, sy2, dx, screenHeight - dy, 0, 1, flipX, flipY, 0, 0, false, false);
+    opaqueRect(sx1, sy1, sx2, sy2, dx, dy, 0, 1, flipX, flipY, 0, 0, false, false);
 }
 
 void KGraphicGL::blitRectFx(float sx1, float sy1, float sx2, float sy2, short dx, short dy,
                             float angle, float zoom, bool flipX, bool flipY, float cx, float cy) {
-    if (_textureCount > 0) {
-        blitSplicedRectFxF(sx1, sy1, sx2, sy2, dx, dy, angle, zoom, flipX, flipY, cx, cy);
-        return;
-    }
-    if (zoom <= 0)
-        return;
-    glDisable(GL_BLEND);
-    placeRect(sx1, sy1, sx2, sy2, dx, short(screenHeight - dy), angle, zoom, flipX, flipY, cx, cy,
-              true, true);
+    opaqueRect(sx1, sy1, sx2, sy2, dx, dy, angle, zoom, flipX, flipY, cx, cy, true, true);
 }
 
 void KGraphicGL::blitRectFxF(float sx1, float sy1, float sx2, float sy2, float dx, float dy,
                              float angle, float zoom, bool flipX, bool flipY, float cx, float cy) {
-    if (_textureCount > 0) {
-        blitSplicedRectFxF(sx1, sy1, sx2, sy2, dx, dy, angle, zoom, flipX, flipY, cx, cy);
-        return;
-    }
-    if (zoom <= 0)
-        return;
-    glDisable(GL_BLEND);
-    placeRect(sx1, sy1, sx2, sy2, dx, screenHeight - dy, angle, zoom, flipX, flipY, cx, cy, true,
-              false);
+    opaqueRect(sx1, sy1, sx2, sy2, dx, dy, angle, zoom, flipX, flipY, cx, cy, true, false);
 }
 
 void KGraphicGL::blitAlphaRect(float sx1, float sy1, float sx2, float sy2, short dx, short dy,
                                bool flipX, bool flipY) {
     blendOn();
     applyBlitColor(1);
-    placeRect(sx1, sy1, sx2, sy2, dx, short(screenHeight - dy), 0, 1, flipX, flipY, 0, 0, false,
-              true);
+    placeRect(sx1, sy1, sx2, sy2, dx, dy, 0, 1, flipX, flipY, 0, 0, false, true);
 }
 
 void KGraphicGL::blitAlphaRectF(float sx1, float sy1, float sx2, float sy2, float dx, float dy,
@@ -572,19 +572,13 @@ void KGraphicGL::blitAlphaRectF(float sx1, float sy1, float sx2, float sy2, floa
     }
     blendOn();
     applyBlitColor(1);
-    placeRect(sx1, sy1, sx2, sy2, dx, screenHeight - dy, 0, 1, flipX, flipY, 0, 0, false, false);
+    placeRect(sx1, sy1, sx2, sy2, dx, dy, 0, 1, flipX, flipY, 0, 0, false, false);
 }
 
 void KGraphicGL::blitAlphaRectFx(float sx1, float sy1, float sx2, float sy2, short dx, short dy,
                                  float angle, float zoom, float alpha, bool flipX, bool flipY,
                                  float cx, float cy) {
-    if (zoom <= 0 || alpha <= 0)
-        return;
-    applyBlitColor(alpha);
-    blendOn();
-    placeRect(sx1, sy1, sx2, sy2, dx, short(screenHeight - dy), angle, zoom, flipX, flipY, cx, cy,
-              angle != 0 || zoom != 1, true);
-    glColor4f(1, 1, 1, 1);
+    alphaRectFx(sx1, sy1, sx2, sy2, dx, dy, angle, zoom, alpha, flipX, flipY, cx, cy, true);
 }
 
 void KGraphicGL::blitAlphaRectFxF(float sx1, float sy1, float sx2, float sy2, float dx, float dy,
@@ -595,13 +589,7 @@ void KGraphicGL::blitAlphaRectFxF(float sx1, float sy1, float sx2, float sy2, fl
                                 cy);
         return;
     }
-    if (zoom <= 0 || alpha <= 0)
-        return;
-    applyBlitColor(alpha);
-    blendOn();
-    placeRect(sx1, sy1, sx2, sy2, dx, screenHeight - dy, angle, zoom, flipX, flipY, cx, cy,
-              angle != 0 || zoom != 1, false);
-    glColor4f(1, 1, 1, 1);
+    alphaRectFx(sx1, sy1, sx2, sy2, dx, dy, angle, zoom, alpha, flipX, flipY, cx, cy, false);
 }
 
 void KGraphicGL::blitSplicedRectFx(float sx1, float sy1, float sx2, float sy2, short dx, short dy,

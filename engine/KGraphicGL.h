@@ -125,9 +125,15 @@ private:
     // The same on whole pixels (position and size cut towards zero), binding first.
     void genericBlit(float sx1, float sy1, float sx2, float sy2, float x, float y, bool flipX,
                      bool flipY, const Placement& at) const;
-    void placeRect(float sx1, float sy1, float sx2, float sy2, float dx, float y, float angle,
+    void placeRect(float sx1, float sy1, float sx2, float sy2, float dx, float dy, float angle,
                    float zoom, bool flipX, bool flipY, float cx, float cy, bool transform,
                    bool wholePixels) const;
+    void opaqueRect(float sx1, float sy1, float sx2, float sy2, float dx, float dy, float angle,
+                    float zoom, bool flipX, bool flipY, float cx, float cy, bool transform,
+                    bool wholePixels);
+    void alphaRectFx(float sx1, float sy1, float sx2, float sy2, float dx, float dy, float angle,
+                     float zoom, float alpha, bool flipX, bool flipY, float cx, float cy,
+                     bool wholePixels) const;
     void drawSpliced(float sx1, float sy1, float sx2, float sy2, float dx, float dy, float angle,
                      float zoom, bool flipX, bool flipY, float cx, float cy) const;
     int pieceAt(float x, float y) const;

@@ -47,11 +47,7 @@ protected:
 TEST_F(KGraphicBlit, AlphaRectCoversItsDestinationAndFlipsMirror) {
     auto g = halves();
     g->blitAlphaRectF(0, 0, 32, 16, 10, 20, false, false);
-    GLBox box = gl.boxNot(kBlack);
-    EXPECT_EQ(box.x1, 10);
-    EXPECT_EQ(box.y1, 20);
-    EXPECT_EQ(box.x2, 41);
-    EXPECT_EQ(box.y2, 35);
+    EXPECT_EQ(gl.boxNot(kBlack), (GLBox{10, 20, 41, 35}));
     EXPECT_EQ(gl.pixel(10, 20), kRed);
     EXPECT_EQ(gl.pixel(41, 35), kGreen);
 
@@ -76,11 +72,7 @@ TEST_F(KGraphicBlit, AlphaRectCoversItsDestinationAndFlipsMirror) {
             g->blitRectF(0, 0, 32, 16, 10, 20, false, false);
         else
             g->blitAlphaRect(0, 0, 32, 16, 10, 20, false, false);
-        GLBox b = gl.boxNot(kBlack);
-        EXPECT_EQ(b.x1, 10) << variant;
-        EXPECT_EQ(b.y1, 20) << variant;
-        EXPECT_EQ(b.x2, 41) << variant;
-        EXPECT_EQ(b.y2, 35) << variant;
+        EXPECT_EQ(gl.boxNot(kBlack), (GLBox{10, 20, 41, 35})) << variant;
     }
 }
 
@@ -88,11 +80,7 @@ TEST_F(KGraphicBlit, QuarterTurnPointsTheRightSideUp) {
     auto g = halves();
     g->blitAlphaRectFxF(0, 0, 32, 16, 10, 20, 90, 1, 1, false, false, 0, 0);
     // Turned about its centre (26, 28): 16 wide, 32 tall.
-    GLBox box = gl.boxNot(kBlack);
-    EXPECT_EQ(box.x1, 18);
-    EXPECT_EQ(box.x2, 33);
-    EXPECT_EQ(box.y1, 12);
-    EXPECT_EQ(box.y2, 43);
+    EXPECT_EQ(gl.boxNot(kBlack), (GLBox{18, 12, 33, 43}));
     EXPECT_EQ(gl.pixel(26, 14), kGreen);
     EXPECT_EQ(gl.pixel(26, 41), kRed);
     // The opaque and short members turn the same way.
@@ -106,26 +94,18 @@ TEST_F(KGraphicBlit, ZoomActsAboutThePivot) {
     auto g = halves();
     // The pivot on the source's top-left corner keeps that corner in place.
     g->blitAlphaRectFxF(0, 0, 32, 16, 10, 20, 0, 2, 1, false, false, -16, -8);
-    GLBox box = gl.boxNot(kBlack);
-    EXPECT_EQ(box.x1, 10);
-    EXPECT_EQ(box.y1, 20);
-    EXPECT_EQ(box.x2, 73);
-    EXPECT_EQ(box.y2, 51);
+    EXPECT_EQ(gl.boxNot(kBlack), (GLBox{10, 20, 73, 51}));
 
     gl.clear();
     g->blitRectFxF(0, 0, 32, 16, 10, 20, 0, 2, false, false, -16, -8);
-    box = gl.boxNot(kBlack);
+    GLBox box = gl.boxNot(kBlack);
     EXPECT_EQ(box.x2, 73);
     EXPECT_EQ(box.y2, 51);
 
     // Zoom 0.5 about the centre (26, 28).
     gl.clear();
     g->blitAlphaRectFx(0, 0, 32, 16, 10, 20, 0, 0.5f, 1, false, false, 0, 0);
-    box = gl.boxNot(kBlack);
-    EXPECT_EQ(box.x1, 18);
-    EXPECT_EQ(box.x2, 33);
-    EXPECT_EQ(box.y1, 24);
-    EXPECT_EQ(box.y2, 31);
+    EXPECT_EQ(gl.boxNot(kBlack), (GLBox{18, 24, 33, 31}));
 }
 
 TEST_F(KGraphicBlit, AlphaOrZoomZeroDrawsNothingAndKeepsTheColour) {
@@ -159,16 +139,11 @@ TEST_F(KGraphicBlit, ArbitraryQuadCutsCornersToWholePixels) {
     pixels = solidPicture(4, 4, 255, 255, 255, 255);
     auto g = GLTestContext::picture(pixels.rgba, 4, 4);
     g->blitArbitraryQuad(0, 0, 0, 4, 4, 4, 4, 0, -0.5f, 0, -0.5f, 10, 10.9f, 10, 10.9f, 0);
-    GLBox box = gl.boxNot(kBlack);
-    EXPECT_EQ(box.x1, 0);
-    EXPECT_EQ(box.x2, 9);
-    EXPECT_EQ(box.y1, 0);
-    EXPECT_EQ(box.y2, 9);
+    EXPECT_EQ(gl.boxNot(kBlack), (GLBox{0, 0, 9, 9}));
 
     gl.clear();
     g->drawArbitraryQuad(-0.5f, 0, -0.5f, 10, 10.9f, 10, 10.9f, 0, 1, 1, 1, 1);
-    box = gl.boxNot(kBlack);
-    EXPECT_EQ(box.x2, 9);
+    EXPECT_EQ(gl.boxNot(kBlack).x2, 9);
 }
 
 TEST_F(KGraphicBlit, ArbitraryQuadMapsSourceCornersToDestinationCorners) {
@@ -197,11 +172,7 @@ TEST_F(KGraphicBlit, DrawRectFillsOpaqueOrBlends) {
     // becomes 596.8 and then 596 in the projection, so the fill starts on row 4.
     gl.clear();
     g.drawRect(2.5f, 3.2f, 10.7f, 20.9f, 1, 0, 0, 1);
-    GLBox box = gl.boxNot(kBlack);
-    EXPECT_EQ(box.x1, 2);
-    EXPECT_EQ(box.x2, 9);
-    EXPECT_EQ(box.y1, 4);
-    EXPECT_EQ(box.y2, 20);
+    EXPECT_EQ(gl.boxNot(kBlack), (GLBox{2, 4, 9, 20}));
 }
 
 TEST_F(KGraphicBlit, SetBlendChoosesFactorsAndOutOfRangeIsAdditive) {
@@ -266,11 +237,7 @@ TEST_F(KGraphicBlit, TiledRectRepeatsAWrappedTexture) {
     auto g = GLTestContext::picture(pixels.rgba, 4, 4);
     g->allowTextureWrap(true);
     g->blitTiledRect(100, 100, 16, 16, 2, 0);
-    GLBox box = gl.boxNot(kBlack);
-    EXPECT_EQ(box.x1, 100);
-    EXPECT_EQ(box.x2, 115);
-    EXPECT_EQ(box.y1, 100);
-    EXPECT_EQ(box.y2, 115);
+    EXPECT_EQ(gl.boxNot(kBlack), (GLBox{100, 100, 115, 115}));
     // The top-left vertex takes texture coordinate (repeat, repeat): the tiles run mirrored.
     int redColumns = 0;
     for (int x = 100; x < 116; ++x)

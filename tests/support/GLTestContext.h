@@ -12,13 +12,18 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <vector>
 
 // The smallest rectangle holding every pixel that differs from a colour; empty when none does.
 struct GLBox {
     int x1 = 0, y1 = 0, x2 = -1, y2 = -1; // inclusive
     bool empty() const { return x2 < x1; }
+    bool operator==(const GLBox&) const = default;
 };
+inline std::ostream& operator<<(std::ostream& out, const GLBox& b) {
+    return out << "(" << b.x1 << ", " << b.y1 << ")-(" << b.x2 << ", " << b.y2 << ")";
+}
 
 class GLTestContext {
 public:
