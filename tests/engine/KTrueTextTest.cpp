@@ -9,9 +9,6 @@
 
 #include <sys/resource.h>
 
-#include <fstream>
-#include <sstream>
-
 namespace {
 
 const char* const kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
@@ -254,15 +251,13 @@ TEST_F(KTrueTextHeadless, WithoutASizeTheAtlasUses12PointsAt96Dpi) {
 
 TEST_F(KTrueTextHeadless, MissingOrDamagedFontsMeasureZeroAndDrawNothing) {
     TempDir dir;
-    std::ifstream in(kFont, std::ios::binary);
-    std::ostringstream whole;
-    whole << in.rdbuf();
+    const std::string whole = TempDir::read(kFont);
     const std::string files[] = {
         dir.file("missing.ttf"),
         dir.write("empty.ttf", ""),
         dir.write("text.ttf", "not a font at all"),
-        dir.write("cut.ttf", whole.str().substr(0, 2000)),
-        dir.write("cut-late.ttf", whole.str().substr(0, whole.str().size() / 2)),
+        dir.write("cut.ttf", whole.substr(0, 2000)),
+        dir.write("cut-late.ttf", whole.substr(0, whole.size() / 2)),
     };
     for (const std::string& path : files) {
         KTrueText font(path.c_str());
