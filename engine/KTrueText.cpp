@@ -3,6 +3,8 @@
 #include "KGraphic.h"
 #include "ZADA.h"
 
+#include FT_OUTLINE_H
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -18,8 +20,8 @@ constexpr long kMaxPixels = 2048;
 // The size set when none was: 12 points at 96 dpi, in 26.6 units.
 constexpr FT_F26Dot6 kDefaultCharSize = 12 * 64;
 constexpr FT_UInt kDpi = 96;
-// Both atlas passes render alike, so a glyph's copy always matches its cell.
-constexpr FT_Int32 kLoadFlags = FT_LOAD_RENDER | FT_LOAD_TARGET_LIGHT;
+// Both atlas passes load and render alike, so a glyph's copy always matches its cell.
+constexpr FT_Int32 kLoadFlags = FT_LOAD_TARGET_LIGHT;
 
 bool fitsAtlas(long x, long y, long w, long h) {
     return x + w <= KTrueText::kMaxAtlasSide && y + h <= KTrueText::kMaxAtlasSide;
@@ -136,6 +138,18 @@ void KTrueText::setBlitAlpha(float alpha) {
 
 bool KTrueText::loadGlyph(int code) {
     if (FT_Load_Char(_face, FT_ULong(code), kLoadFlags) != 0)
+        return false;
+    // An outline is measured before it is rendered: a damaged font can make a glyph tens of
+    // thousands of pixels wide, a bitmap of a gigabyte that no atlas could hold anyway.
+    const FT_GlyphSlot slot = _face->glyph;
+    if (slot->format == FT_GLYPH_FORMAT_OUTLINE) {
+        FT_BBox box;
+        FT_Outline_Get_CBox(&slot->outline, &box);
+        if ((box.xMax - box.xMin) / 64 > kMaxAtlasSide ||
+            (box.yMax - box.yMin) / 64 > kMaxAtlasSide)
+            return false;
+    }
+    if (FT_Render_Glyph(slot, FT_RENDER_MODE_LIGHT) != 0)
         return false;
     const FT_Bitmap& bitmap = _face->glyph->bitmap;
     // Coverage bytes only: a glyph drawn from an embedded one-bit strike is left out.

@@ -98,7 +98,8 @@ private:
     static void ftCloseResource(FT_Stream stream);
 
     void closeFace();
-    // Loads and renders a glyph into the face's slot, alike for both atlas passes.
+    // Loads and renders a glyph into the face's slot, alike for both atlas passes; an outline
+    // larger than any atlas is never rendered and gives false.
     bool loadGlyph(int code);
     // Builds the atlas when missing; false when there is none to draw from.
     bool atlasReady();

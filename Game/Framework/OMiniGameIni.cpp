@@ -3,7 +3,6 @@
 #include "OFHelper.h"
 #include "OIniReader.h"
 
-#include <type_traits>
 #include <variant>
 
 namespace {
@@ -18,12 +17,10 @@ using sWindmill = OMiniGameIni::sWindmill;
 using sGlobal = OMiniGameIni::sGlobal;
 
 // One key of a section and the field it fills. The field's type says how the written integer
-// is read: an int as it stands, a float in thousandths, or, for a whole key, a float that holds
-// the written number itself.
+// is read: an int as it stands, a float in thousandths.
 template <class S> struct sKey {
     const char* name;
     std::variant<int S::*, float S::*> field;
-    bool whole = false;
 };
 
 // The keys of each section in the order of their fields.
@@ -95,7 +92,6 @@ constexpr sKey<sTavern> kTavern[] = {
     {"PeelSpeedY", &sTavern::PeelSpeedY},
     {"PeelLimitTop", &sTavern::PeelLimitTop},
     {"PeelLimitBottom", &sTavern::PeelLimitBottom},
-    {"PeelHold", &sTavern::PeelHold, true},
     {"BakingTime", &sTavern::BakingTime},
 };
 constexpr sKey<sWatermill> kWatermill[] = {
@@ -118,6 +114,14 @@ constexpr sKey<sGlobal> kGlobal[] = {
     {"HelpScreenBlendSpeed", &sGlobal::HelpScreenBlendSpeed},
 };
 
+void ReadKey(OIniReader& ini, const char* section, const char* name, int& value, int initial) {
+    value = int(ini.getValue(section, name, initial));
+}
+
+void ReadKey(OIniReader& ini, const char* section, const char* name, float& value, float initial) {
+    value = ini.GetFloat(section, name, initial);
+}
+
 // Reads every key of a section into its record; a key the file lacks takes the record's
 // default, whatever the field held before.
 template <class S, size_t N>
@@ -125,14 +129,7 @@ void ReadSection(OIniReader& ini, const char* section, S& values, const sKey<S> 
     static constexpr S defaults{};
     for (const sKey<S>& key : keys) {
         std::visit(
-            [&](auto field) {
-                if constexpr (std::is_same_v<std::remove_cvref_t<decltype(values.*field)>, int>)
-                    values.*field = int(ini.getValue(section, key.name, defaults.*field));
-                else if (key.whole)
-                    values.*field = float(ini.getValue(section, key.name, long(defaults.*field)));
-                else
-                    values.*field = ini.GetFloat(section, key.name, defaults.*field);
-            },
+            [&](auto field) { ReadKey(ini, section, key.name, values.*field, defaults.*field); },
             key.field);
     }
 }
@@ -159,6 +156,8 @@ bool OMiniGameIni::Load() {
     ReadSection(ini, "Sawmill", Sawmill, kSawmill);
     ReadSection(ini, "Stonemine", Stonemine, kStonemine);
     ReadSection(ini, "Tavern", Tavern, kTavern);
+    // The one float written as it is: milliseconds, not thousandths.
+    Tavern.PeelHold = float(ini.getValue("Tavern", "PeelHold", long(sTavern{}.PeelHold)));
     ReadSection(ini, "Watermill", Watermill, kWatermill);
     ReadSection(ini, "Windmill", Windmill, kWindmill);
     ReadSection(ini, "Global", Global, kGlobal);

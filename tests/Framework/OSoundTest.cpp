@@ -21,10 +21,6 @@ std::vector<int> Volumes(const RecordingSoundOutput& out, KSound* sound) {
     return volumes;
 }
 
-bool EndsWith(const std::string& s, const std::string& end) {
-    return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
-}
-
 bool gViewRegistered = false;
 bool ViewRegistered() {
     return gViewRegistered;
@@ -243,7 +239,7 @@ TEST(OSound, MenuAndMiniGameMusic) {
     for (const sSoundCall& call : out->calls) {
         EXPECT_EQ(call.sound, mill) << call.op;
         if (call.op == "LoadStream") {
-            EXPECT_TRUE(EndsWith(call.path, "mill.ogg"));
+            EXPECT_TRUE(call.path.ends_with("mill.ogg"));
         }
     }
 }

@@ -4,6 +4,7 @@
 #include "KTrueText.h"
 #include "ODataHandler.h"
 #include "OProfile.h"
+#include "WidgetHarness.h"
 #include "ZADA.h"
 
 #include <gtest/gtest.h>
@@ -22,17 +23,6 @@ protected:
         folders.Generate({"fonts"});
     }
     ~TrueTypeTextTest() override { gProfile.RenderThisStep = true; }
-
-    // What the text's font atlas was asked to draw since the last call.
-    static std::vector<KDrawCall> AtlasCalls(const OTrueTypeText& text) {
-        auto* atlas =
-            static_cast<KGraphicHeadless*>(gDataHandler.fonts[size_t(text.font)]->face->getAtlas());
-        if (!atlas)
-            return {};
-        std::vector<KDrawCall> calls = atlas->drawCalls();
-        atlas->clearDrawCalls();
-        return calls;
-    }
 
     ScopedGameFolders folders;
 };
@@ -103,16 +93,16 @@ TEST_F(TrueTypeTextTest, DrawingSetsAlphaAndColourAndHappensOnlyOnTheRenderStep)
     OTrueTypeText text;
     text.Create("AV", {0.5f, 0.25f, 1, 0.75f}, "japan", 20);
     text.GetWidth(); // builds the atlas
-    AtlasCalls(text);
+    WidgetHarness::TakeTextDraws(text);
 
     gProfile.RenderThisStep = false;
     text.Draw({10, 20}, 0.5f);
     text.DrawCenter({10, 20}, 0.5f);
-    EXPECT_TRUE(AtlasCalls(text).empty());
+    EXPECT_TRUE(WidgetHarness::TakeTextDraws(text).empty());
 
     gProfile.RenderThisStep = true;
     text.Draw({10.9f, 20.9f}, 0.5f);
-    std::vector<KDrawCall> calls = AtlasCalls(text);
+    std::vector<KDrawCall> calls = WidgetHarness::TakeTextDraws(text);
     ASSERT_EQ(calls.size(), 3u) << "the colour, then one blit per glyph";
     EXPECT_EQ(calls[0].op, "setBlitColor");
     EXPECT_EQ(calls[0].args, (std::vector<float>{0.5f, 0.25f, 1, 0.75f}));
@@ -123,7 +113,7 @@ TEST_F(TrueTypeTextTest, DrawingSetsAlphaAndColourAndHappensOnlyOnTheRenderStep)
 
     // Drawing from the left at x 10 and y 20: the same blits as the face's own.
     gDataHandler.fonts[size_t(text.font)]->face->drawStringFromLeft("AV", 10, 20, 0);
-    std::vector<KDrawCall> direct = AtlasCalls(text);
+    std::vector<KDrawCall> direct = WidgetHarness::TakeTextDraws(text);
     ASSERT_EQ(direct.size(), calls.size());
     for (size_t i = 1; i < calls.size(); i++)
         EXPECT_EQ(direct[i].args, calls[i].args) << i;
@@ -134,11 +124,11 @@ TEST_F(TrueTypeTextTest, CentredTextStartsHalfItsWidthLeftOfTheCentre) {
     text.Create("Welcome", {1, 1, 1, 1}, "Thaleia", 24);
     const long width = long(text.GetWidth());
     ASSERT_GT(width, 0);
-    AtlasCalls(text);
+    WidgetHarness::TakeTextDraws(text);
     text.DrawCenter({400, 50}, 1);
-    std::vector<KDrawCall> centred = AtlasCalls(text);
+    std::vector<KDrawCall> centred = WidgetHarness::TakeTextDraws(text);
     text.Draw({float(400 - width / 2), 50}, 1);
-    std::vector<KDrawCall> fromLeft = AtlasCalls(text);
+    std::vector<KDrawCall> fromLeft = WidgetHarness::TakeTextDraws(text);
     ASSERT_EQ(centred.size(), fromLeft.size());
     ASSERT_GT(centred.size(), 1u);
     for (size_t i = 0; i < centred.size(); i++)

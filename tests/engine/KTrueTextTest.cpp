@@ -7,8 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
+#include <sys/resource.h>
 
 namespace {
 
@@ -20,6 +19,23 @@ std::string allCodes() {
     for (int c = KTrueText::kFirstCode; c < 256; c++)
         text += char(c);
     return text;
+}
+
+// The font with another number of units per em in its header: every outline grows or shrinks
+// by the same factor, as in a damaged font.
+std::string withUnitsPerEm(std::string font, unsigned units) {
+    auto byteAt = [&](size_t at) { return size_t(static_cast<unsigned char>(font.at(at))); };
+    const size_t tables = byteAt(4) << 8 | byteAt(5);
+    for (size_t i = 0; i < tables; i++) {
+        const size_t entry = 12 + 16 * i;
+        if (font.compare(entry, 4, "head") != 0)
+            continue;
+        const size_t head = byteAt(entry + 8) << 24 | byteAt(entry + 9) << 16 |
+                            byteAt(entry + 10) << 8 | byteAt(entry + 11);
+        font.at(head + 18) = char(units >> 8);
+        font.at(head + 19) = char(units & 0xFF);
+    }
+    return font;
 }
 
 // ---- The atlas layout, on made-up glyphs
@@ -235,15 +251,13 @@ TEST_F(KTrueTextHeadless, WithoutASizeTheAtlasUses12PointsAt96Dpi) {
 
 TEST_F(KTrueTextHeadless, MissingOrDamagedFontsMeasureZeroAndDrawNothing) {
     TempDir dir;
-    std::ifstream in(kFont, std::ios::binary);
-    std::ostringstream whole;
-    whole << in.rdbuf();
+    const std::string whole = TempDir::read(kFont);
     const std::string files[] = {
         dir.file("missing.ttf"),
         dir.write("empty.ttf", ""),
         dir.write("text.ttf", "not a font at all"),
-        dir.write("cut.ttf", whole.str().substr(0, 2000)),
-        dir.write("cut-late.ttf", whole.str().substr(0, whole.str().size() / 2)),
+        dir.write("cut.ttf", whole.substr(0, 2000)),
+        dir.write("cut-late.ttf", whole.substr(0, whole.size() / 2)),
     };
     for (const std::string& path : files) {
         KTrueText font(path.c_str());
@@ -257,6 +271,24 @@ TEST_F(KTrueTextHeadless, MissingOrDamagedFontsMeasureZeroAndDrawNothing) {
     }
     KTrueText missing(dir.file("missing.ttf").c_str());
     EXPECT_EQ(missing.getHeightPix(), 0);
+}
+
+TEST_F(KTrueTextHeadless, GlyphsLargerThanAnyAtlasAreNeverRendered) {
+    // At 16 units per em instead of 2048 and 400 pixels, every visible glyph is more than 4096
+    // pixels across and most are tens of thousands: rendered, each would be a bitmap of up to a
+    // gigabyte.
+    TempDir dir;
+    KTrueText font(dir.write("huge.ttf", withUnitsPerEm(TempDir::read(kFont), 16)).c_str());
+    font.setHeightPix(400);
+    ASSERT_GT(font.getHeightPix(), KTrueText::kMaxAtlasSide);
+    rusage before{};
+    getrusage(RUSAGE_SELF, &before);
+    font.drawStringFromLeft(allCodes().c_str(), 0, 0, 0);
+    rusage after{};
+    getrusage(RUSAGE_SELF, &after);
+    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 256L * 1024) << "peak kilobytes grew";
+    EXPECT_EQ(font.getStringWidth("Aa.", 0), 0);
+    EXPECT_GT(font.getStringWidth(" ", 0), 0) << "an empty outline still advances";
 }
 
 TEST_F(KTrueTextHeadless, CleanupWaitsForTheLastFace) {
