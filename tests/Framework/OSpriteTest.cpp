@@ -170,6 +170,37 @@ TEST_F(SpriteTest, AStripIsCutIntoWholePixelFrames) {
     plain.SetSpritesInLine(frames);
 }
 
+TEST_F(SpriteTest, DamagedPositionsAndSizesStayWithinTheLargestPictureSide) {
+    folders.WriteData("models/test/damaged.ini",
+                      "[negative]\nSpriteFontFile=NULL\nPosX=-5\nPosY=3\nWidth=-1\nHeight=-40\n"
+                      "IngameX=-2147483648\nIngameY=2147483647\n"
+                      "[huge]\nSpriteFontFile=Sheet.png\nPosX=99999999999\nPosY=-99999999999\n"
+                      "Width=4000000000\nHeight=8193\nIngameX=8192\nIngameY=-8192\n");
+    OIniReader damaged;
+    ASSERT_TRUE(damaged.SetIni(folders.Data("models/test/damaged.ini").c_str()));
+    struct Case {
+        const char* section;
+        float x1, y1, x2, y2;
+        pos2 ingame;
+    };
+    const Case cases[] = {
+        {"negative", -5, 3, 8187, 8195, {-8192, 8192}},
+        {"huge", 8192, -8192, 16384, 0, {8192, -8192}},
+    };
+    for (const Case& c : cases) {
+        OSprite sprite;
+        sprite.Create(&damaged, dir.c_str(), c.section, "png");
+        EXPECT_TRUE(sprite.IsValid()) << c.section;
+        EXPECT_EQ(sprite.rect.x1, c.x1) << c.section;
+        EXPECT_EQ(sprite.rect.y1, c.y1) << c.section;
+        EXPECT_EQ(sprite.rect.x2, c.x2) << c.section;
+        EXPECT_EQ(sprite.rect.y2, c.y2) << c.section;
+        EXPECT_EQ(sprite.ingame.x, c.ingame.x) << c.section;
+        EXPECT_EQ(sprite.ingame.y, c.ingame.y) << c.section;
+        sprite.Release();
+    }
+}
+
 TEST_F(SpriteTest, EveryBlitPassesItsRectangleAndDrawsOnlyOnTheRenderStep) {
     OSprite sprite;
     sprite.Create(&ini, dir.c_str(), "upper", "png"); // (0, 50) to (10, 64)
