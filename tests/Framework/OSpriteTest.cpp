@@ -5,6 +5,7 @@
 #include "OIniReader.h"
 #include "OProfile.h"
 #include "PictureFiles.h"
+#include "WidgetHarness.h"
 #include "ZADA.h"
 
 #include <gtest/gtest.h>
@@ -38,13 +39,6 @@ protected:
     ~SpriteTest() override {
         gProfile.RenderThisStep = true;
         EXPECT_EQ(gDataHandler.sheets.live, 0) << "a sheet was not given back";
-    }
-
-    static std::vector<KDrawCall> DrawCalls(const OSprite& sprite) {
-        auto* picture = static_cast<KGraphicHeadless*>(gDataHandler.sheets[sprite.sheet]->picture);
-        std::vector<KDrawCall> calls = picture->drawCalls();
-        picture->clearDrawCalls();
-        return calls;
     }
 
     ScopedGameFolders folders;
@@ -152,10 +146,10 @@ TEST_F(SpriteTest, AStripIsCutIntoWholePixelFrames) {
     EXPECT_EQ(strip->frameCount, 4u);
     EXPECT_EQ(strip->frameWidth, 62);
     EXPECT_EQ(strip->frameHeight, 40);
-    DrawCalls(*strip);
+    WidgetHarness::TakeDraws(*strip);
     strip->BlitStripAlphaRectF({10, 20}, 3, true, false);
     strip->BlitStripAlphaRectF({0, 0}, 5, false, false); // beyond the strip: passed on
-    EXPECT_EQ(DrawCalls(*strip),
+    EXPECT_EQ(WidgetHarness::TakeDraws(*strip),
               (std::vector<KDrawCall>{{"blitAlphaRectF", {189, 4, 251, 44, 10, 20, 1, 0}},
                                       {"blitAlphaRectF", {313, 4, 375, 44, 0, 0, 0, 0}}}));
 
@@ -204,7 +198,7 @@ TEST_F(SpriteTest, DamagedPositionsAndSizesStayWithinTheLargestPictureSide) {
 TEST_F(SpriteTest, EveryBlitPassesItsRectangleAndDrawsOnlyOnTheRenderStep) {
     OSprite sprite;
     sprite.Create(&ini, dir.c_str(), "upper", "png"); // (0, 50) to (10, 64)
-    DrawCalls(sprite);
+    WidgetHarness::TakeDraws(sprite);
     auto drawAll = [&sprite] {
         sprite.BlitAlphaRectF({7, 8}, false, true);
         sprite.BlitAlphaRectF({7, 8}, {1, 2}, {3, 4}, true, false);
@@ -215,12 +209,13 @@ TEST_F(SpriteTest, EveryBlitPassesItsRectangleAndDrawsOnlyOnTheRenderStep) {
     };
     gProfile.RenderThisStep = false;
     drawAll();
-    EXPECT_EQ(DrawCalls(sprite), (std::vector<KDrawCall>{{"setTextureQuality", {1}}}))
+    EXPECT_EQ(WidgetHarness::TakeDraws(sprite),
+              (std::vector<KDrawCall>{{"setTextureQuality", {1}}}))
         << "only the filtering changes off the render step";
 
     gProfile.RenderThisStep = true;
     drawAll();
-    EXPECT_EQ(DrawCalls(sprite),
+    EXPECT_EQ(WidgetHarness::TakeDraws(sprite),
               (std::vector<KDrawCall>{
                   {"blitAlphaRectF", {0, 50, 10, 64, 7, 8, 0, 1}},
                   {"blitAlphaRectF", {1, 52, 7, 60, 7, 8, 1, 0}},
