@@ -55,7 +55,15 @@ void OSpriteFont::BlitArbitraryQuad(const pos2 (&source)[4], const pos2 (&destin
         destination[2].x, destination[2].y, destination[3].x, destination[3].y);
 }
 
-int ODataHandler::AddSheet(const char* path) {
+int ODataHandler::GetSpriteFontIdx(const char* path) {
+    for (int handle = 0; path && handle < sheets.count; handle++) {
+        if (sheets.IsValid(handle) && strcasecmp(sheets[handle]->fileName.c_str(), path) == 0)
+            return handle;
+    }
+    return GetNewSpriteFontIdx(path);
+}
+
+int ODataHandler::GetNewSpriteFontIdx(const char* path) {
     OSpriteFont* sheet = new OSpriteFont;
     int handle = sheet->Load(path) ? sheets.Add() : -1;
     if (handle == -1) {
@@ -64,18 +72,6 @@ int ODataHandler::AddSheet(const char* path) {
     }
     sheets[handle] = sheet;
     return handle;
-}
-
-int ODataHandler::GetSpriteFontIdx(const char* path) {
-    for (int handle = 0; path && handle < sheets.count; handle++) {
-        if (sheets.IsValid(handle) && strcasecmp(sheets[handle]->fileName.c_str(), path) == 0)
-            return handle;
-    }
-    return AddSheet(path);
-}
-
-int ODataHandler::GetNewSpriteFontIdx(const char* path) {
-    return AddSheet(path);
 }
 
 int ODataHandler::ReleaseSpriteFont(int handle) {

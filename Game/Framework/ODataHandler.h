@@ -91,9 +91,6 @@ public:
 
     std::vector<OTTF*> fonts;
     ODim<OSpriteFont*> sheets;
-
-private:
-    int AddSheet(const char* path);
 };
 
 extern ODataHandler gDataHandler;

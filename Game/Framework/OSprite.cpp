@@ -1,11 +1,33 @@
 #include "OSprite.h"
 
 #include "KGraphic.h"
+#include "KPictureDecoder.h"
 #include "OFHelper.h"
 #include "OIniReader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+
+namespace {
+
+// Positions and sizes read from "_glyphs.ini" stay within the side of the largest picture the
+// game loads. A damaged size (a negative one reads as a huge unsigned) then neither overflows
+// the int size of the gismo placed by the sprite nor makes a wide button start millions of
+// hover particles, and no position overflows once gismo offsets are added to it.
+constexpr float MAX_COORDINATE = float(KPictureDecoder::kMaxSide);
+
+pos2 ReadPos(OIniReader& ini, const char* section, const char* name) {
+    const pos2 pos = ini.GetPos(section, name);
+    return {std::clamp(pos.x, -MAX_COORDINATE, MAX_COORDINATE),
+            std::clamp(pos.y, -MAX_COORDINATE, MAX_COORDINATE)};
+}
+
+float ReadSize(OIniReader& ini, const char* section, const char* key) {
+    return std::min(float(unsigned(ini.getValue(section, key, 0))), MAX_COORDINATE);
+}
+
+} // namespace
 
 void OSprite::Create(OIniReader* ini, const char* dir, const char* name, const char* ext) {
     std::string file = ini ? ini->GetString(name, "SpriteFontFile") : std::string();
@@ -19,12 +41,12 @@ void OSprite::Create(OIniReader* ini, const char* dir, const char* name, const c
         font->GetSize(rect.x2, rect.y2);
         return;
     }
-    pos2 topLeft = ini->GetPos(name, "Pos");
+    pos2 topLeft = ReadPos(*ini, name, "Pos");
     rect.x1 = topLeft.x;
     rect.y1 = topLeft.y;
-    rect.x2 = rect.x1 + float(unsigned(ini->getValue(name, "Width", 0)));
-    rect.y2 = rect.y1 + float(unsigned(ini->getValue(name, "Height", 0)));
-    ingame = ini->GetPos(name, "Ingame");
+    rect.x2 = rect.x1 + ReadSize(*ini, name, "Width");
+    rect.y2 = rect.y1 + ReadSize(*ini, name, "Height");
+    ingame = ReadPos(*ini, name, "Ingame");
     if (file == "NULL") {
         emptySprite = true;
         return;

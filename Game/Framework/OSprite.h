@@ -8,6 +8,8 @@
 //   PosX, PosY      top-left corner of the rectangle on the sheet
 //   Width, Height   size of the rectangle
 //   IngameX, IngameY  where the owner places the sprite
+// Positions are kept within -8192..8192 and sizes within 0..8192 (the largest picture side);
+// a negative size reads as a huge unsigned one and so becomes 8192.
 
 #include "ODataHandler.h"
 #include "pos2.h"

@@ -303,6 +303,19 @@ TEST_F(ButtonTest, HoverParticlesFollowTheButtonAndEmitOnlyWhileHovered) {
     EXPECT_EQ(gParticleFrame.GetParticle(narrow.hoverParticles[0])->y, 7 + 15);
 }
 
+TEST_F(ButtonTest, ADamagedSizeGivesABoundedButtonAndABoundedSpreadOfParticles) {
+    // A negative width reads as a huge unsigned one.
+    h.folders.WriteData("models/damaged/_glyphs.ini",
+                        "[wide_normal]\nSpriteFontFile=NULL\nWidth=-1\nHeight=2147483647\n");
+    OButton wide;
+    wide.Create(&screen, "damaged", "wide", nullptr, true, GISMO_ALIGN_LEFT);
+    EXPECT_EQ(wide.width, 8192);
+    EXPECT_EQ(wide.height, 8192);
+    h.win.MouseMove(10, 10);
+    h.Step();
+    EXPECT_EQ(wide.hoverParticles.size(), 8192u / 20 + 1);
+}
+
 TEST_F(ButtonTest, ABlinkingButtonShowsItsDisabledLookEveryOtherQuarterSecond) {
     OButton ok;
     ok.Create(&screen, "test", "ok", "no_particle", false, GISMO_ALIGN_LEFT);

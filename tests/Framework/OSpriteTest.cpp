@@ -5,6 +5,7 @@
 #include "OIniReader.h"
 #include "OProfile.h"
 #include "PictureFiles.h"
+#include "WidgetHarness.h"
 #include "ZADA.h"
 
 #include <gtest/gtest.h>
@@ -38,13 +39,6 @@ protected:
     ~SpriteTest() override {
         gProfile.RenderThisStep = true;
         EXPECT_EQ(gDataHandler.sheets.live, 0) << "a sheet was not given back";
-    }
-
-    static std::vector<KDrawCall> DrawCalls(const OSprite& sprite) {
-        auto* picture = static_cast<KGraphicHeadless*>(gDataHandler.sheets[sprite.sheet]->picture);
-        std::vector<KDrawCall> calls = picture->drawCalls();
-        picture->clearDrawCalls();
-        return calls;
     }
 
     ScopedGameFolders folders;
@@ -152,10 +146,10 @@ TEST_F(SpriteTest, AStripIsCutIntoWholePixelFrames) {
     EXPECT_EQ(strip->frameCount, 4u);
     EXPECT_EQ(strip->frameWidth, 62);
     EXPECT_EQ(strip->frameHeight, 40);
-    DrawCalls(*strip);
+    WidgetHarness::TakeDraws(*strip);
     strip->BlitStripAlphaRectF({10, 20}, 3, true, false);
     strip->BlitStripAlphaRectF({0, 0}, 5, false, false); // beyond the strip: passed on
-    EXPECT_EQ(DrawCalls(*strip),
+    EXPECT_EQ(WidgetHarness::TakeDraws(*strip),
               (std::vector<KDrawCall>{{"blitAlphaRectF", {189, 4, 251, 44, 10, 20, 1, 0}},
                                       {"blitAlphaRectF", {313, 4, 375, 44, 0, 0, 0, 0}}}));
 
@@ -170,10 +164,41 @@ TEST_F(SpriteTest, AStripIsCutIntoWholePixelFrames) {
     plain.SetSpritesInLine(frames);
 }
 
+TEST_F(SpriteTest, DamagedPositionsAndSizesStayWithinTheLargestPictureSide) {
+    folders.WriteData("models/test/damaged.ini",
+                      "[negative]\nSpriteFontFile=NULL\nPosX=-5\nPosY=3\nWidth=-1\nHeight=-40\n"
+                      "IngameX=-2147483648\nIngameY=2147483647\n"
+                      "[huge]\nSpriteFontFile=Sheet.png\nPosX=99999999999\nPosY=-99999999999\n"
+                      "Width=4000000000\nHeight=8193\nIngameX=8192\nIngameY=-8192\n");
+    OIniReader damaged;
+    ASSERT_TRUE(damaged.SetIni(folders.Data("models/test/damaged.ini").c_str()));
+    struct Case {
+        const char* section;
+        float x1, y1, x2, y2;
+        pos2 ingame;
+    };
+    const Case cases[] = {
+        {"negative", -5, 3, 8187, 8195, {-8192, 8192}},
+        {"huge", 8192, -8192, 16384, 0, {8192, -8192}},
+    };
+    for (const Case& c : cases) {
+        OSprite sprite;
+        sprite.Create(&damaged, dir.c_str(), c.section, "png");
+        EXPECT_TRUE(sprite.IsValid()) << c.section;
+        EXPECT_EQ(sprite.rect.x1, c.x1) << c.section;
+        EXPECT_EQ(sprite.rect.y1, c.y1) << c.section;
+        EXPECT_EQ(sprite.rect.x2, c.x2) << c.section;
+        EXPECT_EQ(sprite.rect.y2, c.y2) << c.section;
+        EXPECT_EQ(sprite.ingame.x, c.ingame.x) << c.section;
+        EXPECT_EQ(sprite.ingame.y, c.ingame.y) << c.section;
+        sprite.Release();
+    }
+}
+
 TEST_F(SpriteTest, EveryBlitPassesItsRectangleAndDrawsOnlyOnTheRenderStep) {
     OSprite sprite;
     sprite.Create(&ini, dir.c_str(), "upper", "png"); // (0, 50) to (10, 64)
-    DrawCalls(sprite);
+    WidgetHarness::TakeDraws(sprite);
     auto drawAll = [&sprite] {
         sprite.BlitAlphaRectF({7, 8}, false, true);
         sprite.BlitAlphaRectF({7, 8}, {1, 2}, {3, 4}, true, false);
@@ -184,12 +209,13 @@ TEST_F(SpriteTest, EveryBlitPassesItsRectangleAndDrawsOnlyOnTheRenderStep) {
     };
     gProfile.RenderThisStep = false;
     drawAll();
-    EXPECT_EQ(DrawCalls(sprite), (std::vector<KDrawCall>{{"setTextureQuality", {1}}}))
+    EXPECT_EQ(WidgetHarness::TakeDraws(sprite),
+              (std::vector<KDrawCall>{{"setTextureQuality", {1}}}))
         << "only the filtering changes off the render step";
 
     gProfile.RenderThisStep = true;
     drawAll();
-    EXPECT_EQ(DrawCalls(sprite),
+    EXPECT_EQ(WidgetHarness::TakeDraws(sprite),
               (std::vector<KDrawCall>{
                   {"blitAlphaRectF", {0, 50, 10, 64, 7, 8, 0, 1}},
                   {"blitAlphaRectF", {1, 52, 7, 60, 7, 8, 1, 0}},
