@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs every test:
-#   1. the unit and integration tests;
+#   1. the unit and integration tests, in a Release build with GCC;
 #   2. the same tests under AddressSanitizer and UndefinedBehaviorSanitizer, in a clang build
 #      that also makes the fuzz targets;
 #   3. every file parser's fuzz target (libFuzzer) for a short, fixed time, several at once.
@@ -15,14 +15,15 @@ export SDL_AUDIODRIVER=dummy
 JOBS=$(nproc)
 FUZZ_SECONDS=${FUZZ_SECONDS:-20}
 
+# Warnings are errors here (VELMARRA_WERROR), never in a player's build.
 echo "== tests"
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DVELMARRA_WERROR=ON >/dev/null
 cmake --build build -j"$JOBS"
 ctest --test-dir build --output-on-failure -j"$JOBS"
 
 echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer (clang, with the fuzz targets)"
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS="-O1" \
-  -DVELMARRA_FUZZ=ON >/dev/null
+  -DVELMARRA_FUZZ=ON -DVELMARRA_WERROR=ON >/dev/null
 cmake --build build-fuzz -j"$JOBS"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-fuzz --output-on-failure -j"$JOBS"
