@@ -11,7 +11,7 @@
 #include <vector>
 
 class KIniReader {
-  public:
+public:
     // Loads a file through KResource; true when a non-empty file was loaded. On failure
     // nothing is loaded.
     bool setIni(const char* path);
@@ -28,7 +28,7 @@ class KIniReader {
     // defaultValue when the key is missing.
     float getFloatValue(const char* section, const char* key, float defaultValue) const;
 
-  private:
+private:
     // Each number lookup reads at most this many characters of a value.
     static constexpr long kValueBuffer = 256;
 

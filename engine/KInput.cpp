@@ -6,7 +6,6 @@
 
 #include <SDL_scancode.h>
 
-
 #include <algorithm>
 #include <array>
 #include <bitset>

@@ -28,7 +28,9 @@ void kmProcessEvents() {
         gEventPump();
 }
 
-void kmSetEventPump(void (*pump)()) { gEventPump = pump; }
+void kmSetEventPump(void (*pump)()) {
+    gEventPump = pump;
+}
 
 void KMiscTools::initMiscTools() {
     if (!currentFilePath.empty())
@@ -57,11 +59,17 @@ std::string KMiscTools::makeFilePath(const char* relativePath) {
     return result;
 }
 
-void KMiscTools::setFileSource(bool inPackage) { _inPackage = inPackage; }
+void KMiscTools::setFileSource(bool inPackage) {
+    _inPackage = inPackage;
+}
 
-std::string KMiscTools::getPreferencesFolder() { return KPlatform::current().preferencesFolder(); }
+std::string KMiscTools::getPreferencesFolder() {
+    return KPlatform::current().preferencesFolder();
+}
 
-std::string KMiscTools::getUserFolder() { return KPlatform::current().homeFolder(); }
+std::string KMiscTools::getUserFolder() {
+    return KPlatform::current().homeFolder();
+}
 
 uint32_t KMiscTools::getMilliseconds() {
     return uint32_t(KPlatform::current().microseconds() / 1000u);

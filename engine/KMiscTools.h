@@ -37,7 +37,8 @@ public:
     // Kept for callers; the data always lies beside the executable on this platform.
     static void setFileSource(bool inPackage);
 
-    // The user's preferences folder ($XDG_CONFIG_HOME, else ~/.config), no trailing '/'; empty on failure.
+    // The user's preferences folder ($XDG_CONFIG_HOME, else ~/.config), no trailing '/'; empty on
+    // failure.
     static std::string getPreferencesFolder();
     // The user's home folder; empty on failure.
     static std::string getUserFolder();

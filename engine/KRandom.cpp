@@ -21,7 +21,9 @@ void KRandom::seed(uint64_t seed) {
     step();
 }
 
-int KRandom::next() { return int(step() >> 1); }
+int KRandom::next() {
+    return int(step() >> 1);
+}
 
 int KRandom::below(int n) {
     if (n <= 0)
@@ -29,4 +31,6 @@ int KRandom::below(int n) {
     return int(uint64_t(step()) * uint64_t(n) >> 32);
 }
 
-float KRandom::unit() { return float(step() >> 8) * (1.0f / 16777216.0f); }
+float KRandom::unit() {
+    return float(step() >> 8) * (1.0f / 16777216.0f);
+}

@@ -33,7 +33,7 @@ enum KResourceWhence : int {
 };
 
 class KResource : public KObjectListable {
-  public:
+public:
     KResource() = default;
     // As close; the list links are left to the list that holds the object.
     ~KResource() override;
@@ -70,7 +70,7 @@ class KResource : public KObjectListable {
     // (a read of zero bytes).
     static int readWholeFile(const char* path, std::vector<unsigned char>& out);
 
-  protected:
+protected:
     // Opens the file at path itself, never an archive member.
     int openFile(const char* path);
     // The length of the underlying file in bytes, 0 when it cannot be told.
@@ -92,7 +92,7 @@ class KResource : public KObjectListable {
                                 bool ignoreCase);
     static bool isAllZero(const unsigned char* bytes, size_t n);
 
-  private:
+private:
     FILE* _file = nullptr;
     bool _borrowed = false;
     KResourceMode _mode = K_RES_CLOSED;

@@ -4,8 +4,8 @@
 #include "OFHelper.h"
 #include "OIniReader.h"
 
-#include <strings.h>
 #include <cctype>
+#include <strings.h>
 
 #include <algorithm>
 

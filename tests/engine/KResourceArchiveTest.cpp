@@ -38,7 +38,7 @@ template <class Archive> void expectLookups(Archive& archive, const std::vector<
 
 // Captures the engine log of one test.
 class LogCapture {
-  public:
+public:
     LogCapture() { ZADA::enableLog(dir_.file("engine.log").c_str(), "T", "1"); }
     ~LogCapture() { ZADA::closeLogFile(); }
     // The messages logged so far, without their time stamps and the Begin line.
@@ -52,7 +52,7 @@ class LogCapture {
         return out;
     }
 
-  private:
+private:
     TempDir dir_;
 };
 } // namespace

@@ -120,12 +120,12 @@ PictureSpec parsePicture(const TableRow& row, const Palette& palette) {
         pic.ink = colour(row, palette, "label");
         auto [boxW, boxH] = labelBox(pic.shape, pic.width, pic.height);
         pic.labelScale = std::min({maxLabelScale, boxW / BitmapFont::textWidth(pic.label),
-                                    boxH / BitmapFont::glyphHeight});
+                                   boxH / BitmapFont::glyphHeight});
         if (pic.labelScale < 1)
             throw row.error("label '" + pic.label + "' does not fit " + size);
     }
     pic.labelY = row.has("labely") ? parseInt(row, row.get("labely"), 0, pic.height - 1, "labely")
-                                    : pic.height / 2;
+                                   : pic.height / 2;
     return pic;
 }
 
