@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs what is missing, then builds and runs every test:
+# Installs what is missing, checks the format of every source, then builds and runs every test:
 #   1. the unit and integration tests, in a Release build with GCC;
 #   2. the same tests under AddressSanitizer and UndefinedBehaviorSanitizer, in a clang build
 #      that also makes the fuzz targets;
@@ -14,6 +14,9 @@ export SDL_VIDEODRIVER=offscreen
 export SDL_AUDIODRIVER=dummy
 JOBS=$(nproc)
 FUZZ_SECONDS=${FUZZ_SECONDS:-20}
+
+echo "== format (clang-format-14, the root .clang-format)"
+git ls-files -z -- '*.cpp' '*.h' | xargs -0 clang-format-14 --dry-run -Werror
 
 # Warnings are errors here (VELMARRA_WERROR), never in a player's build.
 echo "== tests"
