@@ -71,11 +71,7 @@ bool OParticle::IsFinishedAfter(float seconds) const {
 // --- OParticleFrame -----------------------------------------------------------------------
 
 OParticleFrame::~OParticleFrame() {
-    ClearRunningParticles();
-    for (int i = 0; i < prototypes.count; i++)
-        if (prototypes.IsValid(i))
-            delete prototypes[i];
-    prototypes.Clear();
+    UnloadPrototypes();
     if (library) {
         library->Done();
         ParticleKit::DestroyParticleLibrary(library);
@@ -203,4 +199,12 @@ void OParticleFrame::ClearRunningParticles() {
         if (particles.IsValid(i))
             delete particles[i];
     particles.Clear();
+}
+
+void OParticleFrame::UnloadPrototypes() {
+    ClearRunningParticles();
+    for (int i = 0; i < prototypes.count; i++)
+        if (prototypes.IsValid(i))
+            delete prototypes[i];
+    prototypes.Clear();
 }
