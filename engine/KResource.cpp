@@ -1,8 +1,6 @@
 #include "KResource.h"
 
 #include "KMiscTools.h"
-#include "KResourceArchive.h"
-#include "KResourceQRX.h"
 
 #include <sys/stat.h>
 
@@ -206,23 +204,6 @@ bool KResource::isAllZero(const unsigned char* bytes, size_t n) {
             return false;
     }
     return true;
-}
-
-int KResource::addArchive(const char* path, long flags) {
-    auto* qrx = new KResourceQRX;
-    if (qrx->open(path, flags) == K_RES_OK) {
-        _lArchives.addToTail(qrx);
-        return K_RES_OK;
-    }
-    delete qrx;
-
-    auto* tar = new KResourceArchive;
-    int code = path ? tar->openFile(path) : K_RES_BADARG;
-    if (code == K_RES_OK)
-        _lArchives.addToTail(tar);
-    else
-        delete tar;
-    return code;
 }
 
 void KResource::removeAllArchives() {

@@ -1,9 +1,5 @@
 #include "ZADA.h"
 
-#include "KGraphicGL.h"
-#include "KGraphicHeadless.h"
-#include "KWindowGL.h"
-
 #include <sys/utsname.h>
 
 #include <cstdarg>
@@ -14,7 +10,6 @@
 
 FILE* ZADA::_fLogFile = nullptr;
 bool ZADA::_bLogEnabled = false;
-bool ZADA::_headlessGraphics = false;
 
 namespace {
 // A line holds at most this many characters, its newline included.
@@ -27,10 +22,6 @@ std::string platformName() {
     return std::string(u.sysname) + " " + u.machine;
 }
 } // namespace
-
-KWindow* ZADA::createKWindow(Erenderer, bool depthBuffer) {
-    return new KWindowGL(depthBuffer);
-}
 
 void ZADA::enableLog(const char* path, const char* appName, const char* version) {
     if (_fLogFile || !path)
@@ -80,14 +71,4 @@ void ZADA::closeLogFile() {
     fclose(_fLogFile);
     _fLogFile = nullptr;
     _bLogEnabled = false;
-}
-
-KGraphic* ZADA::createKGraphic() {
-    if (_headlessGraphics)
-        return new KGraphicHeadless;
-    return new KGraphicGL;
-}
-
-void ZADA::setHeadlessGraphics(bool headless) {
-    _headlessGraphics = headless;
 }

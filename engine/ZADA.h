@@ -1,5 +1,9 @@
 #pragma once
 // The engine's factory and its log "engine.log".
+//
+// The log is the ground floor: every engine file may write to it. The factory stands at the top
+// of the engine, in ZADAFactory.cpp, the only file that names the concrete window and picture
+// classes; nothing below it includes their headers.
 
 #include "KMiscTools.h"
 
@@ -10,6 +14,8 @@ class KWindow;
 
 class ZADA {
 public:
+    // The factory (ZADAFactory.cpp).
+
     // A new game window (OpenGL whatever the renderer); depthBuffer adds a 16-bit depth buffer
     // to its context. The caller owns it.
     static KWindow* createKWindow(Erenderer renderer, bool depthBuffer);
@@ -19,6 +25,8 @@ public:
     // Chosen once at start, before any picture is made: headless pictures decode their file
     // and know its size but make no OpenGL call and draw nothing (game-logic tests use them).
     static void setHeadlessGraphics(bool headless);
+
+    // The log (ZADA.cpp).
 
     // Opens the log anew at path; nothing happens when a log is already open or the file
     // cannot be created (then nothing is logged for the whole run).
