@@ -3,10 +3,10 @@
 #include "KGLCaps.h"
 #include "KMiscTools.h"
 #include "KPictureDecoder.h"
+#include "KPlatform.h"
 #include "ZADA.h"
 
 #include <GL/gl.h>
-#include <SDL.h>
 
 #include <algorithm>
 #include <cmath>
@@ -27,7 +27,7 @@ constexpr long kSpliceTextureSize = 512;
 // Textures can be made and deleted only while a context is current; at exit the pictures
 // outlive the window, and then forgetting the names is all that is left to do.
 bool haveContext() {
-    return SDL_GL_GetCurrentContext() != nullptr;
+    return KPlatform::current().glContextCurrent();
 }
 
 // A caller's float coordinate as a whole number, cut towards zero; far values are held at a

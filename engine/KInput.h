@@ -6,18 +6,11 @@
 // platform (trackEvent), so they follow injected events and work without a display.
 
 #include "KEvent.h"
-#include "KPlatform.h"
 
 #include <array>
 #include <cstdint>
 
-// One row of the key table: the engine's key index and the platform's key code (SDL scancode).
-struct KKeyboardLayoutRow {
-    uint32_t engineKey;
-    uint32_t keyCode;
-};
-// The key table in index order; its last row, (K_VK_ERROR, 255), ends it.
-extern const KKeyboardLayoutRow KeyboardLayout[94];
+struct KPlatformEvent;
 
 class KInput {
 public:

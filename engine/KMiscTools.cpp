@@ -4,6 +4,7 @@
 
 #include <strings.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -118,6 +119,14 @@ size_t KMiscTools::cleanPath(char* path) {
 void KMiscTools::createDirectory(const char* path) {
     if (path && *path)
         mkdir(path, 0775);
+}
+
+bool KMiscTools::deleteFile(const char* path) {
+    return path && *path && unlink(path) == 0;
+}
+
+bool KMiscTools::deleteDirectory(const char* path) {
+    return path && *path && rmdir(path) == 0;
 }
 
 void KMiscTools::enumerateFolder(const char* folder, bool (*callback)(char* name, bool isFolder)) {

@@ -57,6 +57,9 @@ public:
     // Turns every '\' and ':' into '/'; returns the length.
     static size_t cleanPath(char* path);
     static void createDirectory(const char* path);
+    // Removes a file, or a folder that is empty; false when nothing was removed.
+    static bool deleteFile(const char* path);
+    static bool deleteDirectory(const char* path);
     // Calls callback(name, isFolder) for each entry of folder until it returns false.
     // A folder string ending in "*.*" lists the folder itself.
     static void enumerateFolder(const char* folder, bool (*callback)(char* name, bool isFolder));

@@ -5,6 +5,7 @@
 #include "KInput.h"
 #include "KMiscTools.h"
 #include "KPictureFile.h"
+#include "KPlatform.h"
 #include "ZADA.h"
 
 #include <GL/gl.h>

@@ -6,10 +6,11 @@
 // stretched over the whole desktop otherwise. The mouse is mapped back to game pixels, so
 // the game sees the same coordinates as in a window.
 
-#include "KPlatform.h"
 #include "KWindow.h"
 
 #include <cstdint>
+
+struct KPlatformEvent;
 
 // What the widescreen rule decides for a desktop and a game size.
 struct KWidescreen {

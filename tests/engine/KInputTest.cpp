@@ -1,5 +1,6 @@
 #include "KInput.h"
 #include "FakeWindow.h"
+#include "KKeyboardLayout.h"
 
 #include <SDL_scancode.h>
 #include <gtest/gtest.h>
