@@ -139,6 +139,17 @@ void KInput::hidePointer() {
         KPlatform::current().showCursor(false);
 }
 
+void KInput::followPointerOverGameArea(bool inside) {
+    if (_cursorVisibility)
+        return;
+    if (inside) {
+        hidePointer();
+    } else {
+        showPointer();
+        _cursorVisibility = false;
+    }
+}
+
 void KInput::mousePointerTo(long x, long y) {
     gMouseX = clamp16(x);
     gMouseY = clamp16(y);
@@ -205,16 +216,22 @@ void KInput::setGameArea(int gameWidth, int gameHeight, int left, int top, int w
     gArea = {gameWidth, gameHeight, left, top, width, height};
 }
 
-void KInput::trackEvent(const KPlatformEvent& event) {
+void KInput::trackEvent(const KPlatformEvent& event, bool dispatched) {
     switch (event.kind) {
     case KPlatformEventKind::MouseDown:
     case KPlatformEventKind::MouseUp:
         if (event.button == 1)
             gLeftButton = event.kind == KPlatformEventKind::MouseDown;
+        if (event.button == 2 && dispatched)
+            _rbuttonstate = event.kind == KPlatformEventKind::MouseDown;
         [[fallthrough]];
     case KPlatformEventKind::MouseMove:
         gMouseX = clamp16(toGame(event.x, gArea.left, gArea.width, gArea.gameWidth));
         gMouseY = clamp16(toGame(event.y, gArea.top, gArea.height, gArea.gameHeight));
+        break;
+    case KPlatformEventKind::MouseWheel:
+        if (dispatched)
+            setLastWheelValue(event.wheel);
         break;
     case KPlatformEventKind::KeyDown:
     case KPlatformEventKind::KeyUp:

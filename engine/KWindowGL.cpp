@@ -333,14 +333,8 @@ void KWindowGL::flipBackBuffer(bool waitWhileInactive, bool resetView) {
     // A pointer that the game hid is hidden over the game area and shown outside it.
     long x = KInput::getMouseX();
     long y = KInput::getMouseY();
-    if (!KInput::_cursorVisibility) {
-        if (x >= 0 && y >= 0 && x <= _nScreenWidth && y <= _nScreenHeight) {
-            KInput::hidePointer();
-        } else {
-            KInput::showPointer();
-            KInput::_cursorVisibility = false;
-        }
-    }
+    KInput::followPointerOverGameArea(x >= 0 && y >= 0 && x <= _nScreenWidth &&
+                                      y <= _nScreenHeight);
     // Full screen keeps the pointer on the game's own pixels, off the bars beside them.
     if (_fullScreen) {
         long cx = std::clamp(x, 0L, long(_windowWidth) - 1);
@@ -401,8 +395,9 @@ bool KWindowGL::pumpEvent() {
     KPlatformEvent event;
     if (!KPlatform::current().pollEvent(event))
         return false;
-    KInput::trackEvent(event);
-    if (!_eventFilter || _eventFilter(event.native))
+    const bool dispatched = !_eventFilter || _eventFilter(event.native);
+    KInput::trackEvent(event, dispatched);
+    if (dispatched)
         handleEvent(event);
     return true;
 }
@@ -415,8 +410,6 @@ void KWindowGL::handleEvent(const KPlatformEvent& e) {
     switch (e.kind) {
     case KPlatformEventKind::MouseDown:
     case KPlatformEventKind::MouseUp:
-        if (e.button == 2)
-            KInput::_rbuttonstate = e.kind == KPlatformEventKind::MouseDown;
         if (_eventCallback) {
             k.type = e.kind == KPlatformEventKind::MouseDown ? EVENT_MOUSEDOWN : EVENT_MOUSEUP;
             k.mouseButton = e.button;
@@ -430,7 +423,6 @@ void KWindowGL::handleEvent(const KPlatformEvent& e) {
         }
         break;
     case KPlatformEventKind::MouseWheel:
-        KInput::setLastWheelValue(e.wheel);
         if (_eventCallback) {
             k.type = EVENT_MOUSEWHEEL;
             k.wheelDelta = e.wheel;
