@@ -44,4 +44,6 @@ public:
 
     // A size every decoder accepts: both sides from 1 to kMaxSide, at most kMaxPixels.
     static bool sizeAllowed(long width, long height);
+    // Sets out to width x height pixels, all zero; false (out empty) when memory is short.
+    static bool allocate(KDecodedPicture& out, long width, long height);
 };
