@@ -351,33 +351,38 @@ void KWindowGL::flipBackBuffer(bool waitWhileInactive, bool resetView) {
     platform.swapBuffers();
     processEvents();
 
+    paceFrame(frameStart);
+    if (resetView)
+        setDefaultWorldView();
+    if (waitWhileInactive && !_fullScreen)
+        waitWhileInBackground();
+}
+
+void KWindowGL::paceFrame(uint32_t frameStart) {
     // Frames leave here at least one period apart; the wait keeps dispatching events. With
     // no event pending it sleeps in 1 ms slices while more than 2 ms remain and spins for the
     // rest.
-    if (_framePeriod) {
-        if (_hadFrame && frameStart - _lastFrame <= _framePeriod) {
-            for (;;) {
-                uint32_t elapsed = KMiscTools::getMilliseconds() - _lastFrame;
-                bool took = pumpEvent();
-                if (elapsed >= _framePeriod)
-                    break;
-                if (!took && _framePeriod - elapsed > 2)
-                    platform.sleepMicroseconds(1000);
-            }
+    if (!_framePeriod)
+        return;
+    if (_hadFrame && frameStart - _lastFrame <= _framePeriod) {
+        for (;;) {
+            uint32_t elapsed = KMiscTools::getMilliseconds() - _lastFrame;
+            bool took = pumpEvent();
+            if (elapsed >= _framePeriod)
+                break;
+            if (!took && _framePeriod - elapsed > 2)
+                KPlatform::current().sleepMicroseconds(1000);
         }
-        _lastFrame = KMiscTools::getMilliseconds();
-        _hadFrame = true;
     }
+    _lastFrame = KMiscTools::getMilliseconds();
+    _hadFrame = true;
+}
 
-    if (resetView)
-        setDefaultWorldView();
-
+void KWindowGL::waitWhileInBackground() {
     // A window in the background holds the game here until it is active again or quits.
-    if (waitWhileInactive && !_fullScreen) {
-        while (!hasFocus() && !_quit) {
-            platform.waitForEvent(kBackgroundWaitMs);
-            processEvents();
-        }
+    while (!hasFocus() && !_quit) {
+        KPlatform::current().waitForEvent(kBackgroundWaitMs);
+        processEvents();
     }
 }
 

@@ -88,6 +88,10 @@ private:
     void clearToBlack();
     void doGammaAdjustment();
     void detectCaps();
+    // The steps of flipBackBuffer after the swap: keeping frames one period apart (frameStart:
+    // the clock before the swap), and holding a window in the background until it is active.
+    void paceFrame(uint32_t frameStart);
+    void waitWhileInBackground();
     // processEvents; true when an event was taken.
     bool pumpEvent();
     // Turns one platform event into the game's callback.
