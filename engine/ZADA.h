@@ -10,7 +10,7 @@ class KWindow;
 
 class ZADA {
 public:
-    // A new game window (OpenGL whatever the renderer); depthBuffer adds a 16-bit depth buffer
+    // A new game window (OpenGL whatever the renderer); depthBuffer adds a 24-bit depth buffer
     // to its context. The caller owns it.
     static KWindow* createKWindow(Erenderer renderer, bool depthBuffer);
     // A new picture with nothing loaded; the caller owns it. OpenGL pictures unless headless
