@@ -2,13 +2,14 @@
 // The engine's factory and its log "engine.log".
 //
 // The log is the ground floor: every engine file may write to it. The factory stands at the top
-// of the engine, in ZADAFactory.cpp, the only file that names the concrete window and picture
-// classes; nothing below it includes their headers.
+// of the engine, in ZADAFactory.cpp, the only file that names the concrete window, picture and
+// mesh classes; nothing below it includes their headers.
 
 #include "KMiscTools.h"
 
 #include <cstdio>
 
+class K3D;
 class KGraphic;
 class KWindow;
 
@@ -16,7 +17,7 @@ class ZADA {
 public:
     // The factory (ZADAFactory.cpp).
 
-    // A new game window (OpenGL whatever the renderer); depthBuffer adds a 16-bit depth buffer
+    // A new game window (OpenGL whatever the renderer); depthBuffer adds a 24-bit depth buffer
     // to its context. The caller owns it.
     static KWindow* createKWindow(Erenderer renderer, bool depthBuffer);
     // A new picture with nothing loaded; the caller owns it. OpenGL pictures unless headless
@@ -25,6 +26,8 @@ public:
     // Chosen once at start, before any picture is made: headless pictures decode their file
     // and know its size but make no OpenGL call and draw nothing (game-logic tests use them).
     static void setHeadlessGraphics(bool headless);
+    // A new 3D mesh with nothing loaded; the caller owns it.
+    static K3D* createK3D();
 
     // The log (ZADA.cpp).
 

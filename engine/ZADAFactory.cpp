@@ -1,6 +1,7 @@
 // The engine's factory: the only code that names the concrete window and picture classes.
 #include "ZADA.h"
 
+#include "K3D.h"
 #include "KGraphicGL.h"
 #include "KGraphicHeadless.h"
 #include "KWindowGL.h"
@@ -19,4 +20,8 @@ KGraphic* ZADA::createKGraphic() {
 
 void ZADA::setHeadlessGraphics(bool headless) {
     _headlessGraphics = headless;
+}
+
+K3D* ZADA::createK3D() {
+    return new K3D;
 }

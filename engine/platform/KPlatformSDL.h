@@ -34,6 +34,7 @@ public:
     bool createGLContext() override;
     bool glContextCurrent() override;
     void closeWindow() override;
+    void* glFunction(const char* name) override;
     void* nativeWindow() override { return _window; }
     void setWindowTitle(const char* title) override;
     void swapBuffers() override;
