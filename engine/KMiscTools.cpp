@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <ctime>
 #include <vector>
@@ -119,6 +120,21 @@ size_t KMiscTools::cleanPath(char* path) {
 void KMiscTools::createDirectory(const char* path) {
     if (path && *path)
         mkdir(path, 0775);
+}
+
+KPathKind KMiscTools::pathKind(const char* path, uint64_t* size) {
+    if (!path || !*path)
+        return KPathKind::Nothing;
+    struct stat st {};
+    if (stat(path, &st) != 0) // a path that cannot be looked at may still hold something
+        return errno == ENOENT || errno == ENOTDIR ? KPathKind::Nothing : KPathKind::Other;
+    if (S_ISDIR(st.st_mode))
+        return KPathKind::Folder;
+    if (!S_ISREG(st.st_mode))
+        return KPathKind::Other;
+    if (size)
+        *size = uint64_t(st.st_size);
+    return KPathKind::File;
 }
 
 bool KMiscTools::deleteFile(const char* path) {

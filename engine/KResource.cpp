@@ -1,6 +1,7 @@
 #include "KResource.h"
 
 #include "KMiscTools.h"
+#include "ZADA.h"
 
 #include <sys/stat.h>
 
@@ -204,6 +205,26 @@ bool KResource::isAllZero(const unsigned char* bytes, size_t n) {
             return false;
     }
     return true;
+}
+
+void KResource::logReadFailure(const char* path) {
+    if (!path)
+        return;
+    uint64_t size = 0;
+    switch (KMiscTools::pathKind(KMiscTools::resolvePathCase(path).c_str(), &size)) {
+    case KPathKind::Nothing:
+        ZADA::logFileProblem(path, "missing");
+        break;
+    case KPathKind::File:
+        ZADA::logFileProblem(path, size == 0 ? "empty" : "cannot be read");
+        break;
+    case KPathKind::Folder:
+        ZADA::logFileProblem(path, "a folder, not a file");
+        break;
+    case KPathKind::Other:
+        ZADA::logFileProblem(path, "not a file that can be read");
+        break;
+    }
 }
 
 void KResource::removeAllArchives() {

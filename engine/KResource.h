@@ -60,6 +60,10 @@ public:
     // An archive opens reader as its member called path; a plain reader holds no members.
     virtual int openResource(const char* path, KResource* reader);
 
+    // Logs once why the file at path could not be read: missing, empty, a folder or another
+    // thing than a file, or a file the game may not read.
+    static void logReadFailure(const char* path);
+
     // Registers an archive (a QRX archive, else a tar file) for every later open.
     static int addArchive(const char* path, long flags);
     // Unregisters and deletes every registered archive (at exit, and for tests).

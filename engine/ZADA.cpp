@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <set>
 #include <string>
 
 FILE* ZADA::_fLogFile = nullptr;
@@ -14,6 +15,13 @@ bool ZADA::_bLogEnabled = false;
 namespace {
 // A line holds at most this many characters, its newline included.
 constexpr size_t kMaxLine = 1022;
+
+// The files already reported by logFileProblem. Never destroyed: files are still reported from
+// the destructors of objects of static lifetime.
+std::set<std::string>& reportedFiles() {
+    static auto* files = new std::set<std::string>;
+    return *files;
+}
 
 std::string platformName() {
     utsname u{};
@@ -36,6 +44,7 @@ void ZADA::enableLog(const char* path, const char* appName, const char* version)
     }
     _fLogFile = f;
     _bLogEnabled = true;
+    reportedFiles().clear();
     log("Begin %s version %s (%s)", appName ? appName : "", version ? version : "",
         platformName().c_str());
 }
@@ -62,6 +71,12 @@ void ZADA::log(const char* format, ...) {
     line[size_t(prefix) + len] = '\n';
     fwrite(line, 1, size_t(prefix) + len + 1, _fLogFile);
     fflush(_fLogFile);
+}
+
+void ZADA::logFileProblem(const char* path, const char* reason) {
+    if (!isLogEnabled() || !reportedFiles().insert(path ? path : "").second)
+        return;
+    log("File \"%s\": %s", path ? path : "", reason ? reason : "");
 }
 
 void ZADA::closeLogFile() {

@@ -36,6 +36,10 @@ public:
     static void enableLog(const char* path, const char* appName, const char* version);
     // One line "hh:mm:ss: message\n" in local time, flushed at once; a no-op while no log is open.
     static void log(const char* format, ...) __attribute__((format(printf, 1, 2)));
+    // One line 'File "<path>": <reason>' for a file that is missing, refused or damaged, only
+    // the first time for each path while the log is open (a file asked for on every frame is
+    // reported once).
+    static void logFileProblem(const char* path, const char* reason);
     // Writes "Exit" and closes the log; later log calls write nothing.
     static void closeLogFile();
     static bool isLogEnabled() { return _bLogEnabled && _fLogFile; }

@@ -62,11 +62,16 @@ void OFHelper::MakeDir(const char* path) {
 }
 
 void OFHelper::DeleteAllFiles(const char* path) {
+    // An empty folder would name files at the top of the file system.
+    if (!path || !*path)
+        return;
     for (const char* file : {"mission.save", "options.dat", "player.data", "save.lua"})
         KMiscTools::deleteFile((std::string(text(path)) + "/" + file).c_str());
 }
 
 void OFHelper::DeleteDir(const char* path) {
+    if (!path || !*path)
+        return;
     DeleteAllFiles(path);
     KMiscTools::deleteDirectory(text(path));
 }
