@@ -21,8 +21,10 @@ bool isLineBreak(char c) {
 
 bool KIniReader::setIni(const char* path) {
     std::vector<unsigned char> bytes;
-    if (!path || KResource::readWholeFile(path, bytes) != K_RES_OK)
+    if (!path || KResource::readWholeFile(path, bytes) != K_RES_OK) {
+        KResource::logReadFailure(path);
         return load(nullptr, 0);
+    }
     return load(bytes.data(), bytes.size());
 }
 

@@ -15,7 +15,7 @@
 class KIniReader {
 public:
     // Loads a file through KResource; true when a non-empty file was loaded. On failure
-    // nothing is loaded.
+    // nothing is loaded, and why is logged once.
     bool setIni(const char* path);
     // Loads a copy of length bytes of text; false (nothing loaded) when it cannot be copied.
     bool setIni(const char* text, long length);

@@ -1,6 +1,7 @@
 #include "KPictureDecoder.h"
 
 #include "KResource.h"
+#include "ZADA.h"
 
 #include <png.h>
 
@@ -169,13 +170,17 @@ bool KPictureDecoder::loadFile(const char* path, const KColorKey& key, KDecodedP
     if (!path)
         return false;
     std::vector<unsigned char> bytes;
-    if (KResource::readWholeFile(path, bytes) != 0 || bytes.empty())
+    if (KResource::readWholeFile(path, bytes) != 0 || bytes.empty()) {
+        KResource::logReadFailure(path);
         return false;
+    }
     std::string lower(path);
     std::transform(lower.begin(), lower.end(), lower.begin(),
                    [](unsigned char c) { return char(std::tolower(c)); });
-    if (!decode(bytes.data(), bytes.size(), lower, out))
+    if (!decode(bytes.data(), bytes.size(), lower, out)) {
+        ZADA::logFileProblem(path, "damaged: no PNG, JPEG or TGA picture the game can read");
         return false;
+    }
     applyColorKey(out, key);
     return true;
 }
