@@ -35,13 +35,15 @@ echo "== fuzz targets (${FUZZ_SECONDS} s each, ${JOBS} at a time)"
 rm -rf fuzz-out/results
 mkdir -p fuzz-out/results
 fuzz_one() {
-  local fuzzer=$1 name corpus seeds
+  local fuzzer=$1 name corpus seeds dict=()
   name=$(basename "$fuzzer")
   corpus="fuzz-out/${name#fuzz_}"
   seeds="tests/fuzz/corpus/${name#fuzz_}"
   mkdir -p "$corpus"
   [ -d "$seeds" ] && cp -n "$seeds"/* "$corpus"/ 2>/dev/null || true
-  if "$fuzzer" -max_total_time="$FUZZ_SECONDS" -timeout=10 -rss_limit_mb=2048 \
+  # A parser's dictionary, when it has one: tests/fuzz/<parser>.dict.
+  [ -f "tests/fuzz/${name#fuzz_}.dict" ] && dict=(-dict="tests/fuzz/${name#fuzz_}.dict")
+  if "$fuzzer" -max_total_time="$FUZZ_SECONDS" -timeout=10 -rss_limit_mb=2048 "${dict[@]}" \
        -print_final_stats=0 -artifact_prefix="fuzz-out/$name-" "$corpus" >"fuzz-out/$name.log" 2>&1; then
     touch "fuzz-out/results/$name.passed"
   else
