@@ -28,7 +28,7 @@ bool OParticleBase::Load(const char* fileName, ParticleKit::IKitParticleLibrary*
     }
     if (!file) {
         // A missing, cut or damaged file gives no prototype; nothing is shown, the log says why.
-        if (KMiscTools::pathKind(path.c_str()) == KPathKind::File)
+        if (KMiscTools::pathKind(KMiscTools::resolvePathCase(path).c_str()) == KPathKind::File)
             ZADA::logFileProblem(path.c_str(), "damaged: no particle effect the game can read");
         else
             KResource::logReadFailure(path.c_str());

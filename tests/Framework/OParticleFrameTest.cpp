@@ -84,7 +84,7 @@ TEST_F(OParticleFrameTest, PrototypesAreSharedByNameWithoutRegardToCaseAndReadOn
 
 TEST_F(OParticleFrameTest, AMissingOrDamagedEffectIsLoggedOnce) {
     LogCapture log;
-    dir.write("data/effects/damaged.pfx", "damaged");
+    dir.write("data/effects/Damaged.pfx", "damaged"); // found without regard to case
     for (int step = 0; step < 3; step++) {
         EXPECT_EQ(frame.LoadParticlePrototype("missing"), -1);
         EXPECT_EQ(frame.LoadParticlePrototype("damaged"), -1);
