@@ -4,7 +4,7 @@
 
 #include "KAtomicFile.h"
 #include "OProfile.h"
-#include "OSaveFile.h"
+#include "OSaveReader.h"
 
 #include <fstream>
 #include <sstream>
@@ -21,32 +21,27 @@ void WriteTimers(FILE* file, const std::map<std::string, OLuaFrame::sTimer>& tim
         fprintf(file, "%s\n%d\n%d\n%d\n", name.c_str(), t.current, t.end, t.step);
 }
 
-bool ReadTimers(FILE* file, std::map<std::string, OLuaFrame::sTimer>& timers) {
-    int count = 0;
-    if (!ReadSaveCount(file, count))
-        return false;
-    for (int i = 0; i < count; i++) {
+bool ReadTimers(OSaveReader& in, std::map<std::string, OLuaFrame::sTimer>& timers) {
+    int32_t count = 0;
+    in.Count(count);
+    for (int32_t i = 0; i < count && in.ok(); i++) {
         std::string name;
         OLuaFrame::sTimer t{};
-        if (!ReadSaveWord(file, name) || !ReadSaveInt(file, t.current) ||
-            !ReadSaveInt(file, t.end) || !ReadSaveInt(file, t.step))
-            return false;
-        timers[name] = t;
+        if (in.Name(name) && in.Int(t.current) && in.Int(t.end) && in.Int(t.step))
+            timers[name] = t;
     }
-    return true;
+    return in.ok();
 }
 
-bool ReadKillList(FILE* file, std::vector<std::string>& killList) {
-    int count = 0;
-    if (!ReadSaveCount(file, count))
-        return false;
-    for (int i = 0; i < count; i++) {
+bool ReadKillList(OSaveReader& in, std::vector<std::string>& killList) {
+    int32_t count = 0;
+    in.Count(count);
+    for (int32_t i = 0; i < count && in.ok(); i++) {
         std::string name;
-        if (!ReadSaveWord(file, name))
-            return false;
-        killList.push_back(name);
+        if (in.Name(name))
+            killList.push_back(name);
     }
-    return true;
+    return in.ok();
 }
 
 } // namespace
@@ -65,8 +60,9 @@ void OLuaFrame::SaveMissionDuring(FILE* file) {
 }
 
 void OLuaFrame::LoadMissionDuring(FILE* file) {
-    if (!ReadTimers(file, timers) || !ReadTimers(file, pendingTimers) ||
-        !ReadKillList(file, killList) || !ReadSaveEndWord(file, END_WORD)) {
+    OSaveReader in(file);
+    if (!ReadTimers(in, timers) || !ReadTimers(in, pendingTimers) || !ReadKillList(in, killList) ||
+        !in.Word(END_WORD)) {
         gProfile.LoadError = true;
         return;
     }

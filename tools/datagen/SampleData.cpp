@@ -86,6 +86,11 @@ private:
 
     void picture(const TableRow& row, const Palette& palette);
     void sprite(const TableRow& row, const Palette& palette);
+    void animation(const TableRow& row, const Palette& palette);
+    // Adds a sprite to a model folder's sheet; a name may stand once per folder.
+    void addSprite(const TableRow& row, const std::string& folder, const Sprite& sprite);
+    // A model folder below data/models/.
+    void checkModelFolder(const TableRow& row, const std::string& folder) const;
     void ini(const TableRow& row);
     void proto(const TableRow& row);
     void text(const TableRow& row);
@@ -150,6 +155,8 @@ void Plan::addTable(const std::string& path) {
             picture(row, palette);
         else if (row.kind == "sprite")
             sprite(row, palette);
+        else if (row.kind == "animation")
+            animation(row, palette);
         else if (row.kind == "ini")
             ini(row);
         else if (row.kind == "proto")
@@ -187,18 +194,9 @@ void Plan::sprite(const TableRow& row, const Palette& palette) {
     fields.push_back("ingame");
     row.allowNamed(fields);
     const std::string& folder = row.arg(0, "model folder");
-    checkPath(row, folder);
-    if (folder.rfind(modelsFolder, 0) != 0)
-        throw row.error("a sprite's folder lies below " + modelsFolder);
+    checkModelFolder(row, folder);
     Sprite sprite;
     sprite.name = row.arg(1, "sprite name");
-    std::string fault = iniFault(sprite.name, "SpriteFontFile", "");
-    if (!fault.empty())
-        throw row.error(fault);
-    std::vector<Sprite>& sprites = sheets_[folder];
-    for (const Sprite& s : sprites)
-        if (s.name == sprite.name)
-            throw row.error("sprite '" + sprite.name + "' is already in " + folder);
     sprite.pic = parsePicture(row, palette);
     if (row.has("ingame")) {
         std::string at = row.get("ingame");
@@ -208,8 +206,58 @@ void Plan::sprite(const TableRow& row, const Palette& palette) {
         sprite.ingameX = parseInt(row, at.substr(0, comma), -4096, 4096, "ingame x");
         sprite.ingameY = parseInt(row, at.substr(comma + 1), -4096, 4096, "ingame y");
     }
+    addSprite(row, folder, sprite);
+}
+
+void Plan::checkModelFolder(const TableRow& row, const std::string& folder) const {
+    checkPath(row, folder);
+    if (folder.rfind(modelsFolder, 0) != 0)
+        throw row.error("a sprite's folder lies below " + modelsFolder);
+}
+
+void Plan::addSprite(const TableRow& row, const std::string& folder, const Sprite& sprite) {
+    std::string fault = iniFault(sprite.name, "SpriteFontFile", "");
+    if (!fault.empty())
+        throw row.error(fault);
+    std::vector<Sprite>& sprites = sheets_[folder];
+    for (const Sprite& s : sprites)
+        if (s.name == sprite.name)
+            throw row.error("sprite '" + sprite.name + "' is already in " + folder);
     sheetWhere_.emplace(folder, row.where);
     sprites.push_back(sprite);
+}
+
+void Plan::animation(const TableRow& row, const Palette& palette) {
+    row.expectArgs(3);
+    row.allowNamed({"frames", "size", "pivot", "fill", "outline"});
+    const std::string& folder = row.arg(0, "model folder");
+    const std::string& model = row.arg(1, "model");
+    const std::string& state = row.arg(2, "animation state");
+    checkModelFolder(row, folder);
+    int frames = parseInt(row, row.get("frames"), 1, 64, "frames");
+    std::string pivot = row.get("pivot");
+    size_t comma = pivot.find(',');
+    if (comma == std::string::npos)
+        throw row.error("pivot is written X,Y");
+    // (0, 0) would mean that the animation does not exist.
+    int pivotX = parseInt(row, pivot.substr(0, comma), 0, 4096, "pivot x");
+    int pivotY = parseInt(row, pivot.substr(comma + 1), 0, 4096, "pivot y");
+    if (pivotX == 0 && pivotY == 0)
+        throw row.error("a pivot of 0,0 marks a missing animation");
+    const std::string pivots = folder + "/_pivots.ini", counts = folder + "/_numframes.ini";
+    claim(row.where, pivots, Kind::Ini);
+    claim(row.where, counts, Kind::Ini);
+    for (int facing = 0; facing < 8; facing++) {
+        char angle[8];
+        std::snprintf(angle, sizeof angle, "%03d", facing * 45);
+        Sprite sprite;
+        sprite.name = model + "_" + state + "_" + angle;
+        sprite.pic = parseFigure(row, palette, frames, facing);
+        addSprite(row, folder, sprite);
+        setIni(row.where, pivots, "Pivots", "Pivot_" + sprite.name + "_X", std::to_string(pivotX));
+        setIni(row.where, pivots, "Pivots", "Pivot_" + sprite.name + "_Y", std::to_string(pivotY));
+        setIni(row.where, counts, "NumFrames", sprite.name, std::to_string(frames));
+    }
 }
 
 void Plan::ini(const TableRow& row) {
