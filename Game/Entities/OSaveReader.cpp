@@ -20,7 +20,9 @@ bool OSaveReader::Token(size_t most) {
         c = fgetc(file);
     while (c != EOF && isspace(c));
     while (c != EOF && !isspace(c)) {
-        if (token.size() == most)
+        // No writer puts a NUL byte into a save; taken in, it would end a number or a name
+        // early.
+        if (token.size() == most || c == '\0')
             return good = false;
         token.push_back(char(c));
         c = fgetc(file);

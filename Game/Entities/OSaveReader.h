@@ -1,8 +1,9 @@
 #pragma once
 // Reads the values of one block of "mission.save" as they were written: whitespace-delimited
-// words, so only their order matters, not the line breaks. Every read is checked: a word
-// that is missing, too long, not a number, out of its range or not finite fails, and once
-// one read has failed every later one fails too. Nothing is read past the failing word.
+// words, so only their order matters, not the line breaks. Every read is checked: a word that
+// is missing, too long, holds a NUL byte, is not a number, out of its range or not finite
+// fails, and once one read has failed every later one fails too. Nothing is read past the
+// failing word.
 
 #include <cstdint>
 #include <cstdio>

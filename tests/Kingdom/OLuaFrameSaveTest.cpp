@@ -99,6 +99,10 @@ TEST(OLuaFrameSave, ASectionThatDoesNotReadIsALoadErrorAndRunsNoSave) {
         {"a count that is no number", "one\n0\n0\nLuaFrame_END\n", false},
         {"a value beyond int", "1\nt\n2147483648\n3\n1\n0\n0\nLuaFrame_END\n", false},
         {"a value with junk", "1\nt\n12x\n3\n1\n0\n0\nLuaFrame_END\n", false},
+        {"a value with a NUL byte", std::string("1\nt\n12\0x\n3\n1\n0\n0\nLuaFrame_END\n", 30),
+         false},
+        {"a name with a NUL byte", std::string("1\nt\0u\n0\n3\n1\n0\n0\nLuaFrame_END\n", 29),
+         false},
         {"an empty file", "", false},
     };
     for (const Case& c : cases) {
