@@ -13,8 +13,6 @@ pkg_check_modules(VORBISFILE REQUIRED IMPORTED_TARGET vorbisfile)
 pkg_check_modules(VORBISENC REQUIRED IMPORTED_TARGET vorbisenc)
 pkg_check_modules(VORBIS REQUIRED IMPORTED_TARGET vorbis)
 pkg_check_modules(OGG REQUIRED IMPORTED_TARGET ogg)
-# Lua 5.1 (Debian's C++ build): for the script binding that comes with the script host (issue
-# 19); nothing links it yet.
 pkg_check_modules(LUA REQUIRED IMPORTED_TARGET lua5.1-c++)
 pkg_check_modules(TINYXML REQUIRED IMPORTED_TARGET tinyxml)
 

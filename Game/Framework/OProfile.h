@@ -160,6 +160,9 @@ public:
     // Compared without regard to letter case.
     bool IsAlreadyUsedProfileName(const char* name) const;
 
+    // A file of the active profile's folder; empty when no profile is active.
+    std::string ActiveProfileFile(const char* name) const;
+
     // Merges the entries of the present Locale from one messages file into Messages; a file
     // that cannot be read or parsed adds nothing.
     void LoadOneMessageFile(const char* path);
@@ -239,8 +242,6 @@ private:
     ListRead ReadProfiles();
     // A folder number for a new profile; -1 (no folder) while the profiles are kept in memory.
     int FreeProfileDirNum() const;
-    // A file of the active profile's folder; empty when no profile is active.
-    std::string ActiveProfileFile(const char* name) const;
 };
 
 extern OProfile gProfile;

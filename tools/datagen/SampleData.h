@@ -21,7 +21,9 @@
 //                                            in table order
 //   text PATH.xml LOCALE ID TEXT             one localised text
 //   sound PATH.wav|PATH.ogg notes=HZ,HZ,... ms=N [volume=1..100]  a generated tone
-//   copy PATH SOURCE                         a file copied from the system (fonts, licences)
+//   copy PATH SOURCE                         a file copied from the system (fonts, licences),
+//                                            or with a relative SOURCE from the tables' folder
+//                                            (mission scripts)
 // Rows of several tables may add to the same INI or texts file; any other path may be
 // written once. Everything is checked before anything is written, and the same tables
 // always give the same bytes.
