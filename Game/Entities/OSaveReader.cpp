@@ -75,3 +75,34 @@ bool OSaveReader::Word(const char* expected) {
         return false;
     return good = token == expected;
 }
+
+bool OSaveReader::Name(std::string& value) {
+    if (!Token(kLongestWord))
+        return false;
+    value = token;
+    return true;
+}
+
+bool OSaveReader::EndOfLine() {
+    if (!good)
+        return false;
+    int c;
+    do
+        c = fgetc(file);
+    while (c == ' ' || c == '\t' || c == '\r');
+    return good = c == '\n';
+}
+
+bool OSaveReader::Line(std::string& value, size_t most) {
+    if (!good)
+        return false;
+    value.clear();
+    for (int c = fgetc(file); c != '\n'; c = fgetc(file)) {
+        if (c == EOF || value.size() == most)
+            return good = false;
+        value.push_back(char(c));
+    }
+    if (!value.empty() && value.back() == '\r')
+        value.pop_back();
+    return true;
+}

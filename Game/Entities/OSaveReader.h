@@ -22,6 +22,13 @@ public:
     bool Float(float& value);
     // A word of at most 99 characters equal to expected.
     bool Word(const char* expected);
+    // Any word of at most 99 characters (a prototype's name).
+    bool Name(std::string& value);
+    // Nothing but blanks up to the end of the present line, which is passed.
+    bool EndOfLine();
+    // The rest of the present line as it stands, at most `most` characters, and the line
+    // passed; an empty line is an empty text.
+    bool Line(std::string& value, size_t most);
 
     bool ok() const { return good; }
 
