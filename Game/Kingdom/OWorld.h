@@ -169,6 +169,8 @@ private:
     // Reads one of the four lists; false at the first fault.
     template <typename T>
     bool LoadList(FILE* file, ODim<T*>& list, uint32_t kind, const char* endWord);
+    // Its slots, each entity into its saved slot and an empty slot held by null.
+    template <typename T> bool LoadSlots(FILE* file, ODim<T*>& list, uint32_t kind);
     bool LoadSection(FILE* file);
     // Places the entities of one placement file through the registry's description maker.
     template <typename Maker> void LoadPlacements(const std::string& path, Maker makeDesc);

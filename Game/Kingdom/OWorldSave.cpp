@@ -138,6 +138,17 @@ bool OWorld::LoadSection(FILE* file) {
 
 template <typename T>
 bool OWorld::LoadList(FILE* file, ODim<T*>& list, uint32_t kind, const char* endWord) {
+    const bool read = LoadSlots(file, list, kind);
+    // The empty slots held while reading are freed whatever happened, so that no slot in use
+    // is left without its entity.
+    for (int i = 0; i < list.count; i++) {
+        if (list.IsValid(i) && list[i] == nullptr)
+            list.Remove(i);
+    }
+    return read && OSaveReader(file).Word(endWord);
+}
+
+template <typename T> bool OWorld::LoadSlots(FILE* file, ODim<T*>& list, uint32_t kind) {
     OSaveReader in(file);
     int32_t count = 0;
     if (!in.Int(count, 0, kMostEntries))
@@ -172,11 +183,7 @@ bool OWorld::LoadList(FILE* file, ODim<T*>& list, uint32_t kind, const char* end
         if (failed)
             return false;
     }
-    for (int i = 0; i < list.count; i++) {
-        if (list.IsValid(i) && list[i] == nullptr)
-            list.Remove(i);
-    }
-    return in.Word(endWord);
+    return true;
 }
 
 void OWorld::sSailor::SaveMissionDuring(FILE* file) const {

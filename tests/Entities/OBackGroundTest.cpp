@@ -79,7 +79,8 @@ protected:
         const OSprite& any =
             proto->splitPictures.empty() ? proto->picture : proto->splitPictures.front();
         for (const KDrawCall& call : WidgetHarness::TakeDraws(any))
-            blits.push_back({call.args.begin(), call.args.begin() + 6});
+            if (call.op == "blitAlphaRectF")
+                blits.push_back({call.args.begin(), call.args.begin() + 6});
         return blits;
     }
 

@@ -220,7 +220,8 @@ TEST(AirshipDrawing, TheRopeAndBasketBehindTheHullAndTheDoorsSlidingOpen) {
     auto drawn = [&] {
         std::vector<std::vector<float>> blits;
         for (const KDrawCall& call : WidgetHarness::TakeDraws(proto->picture))
-            blits.push_back({call.args.begin(), call.args.begin() + 6});
+            if (call.op == "blitAlphaRectF")
+                blits.push_back({call.args.begin(), call.args.begin() + 6});
         return blits;
     };
     auto at = [](std::vector<float> rect, float x, float y) {

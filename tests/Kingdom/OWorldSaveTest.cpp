@@ -196,6 +196,12 @@ TEST_F(WorldSection, ADamagedSectionSetsLoadErrorAndStops) {
     for (const auto& c : cases) {
         OWorld loaded;
         EXPECT_FALSE(Load(loaded, Join(c.lines))) << c.what;
+        // What was read stays whole: no slot in use without its entity, and it ticks.
+        for (int i = 0; i < loaded.units.count; i++)
+            EXPECT_TRUE(!loaded.units.IsValid(i) || loaded.units[i]) << c.what << " " << i;
+        EXPECT_EQ(loaded.unitsToDraw.size(), size_t(loaded.units.live)) << c.what;
+        loaded.GameRefresh();
+        loaded.Render();
     }
     // A huge job count is refused without reading on.
     std::vector<std::string> jobs = good;

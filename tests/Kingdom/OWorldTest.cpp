@@ -170,6 +170,12 @@ TEST_F(World, AKidIsABoyWhileThereAreNoMoreMalesThanFemales) {
 }
 
 TEST_F(World, StartsSceneryAndTheAirshipByPartOfTheirNamesAndDeletesVuzede) {
+    // Vuzede is known by her prototype's file name.
+    kingdom.folders.WriteData("entities/units/vuzede.ent", "[Base]\nClass=OUnitProto\nModel=v\n");
+    kingdom.ListPrototypes({"entities/units/man.ent", "entities/units/vuzede.ent",
+                            "entities/backgrounds/menu_cloud01.ent",
+                            "entities/backgrounds/menu_sea.ent",
+                            "entities/posteffects/icd_ship_big.ent"});
     OBackGround* cloud = Scenery("menu_cloud01.ent");
     OBackGround* sea = Scenery("menu_sea.ent");
     cloud->Freeze(true);
@@ -186,9 +192,6 @@ TEST_F(World, StartsSceneryAndTheAirshipByPartOfTheirNamesAndDeletesVuzede) {
     world.UnFreezePostEffect("icd_ship_big.ent");
     EXPECT_FALSE(airship->IsFrozen());
 
-    // Vuzede is known by her prototype's file name.
-    kingdom.folders.WriteData("entities/units/vuzede.ent", "[Base]\nClass=OUnitProto\nModel=v\n");
-    kingdom.ListPrototypes({"entities/units/man.ent", "entities/units/vuzede.ent"});
     OUnit* man = Person("man.ent", 10, 300);
     OUnit* vuzede = Person("vuzede.ent", 20, 300);
     world.DeleteVuzede();
