@@ -20,7 +20,9 @@ bool OSaveReader::Token(size_t most) {
         c = fgetc(file);
     while (c != EOF && isspace(c));
     while (c != EOF && !isspace(c)) {
-        if (token.size() == most)
+        // No writer puts a NUL byte into a save; taken in, it would end a number or a name
+        // early.
+        if (token.size() == most || c == '\0')
             return good = false;
         token.push_back(char(c));
         c = fgetc(file);
@@ -98,11 +100,22 @@ bool OSaveReader::Line(std::string& value, size_t most) {
         return false;
     value.clear();
     for (int c = fgetc(file); c != '\n'; c = fgetc(file)) {
-        if (c == EOF || value.size() == most)
+        if (c == EOF || c == '\0' || value.size() == most)
             return good = false;
         value.push_back(char(c));
     }
     if (!value.empty() && value.back() == '\r')
         value.pop_back();
     return true;
+}
+
+bool OSaveReader::Count(int32_t& value) {
+    long here = good ? ftell(file) : -1;
+    if (here < 0 || fseek(file, 0, SEEK_END) != 0)
+        return good = false;
+    long size = ftell(file);
+    if (fseek(file, here, SEEK_SET) != 0 || size < here)
+        return good = false;
+    long left = size - here;
+    return Int(value, 0, left > INT32_MAX ? INT32_MAX : int32_t(left));
 }

@@ -68,7 +68,8 @@ struct Sprite {
 
 class Plan {
 public:
-    explicit Plan(bool nullSheets) : nullSheets_(nullSheets) {}
+    Plan(bool nullSheets, std::string tablesDir)
+        : nullSheets_(nullSheets), tablesDir_(std::move(tablesDir)) {}
 
     void addTable(const std::string& path);
     // Lays out the sheets and the entity list and renders the INI and texts files.
@@ -100,6 +101,7 @@ private:
     void addSheet(const std::string& folder, const std::vector<Sprite>& sprites);
 
     bool nullSheets_;
+    std::string tablesDir_; // relative copy sources are read from here
     std::map<std::string, std::function<std::string()>> files_; // by path: the file's bytes
     std::map<std::string, Sections> inis_;
     std::map<std::string, Sections> texts_;             // by path: the texts of each locale
@@ -346,7 +348,8 @@ void Plan::copy(const TableRow& row) {
     row.expectArgs(2);
     row.allowNamed({});
     const std::string& path = row.arg(0, "path");
-    const std::string& source = row.arg(1, "source file");
+    fs::path given = row.arg(1, "source file");
+    std::string source = (given.is_relative() ? fs::path(tablesDir_) / given : given).string();
     checkPath(row, path);
     if (!fs::is_regular_file(source))
         throw row.error("source file " + source + " does not exist");
@@ -467,7 +470,7 @@ bool generateSampleData(const SampleDataOptions& options, std::string& error) {
             if (!tables.count(area))
                 throw TableError("no table '" + area + ".tbl' in " + options.tablesDir);
 
-        Plan plan(options.nullSheets);
+        Plan plan(options.nullSheets, options.tablesDir);
         for (const std::string& table : tables) {
             bool wanted =
                 options.areas.empty() ||
