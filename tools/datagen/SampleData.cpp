@@ -96,6 +96,7 @@ private:
     void text(const TableRow& row);
     void sound(const TableRow& row);
     void copy(const TableRow& row);
+    void blockmap(const TableRow& row);
     // A model folder's sheet and its "_glyphs.ini".
     void addSheet(const std::string& folder, const std::vector<Sprite>& sprites);
 
@@ -167,6 +168,8 @@ void Plan::addTable(const std::string& path) {
             sound(row);
         else if (row.kind == "copy")
             copy(row);
+        else if (row.kind == "blockmap")
+            blockmap(row);
         else
             throw row.error("unknown row kind '" + row.kind + "'");
     }
@@ -352,6 +355,29 @@ void Plan::copy(const TableRow& row) {
         throw row.error("source file " + source + " does not exist");
     claim(row.where, path, Kind::File);
     files_[path] = [source] { return readFile(source); };
+}
+
+void Plan::blockmap(const TableRow& row) {
+    constexpr int columns = 40, rows = 30;
+    row.expectArgs(1);
+    row.allowNamed({"blocked"});
+    const std::string& path = row.arg(0, "path");
+    checkPath(row, path);
+    if (!endsWith(path, ".dat"))
+        throw row.error("a block map is a .dat file");
+    std::string cells(size_t(columns * rows), '0');
+    std::stringstream ranges(row.get("blocked"));
+    for (std::string range; std::getline(ranges, range, ',');) {
+        size_t dash = range.find('-');
+        int from = parseInt(row, range.substr(0, dash), 0, rows - 1, "row");
+        int to = dash == std::string::npos
+                     ? from
+                     : parseInt(row, range.substr(dash + 1), from, rows - 1, "last row");
+        for (int r = from; r <= to; r++)
+            cells.replace(size_t(r * columns), size_t(columns), size_t(columns), '1');
+    }
+    claim(row.where, path, Kind::File);
+    files_[path] = [cells] { return cells; };
 }
 
 void Plan::addSheet(const std::string& folder, const std::vector<Sprite>& sprites) {

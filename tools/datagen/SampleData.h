@@ -24,6 +24,10 @@
 //   copy PATH SOURCE                         a file copied from the system (fonts, licences),
 //                                            or with a relative SOURCE from the tables' folder
 //                                            (mission scripts)
+//   blockmap PATH.dat blocked=ROWS           a walkability map: 30 rows of 40 cells written
+//                                            as 1200 characters without line breaks, '1' in
+//                                            the rows listed (FROM-TO or ROW, comma between),
+//                                            '0' elsewhere
 // Rows of several tables may add to the same INI or texts file; any other path may be
 // written once. Everything is checked before anything is written, and the same tables
 // always give the same bytes.
