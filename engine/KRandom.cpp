@@ -1,9 +1,17 @@
 #include "KRandom.h"
 
+#include <deque>
+
 namespace {
 // PCG32 (O'Neill): small, fast and well distributed.
 uint64_t gState = 0x853c49e6748fea9bULL;
 constexpr uint64_t kIncrement = 0xda3e39cb94b95bdbULL;
+
+// The tests' values (made on first use: static constructors may draw).
+std::deque<int>& Script() {
+    static std::deque<int> script;
+    return script;
+}
 
 uint32_t step() {
     uint64_t old = gState;
@@ -21,7 +29,22 @@ void KRandom::seed(uint64_t seed) {
     step();
 }
 
-int KRandom::next() { return int(step() >> 1); }
+int KRandom::next() {
+    if (std::deque<int>& script = Script(); !script.empty()) {
+        int value = script.front();
+        script.pop_front();
+        return value;
+    }
+    return int(step() >> 1);
+}
+
+void KRandom::script(std::initializer_list<int> values) {
+    Script().assign(values);
+}
+
+int KRandom::scriptLeft() {
+    return int(Script().size());
+}
 
 int KRandom::below(int n) {
     if (n <= 0)
@@ -29,4 +52,6 @@ int KRandom::below(int n) {
     return int(uint64_t(step()) * uint64_t(n) >> 32);
 }
 
-float KRandom::unit() { return float(step() >> 8) * (1.0f / 16777216.0f); }
+float KRandom::unit() {
+    return float(step() >> 8) * (1.0f / 16777216.0f);
+}

@@ -3,6 +3,7 @@
 // seed replays a run; the game seeds it with the time at start-up.
 
 #include <cstdint>
+#include <initializer_list>
 
 class KRandom {
 public:
@@ -13,4 +14,11 @@ public:
     static int below(int n);
     // A float in [0, 1).
     static float unit();
+
+    // Tests: the next calls of next() return these values in order before the generator goes
+    // on; a new script replaces what is left of the last one. below() and unit() draw from the
+    // generator as always.
+    static void script(std::initializer_list<int> values);
+    // The scripted values not drawn yet.
+    static int scriptLeft();
 };

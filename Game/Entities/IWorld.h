@@ -1,7 +1,8 @@
 #pragma once
 // What every entity may ask of the world it lives in. The kingdom world answers all ten
-// operations; the mini-game worlds keep their entities in lists of their own and answer only
-// the first two. Each default is the neutral answer: no slot, nothing found, nothing blocked.
+// operations and owns the path finder its people walk by; the mini-game worlds keep their
+// entities in lists of their own and answer only the first two. Each default is the neutral
+// answer: no slot, nothing found, nothing blocked, no path finder.
 //
 // A world is deleted as its own class, never through this interface.
 
@@ -10,6 +11,7 @@
 #include "sEntityIdentifier.h"
 
 class OEntity;
+class OPathFinder;
 class OUnit;
 // The jobs a person can take; the list lives with the people.
 enum eJobState : int;
@@ -34,6 +36,9 @@ public:
     virtual void AddNewJob(eJobState /*job*/, sEntityIdentifier /*target*/, bool /*atFront*/) {}
     virtual sEntityIdentifier GetTavern() { return {}; }
     virtual sEntityIdentifier GetPalace() { return {}; }
+    // The finder that plans people's walks over this world's walkability; null in a world
+    // without one (people then walk straight to their targets).
+    virtual OPathFinder* GetPathFinder() { return nullptr; }
 
 protected:
     ~IWorld() = default;

@@ -3,9 +3,10 @@
 #include "KResource.h"
 #include "OFHelper.h"
 #include "OIniReader.h"
+#include "OUnitProto.h"
 
-#include <strings.h>
 #include <cctype>
+#include <strings.h>
 
 #include <algorithm>
 
@@ -30,8 +31,15 @@ namespace {
 
 // The classes a ".ent" file may name, compared in this order. The kingdom's classes join this
 // table as they are built; the mini-games add theirs through AddProtoClass.
+const std::vector<sProtoClass>& BuiltInProtoClasses() {
+    static const std::vector<sProtoClass> classes = {
+        {"OUnitProto", PROTO_UNITS, MakeProto<OUnitProto>},
+    };
+    return classes;
+}
+
 std::vector<sProtoClass>& ProtoClasses() {
-    static std::vector<sProtoClass> classes;
+    static std::vector<sProtoClass> classes = BuiltInProtoClasses();
     return classes;
 }
 
@@ -69,6 +77,10 @@ void OEntityProtoRegistry::AddProtoClass(const sProtoClass& protoClass) {
         *same = protoClass;
     else
         classes.push_back(protoClass);
+}
+
+void OEntityProtoRegistry::ResetProtoClasses() {
+    ProtoClasses() = BuiltInProtoClasses();
 }
 
 OEntityProtoRegistry::OEntityProtoRegistry() {

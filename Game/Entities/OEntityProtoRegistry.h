@@ -65,6 +65,8 @@ public:
     // Adds a class to the table of every registry made from then on; a class of the same name
     // (without regard to letter case) is replaced.
     static void AddProtoClass(const sProtoClass& protoClass);
+    // Back to the classes this library builds in, without those added since (for tests).
+    static void ResetProtoClasses();
 
     // The indices below num, in ascending order, whose key "NN=" the list text could hold;
     // every other index finds nothing. Every look-up reads the whole text, so a damaged Num is

@@ -70,6 +70,16 @@ public:
         live--;
     }
 
+    // Takes a slot out of use for good: it keeps its value and is not handed out again until
+    // Clear, however long it rests. For records that others still link to by handle while
+    // their owner runs (the path finder's closed records during one search).
+    void Retire(int handle) {
+        if (!IsValid(handle))
+            return;
+        slots[handle].tag = -1;
+        live--;
+    }
+
     // Frees the slot array and starts over; deletes none of the stored objects.
     void Clear() {
         free(slots);

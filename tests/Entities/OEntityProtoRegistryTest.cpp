@@ -379,8 +379,9 @@ TEST(RegistryList, OnlyIndicesTheTextCanNameAreRead) {
         // every tail of a run of digits may start a long line's next piece
         {"[ent]\n123=x\n", 1000, {3, 23, 123}},
         {"x42=y\n", 1000, {2, 42}},
-        {"99999999999999999999=x\n", 2147483647, {9, 99, 999, 9999, 99999, 999999, 9999999,
-                                                   99999999, 999999999}},
+        {"99999999999999999999=x\n",
+         2147483647,
+         {9, 99, 999, 9999, 99999, 999999, 9999999, 99999999, 999999999}},
     };
     for (const Case& c : cases) {
         std::vector<unsigned char> text(c.text, c.text + strlen(c.text));

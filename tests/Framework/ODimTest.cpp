@@ -102,6 +102,23 @@ TEST(ODim, ReleasingASlotTwiceOrABadHandleIsIgnored) {
     EXPECT_EQ(dim.Add(), 3) << "slot 1 was queued once";
 }
 
+TEST(ODim, ARetiredSlotKeepsItsValueAndIsNeverReusedUntilClear) {
+    ScopedFakePlatform p;
+    ODim<int> dim;
+    for (int i = 0; i < 3; i++)
+        dim[dim.Add()] = 10 + i;
+    dim.Retire(1);
+    dim.Retire(1);
+    dim.Remove(1);
+    EXPECT_FALSE(dim.IsValid(1));
+    EXPECT_EQ(dim.live, 2);
+    EXPECT_EQ(dim[1], 11) << "the value stays readable";
+    p->advanceMilliseconds(5000);
+    EXPECT_EQ(dim.Add(), 3) << "appended, not 1";
+    dim.Clear();
+    EXPECT_EQ(dim.Add(), 0);
+}
+
 TEST(ODim, ClearStartsOver) {
     ScopedFakePlatform p;
     ODim<int*> dim;

@@ -69,3 +69,18 @@ TEST(KRandom, RangesHold) {
     EXPECT_EQ(KRandom::below(0), 0);
     EXPECT_EQ(KRandom::below(-3), 0);
 }
+
+TEST(KRandom, AScriptedDrawComesFirstAndTheGeneratorGoesOnWhereItWas) {
+    KRandom::seed(42);
+    KRandom::next();
+    const int second = KRandom::next();
+    KRandom::seed(42);
+    KRandom::script({5, 7});
+    KRandom::script({9, 3}); // a new script replaces what is left of the old one
+    EXPECT_EQ(KRandom::scriptLeft(), 2);
+    EXPECT_EQ(KRandom::next(), 9);
+    KRandom::below(1000); // from the generator: its first draw
+    EXPECT_EQ(KRandom::scriptLeft(), 1);
+    EXPECT_EQ(KRandom::next(), 3);
+    EXPECT_EQ(KRandom::next(), second);
+}

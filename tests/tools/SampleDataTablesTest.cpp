@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -30,6 +31,13 @@ std::string generateTable(const TempDir& dir, const std::string& table) {
     bool ok = generateSampleData(options, error);
     EXPECT_EQ(ok, error.empty());
     return error;
+}
+
+// "<prefix><angle in three digits>".
+std::string Format3(const std::string& prefix, int angle) {
+    char digits[8];
+    std::snprintf(digits, sizeof digits, "%03d", angle);
+    return prefix + digits;
 }
 
 int run(const std::string& arguments, const TempDir& dir) {
@@ -70,6 +78,55 @@ TEST(SampleDataTables, PicturesAreOutlinedShapesWithALabel) {
     EXPECT_EQ(rgba(ellipse.at(10, 5)), (std::vector<int>{0, 0, 255, 255}));
 }
 
+TEST(SampleDataTables, AnimationsAreEightFacingStripsWithTheirPivotsAndFrameCounts) {
+    TempDir dir;
+    ASSERT_EQ(generateTable(dir, palette + "palette shade=#00000060\n"
+                                           "animation data/models/u/m m stand_move frames=3 "
+                                           "size=12x20 pivot=6,19 fill=red\n"
+                                           "sprite data/models/u/m _shadow size=8x4 "
+                                           "shape=ellipse fill=shade outline=shade\n"),
+              "");
+    const std::string folder = dir.file("out/data/models/u/m/");
+    IniSections glyphs = readIni(folder + "_glyphs.ini");
+    IniSections pivots = readIni(folder + "_pivots.ini");
+    IniSections counts = readIni(folder + "_numframes.ini");
+    EXPECT_EQ(glyphs.size(), 9u);
+    DecodedPicture sheet;
+    ASSERT_TRUE(decodePng(dir.file("out/data/spritefonts/u_m.png"), sheet));
+    auto rgba = [](const uint8_t* p) { return std::vector<int>{p[0], p[1], p[2], p[3]}; };
+    // Frame 0 and frame 1 of each direction as pixels.
+    std::vector<std::vector<int>> firstFrames, secondFrames;
+    for (int angle = 0; angle < 360; angle += 45) {
+        const std::string name = Format3("m_stand_move_", angle);
+        SCOPED_TRACE(name);
+        ASSERT_EQ(glyphs.count(name), 1u);
+        EXPECT_EQ(glyphs[name]["Width"], "36");
+        EXPECT_EQ(glyphs[name]["Height"], "20");
+        EXPECT_EQ(pivots["Pivots"]["Pivot_" + name + "_X"], "6");
+        EXPECT_EQ(pivots["Pivots"]["Pivot_" + name + "_Y"], "19");
+        EXPECT_EQ(counts["NumFrames"][name], "3");
+        int x = std::stoi(glyphs[name]["PosX"]), y = std::stoi(glyphs[name]["PosY"]);
+        std::vector<int> first, second;
+        for (int py = y; py < y + 20; py++)
+            for (int px = 0; px < 12; px++) {
+                for (int c : rgba(sheet.at(x + px, py)))
+                    first.push_back(c);
+                for (int c : rgba(sheet.at(x + 12 + px, py)))
+                    second.push_back(c);
+            }
+        EXPECT_NE(first, second) << "the legs stride";
+        firstFrames.push_back(first);
+        secondFrames.push_back(second);
+    }
+    for (size_t a = 0; a < 8; a++)
+        for (size_t b = a + 1; b < 8; b++)
+            EXPECT_NE(firstFrames[a], firstFrames[b]) << "each facing is marked: " << a << b;
+    // The shadow is see-through, outline and all.
+    int sx = std::stoi(glyphs["_shadow"]["PosX"]), sy = std::stoi(glyphs["_shadow"]["PosY"]);
+    EXPECT_EQ(rgba(sheet.at(sx + 4, sy + 2)), (std::vector<int>{0, 0, 0, 0x60}));
+    EXPECT_EQ(rgba(sheet.at(sx, sy + 2)), (std::vector<int>{0, 0, 0, 0x60}));
+}
+
 TEST(SampleDataTables, MalformedRowsAreRefusedAndNothingIsWritten) {
     struct Case {
         std::string rows; // after the palette line, so the first of them is line 2
@@ -77,6 +134,7 @@ TEST(SampleDataTables, MalformedRowsAreRefusedAndNothingIsWritten) {
         std::string message;
     };
     const std::string pic = "picture data/a.png size=8x8 shape=rect fill=red";
+    const std::string anim = "animation data/models/u m walk ";
     const Case cases[] = {
         {"frobnicate data/a.png\n", "t.tbl:2:", "unknown row kind 'frobnicate'"},
         {"picture data/a.gif size=8x8 shape=rect fill=red\n", "t.tbl:2:", ".jpg or a .png"},
@@ -133,6 +191,17 @@ TEST(SampleDataTables, MalformedRowsAreRefusedAndNothingIsWritten) {
         {"effect saw Normal burst speed=100\n", "t.tbl:2:", "only Spline and DynamicSpline"},
         {"effect saw Spline burst end=3\n", "t.tbl:2:", "end is written X,Y"},
         {"effect ../x Normal burst\n", "t.tbl:2:", "bad path"},
+        {anim + "frames=0 size=8x8 pivot=4,7 fill=red\n", "t.tbl:2:", "bad frames '0'"},
+        {anim + "frames=2 size=8x8 pivot=4 fill=red\n", "t.tbl:2:", "X,Y"},
+        {anim + "frames=2 size=8x8 pivot=0,0 fill=red\n", "t.tbl:2:", "missing animation"},
+        {anim + "frames=64 size=100x8 pivot=4,7 fill=red\n", "t.tbl:2:", "wider than 4096"},
+        {anim + "frames=2 size=8x8 pivot=4,7 fill=red shape=rect\n", "t.tbl:2:", "unknown field"},
+        {"animation data/gui/u m walk frames=2 size=8x8 pivot=4,7 fill=red\n",
+         "t.tbl:2:", "below data/models/"},
+        {anim + "frames=1 size=8x8 pivot=4,7 fill=red\n" + anim +
+             "frames=1 size=8x8 pivot=4,7 fill=red\n",
+         "t.tbl:3:", "already in data/models/u"},
+        {"palette grey=#8080808\n", "t.tbl:2:", "#rrggbbaa"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rows);

@@ -165,13 +165,79 @@ TEST(SampleData, ListsEveryPrototypeWithItsClass) {
     }
 }
 
+TEST(SampleData, PeopleStandAndWalkInEveryDirectionInTheirColours) {
+    TempDir dir;
+    std::string root = generate(dir, {"people"});
+    IniSections list = readIni(root + "data/entities/entities.dat");
+    struct Person {
+        const char* model;
+        int width, height, pivotX, pivotY;
+        int colour; // 0 red, 1 green, 2 blue: the strongest channel of the figure
+    };
+    const Person people[] = {{"man", 24, 40, 12, 38, 2},
+                             {"woman", 24, 40, 12, 38, 0},
+                             {"boy", 16, 28, 8, 26, 1},
+                             {"girl", 16, 28, 8, 26, 1}};
+    ASSERT_EQ(list["ent"]["Num"], "4");
+    for (size_t i = 0; i < 4; i++) {
+        const Person& p = people[i];
+        SCOPED_TRACE(p.model);
+        const std::string model = p.model;
+        EXPECT_EQ(list["ent"]["0" + std::to_string(i)], "entities/units/" + model + ".ent");
+        IniSections ent = readIni(root + "data/entities/units/" + model + ".ent");
+        EXPECT_EQ(ent["Base"]["Class"], "OUnitProto");
+        EXPECT_EQ(ent["Base"]["Model"], model);
+        const std::string folder = root + "data/models/units/" + model + "/";
+        IniSections glyphs = readIni(folder + "_glyphs.ini");
+        IniSections pivots = readIni(folder + "_pivots.ini");
+        IniSections counts = readIni(folder + "_numframes.ini");
+        EXPECT_EQ(pivots["Pivots"].size(), 32u);
+        EXPECT_EQ(counts["NumFrames"].size(), 16u);
+        DecodedPicture sheet;
+        ASSERT_TRUE(decodePng(root + "data/spritefonts/units_" + model + ".png", sheet));
+        for (const auto& [state, frames] : {std::pair{"stand_stop", 1}, {"stand_move", 8}}) {
+            for (int angle = 0; angle < 360; angle += 45) {
+                char name[64];
+                std::snprintf(name, sizeof name, "%s_%s_%03d", p.model, state, angle);
+                EXPECT_EQ(counts["NumFrames"][name], std::to_string(frames));
+                EXPECT_EQ(pivots["Pivots"][std::string("Pivot_") + name + "_X"],
+                          std::to_string(p.pivotX));
+                EXPECT_EQ(pivots["Pivots"][std::string("Pivot_") + name + "_Y"],
+                          std::to_string(p.pivotY));
+                EXPECT_EQ(glyphs[name]["Width"], std::to_string(p.width * frames));
+                EXPECT_EQ(glyphs[name]["Height"], std::to_string(p.height));
+                // The middle of the body is the figure's colour.
+                int x = std::stoi(glyphs[name]["PosX"]) + p.width / 2 + 3;
+                int y = std::stoi(glyphs[name]["PosY"]) + p.height / 2;
+                const uint8_t* pixel = sheet.at(x, y);
+                EXPECT_EQ(pixel[3], 255);
+                for (int c = 0; c < 3; c++) {
+                    if (c != p.colour) {
+                        EXPECT_GT(pixel[p.colour], pixel[c]) << name;
+                    }
+                }
+            }
+        }
+        EXPECT_EQ(glyphs["_shadow"]["Width"], "16");
+        EXPECT_EQ(glyphs["_shadow"]["Height"], "6");
+        const uint8_t* shade = sheet.at(std::stoi(glyphs["_shadow"]["PosX"]) + 8,
+                                        std::stoi(glyphs["_shadow"]["PosY"]) + 3);
+        EXPECT_TRUE(shade[3] > 0 && shade[3] < 255) << "translucent";
+    }
+}
+
 TEST(SampleData, GlyphSectionsMatchTheirSheets) {
     TempDir dir;
     std::string root = generate(dir);
     std::vector<std::string> glyphs = glyphFiles(root);
     ASSERT_FALSE(glyphs.empty());
     for (const std::string& file : glyphs) {
+        // A person's animations are figures standing inside their frames.
+        const std::string pivotsFile =
+            root + fs::path(file).parent_path().string() + "/_pivots.ini";
+        IniSections pivots = fs::exists(pivotsFile) ? readIni(pivotsFile) : IniSections{};
         for (auto& [name, keys] : readIni(root + file)) {
+            const bool figure = pivots["Pivots"].count("Pivot_" + name + "_X") != 0;
             SCOPED_TRACE(file + " [" + name + "]");
             DecodedPicture sheet;
             ASSERT_TRUE(decodePng(root + "data/spritefonts/" + keys["SpriteFontFile"], sheet));
@@ -190,9 +256,9 @@ TEST(SampleData, GlyphSectionsMatchTheirSheets) {
                         top = std::min(top, py);
                         bottom = std::max(bottom, py);
                     }
-            EXPECT_TRUE(left >= x && left <= x + 1) << left;
-            EXPECT_TRUE(top >= y && top <= y + 1) << top;
-            EXPECT_TRUE(right <= x + w - 1 && right >= x + w - 2) << right;
+            EXPECT_TRUE(left >= x && (figure || left <= x + 1)) << left;
+            EXPECT_TRUE(top >= y && (figure || top <= y + 1)) << top;
+            EXPECT_TRUE(right <= x + w - 1 && (figure || right >= x + w - 2)) << right;
             EXPECT_TRUE(bottom <= y + h - 1 && bottom >= y + h - 2) << bottom;
         }
     }

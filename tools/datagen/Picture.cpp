@@ -5,7 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
-const std::vector<std::string> pictureFields = {"size", "shape", "fill", "back", "label", "labely"};
+const std::vector<std::string> pictureFields = {"size",    "shape", "fill",  "back",
+                                                "outline", "label", "labely"};
 
 namespace {
 
@@ -42,6 +43,8 @@ bool inside(Shape shape, double x, double y, double w, double h) {
         return std::fabs(x - cx) <= cx * y / h;
     case Shape::Corner: // right angle at the top-left corner, like a pointer
         return x / w + y / h <= 1.0;
+    case Shape::Figure: // drawn by drawFigure
+        return false;
     }
     return false;
 }
@@ -59,8 +62,75 @@ std::pair<int, int> labelBox(Shape shape, int w, int h) {
         return {w * 2 / 5, h * 3 / 10};
     case Shape::Corner:
         return {w * 2 / 5, h * 2 / 5};
+    case Shape::Figure:
+        return {0, 0};
     }
     return {0, 0};
+}
+
+// Outlines the masked pixels of a w × h area of image at (x0, y0): a pixel of the mask with a
+// side outside it takes the outline colour, the others the fill.
+void paintMask(Image& image, int x0, int y0, int w, int h, const std::vector<bool>& in, Rgba fill,
+               Rgba outline) {
+    auto isIn = [&](int x, int y) {
+        return x >= 0 && y >= 0 && x < w && y < h && in[size_t(y) * size_t(w) + size_t(x)];
+    };
+    for (int y = 0; y < h; y++)
+        for (int x = 0; x < w; x++) {
+            if (!isIn(x, y))
+                continue;
+            bool edge = !isIn(x - 1, y) || !isIn(x + 1, y) || !isIn(x, y - 1) || !isIn(x, y + 1);
+            image.at(x0 + x, y0 + y) = edge ? outline : fill;
+        }
+}
+
+// One frame of a person: head, body and two legs, the legs striding with the frame.
+std::vector<bool> figureMask(int w, int h, int frame, int frames) {
+    std::vector<bool> in(size_t(w) * size_t(h));
+    const double cx = w / 2.0, headY = h * 0.18, headR = std::max(2.0, w * 0.22);
+    const double bodyY = h * 0.48, bodyRx = w * 0.32, bodyRy = h * 0.22;
+    const double stride = frames > 1 ? 3.0 * std::sin(2 * M_PI * frame / frames) : 0;
+    const double legHalf = std::max(1.0, w / 12.0), legX = w * 0.16, legTop = h * 0.62;
+    for (int y = 0; y < h; y++)
+        for (int x = 0; x < w; x++) {
+            double px = x + 0.5, py = y + 0.5;
+            bool head = (px - cx) * (px - cx) + (py - headY) * (py - headY) <= headR * headR;
+            bool body = (px - cx) * (px - cx) / (bodyRx * bodyRx) +
+                            (py - bodyY) * (py - bodyY) / (bodyRy * bodyRy) <=
+                        1.0;
+            bool leg = false;
+            for (int side : {-1, 1}) {
+                double bottom = h - 1.0 - std::max(0.0, side * stride);
+                leg = leg || (std::fabs(px - (cx + side * legX)) <= legHalf && py >= legTop &&
+                              py <= bottom);
+            }
+            in[size_t(y) * size_t(w) + size_t(x)] = head || body || leg;
+        }
+    return in;
+}
+
+Image drawFigure(const PictureSpec& pic) {
+    const int w = pic.width / pic.frames, h = pic.height;
+    Image image(pic.width, h);
+    const double angle = pic.facing * M_PI / 4;
+    const double vx = std::sin(angle), vy = -std::cos(angle);
+    for (int frame = 0; frame < pic.frames; frame++) {
+        const int x0 = frame * w;
+        paintMask(image, x0, 0, w, h, figureMask(w, h, frame, pic.frames), pic.fill, pic.outline);
+        // The facing: a nose on the head's rim and a line from the body's middle.
+        auto mark = [&](double x, double y) {
+            int px = int(std::floor(x)), py = int(std::floor(y));
+            if (px >= 0 && py >= 0 && px < w && py < h)
+                image.at(x0 + px, py) = pic.outline;
+        };
+        const double cx = w / 2.0, headY = h * 0.18, headR = std::max(2.0, w * 0.22);
+        for (double d = -0.5; d <= 0.5; d += 0.5)
+            for (double e = -0.5; e <= 0.5; e += 0.5)
+                mark(cx + vx * headR + d, headY + vy * headR + e);
+        for (double t = 0; t <= w * 0.3; t += 0.5)
+            mark(cx + vx * t, h * 0.48 + vy * t);
+    }
+    return image;
 }
 
 } // namespace
@@ -71,17 +141,49 @@ void addColours(const TableRow& row, Palette& palette) {
         throw row.error("palette row names no colour");
     for (auto& [name, value] : row.named) {
         bool hex =
-            value.size() == 7 && value[0] == '#' &&
+            (value.size() == 7 || value.size() == 9) && value[0] == '#' &&
             std::all_of(value.begin() + 1, value.end(), [](char c) { return hexDigit(c) >= 0; });
         if (!hex)
-            throw row.error("colour '" + name + "' is not written #rrggbb");
+            throw row.error("colour '" + name + "' is not written #rrggbb or #rrggbbaa");
         if (palette.count(name))
             throw row.error("colour '" + name + "' defined twice");
         auto byte = [](const std::string& hex, int i) {
             return uint8_t(hexDigit(hex[i]) * 16 + hexDigit(hex[i + 1]));
         };
-        palette[name] = {byte(value, 1), byte(value, 3), byte(value, 5), 255};
+        uint8_t alpha = value.size() == 9 ? byte(value, 7) : uint8_t(255);
+        palette[name] = {byte(value, 1), byte(value, 3), byte(value, 5), alpha};
     }
+}
+
+namespace {
+
+// size=WxH and fill=COLOUR, and the outline: the palette's, or outline=COLOUR.
+PictureSpec parseSizeAndColours(const TableRow& row, const Palette& palette) {
+    PictureSpec pic;
+    std::string size = row.get("size");
+    size_t x = size.find('x');
+    if (x == std::string::npos)
+        throw row.error("a picture needs size=WxH");
+    pic.width = parseInt(row, size.substr(0, x), 1, 4096, "width");
+    pic.height = parseInt(row, size.substr(x + 1), 1, 4096, "height");
+    if (!row.has("fill"))
+        throw row.error("a picture needs fill=COLOUR");
+    pic.fill = colour(row, palette, row.get("fill"));
+    pic.outline = colour(row, palette, row.has("outline") ? row.get("outline") : "outline");
+    return pic;
+}
+
+} // namespace
+
+PictureSpec parseFigure(const TableRow& row, const Palette& palette, int frames, int facing) {
+    PictureSpec pic = parseSizeAndColours(row, palette);
+    if (pic.width * frames > 4096)
+        throw row.error("the strip is wider than 4096");
+    pic.shape = Shape::Figure;
+    pic.width *= frames;
+    pic.frames = frames;
+    pic.facing = facing;
+    return pic;
 }
 
 PictureSpec parsePicture(const TableRow& row, const Palette& palette) {
@@ -90,13 +192,8 @@ PictureSpec parsePicture(const TableRow& row, const Palette& palette) {
                                                            {"diamond", Shape::Diamond},
                                                            {"triangle", Shape::Triangle},
                                                            {"corner", Shape::Corner}};
-    PictureSpec pic;
     std::string size = row.get("size");
-    size_t x = size.find('x');
-    if (x == std::string::npos)
-        throw row.error("a picture needs size=WxH");
-    pic.width = parseInt(row, size.substr(0, x), 1, 4096, "width");
-    pic.height = parseInt(row, size.substr(x + 1), 1, 4096, "height");
+    PictureSpec pic = parseSizeAndColours(row, palette);
 
     std::string shape = row.get("shape");
     auto found = std::find_if(std::begin(shapes), std::end(shapes),
@@ -104,11 +201,6 @@ PictureSpec parsePicture(const TableRow& row, const Palette& palette) {
     if (found == std::end(shapes))
         throw row.error("unknown shape '" + shape + "'");
     pic.shape = found->second;
-
-    if (!row.has("fill"))
-        throw row.error("a picture needs fill=COLOUR");
-    pic.fill = colour(row, palette, row.get("fill"));
-    pic.outline = colour(row, palette, "outline");
     if (row.has("back"))
         pic.back = colour(row, palette, row.get("back"));
 
@@ -120,32 +212,25 @@ PictureSpec parsePicture(const TableRow& row, const Palette& palette) {
         pic.ink = colour(row, palette, "label");
         auto [boxW, boxH] = labelBox(pic.shape, pic.width, pic.height);
         pic.labelScale = std::min({maxLabelScale, boxW / BitmapFont::textWidth(pic.label),
-                                    boxH / BitmapFont::glyphHeight});
+                                   boxH / BitmapFont::glyphHeight});
         if (pic.labelScale < 1)
             throw row.error("label '" + pic.label + "' does not fit " + size);
     }
     pic.labelY = row.has("labely") ? parseInt(row, row.get("labely"), 0, pic.height - 1, "labely")
-                                    : pic.height / 2;
+                                   : pic.height / 2;
     return pic;
 }
 
 Image drawPicture(const PictureSpec& pic) {
+    if (pic.shape == Shape::Figure)
+        return drawFigure(pic);
     int w = pic.width, h = pic.height;
     Image image(w, h, pic.back.value_or(Rgba{}));
     std::vector<bool> in(size_t(w) * size_t(h));
-    auto isIn = [&](int x, int y) {
-        return x >= 0 && y >= 0 && x < w && y < h && in[size_t(y) * size_t(w) + size_t(x)];
-    };
     for (int y = 0; y < h; y++)
         for (int x = 0; x < w; x++)
             in[size_t(y) * size_t(w) + size_t(x)] = inside(pic.shape, x + 0.5, y + 0.5, w, h);
-    for (int y = 0; y < h; y++)
-        for (int x = 0; x < w; x++) {
-            if (!isIn(x, y))
-                continue;
-            bool edge = !isIn(x - 1, y) || !isIn(x + 1, y) || !isIn(x, y - 1) || !isIn(x, y + 1);
-            image.at(x, y) = edge ? pic.outline : pic.fill;
-        }
+    paintMask(image, 0, 0, w, h, in, pic.fill, pic.outline);
     if (!pic.label.empty()) {
         int s = pic.labelScale;
         int textW = BitmapFont::textWidth(pic.label) * s;

@@ -4,12 +4,17 @@
 //
 // A row asks for a picture with the named fields
 //   size=WxH   shape=rect|ellipse|diamond|triangle|corner   fill=COLOUR
-//   [back=COLOUR] [label=TEXT] [labely=Y]
-// Colours are names from the area's palette rows ("palette sea=#2f6f9a ..."); the palette's
-// "outline" and "label" colours draw the outline and the label. Outside the shape a picture
-// is transparent, or the back colour when one is given. The label is centred, as large as
-// fits inside the shape (at most 8 times the font size); labely moves its middle to another
-// row.
+//   [back=COLOUR] [outline=COLOUR] [label=TEXT] [labely=Y]
+// Colours are names from the area's palette rows ("palette sea=#2f6f9a shade=#00000060 ...",
+// the last two digits an opacity); the palette's "outline" and "label" colours draw the outline
+// and the label unless outline= names another. Outside the shape a picture is transparent, or
+// the back colour when one is given. The label is centred, as large as fits inside the shape
+// (at most 8 times the font size); labely moves its middle to another row.
+//
+// A person's animation strip (Shape::Figure, made by the generator's animation rows) is
+// `frames` figures side by side, each width / frames wide: a head and a body in the fill
+// colour, legs that stride from frame to frame, and the facing marked by a nose on the head
+// and a line across the body in the outline colour.
 
 #include "Image.h"
 #include "Table.h"
@@ -20,7 +25,7 @@
 
 using Palette = std::map<std::string, Rgba>;
 
-enum class Shape { Rect, Ellipse, Diamond, Triangle, Corner };
+enum class Shape { Rect, Ellipse, Diamond, Triangle, Corner, Figure };
 
 struct PictureSpec {
     int width = 0;
@@ -33,6 +38,8 @@ struct PictureSpec {
     std::string label;
     int labelScale = 0;
     int labelY = 0; // middle row of the label
+    int frames = 1; // Figure: the frames of the strip
+    int facing = 0; // Figure: 0 up, clockwise in eighths of a turn
 };
 
 // The named fields every picture row may carry.
@@ -41,4 +48,6 @@ extern const std::vector<std::string> pictureFields;
 // Adds a palette row's colours (name=#rrggbb) to palette.
 void addColours(const TableRow& row, Palette& palette);
 PictureSpec parsePicture(const TableRow& row, const Palette& palette);
+// A figure strip of `frames` frames of the row's size=WxH each, in its fill=COLOUR.
+PictureSpec parseFigure(const TableRow& row, const Palette& palette, int frames, int facing);
 Image drawPicture(const PictureSpec& pic);

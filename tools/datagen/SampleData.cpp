@@ -86,6 +86,11 @@ private:
 
     void picture(const TableRow& row, const Palette& palette);
     void sprite(const TableRow& row, const Palette& palette);
+    void animation(const TableRow& row, const Palette& palette);
+    // Adds a sprite to a model folder's sheet; a name may stand once per folder.
+    void addSprite(const TableRow& row, const std::string& folder, const Sprite& sprite);
+    // A model folder below data/models/.
+    void checkModelFolder(const TableRow& row, const std::string& folder) const;
     void ini(const TableRow& row);
     void proto(const TableRow& row);
     void text(const TableRow& row);
@@ -94,8 +99,6 @@ private:
     void particle(const TableRow& row);
     void effect(const TableRow& row);
     void frames(const TableRow& row, const Palette& palette);
-    // One sprite of a model folder.
-    void addSprite(const TableRow& row, const std::string& folder, Sprite sprite);
     // A model folder's sheet and its "_glyphs.ini".
     void addSheet(const std::string& folder, const std::vector<Sprite>& sprites);
 
@@ -156,6 +159,8 @@ void Plan::addTable(const std::string& path) {
             picture(row, palette);
         else if (row.kind == "sprite")
             sprite(row, palette);
+        else if (row.kind == "animation")
+            animation(row, palette);
         else if (row.kind == "ini")
             ini(row);
         else if (row.kind == "proto")
@@ -198,6 +203,8 @@ void Plan::sprite(const TableRow& row, const Palette& palette) {
     std::vector<std::string> fields = pictureFields;
     fields.push_back("ingame");
     row.allowNamed(fields);
+    const std::string& folder = row.arg(0, "model folder");
+    checkModelFolder(row, folder);
     Sprite sprite;
     sprite.name = row.arg(1, "sprite name");
     sprite.pic = parsePicture(row, palette);
@@ -209,13 +216,16 @@ void Plan::sprite(const TableRow& row, const Palette& palette) {
         sprite.ingameX = parseInt(row, at.substr(0, comma), -4096, 4096, "ingame x");
         sprite.ingameY = parseInt(row, at.substr(comma + 1), -4096, 4096, "ingame y");
     }
-    addSprite(row, row.arg(0, "model folder"), sprite);
+    addSprite(row, folder, sprite);
 }
 
-void Plan::addSprite(const TableRow& row, const std::string& folder, Sprite sprite) {
+void Plan::checkModelFolder(const TableRow& row, const std::string& folder) const {
     checkPath(row, folder);
     if (folder.rfind(modelsFolder, 0) != 0)
         throw row.error("a sprite's folder lies below " + modelsFolder);
+}
+
+void Plan::addSprite(const TableRow& row, const std::string& folder, const Sprite& sprite) {
     std::string fault = iniFault(sprite.name, "SpriteFontFile", "");
     if (!fault.empty())
         throw row.error(fault);
@@ -231,6 +241,7 @@ void Plan::frames(const TableRow& row, const Palette& palette) {
     row.expectArgs(2);
     row.allowNamed(pictureFields);
     const std::string& folder = row.arg(0, "model folder");
+    checkModelFolder(row, folder);
     int count = parseInt(row, row.arg(1, "frame count"), 1, 9999, "frame count");
     PictureSpec pic = parsePicture(row, palette);
     for (int n = 0; n < count; n++) {
@@ -242,6 +253,39 @@ void Plan::frames(const TableRow& row, const Palette& palette) {
         if (!row.has("label"))
             sprite.pic.label = std::to_string(n);
         addSprite(row, folder, sprite);
+    }
+}
+
+void Plan::animation(const TableRow& row, const Palette& palette) {
+    row.expectArgs(3);
+    row.allowNamed({"frames", "size", "pivot", "fill", "outline"});
+    const std::string& folder = row.arg(0, "model folder");
+    const std::string& model = row.arg(1, "model");
+    const std::string& state = row.arg(2, "animation state");
+    checkModelFolder(row, folder);
+    int frames = parseInt(row, row.get("frames"), 1, 64, "frames");
+    std::string pivot = row.get("pivot");
+    size_t comma = pivot.find(',');
+    if (comma == std::string::npos)
+        throw row.error("pivot is written X,Y");
+    // (0, 0) would mean that the animation does not exist.
+    int pivotX = parseInt(row, pivot.substr(0, comma), 0, 4096, "pivot x");
+    int pivotY = parseInt(row, pivot.substr(comma + 1), 0, 4096, "pivot y");
+    if (pivotX == 0 && pivotY == 0)
+        throw row.error("a pivot of 0,0 marks a missing animation");
+    const std::string pivots = folder + "/_pivots.ini", counts = folder + "/_numframes.ini";
+    claim(row.where, pivots, Kind::Ini);
+    claim(row.where, counts, Kind::Ini);
+    for (int facing = 0; facing < 8; facing++) {
+        char angle[8];
+        std::snprintf(angle, sizeof angle, "%03d", facing * 45);
+        Sprite sprite;
+        sprite.name = model + "_" + state + "_" + angle;
+        sprite.pic = parseFigure(row, palette, frames, facing);
+        addSprite(row, folder, sprite);
+        setIni(row.where, pivots, "Pivots", "Pivot_" + sprite.name + "_X", std::to_string(pivotX));
+        setIni(row.where, pivots, "Pivots", "Pivot_" + sprite.name + "_Y", std::to_string(pivotY));
+        setIni(row.where, counts, "NumFrames", sprite.name, std::to_string(frames));
     }
 }
 

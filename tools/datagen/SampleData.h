@@ -9,6 +9,12 @@
 //                                            all sprites of a folder go on one sheet
 //                                            "data/spritefonts/<folder below models, / as _,
 //                                            small letters>.png" with FOLDER/_glyphs.ini
+//   animation FOLDER MODEL STATE frames=N size=WxH pivot=X,Y fill=COLOUR
+//                                            a person's animation in a model folder: eight
+//                                            strips "MODEL_STATE_000" to "_315" of N figures
+//                                            (each facing its angle) on the folder's sheet,
+//                                            their pivots in FOLDER/_pivots.ini and N in
+//                                            FOLDER/_numframes.ini
 //   ini PATH Section.Key=Value ...           keys of an INI file
 //   proto PATH.ent CLASS Section.Key=Value ... an entity prototype: [Base] Class=CLASS and
 //                                            the keys; listed in "data/entities/entities.dat"

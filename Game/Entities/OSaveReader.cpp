@@ -1,0 +1,77 @@
+#include "OSaveReader.h"
+
+#include <cctype>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+// Longer than any number "%d" or "%f" writes (FLT_MAX has 46 characters).
+constexpr size_t kLongestNumber = 127;
+constexpr size_t kLongestWord = 99;
+} // namespace
+
+bool OSaveReader::Token(size_t most) {
+    if (!good)
+        return false;
+    token.clear();
+    int c;
+    do
+        c = fgetc(file);
+    while (c != EOF && isspace(c));
+    while (c != EOF && !isspace(c)) {
+        if (token.size() == most)
+            return good = false;
+        token.push_back(char(c));
+        c = fgetc(file);
+    }
+    // The whitespace after the word stays unread, as after "%d".
+    if (c != EOF)
+        ungetc(c, file);
+    return good = !token.empty();
+}
+
+bool OSaveReader::Int(int32_t& value, int32_t lowest, int32_t highest) {
+    if (!Token(kLongestNumber))
+        return false;
+    char* end = nullptr;
+    errno = 0;
+    long long read = strtoll(token.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0' || read < lowest || read > highest)
+        return good = false;
+    value = int32_t(read);
+    return true;
+}
+
+bool OSaveReader::Unsigned(uint32_t& value) {
+    int32_t read = 0;
+    if (!Int(read))
+        return false;
+    value = uint32_t(read);
+    return true;
+}
+
+bool OSaveReader::Flag(bool& value) {
+    int32_t read = 0;
+    if (!Int(read))
+        return false;
+    value = read != 0;
+    return true;
+}
+
+bool OSaveReader::Float(float& value) {
+    if (!Token(kLongestNumber))
+        return false;
+    char* end = nullptr;
+    float read = strtof(token.c_str(), &end);
+    if (*end != '\0' || !std::isfinite(read))
+        return good = false;
+    value = read;
+    return true;
+}
+
+bool OSaveReader::Word(const char* expected) {
+    if (!Token(kLongestWord))
+        return false;
+    return good = token == expected;
+}

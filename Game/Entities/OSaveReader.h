@@ -1,0 +1,35 @@
+#pragma once
+// Reads the values of one block of "mission.save" as they were written: whitespace-delimited
+// words, so only their order matters, not the line breaks. Every read is checked: a word
+// that is missing, too long, not a number, out of its range or not finite fails, and once
+// one read has failed every later one fails too. Nothing is read past the failing word.
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+class OSaveReader {
+public:
+    explicit OSaveReader(FILE* file) : file(file) {}
+
+    // A whole decimal number within [lowest, highest].
+    bool Int(int32_t& value, int32_t lowest = INT32_MIN, int32_t highest = INT32_MAX);
+    // The same, kept as the unsigned number it was written from ("%d" of an unsigned).
+    bool Unsigned(uint32_t& value);
+    // Any whole number; anything but 0 sets the flag.
+    bool Flag(bool& value);
+    // A finite number.
+    bool Float(float& value);
+    // A word of at most 99 characters equal to expected.
+    bool Word(const char* expected);
+
+    bool ok() const { return good; }
+
+private:
+    // The next word, at most `most` characters; false at the end of the file or when longer.
+    bool Token(size_t most);
+
+    FILE* file;
+    bool good = true;
+    std::string token;
+};

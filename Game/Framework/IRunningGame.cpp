@@ -1,0 +1,3 @@
+#include "IRunningGame.h"
+
+IRunningGame* gRunningGame = nullptr;
