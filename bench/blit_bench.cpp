@@ -1,7 +1,8 @@
 // Draws a busy frame (an 800 x 600 background and 300 blended, rotated and zoomed 64 x 64
-// sprites from one sheet) with our blits in the game window, then the same sprite list with
-// SDL2's own 2D renderer on the same video driver (offscreen unless SDL_VIDEODRIVER says
-// otherwise), and prints milliseconds per frame for each and their ratio.
+// sprites from one sheet) in the game window with our blits one by one, then with the sprites
+// batched into one draw, then the same sprite list with SDL2's own 2D renderer on the same
+// video driver (offscreen unless SDL_VIDEODRIVER says otherwise), and prints milliseconds per
+// frame for each and the ratios of ours to SDL2's.
 //
 //   blit_bench [frames]
 
@@ -81,8 +82,33 @@ double nowMs() {
     return double(KPlatform::current().microseconds()) / 1000.0;
 }
 
-// Our blits in the game's own window, drawn and presented as the game does.
-double benchOurs(int frames, const std::vector<Sprite>& list) {
+// One sprite queued as a quad turned and zoomed about its centre, as blitAlphaRectFxF draws it
+// (counter-clockwise on the screen), its alpha in the blit colour.
+void queueSprite(KGraphicGL& sheet, const Sprite& s, float angle) {
+    const float turn = angle * float(M_PI) / 180.0f;
+    const float cs = std::cos(turn) * s.zoom;
+    const float sn = std::sin(turn) * s.zoom;
+    const float half = kCell / 2.0f;
+    const float cx = s.x + half;
+    const float cy = s.y + half;
+    // Corner offsets from the centre, y down: top left, bottom left, bottom right, top right.
+    const float corner[4][2] = {{-half, -half}, {-half, half}, {half, half}, {half, -half}};
+    float d[4][2];
+    for (int i = 0; i < 4; ++i) {
+        d[i][0] = cx + corner[i][0] * cs + corner[i][1] * sn;
+        d[i][1] = cy - corner[i][0] * sn + corner[i][1] * cs;
+    }
+    const float x1 = float(s.cellX), y1 = float(s.cellY);
+    const float x2 = x1 + kCell, y2 = y1 + kCell;
+    sheet.setBlitColor(1, 1, 1, s.alpha);
+    sheet.blitBatchedArbitraryQuad(x1, y1, x1, y2, x2, y2, x2, y1, d[0][0], d[0][1], d[1][0],
+                                   d[1][1], d[2][0], d[2][1], d[3][0], d[3][1]);
+}
+
+// Our drawing in the game's own window, drawn and presented as the game does: each sprite one
+// blit, or all of them queued and drawn with one call. The first frame is kept in `first`.
+double benchOurs(int frames, const std::vector<Sprite>& list, bool batched,
+                 std::vector<unsigned char>& first) {
     std::unique_ptr<KWindow> window(ZADA::createKWindow(K_RENDERER_OPENGL, false));
     if (!window->createGameWindow(kWidth, kHeight, 32, true, "blit bench")) {
         fprintf(stderr, "no game window: %s\n", SDL_GetError());
@@ -97,19 +123,44 @@ double benchOurs(int frames, const std::vector<Sprite>& list) {
     sprite.makePictureFromArray(sheetPixels.data(), kSheet, kSheet, true, false);
     // As the game has them: sprites nearest, backgrounds filtered.
     sprite.setTextureQuality(false);
+    auto draw = [&](int f) {
+        window->setWorldView(0, 0, 0, 1, true);
+        bg.blitRectF(0, 0, kWidth, kHeight, 0, 0, false, false);
+        if (batched) {
+            sprite.beginBatching();
+            for (const Sprite& s : list)
+                queueSprite(sprite, s, s.angle + float(f));
+            sprite.endBatching();
+        } else {
+            for (const Sprite& s : list)
+                sprite.blitAlphaRectFxF(float(s.cellX), float(s.cellY), float(s.cellX + kCell),
+                                        float(s.cellY + kCell), s.x, s.y, s.angle + float(f),
+                                        s.zoom, s.alpha, false, false, 0, 0);
+        }
+    };
+    first.resize(size_t(kWidth) * kHeight * 4);
+    draw(0);
+    glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, first.data());
     unsigned char probe[4];
     const double start = nowMs();
     for (int f = 0; f < frames; ++f) {
-        window->setWorldView(0, 0, 0, 1, true);
-        bg.blitRectF(0, 0, kWidth, kHeight, 0, 0, false, false);
-        for (const Sprite& s : list)
-            sprite.blitAlphaRectFxF(float(s.cellX), float(s.cellY), float(s.cellX + kCell),
-                                    float(s.cellY + kCell), s.x, s.y, s.angle + float(f), s.zoom,
-                                    s.alpha, false, false, 0, 0);
+        draw(f);
         window->flipBackBuffer(false, false);
         glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, probe);
     }
     return (nowMs() - start) / frames;
+}
+
+// Pixels whose channels differ by more than 2 between two frames.
+long differingPixels(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b) {
+    long count = 0;
+    for (size_t i = 0; i < a.size(); i += 4)
+        for (size_t c = 0; c < 3; ++c)
+            if (std::abs(int(a[i + c]) - int(b[i + c])) > 2) {
+                ++count;
+                break;
+            }
+    return count;
 }
 
 SDL_Texture* texture(SDL_Renderer* renderer, std::vector<uint32_t>& px, int w, int h) {
@@ -172,15 +223,22 @@ int main(int argc, char** argv) {
         return 1;
     }
     const std::vector<Sprite> list = sprites();
-    const double ours = benchOurs(frames, list);
+    std::vector<unsigned char> oursFrame;
+    std::vector<unsigned char> batchedFrame;
+    const double ours = benchOurs(frames, list, false, oursFrame);
+    const double batched = benchOurs(frames, list, true, batchedFrame);
     SDL_RendererInfo info{};
     const double theirs = benchSDL(frames, list, info);
     printf("frame: %d x %d background + %d sprites of %d x %d (blended, rotated, zoomed), "
            "%d frames, video driver %s\n",
            kWidth, kHeight, kSprites, kCell, kCell, frames, SDL_GetCurrentVideoDriver());
-    printf("KGraphicGL blits:        %8.3f ms/frame\n", ours);
-    printf("SDL2 renderer (%s): %8.3f ms/frame\n", info.name, theirs);
-    printf("ratio ours / SDL2:       %8.3f\n", ours / theirs);
+    printf("KGraphicGL blits:          %8.3f ms/frame\n", ours);
+    printf("KGraphicGL batched:        %8.3f ms/frame\n", batched);
+    printf("SDL2 renderer (%s):   %8.3f ms/frame\n", info.name, theirs);
+    printf("ratio blits / SDL2:        %8.3f\n", ours / theirs);
+    printf("ratio batched / SDL2:      %8.3f\n", batched / theirs);
+    printf("batched frame differs from the blits' in %ld of %d pixels\n",
+           differingPixels(oursFrame, batchedFrame), kWidth * kHeight);
     SDL_Quit();
     return 0;
 }

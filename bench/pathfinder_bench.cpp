@@ -5,8 +5,6 @@
 //   pathfinder_bench [searches]
 
 #include "IWorld.h"
-#include "KMiscTools.h"
-#include "KPlatformSDL.h"
 #include "OPathFinder.h"
 
 #include <chrono>
@@ -49,9 +47,6 @@ int main(int argc, char** argv) {
     int searches = argc > 1 ? std::atoi(argv[1]) : 2000;
     if (searches < 1)
         searches = 1;
-    KPlatform::install(new KPlatformSDL); // the closed list's slots read the clock
-    KMiscTools::initMiscTools();
-
     BenchWorld open;
     Time("open", open, Centre(1, 1), Centre(38, 28), searches);
 

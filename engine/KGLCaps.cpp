@@ -1,6 +1,6 @@
 #include "KGLCaps.h"
 
-#include <GL/gl.h>
+#include "KPlatform.h"
 
 #include <cstdio>
 #include <cstring>
@@ -9,6 +9,8 @@ bool KGLCaps::_tested = false;
 bool KGLCaps::_rectangleTextures = false;
 bool KGLCaps::_edgeClamp = false;
 std::optional<bool> KGLCaps::_rectangleOverride;
+KGLFramebuffers KGLCaps::_framebuffers;
+bool KGLCaps::_haveFramebuffers = false;
 
 namespace {
 // Whole names only: "GL_X" must not match inside "GL_X_more".
@@ -21,6 +23,10 @@ bool hasExtension(const char* list, const char* name) {
             return true;
     }
     return false;
+}
+
+template <typename F> void find(F& function, const char* name) {
+    function = reinterpret_cast<F>(KPlatform::current().glFunction(name));
 }
 } // namespace
 
@@ -42,6 +48,17 @@ void KGLCaps::detect() {
                  hasExtension(ext, "GL_SGIS_texture_edge_clamp");
     _rectangleTextures = hasExtension(ext, "GL_NV_texture_rectangle") ||
                          hasExtension(ext, "GL_EXT_texture_rectangle");
+    if (major >= 3 || hasExtension(ext, "GL_ARB_framebuffer_object")) {
+        KGLFramebuffers& f = _framebuffers;
+        find(f.gen, "glGenFramebuffers");
+        find(f.remove, "glDeleteFramebuffers");
+        find(f.bind, "glBindFramebuffer");
+        find(f.attachTexture, "glFramebufferTexture2D");
+        find(f.status, "glCheckFramebufferStatus");
+        find(f.isFramebuffer, "glIsFramebuffer");
+        _haveFramebuffers =
+            f.gen && f.remove && f.bind && f.attachTexture && f.status && f.isFramebuffer;
+    }
 }
 
 bool KGLCaps::rectangleTextures() {
@@ -54,4 +71,8 @@ void KGLCaps::overrideRectangleTextures(std::optional<bool> value) {
 
 bool KGLCaps::edgeClamp() {
     return _edgeClamp;
+}
+
+const KGLFramebuffers* KGLCaps::framebuffers() {
+    return _haveFramebuffers ? &_framebuffers : nullptr;
 }

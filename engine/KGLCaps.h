@@ -2,7 +2,19 @@
 // What the OpenGL implementation offers, read once from the first context. Pictures and the
 // window both ask here, so a test that forces "no rectangle textures" reaches both.
 
+#include <GL/gl.h>
+
 #include <optional>
+
+// The framebuffer-object functions that render targets draw through.
+struct KGLFramebuffers {
+    PFNGLGENFRAMEBUFFERSPROC gen = nullptr;
+    PFNGLDELETEFRAMEBUFFERSPROC remove = nullptr;
+    PFNGLBINDFRAMEBUFFERPROC bind = nullptr;
+    PFNGLFRAMEBUFFERTEXTURE2DPROC attachTexture = nullptr;
+    PFNGLCHECKFRAMEBUFFERSTATUSPROC status = nullptr;
+    PFNGLISFRAMEBUFFERPROC isFramebuffer = nullptr;
+};
 
 class KGLCaps {
 public:
@@ -21,9 +33,15 @@ public:
     // "GL_SGIS_texture_edge_clamp" (both forms use the same constant).
     static bool edgeClamp();
 
+    // Framebuffer objects (OpenGL 3.0 or "GL_ARB_framebuffer_object"), their functions found
+    // through the platform; null when the implementation has none or no context was seen yet.
+    static const KGLFramebuffers* framebuffers();
+
 private:
     static bool _tested;
     static bool _rectangleTextures;
     static bool _edgeClamp;
+    static KGLFramebuffers _framebuffers;
+    static bool _haveFramebuffers;
     static std::optional<bool> _rectangleOverride;
 };

@@ -56,6 +56,11 @@ public:
     // built-in list for 800 x 600 and 1024 x 768 pictures when pieces is null.
     virtual bool loadPicture(const char* path, bool hiQuality, bool hasAlpha, bool splice,
                              long step, KGraphicSplice* pieces) = 0;
+    // As loadPicture, with the alpha of every pixel taken from the green channel of a second
+    // picture of the same size (a mask of another size is refused).
+    virtual bool loadPictureWithMask(const char* path, const char* maskPath, bool hiQuality,
+                                     bool hasAlpha, bool splice, long step,
+                                     KGraphicSplice* pieces) = 0;
     // Empties the picture; the object stays usable.
     virtual void freePicture() = 0;
     // The picture's size in pixels (not its texture's); 0 when empty.
@@ -117,6 +122,15 @@ public:
     // true: source alpha / one minus source alpha (the default); false: additive.
     virtual void setAlphaMode(bool normal) = 0;
     virtual void setBlend(eKBlend source, eKBlend destination) = 0;
+    // The source rectangle stretched over the destination rectangle (dx1, dy1)-(dx2, dy2),
+    // blended, turned by angle about the destination's centre.
+    virtual void stretchAlphaRect(float sx1, float sy1, float sx2, float sy2, float dx1, float dy1,
+                                  float dx2, float dy2, float alpha, float angle, bool flipX,
+                                  bool flipY) = 0;
+    // The picture becomes a copy of what the game area shows now (opaque); false when no
+    // memory can be had.
+    virtual bool grabBackBuffer() = 0;
+    virtual bool grabFrontBuffer() = 0;
     // Acts on the next load or array picture, never on an existing texture.
     virtual void setColorKey(bool enable, unsigned char r, unsigned char g, unsigned char b) = 0;
     virtual void allowTextureWrap(bool allow) = 0;
@@ -127,4 +141,49 @@ public:
     // False for a null array or a size that is not positive.
     virtual bool makePictureFromArray(uint32_t* pixels, long width, long height, bool hiQuality,
                                       bool unused) = 0;
+    // Copies the array of the last makePictureFromArray into the texture again.
+    virtual void pollArray() = 0;
+    // Binds the picture's texture for drawing that does not go through the picture (the 3D
+    // mesh); the next blit of any picture binds its own texture again.
+    virtual void selectTexture() = 0;
+
+    // Batching: quads queued between beginBatching and endBatching are drawn with one call
+    // and this picture's texture and blend factors. The queue is shared by every picture, so a
+    // picture flushes its own batch before another begins one.
+    virtual void beginBatching() = 0;
+    virtual void endBatching() = 0;
+    // Queues the source rectangle at (dx, dy), zoomed about its centre moved by (cx, cy).
+    virtual void blitBatchedFxF(float sx1, float sy1, float sx2, float sy2, float dx, float dy,
+                                float zoom, float alpha, float cx, float cy) = 0;
+    // Queues source corner i at destination corner i.
+    virtual void blitBatchedArbitraryQuad(float sx1, float sy1, float sx2, float sy2, float sx3,
+                                          float sy3, float sx4, float sy4, float dx1, float dy1,
+                                          float dx2, float dy2, float dx3, float dy3, float dx4,
+                                          float dy4) = 0;
+    // One textured triangle drawn at once; each corner's w makes the texturing perspective-correct
+    // (a corner with a larger w counts as farther away).
+    virtual void blitBatchedPerspectiveTriangle(float s1, float t1, float s2, float t2, float s3,
+                                                float t3, float x1, float y1, float z1, float w1,
+                                                float x2, float y2, float z2, float w2, float x3,
+                                                float y3, float z3, float w3) = 0;
+    // The same with a light value per corner (0 dark to 1 full), shaded smoothly between them.
+    virtual void blitBatchedPerspectiveTriangleLit(float s1, float t1, float s2, float t2, float s3,
+                                                   float t3, float x1, float y1, float z1, float w1,
+                                                   float l1, float x2, float y2, float z2, float w2,
+                                                   float l2, float x3, float y3, float z3, float w3,
+                                                   float l3) = 0;
+    // One untextured triangle drawn at once, corners on whole pixels.
+    virtual void drawBatchedTriangle(float x1, float y1, float x2, float y2, float x3,
+                                     float y3) = 0;
+
+    // Render targets: a picture that drawing can go into. Between beginRenderToTarget and
+    // endRenderToTarget every drawing routine draws into the picture, game pixel (x, y) on
+    // picture pixel (x, y).
+    virtual bool makeRenderTarget(long width, long height, bool unused, bool alpha) = 0;
+    // The next beginRenderToTarget clears the picture to transparent black.
+    virtual void clearRenderTarget() = 0;
+    virtual void beginRenderToTarget() = 0;
+    virtual void endRenderToTarget() = 0;
+    // Targets live in the window's context and are never lost: always false.
+    virtual bool isRenderTargetLost() = 0;
 };

@@ -15,20 +15,16 @@
 
 short KGraphicGL::screenWidth = 0;
 short KGraphicGL::screenHeight = 0;
+short KGraphicGL::actualScreenHeight = 0;
 // Never destroyed: pictures of static lifetime (the game's shared sheets and font atlases) are
 // deleted after main has returned, when a destroyed list would be written to.
 std::vector<KGraphicGL*>& KGraphicGL::_surfaceList = *new std::vector<KGraphicGL*>;
 unsigned KGraphicGL::_oldBindedText = KGraphicGL::kNoTexture;
+KGraphicGL* KGraphicGL::_lpCurRenderTarget = nullptr;
 
 namespace {
 constexpr GLenum kRectangle = GL_TEXTURE_RECTANGLE_ARB;
 constexpr long kSpliceTextureSize = 512;
-
-// Textures can be made and deleted only while a context is current; at exit the pictures
-// outlive the window, and then forgetting the names is all that is left to do.
-bool haveContext() {
-    return SDL_GL_GetCurrentContext() != nullptr;
-}
 
 // A caller's float coordinate as a whole number, cut towards zero; far values are held at a
 // range no picture reaches, and NaN counts as 0.
@@ -125,7 +121,10 @@ KGraphicGL::~KGraphicGL() {
 void KGraphicGL::setScreenSize(short width, short height, short, KWindow*) {
     screenWidth = width;
     screenHeight = height;
+    actualScreenHeight = height;
     _oldBindedText = kNoTexture;
+    // Client arrays belong to a context: a new one has them off.
+    g_bArraysEnabled = false;
     KGLCaps::detect();
     glEnable(GL_TEXTURE_2D);
     glShadeModel(GL_FLAT);
@@ -136,6 +135,12 @@ void KGraphicGL::freeAll() {
         picture->freePicture();
 }
 
+// At exit the pictures outlive the window, and then forgetting the names is all that is left
+// to do.
+bool KGraphicGL::haveContext() {
+    return SDL_GL_GetCurrentContext() != nullptr;
+}
+
 void KGraphicGL::forgetBoundTexture() {
     _oldBindedText = kNoTexture;
 }
@@ -144,11 +149,24 @@ void KGraphicGL::forgetBoundTexture() {
 
 bool KGraphicGL::loadPicture(const char* path, bool hiQuality, bool hasAlpha, bool splice,
                              long step, KGraphicSplice* pieces) {
+    return loadInSteps(step, hiQuality, hasAlpha,
+                       [&] { return decodeFile(path, hasAlpha, splice, pieces); });
+}
+
+bool KGraphicGL::loadPictureWithMask(const char* path, const char* maskPath, bool hiQuality,
+                                     bool hasAlpha, bool splice, long step,
+                                     KGraphicSplice* pieces) {
+    return loadInSteps(step, hiQuality, hasAlpha,
+                       [&] { return decodeWithMask(path, maskPath, hasAlpha, splice, pieces); });
+}
+
+bool KGraphicGL::loadInSteps(long step, bool hiQuality, bool hasAlpha,
+                             const std::function<bool()>& decode) {
     if (step > 2)
         return true;
     try {
         if (step != 2) {
-            if (!decodeFile(path, hasAlpha, splice, pieces)) {
+            if (!decode()) {
                 freePicture();
                 return false;
             }
@@ -185,19 +203,44 @@ bool KGraphicGL::decodeFile(const char* path, bool hasAlpha, bool splice, KGraph
     KDecodedPicture pic;
     if (!KPictureDecoder::loadFile(path, _colorKey, pic))
         return false;
+    const KGraphicSplice* list = nullptr;
+    if (splice && !(list = chooseSplices(pieces, path, pic.width, pic.height)))
+        return false;
+    return convertDecoded(pic, hasAlpha, list);
+}
+
+// The picture gives red, green and blue, the mask's green channel gives alpha; the colour key
+// still clears its pixels. Splicing without a list for the size fails without a log line.
+bool KGraphicGL::decodeWithMask(const char* path, const char* maskPath, bool hasAlpha, bool splice,
+                                KGraphicSplice* pieces) {
+    freePicture();
+    KDecodedPicture pic;
+    KDecodedPicture mask;
+    if (!maskPath || !KPictureDecoder::loadFile(path, KColorKey{}, pic) ||
+        !KPictureDecoder::loadFile(maskPath, KColorKey{}, mask) || mask.width != pic.width ||
+        mask.height != pic.height)
+        return false;
+    for (size_t i = 0; i < pic.pixels.size(); i += 4)
+        pic.pixels[i + 3] = mask.pixels[i + 1];
+    KPictureDecoder::applyColorKey(pic, _colorKey);
+    const KGraphicSplice* list = nullptr;
+    if (splice && !(list = pieces ? pieces : builtInSplices(pic.width, pic.height)))
+        return false;
+    return convertDecoded(pic, hasAlpha, list);
+}
+
+bool KGraphicGL::convertDecoded(const KDecodedPicture& pic, bool hasAlpha,
+                                const KGraphicSplice* list) {
     const long w = pic.width;
     const long h = pic.height;
 
-    if (!splice) {
+    if (!list) {
         chooseTextureSize(w, h, KGLCaps::rectangleTextures());
         const long tw = long(_textureWidth);
         const long th = long(_textureHeight);
         _pixelBuffers[0].assign(size_t(tw * th) * 4, 0);
         convertPixels(pic, 0, 0, w, h, _pixelBuffers[0].data(), tw, th, 0, 0, hasAlpha);
     } else {
-        const KGraphicSplice* list = chooseSplices(pieces, path, w, h);
-        if (!list)
-            return false;
         int count = 0;
         long highest = -1;
         for (; list[count].right - list[count].left != 0; ++count)
@@ -235,14 +278,15 @@ bool KGraphicGL::decodeFile(const char* path, bool hasAlpha, bool splice, KGraph
     return true;
 }
 
-void KGraphicGL::uploadTexture(unsigned& name, const void* pixels, int internalFormat) {
+void KGraphicGL::uploadTexture(unsigned& name, const void* pixels, int internalFormat,
+                               unsigned sourceFormat) {
     GLuint id = 0;
     glGenTextures(1, &id);
     name = id;
     glBindTexture(_textureTarget, name);
     _oldBindedText = name;
     glTexImage2D(_textureTarget, 0, internalFormat, GLsizei(_textureWidth), GLsizei(_textureHeight),
-                 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+                 0, sourceFormat, GL_UNSIGNED_BYTE, pixels);
 }
 
 void KGraphicGL::setWrap(bool repeat) const {
@@ -264,11 +308,11 @@ bool KGraphicGL::upload(bool hiQuality, bool hasAlpha) {
     glEnable(_textureTarget);
     if (_textureCount > 0) {
         for (int t = 0; t < _textureCount; ++t) {
-            uploadTexture(_splicedTextures[t], _pixelBuffers[t].data(), internalFormat);
+            uploadTexture(_splicedTextures[t], _pixelBuffers[t].data(), internalFormat, GL_RGBA);
             setWrap(_textureWrap);
         }
     } else {
-        uploadTexture(_textureName, _pixelBuffers[0].data(), internalFormat);
+        uploadTexture(_textureName, _pixelBuffers[0].data(), internalFormat, GL_RGBA);
         setWrap(_textureWrap);
     }
     for (auto& buffer : _pixelBuffers)
@@ -307,10 +351,27 @@ bool KGraphicGL::makePictureFromArray(uint32_t* pixels, long width, long height,
     glDisable(GL_TEXTURE_2D);
     glDisable(kRectangle);
     glEnable(_textureTarget);
-    uploadTexture(_textureName, data, hiQuality ? GL_RGBA8 : GL_RGBA);
+    uploadTexture(_textureName, data, hiQuality ? GL_RGBA8 : GL_RGBA, GL_RGBA);
     setTextureQuality(true);
     setWrap(false);
+    _pixelArray = pixels;
+    _arrayHiQuality = hiQuality;
+    // Drawing into a render target goes on with its move.
+    if (_lpCurRenderTarget) {
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        glTranslatef(0, _lpCurRenderTarget->_textureHeight, 0);
+    }
     return true;
+}
+
+void KGraphicGL::pollArray() {
+    if (!_pixelArray || _textureName == kNoTexture || !haveContext())
+        return;
+    bindTexture(_textureName);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(_textureTarget, 0, 0, 0, GLsizei(_pictureWidth), GLsizei(_pictureHeight),
+                    GL_RGBA, GL_UNSIGNED_BYTE, _pixelArray);
 }
 
 void KGraphicGL::deleteTexture(unsigned& name) {
@@ -327,6 +388,8 @@ void KGraphicGL::deleteTexture(unsigned& name) {
 }
 
 void KGraphicGL::freePicture() {
+    releaseFramebuffer();
+    _pixelArray = nullptr;
     deleteTexture(_textureName);
     for (unsigned& name : _splicedTextures)
         deleteTexture(name);
@@ -398,6 +461,16 @@ void KGraphicGL::bindSplicedTexture(unsigned name) const {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     }
+}
+
+// On the picture's own target: a rectangle texture bound as 2D would texture nothing. The
+// binding bypasses the bind rule, so the rule forgets what it bound.
+void KGraphicGL::selectTexture() {
+    glDisable(GL_TEXTURE_2D);
+    glDisable(kRectangle);
+    glEnable(_textureTarget);
+    glBindTexture(_textureTarget, _textureName == kNoTexture ? 0 : _textureName);
+    _oldBindedText = kNoTexture;
 }
 
 void KGraphicGL::untextured() {
@@ -752,6 +825,61 @@ void KGraphicGL::blitArbitraryQuad(float sx1, float sy1, float sx2, float sy2, f
         glVertex2f(std::trunc(d[c][0]), std::trunc(screenHeight - d[c][1]));
     }
     glEnd();
+}
+
+void KGraphicGL::blitAlphaRect() {
+    blitAlphaRect(0, 0, _pictureWidth, _pictureHeight, 0, 0, false, false);
+}
+
+void KGraphicGL::blitAlphaRectFxCenterAdjust(float sx1, float sy1, float sx2, float sy2, short dx,
+                                             short dy, float angle, float zoom, float alpha,
+                                             bool centreX, bool centreY) {
+    if (zoom <= 0 || alpha <= 0)
+        return;
+    if (_blitColorSet)
+        glColor4fv(_blitColor);
+    else
+        glColor4f(1, 1, 1, alpha);
+    blendOn();
+    // The pivot is the destination's centre moved by (cx, cy).
+    const float cx = centreX ? 0 : -(sx2 - sx1) / 2;
+    const float cy = centreY ? 0 : -(sy2 - sy1) / 2;
+    placeRect(sx1, sy1, sx2, sy2, dx, dy, angle, zoom, false, false, cx, cy,
+              angle != 0 || zoom != 1, true);
+    glColor4f(1, 1, 1, 1);
+}
+
+// Unturned, the corners are cut to whole pixels; turned, the same quad turns about the
+// destination's centre.
+void KGraphicGL::stretchAlphaRect(float sx1, float sy1, float sx2, float sy2, float dx1, float dy1,
+                                  float dx2, float dy2, float alpha, float angle, bool flipX,
+                                  bool flipY) {
+    bindTexture(_textureName);
+    blendOn();
+    if (_blitColorSet)
+        applyBlitColor(alpha);
+    else
+        glColor4f(1, 1, 1, alpha >= 0 && alpha != 1 ? alpha : 1);
+    const float top = screenHeight - dy1;
+    const float bottom = screenHeight - dy2;
+    if (angle == 0) {
+        const float x = std::trunc(dx1);
+        const float y = std::trunc(top);
+        texturedQuad(sx1, sy1, sx2, sy2, x, y, std::trunc(dx2) - x, y - std::trunc(bottom), flipX,
+                     flipY, Placement{});
+    } else {
+        const float cx = (dx1 + dx2) / 2;
+        const float cy = (top + bottom) / 2;
+        texturedQuad(sx1, sy1, sx2, sy2, dx1 - cx, top - cy, dx2 - dx1, top - bottom, flipX, flipY,
+                     Placement::about(cx, cy, angle, 1));
+    }
+    glColor4f(1, 1, 1, 1);
+}
+
+void KGraphicGL::K_strlower(char* text) {
+    for (; text && *text; ++text)
+        if (*text >= 'A' && *text <= 'Z')
+            *text = char(*text - 'A' + 'a');
 }
 
 // --- Primitives ---------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include "KGraphic.h"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class KWindow;
@@ -19,6 +20,8 @@ public:
 
     bool loadPicture(const char* path, bool hiQuality, bool hasAlpha, bool splice, long step,
                      KGraphicSplice* pieces) override;
+    bool loadPictureWithMask(const char* path, const char* maskPath, bool hiQuality, bool hasAlpha,
+                             bool splice, long step, KGraphicSplice* pieces) override;
     void freePicture() override;
     float getWidth() override { return _pictureWidth; }
     float getHeight() override { return _pictureHeight; }
@@ -69,11 +72,60 @@ public:
 
     void setAlphaMode(bool normal) override;
     void setBlend(eKBlend source, eKBlend destination) override;
+    void stretchAlphaRect(float sx1, float sy1, float sx2, float sy2, float dx1, float dy1,
+                          float dx2, float dy2, float alpha, float angle, bool flipX,
+                          bool flipY) override;
+    bool grabBackBuffer() override;
+    bool grabFrontBuffer() override;
     void setColorKey(bool enable, unsigned char r, unsigned char g, unsigned char b) override;
     void allowTextureWrap(bool allow) override;
     void setBlitColor(float r, float g, float b, float a) override;
     bool makePictureFromArray(uint32_t* pixels, long width, long height, bool hiQuality,
                               bool unused) override;
+    void pollArray() override;
+    void selectTexture() override;
+
+    void beginBatching() override;
+    void endBatching() override;
+    void blitBatchedFxF(float sx1, float sy1, float sx2, float sy2, float dx, float dy, float zoom,
+                        float alpha, float cx, float cy) override;
+    void blitBatchedArbitraryQuad(float sx1, float sy1, float sx2, float sy2, float sx3, float sy3,
+                                  float sx4, float sy4, float dx1, float dy1, float dx2, float dy2,
+                                  float dx3, float dy3, float dx4, float dy4) override;
+    void blitBatchedPerspectiveTriangle(float s1, float t1, float s2, float t2, float s3, float t3,
+                                        float x1, float y1, float z1, float w1, float x2, float y2,
+                                        float z2, float w2, float x3, float y3, float z3,
+                                        float w3) override;
+    void blitBatchedPerspectiveTriangleLit(float s1, float t1, float s2, float t2, float s3,
+                                           float t3, float x1, float y1, float z1, float w1,
+                                           float l1, float x2, float y2, float z2, float w2,
+                                           float l2, float x3, float y3, float z3, float w3,
+                                           float l3) override;
+    void drawBatchedTriangle(float x1, float y1, float x2, float y2, float x3, float y3) override;
+
+    bool makeRenderTarget(long width, long height, bool unused, bool alpha) override;
+    void clearRenderTarget() override { _clearPending = true; }
+    void beginRenderToTarget() override;
+    void endRenderToTarget() override;
+    bool isRenderTargetLost() override { return false; }
+
+    // The whole picture blended at its origin, the top-left corner of the game area.
+    void blitAlphaRect();
+    // blitAlphaRectFx without flips, turned and zoomed about the destination's top-left
+    // corner, moved to its middle in x when centreX and in y when centreY. A blit colour
+    // is used as it is, without the alpha.
+    void blitAlphaRectFxCenterAdjust(float sx1, float sy1, float sx2, float sy2, short dx, short dy,
+                                     float angle, float zoom, float alpha, bool centreX,
+                                     bool centreY);
+    // Kept for callers: does nothing.
+    void blitFromBackToBack(short, short, short, short, short, short) {}
+    // Lower-cases a NUL-terminated string in place (ASCII letters only).
+    static void K_strlower(char* text);
+
+    // glDrawArrays calls made by endBatching since the program started (for tests).
+    static long batchDraws() { return _batchDraws; }
+    // The framebuffer object of a render target; 0 for other pictures.
+    unsigned getFramebuffer() const { return _framebuffer; }
 
     // The window hands over the game area's size once its context is current; this turns on
     // 2D texturing and flat shading and forgets any texture bound in an earlier context.
@@ -88,15 +140,28 @@ public:
     float getTextureWidth() const { return _textureWidth; }
     float getTextureHeight() const { return _textureHeight; }
     unsigned getTextureTarget() const { return _textureTarget; }
+    // The texture of an unspliced picture; all bits set when there is none.
+    unsigned getTextureName() const { return _textureName; }
 
 private:
     static constexpr int kMaxTextures = 8;
     static constexpr int kMaxPieces = 16;
     static constexpr unsigned kNoTexture = 0xFFFFFFFFu;
 
+    static constexpr int kBatchVertices = 24000;
+
+    // Steps 0, 1 and 2 of a load around a decoding function.
+    bool loadInSteps(long step, bool hiQuality, bool hasAlpha, const std::function<bool()>& decode);
     bool decodeFile(const char* path, bool hasAlpha, bool splice, KGraphicSplice* pieces);
+    bool decodeWithMask(const char* path, const char* maskPath, bool hasAlpha, bool splice,
+                        KGraphicSplice* pieces);
+    // Fills the texture buffers from a decoded picture, unspliced when list is null.
+    bool convertDecoded(const KDecodedPicture& pic, bool hasAlpha, const KGraphicSplice* list);
     bool upload(bool hiQuality, bool hasAlpha);
-    void uploadTexture(unsigned& name, const void* pixels, int internalFormat);
+    // A new texture on the picture's target, bound and recorded; source rows of sourceFormat
+    // bytes.
+    void uploadTexture(unsigned& name, const void* pixels, int internalFormat,
+                       unsigned sourceFormat);
     void setWrap(bool repeat) const;
     void chooseTextureSize(long width, long height, bool rectangleAllowed);
     void deleteTexture(unsigned& name);
@@ -138,6 +203,18 @@ private:
                      float zoom, bool flipX, bool flipY, float cx, float cy) const;
     int pieceAt(float x, float y) const;
     static void untextured();
+    // Textures can be made and deleted only while a context is current.
+    static bool haveContext();
+
+    // Batching: room for one more quad, and one queued vertex at game pixel (x, y).
+    void makeBatchRoom();
+    void queueVertex(float x, float y, float s, float t, const float colour[4]) const;
+    // One triangle with homogeneous corners; light null for the unlit form.
+    void perspectiveTriangle(const float st[6], const float xyzw[12], const float* light);
+
+    // Render targets and grabs.
+    void releaseFramebuffer();
+    bool grab(bool front);
 
     unsigned _textureName = kNoTexture;
     int _textureCount = 0;
@@ -158,9 +235,26 @@ private:
     float _textureWidth = 0;
     float _textureHeight = 0;
     bool _linearFiltering = false;
+    // Render targets.
+    bool _isRenderTarget = false;
+    unsigned _framebuffer = 0;
+    bool _clearPending = false;
+    // The caller's array of the last makePictureFromArray, for pollArray; not owned.
+    uint32_t* _pixelArray = nullptr;
+    bool _arrayHiQuality = false;
 
     static short screenWidth;
     static short screenHeight;
+    static short actualScreenHeight;
     static std::vector<KGraphicGL*>& _surfaceList;
     static unsigned _oldBindedText;
+    static KGraphicGL* _lpCurRenderTarget;
+
+    // The batch queue shared by every picture.
+    static float g_fVertexBuf[kBatchVertices * 3];
+    static float g_fColorBuf[kBatchVertices * 4];
+    static float g_fTexCoordBuf[kBatchVertices * 2];
+    static int g_nVCount;
+    static bool g_bArraysEnabled;
+    static long _batchDraws;
 };

@@ -8,14 +8,30 @@ void KGraphicHeadless::record(const char* op, std::initializer_list<float> args)
 
 bool KGraphicHeadless::loadPicture(const char* path, bool, bool, bool splice, long step,
                                    KGraphicSplice* pieces) {
+    return loadInSteps(step, [&](KDecodedPicture& pic) {
+        return KPictureDecoder::loadFile(path, _colorKey, pic) &&
+               (!splice || chooseSplices(pieces, path, pic.width, pic.height));
+    });
+}
+
+bool KGraphicHeadless::loadPictureWithMask(const char* path, const char* maskPath, bool, bool,
+                                           bool splice, long step, KGraphicSplice* pieces) {
+    return loadInSteps(step, [&](KDecodedPicture& pic) {
+        KDecodedPicture mask;
+        return maskPath && KPictureDecoder::loadFile(path, _colorKey, pic) &&
+               KPictureDecoder::loadFile(maskPath, KColorKey{}, mask) && mask.width == pic.width &&
+               mask.height == pic.height &&
+               (!splice || pieces || builtInSplices(pic.width, pic.height));
+    });
+}
+
+bool KGraphicHeadless::loadInSteps(long step, const std::function<bool(KDecodedPicture&)>& decode) {
     if (step > 2)
         return true;
     if (step != 2) {
         freePicture();
         KDecodedPicture pic;
-        if (!KPictureDecoder::loadFile(path, _colorKey, pic))
-            return false;
-        if (splice && !chooseSplices(pieces, path, pic.width, pic.height))
+        if (!decode(pic))
             return false;
         _width = float(pic.width);
         _height = float(pic.height);
@@ -178,4 +194,96 @@ void KGraphicHeadless::blitSplicedAlphaRectFxF(float sx1, float sy1, float sx2, 
                                                bool flipX, bool flipY, float cx, float cy) {
     record("blitSplicedAlphaRectFxF",
            {sx1, sy1, sx2, sy2, dx, dy, angle, zoom, alpha, float(flipX), float(flipY), cx, cy});
+}
+
+void KGraphicHeadless::stretchAlphaRect(float sx1, float sy1, float sx2, float sy2, float dx1,
+                                        float dy1, float dx2, float dy2, float alpha, float angle,
+                                        bool flipX, bool flipY) {
+    record("stretchAlphaRect",
+           {sx1, sy1, sx2, sy2, dx1, dy1, dx2, dy2, alpha, angle, float(flipX), float(flipY)});
+}
+
+bool KGraphicHeadless::grabBackBuffer() {
+    record("grabBackBuffer", {});
+    return false;
+}
+
+bool KGraphicHeadless::grabFrontBuffer() {
+    record("grabFrontBuffer", {});
+    return false;
+}
+
+void KGraphicHeadless::pollArray() {
+    record("pollArray", {});
+}
+
+void KGraphicHeadless::selectTexture() {
+    record("selectTexture", {});
+}
+
+void KGraphicHeadless::beginBatching() {
+    record("beginBatching", {});
+}
+
+void KGraphicHeadless::endBatching() {
+    record("endBatching", {});
+}
+
+void KGraphicHeadless::blitBatchedFxF(float sx1, float sy1, float sx2, float sy2, float dx,
+                                      float dy, float zoom, float alpha, float cx, float cy) {
+    record("blitBatchedFxF", {sx1, sy1, sx2, sy2, dx, dy, zoom, alpha, cx, cy});
+}
+
+void KGraphicHeadless::blitBatchedArbitraryQuad(float sx1, float sy1, float sx2, float sy2,
+                                                float sx3, float sy3, float sx4, float sy4,
+                                                float dx1, float dy1, float dx2, float dy2,
+                                                float dx3, float dy3, float dx4, float dy4) {
+    record("blitBatchedArbitraryQuad",
+           {sx1, sy1, sx2, sy2, sx3, sy3, sx4, sy4, dx1, dy1, dx2, dy2, dx3, dy3, dx4, dy4});
+}
+
+void KGraphicHeadless::blitBatchedPerspectiveTriangle(float s1, float t1, float s2, float t2,
+                                                      float s3, float t3, float x1, float y1,
+                                                      float z1, float w1, float x2, float y2,
+                                                      float z2, float w2, float x3, float y3,
+                                                      float z3, float w3) {
+    record("blitBatchedPerspectiveTriangle",
+           {s1, t1, s2, t2, s3, t3, x1, y1, z1, w1, x2, y2, z2, w2, x3, y3, z3, w3});
+}
+
+void KGraphicHeadless::blitBatchedPerspectiveTriangleLit(float s1, float t1, float s2, float t2,
+                                                         float s3, float t3, float x1, float y1,
+                                                         float z1, float w1, float l1, float x2,
+                                                         float y2, float z2, float w2, float l2,
+                                                         float x3, float y3, float z3, float w3,
+                                                         float l3) {
+    record("blitBatchedPerspectiveTriangleLit",
+           {s1, t1, s2, t2, s3, t3, x1, y1, z1, w1, l1, x2, y2, z2, w2, l2, x3, y3, z3, w3, l3});
+}
+
+void KGraphicHeadless::drawBatchedTriangle(float x1, float y1, float x2, float y2, float x3,
+                                           float y3) {
+    record("drawBatchedTriangle", {x1, y1, x2, y2, x3, y3});
+}
+
+bool KGraphicHeadless::makeRenderTarget(long width, long height, bool, bool alpha) {
+    freePicture();
+    record("makeRenderTarget", {float(width), float(height), float(alpha)});
+    if (!KPictureDecoder::sizeAllowed(width, height))
+        return false;
+    _width = float(width);
+    _height = float(height);
+    return true;
+}
+
+void KGraphicHeadless::clearRenderTarget() {
+    record("clearRenderTarget", {});
+}
+
+void KGraphicHeadless::beginRenderToTarget() {
+    record("beginRenderToTarget", {});
+}
+
+void KGraphicHeadless::endRenderToTarget() {
+    record("endRenderToTarget", {});
 }

@@ -4,8 +4,11 @@
 
 #include "KGraphic.h"
 
+#include <functional>
 #include <string>
 #include <vector>
+
+struct KDecodedPicture;
 
 // One recorded call: the operation's name and its arguments in order (flags as 0 or 1).
 struct KDrawCall {
@@ -17,6 +20,8 @@ class KGraphicHeadless : public KGraphic {
 public:
     bool loadPicture(const char* path, bool hiQuality, bool hasAlpha, bool splice, long step,
                      KGraphicSplice* pieces) override;
+    bool loadPictureWithMask(const char* path, const char* maskPath, bool hiQuality, bool hasAlpha,
+                             bool splice, long step, KGraphicSplice* pieces) override;
     void freePicture() override;
     float getWidth() override { return _width; }
     float getHeight() override { return _height; }
@@ -67,11 +72,44 @@ public:
 
     void setAlphaMode(bool normal) override;
     void setBlend(eKBlend source, eKBlend destination) override;
+    void stretchAlphaRect(float sx1, float sy1, float sx2, float sy2, float dx1, float dy1,
+                          float dx2, float dy2, float alpha, float angle, bool flipX,
+                          bool flipY) override;
+    // There is no screen to copy: recorded, and false.
+    bool grabBackBuffer() override;
+    bool grabFrontBuffer() override;
     void setColorKey(bool enable, unsigned char r, unsigned char g, unsigned char b) override;
     void allowTextureWrap(bool allow) override;
     void setBlitColor(float r, float g, float b, float a) override;
     bool makePictureFromArray(uint32_t* pixels, long width, long height, bool hiQuality,
                               bool unused) override;
+    void pollArray() override;
+    void selectTexture() override;
+
+    void beginBatching() override;
+    void endBatching() override;
+    void blitBatchedFxF(float sx1, float sy1, float sx2, float sy2, float dx, float dy, float zoom,
+                        float alpha, float cx, float cy) override;
+    void blitBatchedArbitraryQuad(float sx1, float sy1, float sx2, float sy2, float sx3, float sy3,
+                                  float sx4, float sy4, float dx1, float dy1, float dx2, float dy2,
+                                  float dx3, float dy3, float dx4, float dy4) override;
+    void blitBatchedPerspectiveTriangle(float s1, float t1, float s2, float t2, float s3, float t3,
+                                        float x1, float y1, float z1, float w1, float x2, float y2,
+                                        float z2, float w2, float x3, float y3, float z3,
+                                        float w3) override;
+    void blitBatchedPerspectiveTriangleLit(float s1, float t1, float s2, float t2, float s3,
+                                           float t3, float x1, float y1, float z1, float w1,
+                                           float l1, float x2, float y2, float z2, float w2,
+                                           float l2, float x3, float y3, float z3, float w3,
+                                           float l3) override;
+    void drawBatchedTriangle(float x1, float y1, float x2, float y2, float x3, float y3) override;
+
+    // A target knows its size and records its calls.
+    bool makeRenderTarget(long width, long height, bool unused, bool alpha) override;
+    void clearRenderTarget() override;
+    void beginRenderToTarget() override;
+    void endRenderToTarget() override;
+    bool isRenderTargetLost() override { return false; }
 
     // Every call since construction or the last clearDrawCalls, oldest first.
     const std::vector<KDrawCall>& drawCalls() const { return _calls; }
@@ -79,6 +117,8 @@ public:
 
 private:
     void record(const char* op, std::initializer_list<float> args);
+    // Steps 0, 1 and 2 of a load around a decoding function that gives the picture's size.
+    bool loadInSteps(long step, const std::function<bool(KDecodedPicture&)>& decode);
 
     float _width = 0;
     float _height = 0;

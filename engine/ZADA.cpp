@@ -1,5 +1,6 @@
 #include "ZADA.h"
 
+#include "K3D.h"
 #include "KGraphicGL.h"
 #include "KGraphicHeadless.h"
 #include "KWindowGL.h"
@@ -90,4 +91,8 @@ KGraphic* ZADA::createKGraphic() {
 
 void ZADA::setHeadlessGraphics(bool headless) {
     _headlessGraphics = headless;
+}
+
+K3D* ZADA::createK3D() {
+    return new K3D;
 }

@@ -5,12 +5,13 @@
 
 #include <cstdio>
 
+class K3D;
 class KGraphic;
 class KWindow;
 
 class ZADA {
 public:
-    // A new game window (OpenGL whatever the renderer); depthBuffer adds a 16-bit depth buffer
+    // A new game window (OpenGL whatever the renderer); depthBuffer adds a 24-bit depth buffer
     // to its context. The caller owns it.
     static KWindow* createKWindow(Erenderer renderer, bool depthBuffer);
     // A new picture with nothing loaded; the caller owns it. OpenGL pictures unless headless
@@ -19,6 +20,8 @@ public:
     // Chosen once at start, before any picture is made: headless pictures decode their file
     // and know its size but make no OpenGL call and draw nothing (game-logic tests use them).
     static void setHeadlessGraphics(bool headless);
+    // A new 3D mesh with nothing loaded; the caller owns it.
+    static K3D* createK3D();
 
     // Opens the log anew at path; nothing happens when a log is already open or the file
     // cannot be created (then nothing is logged for the whole run).

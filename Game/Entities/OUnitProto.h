@@ -45,9 +45,9 @@ public:
 
     // One animation of one direction.
     struct sAnimationData {
-        std::string name;    // "<Model>_<state>_<angle>", angle = direction × 45 in three digits
-        pos2 pivot;          // from a frame's top-left corner to the standing point; (0, 0): none
-        uint32_t frameCount; // 0: single frames; n: one strip of n frames
+        std::string name; // "<Model>_<state>_<angle>", angle = direction × 45 in three digits
+        pos2 pivot;       // from a frame's top-left corner to the standing point; (0, 0): none
+        uint32_t frameCount = 0; // 0: single frames; n: one strip of n frames
     };
 
     explicit OUnitProto(const std::string& name);

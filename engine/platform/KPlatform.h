@@ -71,7 +71,7 @@ public:
     virtual bool desktopSize(int& width, int& height) = 0;
     // Opens the window, width x height centred on the desktop with a close box and a minimise
     // box, or covering the desktop in its own mode when fullScreen, for double-buffered OpenGL
-    // with a 16-bit depth buffer when asked. False when refused.
+    // with a 24-bit depth buffer when asked. False when refused.
     virtual bool openWindow(const char* title, int width, int height, bool fullScreen,
                             bool depthBuffer) = 0;
     // Makes an OpenGL compatibility-profile context for the window and makes it current.
@@ -79,6 +79,9 @@ public:
     virtual bool createGLContext() = 0;
     // Destroys the context and the window, whichever exists.
     virtual void closeWindow() = 0;
+    // The address of an OpenGL function beyond version 1.1 (framebuffer objects); null when the
+    // implementation has none. Valid for every context of the program.
+    virtual void* glFunction(const char* name) = 0;
     // The platform's window, null when none is open.
     virtual void* nativeWindow() = 0;
     virtual void setWindowTitle(const char* title) = 0;

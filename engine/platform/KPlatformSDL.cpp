@@ -205,7 +205,7 @@ bool KPlatformSDL::openWindow(const char* title, int width, int height, bool ful
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     // Destination alpha, for the blend factors that read it.
     SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, depthBuffer ? 16 : 0);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, depthBuffer ? 24 : 0);
     Uint32 flags = SDL_WINDOW_OPENGL | (fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     _window = SDL_CreateWindow(title ? title : "", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                width, height, flags);
@@ -228,6 +228,10 @@ bool KPlatformSDL::createGLContext() {
         return false;
     }
     return true;
+}
+
+void* KPlatformSDL::glFunction(const char* name) {
+    return initVideo() ? SDL_GL_GetProcAddress(name) : nullptr;
 }
 
 void KPlatformSDL::closeWindow() {

@@ -28,6 +28,7 @@ public:
                     bool depthBuffer) override;
     bool createGLContext() override;
     void closeWindow() override;
+    void* glFunction(const char* name) override;
     void* nativeWindow() override { return _window; }
     void setWindowTitle(const char* title) override;
     void swapBuffers() override;

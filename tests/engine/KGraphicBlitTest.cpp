@@ -13,29 +13,13 @@ const Rgba kBlack{0, 0, 0, 0};
 const Rgba kRed{255, 0, 0, 255};
 const Rgba kGreen{0, 255, 0, 255};
 
-std::array<float, 4> currentColor() {
-    std::array<float, 4> c{};
-    glGetFloatv(GL_CURRENT_COLOR, c.data());
-    return c;
-}
-
-bool near(const Rgba& p, int r, int g, int b, int tolerance = 1) {
-    return std::abs(p.r - r) <= tolerance && std::abs(p.g - g) <= tolerance &&
-           std::abs(p.b - b) <= tolerance;
-}
-
 class KGraphicBlit : public testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(gl.ok()); }
 
-    // 32 x 16: left half red, right half green, all opaque.
+    // 32 x 16: left half red, right half green.
     std::unique_ptr<KGraphicGL> halves() {
-        pixels = solidPicture(32, 16, 255, 0, 0, 255);
-        for (int y = 0; y < 16; ++y)
-            for (int x = 16; x < 32; ++x) {
-                pixels.at(x, y)[0] = 0;
-                pixels.at(x, y)[1] = 255;
-            }
+        pixels = halvesPicture(32, 16);
         return GLTestContext::picture(pixels.rgba, 32, 16);
     }
 
@@ -243,4 +227,82 @@ TEST_F(KGraphicBlit, TiledRectRepeatsAWrappedTexture) {
     for (int x = 100; x < 116; ++x)
         redColumns += gl.pixel(x, 105) == kRed;
     EXPECT_EQ(redColumns, 4);
+}
+
+TEST_F(KGraphicBlit, StretchCoversTheDestinationAndFlips) {
+    auto g = halves();
+    // Corners cut towards zero: x 100.7 starts at 100.
+    g->stretchAlphaRect(0, 0, 32, 16, 100.7f, 100, 164, 132, 1, 0, false, false);
+    EXPECT_EQ(gl.boxNot(kBlack), (GLBox{100, 100, 163, 131}));
+    EXPECT_EQ(gl.pixel(100, 100), kRed);
+    EXPECT_EQ(gl.pixel(163, 131), kGreen);
+
+    gl.clear();
+    g->stretchAlphaRect(0, 0, 32, 16, 100, 100, 164, 132, 1, 0, true, false);
+    EXPECT_EQ(gl.pixel(100, 100), kGreen);
+    EXPECT_EQ(gl.pixel(163, 100), kRed);
+
+    // A quarter turn about the destination's centre (132, 116): the right side points up.
+    gl.clear();
+    g->stretchAlphaRect(0, 0, 32, 16, 100, 100, 164, 132, 1, 90, false, false);
+    EXPECT_EQ(gl.boxNot(kBlack), (GLBox{116, 84, 147, 147}));
+    EXPECT_EQ(gl.pixel(132, 90), kGreen);
+    EXPECT_EQ(gl.pixel(132, 140), kRed);
+}
+
+TEST_F(KGraphicBlit, StretchColourCases) {
+    pixels = solidPicture(4, 4, 255, 255, 255, 255);
+    struct Case {
+        bool blitColour;
+        float alpha;
+        int r, g, b;
+    };
+    for (const Case& c : {Case{true, 0.5f, 128, 0, 0},      // blit colour, alpha times its own
+                          Case{false, 0.5f, 128, 128, 128}, // white with the alpha
+                          Case{false, -1, 255, 255, 255},   // below 0: plain white
+                          Case{false, 1, 255, 255, 255}}) {
+        SCOPED_TRACE(testing::Message() << "blit colour " << c.blitColour << " alpha " << c.alpha);
+        auto g = GLTestContext::picture(pixels.rgba, 4, 4);
+        if (c.blitColour)
+            g->setBlitColor(1, 0, 0, 1);
+        gl.clear();
+        g->stretchAlphaRect(0, 0, 4, 4, 0, 0, 8, 8, c.alpha, 0, false, false);
+        EXPECT_TRUE(near(gl.pixel(4, 4), c.r, c.g, c.b)) << gl.pixel(4, 4);
+        EXPECT_EQ(currentColor(), (std::array<float, 4>{1, 1, 1, 1}));
+    }
+}
+
+TEST_F(KGraphicBlit, WholePictureAndCentreAdjustedBlits) {
+    auto g = halves();
+    g->blitAlphaRect();
+    EXPECT_EQ(gl.boxNot(kBlack), (GLBox{0, 0, 31, 15}));
+
+    // Zoom 2 about the top-left corner, about the middle of the top edge, about the centre.
+    struct Case {
+        bool centreX, centreY;
+        GLBox box;
+    };
+    for (const Case& c : {Case{false, false, {10, 20, 73, 51}}, Case{true, false, {-6, 20, 57, 51}},
+                          Case{true, true, {-6, 12, 57, 43}}}) {
+        SCOPED_TRACE(testing::Message() << c.centreX << c.centreY);
+        gl.clear();
+        g->blitAlphaRectFxCenterAdjust(0, 0, 32, 16, 10, 20, 0, 2, 1, c.centreX, c.centreY);
+        GLBox expected = c.box;
+        expected.x1 = std::max(expected.x1, 0);
+        EXPECT_EQ(gl.boxNot(kBlack), expected);
+    }
+
+    // A blit colour is used as it is: the alpha argument does not dim it.
+    gl.clear();
+    g->setBlitColor(1, 1, 1, 0.5f);
+    g->blitAlphaRectFxCenterAdjust(0, 0, 32, 16, 10, 20, 0, 1, 0.25f, false, false);
+    EXPECT_TRUE(near(gl.pixel(10, 20), 128, 0, 0)) << gl.pixel(10, 20);
+    EXPECT_EQ(currentColor(), (std::array<float, 4>{1, 1, 1, 1}));
+}
+
+TEST(KGraphicGLText, LowerCasesAsciiLettersInPlace) {
+    char text[] = "Data/Pics\xC4X.PNG";
+    KGraphicGL::K_strlower(text);
+    EXPECT_STREQ(text, "data/pics\xC4x.png");
+    KGraphicGL::K_strlower(nullptr);
 }

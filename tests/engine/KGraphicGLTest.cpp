@@ -28,18 +28,6 @@ protected:
         g.blitAlphaRectF(0, 0, g.getWidth(), g.getHeight(), x, y, false, false);
     }
 
-    // The w x h pixels at (x, y) as RGBA bytes, rows from the top.
-    std::vector<unsigned char> region(int x, int y, int w, int h) {
-        std::vector<Rgba> all = gl.readAll();
-        std::vector<unsigned char> out;
-        for (int row = y; row < y + h; ++row)
-            for (int col = x; col < x + w; ++col) {
-                const Rgba& p = all[size_t(row) * GLTestContext::kWidth + col];
-                out.insert(out.end(), {p.r, p.g, p.b, p.a});
-            }
-        return out;
-    }
-
     GLTestContext gl;
     TempDir dir;
 };
@@ -86,7 +74,7 @@ TEST_F(KGraphicGLTest, TextureSizeFollowsRectangleSupport) {
         std::vector<unsigned char> expected = picture.rgba;
         for (size_t i = 3; i < expected.size(); i += 4)
             expected[i] = 255;
-        EXPECT_EQ(region(5, 7, c.w, c.h), expected);
+        EXPECT_EQ(gl.region(5, 7, c.w, c.h), expected);
     }
 }
 
@@ -127,7 +115,7 @@ TEST_F(KGraphicGLTest, WithoutAlphaEveryTexelIsOpaque) {
     KGraphicGL g;
     ASSERT_TRUE(g.loadPicture(file("p.tga", picture).c_str(), true, false, false, 0, nullptr));
     drawRaw(g, 0, 0);
-    std::vector<unsigned char> drawn = region(0, 0, 5, 4);
+    std::vector<unsigned char> drawn = gl.region(0, 0, 5, 4);
     for (size_t i = 0; i < drawn.size(); ++i)
         EXPECT_EQ(drawn[i], i % 4 == 3 ? 255 : picture.rgba[i]) << i;
 }
@@ -177,12 +165,12 @@ TEST_F(KGraphicGLTest, SplicedPicturesDrawEveryPixelOnce) {
     EXPECT_EQ(g.getTextureWidth(), 512);
     g.setBlend(K_BLEND_ONE, K_BLEND_ONE);
     g.blitAlphaRectF(0, 0, 800, 600, 0, 0, false, false);
-    EXPECT_EQ(region(0, 0, 800, 600), small.rgba);
+    EXPECT_EQ(gl.region(0, 0, 800, 600), small.rgba);
 
     // Turned both ways: screen pixel (x, y) shows source (799 - x, 599 - y).
     gl.clear();
     g.blitSplicedAlphaRectFxF(0, 0, 800, 600, 0, 0, 0, 1, 1, true, true, 0, 0);
-    std::vector<unsigned char> drawn = region(0, 0, 800, 600);
+    std::vector<unsigned char> drawn = gl.region(0, 0, 800, 600);
     int wrong = 0;
     for (int y = 0; y < 600; ++y)
         for (int x = 0; x < 800; ++x)
@@ -195,7 +183,7 @@ TEST_F(KGraphicGLTest, SplicedPicturesDrawEveryPixelOnce) {
     ASSERT_TRUE(g.loadPicture(file("large.tga", large).c_str(), true, true, true, 0, nullptr));
     gl.clear();
     g.blitRectF(224, 168, 1024, 768, 0, 0, false, false);
-    drawn = region(0, 0, 800, 600);
+    drawn = gl.region(0, 0, 800, 600);
     wrong = 0;
     for (int y = 0; y < 600; ++y)
         for (int x = 0; x < 800; ++x)
@@ -249,8 +237,8 @@ TEST_F(KGraphicGLTest, StepsOneThenTwoEqualStepZero) {
     ASSERT_TRUE(split.loadPicture(path.c_str(), true, true, false, 2, nullptr));
     drawRaw(whole, 0, 0);
     drawRaw(split, 0, 20);
-    EXPECT_EQ(region(0, 0, 20, 10), region(0, 20, 20, 10));
-    EXPECT_NE(region(0, 0, 20, 10), std::vector<unsigned char>(800, 0));
+    EXPECT_EQ(gl.region(0, 0, 20, 10), gl.region(0, 20, 20, 10));
+    EXPECT_NE(gl.region(0, 0, 20, 10), std::vector<unsigned char>(800, 0));
 
     // Uploading twice, or without decoding first, fails and leaves the picture empty.
     EXPECT_FALSE(split.loadPicture(path.c_str(), true, true, false, 2, nullptr));
@@ -285,7 +273,7 @@ TEST_F(KGraphicGLTest, ArrayPicturesWithoutRectangleTexturesSitInAPowerOfTwoText
     EXPECT_EQ(g.getTextureWidth(), 8);
     g.setTextureQuality(false);
     drawRaw(g, 1, 1);
-    EXPECT_EQ(region(1, 1, 6, 3), picture.rgba);
+    EXPECT_EQ(gl.region(1, 1, 6, 3), picture.rgba);
 }
 
 TEST_F(KGraphicGLTest, FreeAllEmptiesEveryPicture) {
@@ -315,4 +303,101 @@ TEST(KGraphicGLContext, PicturesOutliveTheirContext) {
     // Without a context nothing can be uploaded.
     EXPECT_FALSE(g.makePictureFromArray(reinterpret_cast<uint32_t*>(picture.rgba.data()), 4, 4,
                                         true, false));
+}
+
+TEST_F(KGraphicGLTest, MaskGreenGivesAlphaAndDecidesWhichPixelsBorrowColour) {
+    // Three opaque pixels; the mask makes the middle one transparent, so it takes the colour
+    // of its left neighbour (the only one there is on a single row).
+    TestPicture picture = solidPicture(3, 1, 10, 20, 30, 255);
+    picture.at(1, 0)[0] = 200;
+    TestPicture mask = solidPicture(3, 1, 0, 255, 0, 255);
+    mask.at(1, 0)[1] = 0;
+    mask.at(2, 0)[1] = 128;
+    const std::string path = file("p.png", picture);
+    KGraphicGL g;
+    ASSERT_TRUE(g.loadPictureWithMask(path.c_str(), file("m.png", mask).c_str(), true, true, false,
+                                      0, nullptr));
+    drawRaw(g, 0, 0);
+    EXPECT_EQ(gl.pixel(0, 0), (Rgba{10, 20, 30, 255}));
+    EXPECT_EQ(gl.pixel(1, 0), (Rgba{10, 20, 30, 0}));
+    EXPECT_EQ(gl.pixel(2, 0), (Rgba{10, 20, 30, 128}));
+
+    // Decoded and uploaded in two steps alike.
+    ASSERT_TRUE(g.loadPictureWithMask(path.c_str(), dir.file("m.png").c_str(), true, true, false, 1,
+                                      nullptr));
+    ASSERT_TRUE(g.loadPictureWithMask(nullptr, nullptr, true, true, false, 2, nullptr));
+    gl.clear();
+    drawRaw(g, 0, 0);
+    EXPECT_EQ(gl.pixel(2, 0), (Rgba{10, 20, 30, 128}));
+
+    // A mask of another size, or none, is refused and leaves the picture empty.
+    for (const std::string& other :
+         {file("big.png", solidPicture(3, 2, 0, 255, 0, 255)), dir.file("missing.png")}) {
+        EXPECT_FALSE(
+            g.loadPictureWithMask(path.c_str(), other.c_str(), true, true, false, 0, nullptr));
+        EXPECT_EQ(g.getWidth(), 0);
+    }
+}
+
+TEST_F(KGraphicGLTest, MaskedSplicingWithoutAListFailsQuietly) {
+    const std::string log = dir.file("engine.log");
+    ZADA::enableLog(log.c_str(), "test", "1");
+    const TestPicture picture = solidPicture(640, 480, 1, 2, 3, 255);
+    const std::string path = dir.write("odd.tga", encodeTGA(picture, false, 24, false));
+    KGraphicGL g;
+    EXPECT_FALSE(g.loadPictureWithMask(path.c_str(), path.c_str(), true, true, true, 0, nullptr));
+    // The built-in list serves a masked picture of its size.
+    const std::string back = file("back.tga", solidPicture(800, 600, 1, 2, 3, 255));
+    EXPECT_TRUE(g.loadPictureWithMask(back.c_str(), back.c_str(), true, true, true, 0, nullptr));
+    ZADA::closeLogFile();
+    EXPECT_EQ(logLines(log).size(), 2u);
+}
+
+TEST_F(KGraphicGLTest, PollArrayUploadsTheCallersArrayAgain) {
+    TestPicture picture = solidPicture(2, 2, 255, 0, 0, 255);
+    KGraphicGL g;
+    ASSERT_TRUE(g.makePictureFromArray(reinterpret_cast<uint32_t*>(picture.rgba.data()), 2, 2, true,
+                                       false));
+    g.setTextureQuality(false);
+    picture.at(1, 1)[2] = 255;
+    drawRaw(g, 0, 0);
+    EXPECT_EQ(gl.pixel(1, 1), (Rgba{255, 0, 0, 255}));
+    g.pollArray();
+    drawRaw(g, 0, 0);
+    EXPECT_EQ(gl.pixel(1, 1), (Rgba{255, 0, 255, 255}));
+
+    // A file picture loaded since has no array to poll.
+    ASSERT_TRUE(g.loadPicture(file("blue.png", solidPicture(2, 2, 0, 0, 255, 255)).c_str(), true,
+                              true, false, 0, nullptr));
+    g.pollArray();
+    drawRaw(g, 0, 0);
+    EXPECT_EQ(gl.pixel(0, 0), (Rgba{0, 0, 255, 255}));
+}
+
+TEST_F(KGraphicGLTest, SelectTextureBindsOnThePicturesTargetAndTheNextBlitRebinds) {
+    TestPicture red = solidPicture(3, 2, 255, 0, 0, 255);
+    TestPicture green = solidPicture(5, 2, 0, 255, 0, 255);
+    auto a = GLTestContext::picture(red.rgba, 3, 2);
+    auto b = GLTestContext::picture(green.rgba, 5, 2);
+    ASSERT_EQ(b->getTextureTarget(), unsigned(GL_TEXTURE_RECTANGLE_ARB));
+    drawRaw(*a, 0, 0);
+
+    // Drawing of one's own with the selected texture (rectangle coordinates are texels).
+    b->selectTexture();
+    glColor4f(1, 1, 1, 1);
+    glBegin(GL_QUADS);
+    glTexCoord2f(0, 0);
+    glVertex2f(10, 600);
+    glTexCoord2f(0, 2);
+    glVertex2f(10, 598);
+    glTexCoord2f(5, 2);
+    glVertex2f(15, 598);
+    glTexCoord2f(5, 0);
+    glVertex2f(15, 600);
+    glEnd();
+    EXPECT_EQ(gl.pixel(12, 1), (Rgba{0, 255, 0, 255}));
+
+    // The picture drawn before draws with its own texture again.
+    drawRaw(*a, 20, 0);
+    EXPECT_EQ(gl.pixel(21, 1), (Rgba{255, 0, 0, 255}));
 }

@@ -310,6 +310,6 @@ TEST(RealWindowDepth, OnlyTheDepthBufferVariantHasOne) {
         ASSERT_TRUE(window->createGameWindow(800, 600, 32, true, "Velmarra"));
         GLint bits = -1;
         glGetIntegerv(GL_DEPTH_BITS, &bits);
-        EXPECT_EQ(bits >= 16, depth) << bits;
+        EXPECT_EQ(bits >= 24, depth) << bits;
     }
 }

@@ -9,7 +9,9 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -25,12 +27,26 @@ inline std::ostream& operator<<(std::ostream& out, const GLBox& b) {
     return out << "(" << b.x1 << ", " << b.y1 << ")-(" << b.x2 << ", " << b.y2 << ")";
 }
 
+// Red, green and blue each within tolerance of the given values.
+inline bool near(const Rgba& p, int r, int g, int b, int tolerance = 1) {
+    return std::abs(p.r - r) <= tolerance && std::abs(p.g - g) <= tolerance &&
+           std::abs(p.b - b) <= tolerance;
+}
+
+// OpenGL's current colour.
+inline std::array<float, 4> currentColor() {
+    std::array<float, 4> c{};
+    glGetFloatv(GL_CURRENT_COLOR, c.data());
+    return c;
+}
+
 class GLTestContext {
 public:
     static constexpr int kWidth = OffscreenGL::kWidth;
     static constexpr int kHeight = OffscreenGL::kHeight;
 
-    GLTestContext() {
+    // depthBuffer: the context also has a depth buffer (3D drawing).
+    explicit GLTestContext(bool depthBuffer = false) : gl_(depthBuffer) {
         if (!gl_.ok())
             return;
         KGraphicGL::setScreenSize(kWidth, kHeight, 32, nullptr);
@@ -60,6 +76,18 @@ public:
         for (int y = 0; y < kHeight; ++y)
             std::copy_n(up.begin() + (kHeight - 1 - y) * kWidth, kWidth, down.begin() + y * kWidth);
         return down;
+    }
+
+    // The w x h pixels at (x, y) as RGBA bytes, rows from the top.
+    std::vector<unsigned char> region(int x, int y, int w, int h) const {
+        std::vector<Rgba> all = readAll();
+        std::vector<unsigned char> out;
+        for (int row = y; row < y + h; ++row)
+            for (int col = x; col < x + w; ++col) {
+                const Rgba& p = all[size_t(row) * kWidth + col];
+                out.insert(out.end(), {p.r, p.g, p.b, p.a});
+            }
+        return out;
     }
 
     GLBox boxNot(const Rgba& background) const {

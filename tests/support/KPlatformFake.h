@@ -93,6 +93,7 @@ public:
         real.closeWindow();
         windowOpen = false;
     }
+    void* glFunction(const char* name) override { return real.glFunction(name); }
     void* nativeWindow() override { return real.nativeWindow(); }
     void setWindowTitle(const char* windowTitle) override { title = windowTitle; }
     void swapBuffers() override {

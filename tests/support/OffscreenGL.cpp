@@ -7,9 +7,9 @@ std::ostream& operator<<(std::ostream& out, const Rgba& c) {
                << ")";
 }
 
-OffscreenGL::OffscreenGL() {
-    ok_ =
-        platform_.openWindow("test", kWidth, kHeight, false, false) && platform_.createGLContext();
+OffscreenGL::OffscreenGL(bool depthBuffer) {
+    ok_ = platform_.openWindow("test", kWidth, kHeight, false, depthBuffer) &&
+          platform_.createGLContext();
     if (!ok_)
         return;
     glViewport(0, 0, kWidth, kHeight);

@@ -19,8 +19,9 @@ public:
     static constexpr int kWidth = 800;
     static constexpr int kHeight = 600;
 
-    // Opens the window and context and sets the projection; ok() tells whether it worked.
-    OffscreenGL();
+    // Opens the window and context (with a depth buffer when asked) and sets the projection;
+    // ok() tells whether it worked.
+    explicit OffscreenGL(bool depthBuffer = false);
     bool ok() const { return ok_; }
 
     // The pixel (x, y) from the top-left corner of a drawable drawableHeight pixels tall,

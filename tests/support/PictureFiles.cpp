@@ -25,6 +25,16 @@ TestPicture solidPicture(int width, int height, unsigned char r, unsigned char g
     return p;
 }
 
+TestPicture halvesPicture(int width, int height) {
+    TestPicture p = solidPicture(width, height, 255, 0, 0, 255);
+    for (int y = 0; y < height; ++y)
+        for (int x = width / 2; x < width; ++x) {
+            p.at(x, y)[0] = 0;
+            p.at(x, y)[1] = 255;
+        }
+    return p;
+}
+
 namespace {
 Image toImage(const TestPicture& picture) {
     Image image(picture.width, picture.height);

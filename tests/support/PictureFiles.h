@@ -14,6 +14,8 @@ struct TestPicture {
 
 // Every pixel a different colour, alpha running through 0, 128 and 255.
 TestPicture patternPicture(int width, int height);
+// Opaque: the left half red, the right half green.
+TestPicture halvesPicture(int width, int height);
 // One colour everywhere.
 TestPicture solidPicture(int width, int height, unsigned char r, unsigned char g, unsigned char b,
                          unsigned char a);

@@ -1,0 +1,159 @@
+// Batched quads (one glDrawArrays per flush) and the triangles drawn at once.
+
+#include "KGraphicGL.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <cmath>
+
+float KGraphicGL::g_fVertexBuf[kBatchVertices * 3];
+float KGraphicGL::g_fColorBuf[kBatchVertices * 4];
+float KGraphicGL::g_fTexCoordBuf[kBatchVertices * 2];
+int KGraphicGL::g_nVCount = 0;
+bool KGraphicGL::g_bArraysEnabled = false;
+long KGraphicGL::_batchDraws = 0;
+
+void KGraphicGL::beginBatching() {
+    g_nVCount = 0;
+}
+
+void KGraphicGL::endBatching() {
+    if (g_nVCount == 0)
+        return;
+    if (!g_bArraysEnabled) {
+        glEnableClientState(GL_VERTEX_ARRAY);
+        glEnableClientState(GL_COLOR_ARRAY);
+        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+        glVertexPointer(3, GL_FLOAT, 0, g_fVertexBuf);
+        glColorPointer(4, GL_FLOAT, 0, g_fColorBuf);
+        glTexCoordPointer(2, GL_FLOAT, 0, g_fTexCoordBuf);
+        g_bArraysEnabled = true;
+    }
+    bindTexture(_textureName);
+    blendOn();
+    glDrawArrays(GL_QUADS, 0, g_nVCount);
+    ++_batchDraws;
+    glColor4f(1, 1, 1, 1);
+    g_nVCount = 0;
+}
+
+// A quad that finds the queue full flushes it first, through the interface.
+void KGraphicGL::makeBatchRoom() {
+    if (g_nVCount + 4 > kBatchVertices) {
+        endBatching();
+        beginBatching();
+    }
+}
+
+void KGraphicGL::queueVertex(float x, float y, float s, float t, const float colour[4]) const {
+    float* v = g_fVertexBuf + g_nVCount * 3;
+    v[0] = x;
+    v[1] = screenHeight - y;
+    v[2] = 0;
+    float* st = g_fTexCoordBuf + g_nVCount * 2;
+    st[0] = _textureTarget == GL_TEXTURE_2D ? s / _textureWidth : s;
+    st[1] = _textureTarget == GL_TEXTURE_2D ? t / _textureHeight : t;
+    std::copy(colour, colour + 4, g_fColorBuf + g_nVCount * 4);
+    ++g_nVCount;
+}
+
+void KGraphicGL::blitBatchedFxF(float sx1, float sy1, float sx2, float sy2, float dx, float dy,
+                                float zoom, float alpha, float cx, float cy) {
+    if (zoom <= 0 || alpha <= 0)
+        return;
+    makeBatchRoom();
+    const float w = sx2 - sx1;
+    const float h = sy2 - sy1;
+    const float px = w / 2 + cx;
+    const float py = h / 2 + cy;
+    const float left = px + dx - px * zoom;
+    const float right = left + w * zoom;
+    const float top = py + dy - py * zoom;
+    const float bottom = top + h * zoom;
+    const float colour[4] = {_blitColorSet ? _blitColor[0] : 1, _blitColorSet ? _blitColor[1] : 1,
+                             _blitColorSet ? _blitColor[2] : 1,
+                             _blitColorSet ? _blitColor[3] * alpha : alpha};
+    queueVertex(left, top, sx1, sy1, colour);
+    queueVertex(left, bottom, sx1, sy2, colour);
+    queueVertex(right, bottom, sx2, sy2, colour);
+    queueVertex(right, top, sx2, sy1, colour);
+}
+
+void KGraphicGL::blitBatchedArbitraryQuad(float sx1, float sy1, float sx2, float sy2, float sx3,
+                                          float sy3, float sx4, float sy4, float dx1, float dy1,
+                                          float dx2, float dy2, float dx3, float dy3, float dx4,
+                                          float dy4) {
+    makeBatchRoom();
+    static const float white[4] = {1, 1, 1, 1};
+    const float* colour = _blitColorSet ? _blitColor : white;
+    queueVertex(dx1, dy1, sx1, sy1, colour);
+    queueVertex(dx2, dy2, sx2, sy2, colour);
+    queueVertex(dx3, dy3, sx3, sy3, colour);
+    queueVertex(dx4, dy4, sx4, sy4, colour);
+}
+
+// Each corner goes as the homogeneous point (|w| x, |w| (H - y), z, |w|): the same place on the
+// screen, with texture coordinates interpolated as for a corner |w| away.
+void KGraphicGL::perspectiveTriangle(const float st[6], const float xyzw[12], const float* light) {
+    bindTexture(_textureName);
+    blendOn();
+    static const float white[4] = {1, 1, 1, 1};
+    const float* colour = _blitColorSet ? _blitColor : white;
+    if (light)
+        glShadeModel(GL_SMOOTH);
+    else
+        glColor4fv(colour);
+    const bool normalise = _textureTarget == GL_TEXTURE_2D;
+    glBegin(GL_TRIANGLES);
+    for (int i = 0; i < 3; ++i) {
+        if (light) {
+            const float l = light[i];
+            glColor4f(colour[0] * l, colour[1] * l, colour[2] * l, _blitColorSet ? colour[3] : 1);
+        }
+        const float s = st[i * 2];
+        const float t = st[i * 2 + 1];
+        glTexCoord2f(normalise ? s / _textureWidth : s, normalise ? t / _textureHeight : t);
+        const float* p = xyzw + i * 4;
+        const float w = std::fabs(p[3]);
+        glVertex4f(w * p[0], w * (screenHeight - p[1]), p[2], w);
+    }
+    glEnd();
+    if (light)
+        glShadeModel(GL_FLAT);
+}
+
+void KGraphicGL::blitBatchedPerspectiveTriangle(float s1, float t1, float s2, float t2, float s3,
+                                                float t3, float x1, float y1, float z1, float w1,
+                                                float x2, float y2, float z2, float w2, float x3,
+                                                float y3, float z3, float w3) {
+    const float st[6] = {s1, t1, s2, t2, s3, t3};
+    const float xyzw[12] = {x1, y1, z1, w1, x2, y2, z2, w2, x3, y3, z3, w3};
+    perspectiveTriangle(st, xyzw, nullptr);
+}
+
+void KGraphicGL::blitBatchedPerspectiveTriangleLit(float s1, float t1, float s2, float t2, float s3,
+                                                   float t3, float x1, float y1, float z1, float w1,
+                                                   float l1, float x2, float y2, float z2, float w2,
+                                                   float l2, float x3, float y3, float z3, float w3,
+                                                   float l3) {
+    const float st[6] = {s1, t1, s2, t2, s3, t3};
+    const float xyzw[12] = {x1, y1, z1, w1, x2, y2, z2, w2, x3, y3, z3, w3};
+    const float light[3] = {l1, l2, l3};
+    perspectiveTriangle(st, xyzw, light);
+}
+
+void KGraphicGL::drawBatchedTriangle(float x1, float y1, float x2, float y2, float x3, float y3) {
+    untextured();
+    blendOn();
+    if (_blitColorSet)
+        glColor4fv(_blitColor);
+    else
+        glColor4f(1, 1, 1, 1);
+    glBegin(GL_TRIANGLES);
+    glVertex2f(std::trunc(x1), std::trunc(screenHeight - y1));
+    glVertex2f(std::trunc(x2), std::trunc(screenHeight - y2));
+    glVertex2f(std::trunc(x3), std::trunc(screenHeight - y3));
+    glEnd();
+    glColor4f(1, 1, 1, 1);
+}
