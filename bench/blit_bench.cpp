@@ -2,9 +2,10 @@
 // sprites from one sheet) in the game window with our blits one by one, then with the sprites
 // batched into one draw, then the same sprite list with SDL2's own 2D renderer on the same
 // video driver (offscreen unless SDL_VIDEODRIVER says otherwise), and prints milliseconds per
-// frame for each and the ratios of ours to SDL2's.
+// frame for each and the ratios of ours to SDL2's. The three take turns for a few rounds and
+// each keeps its best round, so that other work on a shared machine weighs on all alike.
 //
-//   blit_bench [frames]
+//   blit_bench [frames per round] [rounds]
 
 #include "KGraphicGL.h"
 #include "KPlatform.h"
@@ -217,7 +218,8 @@ double benchSDL(int frames, const std::vector<Sprite>& list, SDL_RendererInfo& i
 
 int main(int argc, char** argv) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    const int frames = argc > 1 ? std::max(1, atoi(argv[1])) : 200;
+    const int frames = argc > 1 ? std::max(1, atoi(argv[1])) : 100;
+    const int rounds = argc > 2 ? std::max(1, atoi(argv[2])) : 5;
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         fprintf(stderr, "SDL_Init: %s\n", SDL_GetError());
         return 1;
@@ -225,13 +227,18 @@ int main(int argc, char** argv) {
     const std::vector<Sprite> list = sprites();
     std::vector<unsigned char> oursFrame;
     std::vector<unsigned char> batchedFrame;
-    const double ours = benchOurs(frames, list, false, oursFrame);
-    const double batched = benchOurs(frames, list, true, batchedFrame);
     SDL_RendererInfo info{};
-    const double theirs = benchSDL(frames, list, info);
+    double ours = 1e9;
+    double batched = 1e9;
+    double theirs = 1e9;
+    for (int r = 0; r < rounds; ++r) {
+        ours = std::min(ours, benchOurs(frames, list, false, oursFrame));
+        batched = std::min(batched, benchOurs(frames, list, true, batchedFrame));
+        theirs = std::min(theirs, benchSDL(frames, list, info));
+    }
     printf("frame: %d x %d background + %d sprites of %d x %d (blended, rotated, zoomed), "
-           "%d frames, video driver %s\n",
-           kWidth, kHeight, kSprites, kCell, kCell, frames, SDL_GetCurrentVideoDriver());
+           "best of %d rounds of %d frames, video driver %s\n",
+           kWidth, kHeight, kSprites, kCell, kCell, rounds, frames, SDL_GetCurrentVideoDriver());
     printf("KGraphicGL blits:          %8.3f ms/frame\n", ours);
     printf("KGraphicGL batched:        %8.3f ms/frame\n", batched);
     printf("SDL2 renderer (%s):   %8.3f ms/frame\n", info.name, theirs);
