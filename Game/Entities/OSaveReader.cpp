@@ -20,7 +20,9 @@ bool OSaveReader::Token(size_t most) {
         c = fgetc(file);
     while (c != EOF && isspace(c));
     while (c != EOF && !isspace(c)) {
-        if (token.size() == most)
+        // No writer puts a NUL byte into a save; taken in, it would end a number or a name
+        // early.
+        if (token.size() == most || c == '\0')
             return good = false;
         token.push_back(char(c));
         c = fgetc(file);
@@ -74,4 +76,22 @@ bool OSaveReader::Word(const char* expected) {
     if (!Token(kLongestWord))
         return false;
     return good = token == expected;
+}
+
+bool OSaveReader::Name(std::string& value) {
+    if (!Token(kLongestWord))
+        return false;
+    value = token;
+    return true;
+}
+
+bool OSaveReader::Count(int32_t& value) {
+    long here = good ? ftell(file) : -1;
+    if (here < 0 || fseek(file, 0, SEEK_END) != 0)
+        return good = false;
+    long size = ftell(file);
+    if (fseek(file, here, SEEK_SET) != 0 || size < here)
+        return good = false;
+    long left = size - here;
+    return Int(value, 0, left > INT32_MAX ? INT32_MAX : int32_t(left));
 }

@@ -1,8 +1,9 @@
 #pragma once
 // Reads the values of one block of "mission.save" as they were written: whitespace-delimited
-// words, so only their order matters, not the line breaks. Every read is checked: a word
-// that is missing, too long, not a number, out of its range or not finite fails, and once
-// one read has failed every later one fails too. Nothing is read past the failing word.
+// words, so only their order matters, not the line breaks. Every read is checked: a word that
+// is missing, too long, holds a NUL byte, is not a number, out of its range or not finite
+// fails, and once one read has failed every later one fails too. Nothing is read past the
+// failing word.
 
 #include <cstdint>
 #include <cstdio>
@@ -22,6 +23,11 @@ public:
     bool Float(float& value);
     // A word of at most 99 characters equal to expected.
     bool Word(const char* expected);
+    // Any word of at most 99 characters (a name written with "%s").
+    bool Name(std::string& value);
+    // A number of entries that follow: from 0 up to the bytes left in the file, since every
+    // entry takes at least one.
+    bool Count(int32_t& value);
 
     bool ok() const { return good; }
 

@@ -156,6 +156,9 @@ public:
     // Compared without regard to letter case.
     bool IsAlreadyUsedProfileName(const char* name) const;
 
+    // A file of the active profile's folder; empty when no profile is active.
+    std::string ActiveProfileFile(const char* name) const;
+
     // Merges the entries of the present Locale from one messages file into Messages; a file
     // that cannot be read or parsed adds nothing.
     void LoadOneMessageFile(const char* path);
@@ -230,8 +233,6 @@ public:
 private:
     // Reads "profile.dat"; false when it cannot be read or lists no profile.
     bool ReadProfiles();
-    // A file of the active profile's folder; empty when no profile is active.
-    std::string ActiveProfileFile(const char* name) const;
 };
 
 extern OProfile gProfile;

@@ -70,3 +70,15 @@ bool OProbeGismo::OnChar(char c) {
 std::string OProbeGismo::Pos(pos2 p) {
     return std::to_string(int(p.x)) + "," + std::to_string(int(p.y));
 }
+
+std::vector<std::string> ProbeMessages(const std::vector<std::string>& log) {
+    std::vector<std::string> said;
+    for (const std::string& entry : log) {
+        bool quiet = false;
+        for (const char* word : {" render", " post", " over", " out", " move ", " down ", " up "})
+            quiet = quiet || entry.find(word) != std::string::npos;
+        if (!quiet)
+            said.push_back(entry);
+    }
+    return said;
+}

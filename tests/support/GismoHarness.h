@@ -73,3 +73,7 @@ private:
     void Write(const std::string& what) { log->push_back(name + " " + what); }
     static std::string Pos(pos2 p);
 };
+
+// The entries of a log that say something: messages, keys and entries of others, without the
+// probes' drawing and mouse entries.
+std::vector<std::string> ProbeMessages(const std::vector<std::string>& log);

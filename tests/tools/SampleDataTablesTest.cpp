@@ -178,6 +178,7 @@ TEST(SampleDataTables, MalformedRowsAreRefusedAndNothingIsWritten) {
         {"sound data/a.wav notes=440,x ms=10\n", "t.tbl:2:", "bad note 'x'"},
         {"sound data/a.wav notes=440 ms=5\n", "t.tbl:2:", "bad ms '5'"},
         {"copy data/a.ttf /nonexistent/font.ttf\n", "t.tbl:2:", "does not exist"},
+        {"copy data/a.lua missions/none.lua\n", "t.tbl:2:", "tables/missions/none.lua does not"},
         {"copy data/a.ini \"" + std::string(VELMARRA_DATAGEN_TOOL) + "\"\nini data/a.ini A.k=1\n",
          "t.tbl:3:", "already written"},
         {"ini data/a.png A.k=1\n" + pic + "\n", "t.tbl:3:", "already written"},
@@ -211,6 +212,13 @@ TEST(SampleDataTables, MalformedRowsAreRefusedAndNothingIsWritten) {
         EXPECT_NE(error.find(c.message), std::string::npos) << error;
         EXPECT_FALSE(fs::exists(dir.file("out")));
     }
+}
+
+TEST(SampleDataTables, ARelativeCopySourceLiesBesideTheTables) {
+    TempDir dir;
+    dir.write("tables/missions/script.lua", "-- a script\n");
+    ASSERT_EQ(generateTable(dir, "copy data/missions/01/script_01.lua missions/script.lua\n"), "");
+    EXPECT_EQ(TempDir::read(dir.file("out/data/missions/01/script_01.lua")), "-- a script\n");
 }
 
 TEST(SampleDataTables, CommandLineReportsFaultsByExitCode) {

@@ -103,7 +103,7 @@ private:
     void addSheet(const std::string& folder, const std::vector<Sprite>& sprites);
 
     bool nullSheets_;
-    std::string tablesDir_;                     // particle descriptions lie below it
+    std::string tablesDir_; // relative copy sources and particle descriptions lie below it
     std::map<std::string, int> effectSections_; // by effect file: sections so far
     std::map<std::string, std::function<std::string()>> files_; // by path: the file's bytes
     std::map<std::string, Sections> inis_;
@@ -374,7 +374,8 @@ void Plan::copy(const TableRow& row) {
     row.expectArgs(2);
     row.allowNamed({});
     const std::string& path = row.arg(0, "path");
-    const std::string& source = row.arg(1, "source file");
+    fs::path given = row.arg(1, "source file");
+    std::string source = (given.is_relative() ? fs::path(tablesDir_) / given : given).string();
     checkPath(row, path);
     if (!fs::is_regular_file(source))
         throw row.error("source file " + source + " does not exist");

@@ -21,7 +21,9 @@
 //                                            in table order
 //   text PATH.xml LOCALE ID TEXT             one localised text
 //   sound PATH.wav|PATH.ogg notes=HZ,HZ,... ms=N [volume=1..100]  a generated tone
-//   copy PATH SOURCE                         a file copied from the system (fonts, licences)
+//   copy PATH SOURCE                         a file copied from the system (fonts, licences),
+//                                            or with a relative SOURCE from the tables' folder
+//                                            (mission scripts)
 //   frames FOLDER COUNT <picture>            the sprites "0000" to COUNT - 1 of a model folder,
 //                                            each labelled with its number unless label= is set
 //   particle PATH.pfx DESCRIPTION            a particle file made from a description (the form

@@ -1,0 +1,120 @@
+#pragma once
+// The base of the kingdom view and of the seven mini-game views: the full-window panels that
+// may be open over a view, the mini-games' help and back buttons, the one dialog, the warning
+// panel, a message strip that hides itself 500 steps (10 s) after it was last shown, the
+// developer's script-log line, and the view flags the kingdom view keeps and saves.
+//
+// The panels (build menu, diary, merchant screen, chest, cutscene) are screens made above this
+// layer: the view base only knows them as gismos that it tests and deletes. Whoever replaces or
+// clears a panel, the dialog or the warning deletes the old one first. The running mission is
+// reached through gRunningGame (pausing the kingdom clock, raising script callbacks); without
+// one those steps do nothing.
+
+#include "OButton.h"
+#include "OGismo.h"
+#include "OPicture.h"
+#include "OTrueTypeTextGismo.h"
+
+#include <string>
+
+class ODialog;
+class OHelpScreen;
+class OWarning;
+
+class OGameViewBase : public OGismo {
+public:
+    // Steps the message strip stays after ShowMessageStrip.
+    static constexpr int STRIP_STEPS = 500;
+
+    OGameViewBase() = default;
+    // Deletes the dialog, the warning panel and every open panel.
+    ~OGameViewBase() override;
+
+    // Creates the strip (hidden), the script-log line (only while the profile's ScriptLog flag
+    // is set) and the help and back buttons (hidden: the mini-game views show them and tell
+    // their clicks by the sender).
+    void Create(OGismo* parent) override;
+    // Counts the message strip down while it is shown.
+    void Render() override;
+    // Closes a script dialog (MSG_SCRIPT_DIALOG_CLOSED while one is open); false for every other
+    // message, so it goes on to the parent.
+    bool OnGismoCalling(OGismo* sender, int message, int value) override;
+
+    // Filled by the kingdom view; the mini-game views keep these empty ones.
+    virtual void ShowObjective(const char* /*id*/, const char* /*text*/) {}
+    virtual void CompleteObjective(const char* /*id*/) {}
+    virtual void ShowMerchantShipInside() {}
+    virtual void StartCutscene(const char* /*name*/, unsigned /*count*/, unsigned /*switchAt*/) {}
+
+    // Shows the localised text of key in the strip and restarts its count.
+    void ShowMessageStrip(const char* key);
+    // Replaces the dialog by a new one of the view's own, closing with MSG_DIALOG_CLOSED; the
+    // text is shown as given. Neither pauses nor touches the bars: the callers decide.
+    void ShowDialogInternal(const char* name, const char* text, const char* portrait,
+                            const char* kind);
+    // Replaces the dialog by a script dialog (closing with MSG_SCRIPT_DIALOG_CLOSED), pauses
+    // the kingdom clock and asks for the bars to be hidden (MSG_GUIBAR_SHOW 0 from the view).
+    void ShowScriptDialog(const char* name, const char* text, const char* portrait,
+                          const char* kind);
+    // Replaces the warning panel by one showing key.
+    void ShowWarning(const char* key);
+    void HideWarning();
+    // Sets the script-log line; nothing unless the profile's ScriptLog flag is set.
+    void SetScriptLog(const char* text);
+
+    // True while any of the five screens is open over the view.
+    bool AnyPanelOpen() const { return buildMenu || diary || merchant || chest || cutscene; }
+    // The active flag of a mini-game (eMiniGameType 1 to 7); false for any other value.
+    bool IsMiniGameActive(int type) const;
+
+    OGismo* buildMenu = nullptr;
+    OGismo* diary = nullptr;
+    OGismo* merchant = nullptr;
+    OGismo* chest = nullptr;
+    OGismo* cutscene = nullptr;
+    OHelpScreen* helpScreen = nullptr;
+    OButton helpButton;
+    OButton backButton;
+    ODialog* dialog = nullptr;
+    OWarning* warning = nullptr;
+    std::string warningText; // key of the shown warning; empty when none
+    int stripSteps = 0;      // steps since the strip was last shown
+    OPicture messageStrip;
+    OTrueTypeTextGismo messageStripText;
+    OTrueTypeTextGismo scriptLogLine;
+    bool guiShown = true;           // the kingdom view shows its resource and button bars
+    bool showObjectiveText = false; // the kingdom view may show its objective strip
+    bool scriptBuild = false;       // the script orders a construction: no costs are taken
+    bool enableDiary = true;        // the button bar's buttons as the script last set them
+    bool enableBuild = true;
+    bool enableMainMenu = true;
+    bool enableGem = true;
+    bool enableScreenSaver = true;
+    bool blinkMeal = false; // blinking of the meal counter and the bar's buttons
+    bool blinkDiary = false;
+    bool blinkBuild = false;
+    bool blinkScreenSaver = false;
+    bool blinkGem = false;
+    bool farmActive = true; // the building's mini-game may be entered
+    bool sawMillActive = true;
+    bool waterMillActive = true;
+    bool windMillActive = true;
+    bool tavernActive = true;
+    bool stoneMineActive = true;
+    bool goldMineActive = true;
+
+private:
+    // A dialog's panel, the text's left and top inside it, and its box.
+    struct sDialogLayout {
+        const char* panel;
+        float text;
+        float x, y;
+        int width, height;
+    };
+    static const sDialogLayout NOTICE_LAYOUT;
+    static const sDialogLayout DIALOG_LAYOUT;
+
+    // Replaces the dialog by a new one laid out so.
+    void OpenDialog(const char* name, const char* text, const char* portrait, const char* kind,
+                    const sDialogLayout& layout, int closeMessage);
+};

@@ -1,0 +1,147 @@
+#include "OLuaFrame.h"
+
+#include "IKingdomClock.h"
+#include "KMiscTools.h"
+#include "OFHelper.h"
+#include "OGameViewBase.h"
+#include "OProfile.h"
+#include "OSound.h"
+
+#include <cstdint>
+#include <fstream>
+#include <sstream>
+
+OLuaFrame* gLuaFrame = nullptr;
+
+OLuaFrame::OLuaFrame(IKingdomClock* logic, OGameViewBase* mainView)
+    : logic(logic), mainView(mainView) {
+    gLuaFrame = this;
+    gRunningGame = this;
+    OSound::MiniGameViewRegistered = [] { return gLuaFrame && gLuaFrame->miniGameView; };
+}
+
+OLuaFrame::~OLuaFrame() {
+    if (gLuaFrame == this) {
+        gLuaFrame = nullptr;
+        OSound::MiniGameViewRegistered = nullptr;
+    }
+    if (gRunningGame == this)
+        gRunningGame = nullptr;
+}
+
+void OLuaFrame::Create() {
+    state.reset();
+    state = std::make_unique<ScriptKit::ScriptState>();
+    Init();
+    unsigned mission = unsigned(gProfile.Mission);
+    std::string path = KMiscTools::resolvePathCase(
+        gFH.MakeFullPath(Format("missions/%02u/script_%02u.lua", mission, mission).c_str()));
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        return;
+    std::ostringstream text;
+    text << file.rdbuf();
+    state->Run(text.str());
+}
+
+void OLuaFrame::CallEventFunction(const char* name) {
+    if (!state || !name || !ScriptKit::IsIdentifier(name) || !state->IsFunction(name))
+        return;
+    const OProfile::sResources& resources = gProfile.Resources;
+    state->SetGlobalTable(
+        "event", {
+                     {"Time", double(int32_t(GetTick() / TICKS_PER_SECOND))},
+                     {"GameState", std::string(IsKingdomViewHidden() ? "MiniGame" : "MainGame")},
+                     {"Gold", double(resources.Gold)},
+                     {"Stone", double(resources.Stone)},
+                     {"Wood", double(resources.Wood)},
+                     {"Meal", double(resources.Meal)},
+                     {"Flour", double(resources.Flour)},
+                     {"Water", double(resources.Water)},
+                     {"NumHouses", double(gProfile.Buildings.NumHouses)},
+                     {"NumFarms", double(gProfile.Buildings.NumFarms)},
+                     {"ActiveTimers", double(timers.size())},
+                     {"Adults", double(gProfile.People.Adults)},
+                     {"NotHungryAdults", double(gProfile.People.NotHungryAdults)},
+                 });
+    state->CallFunction(name);
+}
+
+void OLuaFrame::GameRefresh() {
+    if (GetTick() % TICKS_PER_SECOND != 0)
+        return;
+    CallEventFunction("OnEverySecond");
+    for (const std::string& name : killList)
+        timers.erase(name);
+    killList.clear();
+    for (const auto& [name, timer] : pendingTimers)
+        timers[name] = timer;
+    pendingTimers.clear();
+    // Timer callbacks may create and kill timers: both wait for the next second, so the walk
+    // over the active ones stays valid.
+    for (auto it = timers.begin(); it != timers.end();) {
+        auto timer = it++;
+        sTimer& t = timer->second;
+        // Wraps rather than overflows; a timer counts that far only after 68 years.
+        int next = int(uint32_t(t.current) + uint32_t(t.step));
+        if (next != t.end) {
+            t.current = next;
+            continue;
+        }
+        std::string callback = "OnTimerEnded_" + timer->first;
+        timers.erase(timer);
+        CallEventFunction(callback.c_str());
+    }
+}
+
+void OLuaFrame::CreateTimer(const char* name, int from, int to) {
+    if (name)
+        pendingTimers[name] = sTimer{from, to, from < to ? 1 : -1};
+}
+
+void OLuaFrame::KillTimer(const char* name) {
+    if (name)
+        killList.push_back(name);
+}
+
+void OLuaFrame::SetMiniGameView(OGameViewBase* view) {
+    miniGameView = view;
+}
+
+const std::string& OLuaFrame::LastScriptError() const {
+    static const std::string none;
+    return state ? state->LastError() : none;
+}
+
+uint64_t OLuaFrame::GetTick() const {
+    return logic ? logic->GetTick() : 0;
+}
+
+bool OLuaFrame::IsKingdomViewHidden() const {
+    return mainView && !mainView->visible;
+}
+
+bool OLuaFrame::IsMiniGameActive(int miniGameType) const {
+    return mainView && mainView->IsMiniGameActive(miniGameType);
+}
+
+bool OLuaFrame::ShowMiniGameMessageStrip(const char* key) {
+    if (!miniGameView)
+        return false;
+    miniGameView->ShowMessageStrip(key);
+    return true;
+}
+
+void OLuaFrame::SetPause(bool pause) {
+    if (logic)
+        logic->SetPause(pause);
+}
+
+OEntity* OLuaFrame::GetEntity(const sEntityIdentifier& id) {
+    return logic ? logic->GetEntity(id) : nullptr;
+}
+
+void OLuaFrame::UnFreezePostEffect(const char* protoNamePart) {
+    if (logic)
+        logic->UnFreezePostEffect(protoNamePart);
+}

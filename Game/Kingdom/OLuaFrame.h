@@ -1,0 +1,100 @@
+#pragma once
+// The running mission's script host (gLuaFrame): one Lua state per mission with the game's
+// script functions, the mission script "missions/NN/script_NN.lua" run once, callbacks raised by
+// name with the global table `event` rebuilt before each, the script's named timers stepped once
+// per game second, and the host's section of "mission.save" with the script's persistent table
+// QZ in the profile's "save.lua".
+//
+// It is also the running game that code below the kingdom reaches through gRunningGame. Both
+// pointers name the host exactly while it exists, and so does the sound manager's hook that
+// silences effects while a mini-game view is registered.
+//
+// Callbacks are global functions whose names are plain identifiers; any other name is never
+// called. A script error ends only the chunk or callback that raised it, and is kept in
+// LastScriptError.
+
+#include "IRunningGame.h"
+#include "ScriptState.h"
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class IKingdomClock;
+class OGameViewBase;
+
+class OLuaFrame final : public IRunningGame {
+public:
+    // The host acts on ticks that are multiples of this: once per game second.
+    static constexpr uint64_t TICKS_PER_SECOND = 50;
+
+    struct sTimer {
+        int current; // the present value
+        int end;     // the value at which the timer ends
+        int step;    // +1 when created with from < to, else -1
+    };
+
+    // No Lua state until Create.
+    OLuaFrame(IKingdomClock* logic, OGameViewBase* mainView);
+    ~OLuaFrame();
+    OLuaFrame(const OLuaFrame&) = delete;
+    OLuaFrame& operator=(const OLuaFrame&) = delete;
+
+    // A new state with the standard libraries and the script functions, then the mission
+    // script of the profile's Mission compiled and run once. A missing script leaves a state
+    // without callbacks; a compile error runs nothing of it; a run-time error keeps what the
+    // script defined before it.
+    void Create();
+    // Registers the script functions as globals, in the order of their table.
+    void Init();
+    // Raises the callback name: when the script defines it as a function, `event` is rebuilt
+    // and the function called with no arguments. Nothing else happens otherwise.
+    void CallEventFunction(const char* name) override;
+    // One clock tick, after the world's: on every game second "OnEverySecond", then the kill
+    // list and the pending timers applied, then each timer stepped in name order.
+    void GameRefresh();
+    // Replaces the pending timer name; it joins the timers at the next game second.
+    void CreateTimer(const char* name, int from, int to);
+    // Removes the timer name at the next game second, before the pending ones join.
+    void KillTimer(const char* name);
+    // The running mini-game's view, or null; mini-game views register from their constructor
+    // to their destructor.
+    void SetMiniGameView(OGameViewBase* view);
+
+    // The host's section of "mission.save", then QZ written to the profile's "save.lua"
+    // (replaced whole; an earlier file stays when it cannot be written).
+    void SaveMissionDuring(FILE* file);
+    // Reads the section, adding its timers, pending timers and kill list to the present ones
+    // (same names replaced); then restores QZ from "save.lua" as data, never running it in the
+    // mission's state. A section that does not read sets the profile's LoadError and leaves
+    // "save.lua" unread.
+    void LoadMissionDuring(FILE* file);
+
+    // The message of the last script error; empty before any.
+    const std::string& LastScriptError() const;
+
+    uint64_t GetTick() const override;
+    bool IsKingdomViewHidden() const override;
+    bool IsMiniGameActive(int miniGameType) const override;
+    bool ShowMiniGameMessageStrip(const char* key) override;
+    void SetPause(bool pause) override;
+    OEntity* GetEntity(const sEntityIdentifier& id) override;
+    void UnFreezePostEffect(const char* protoNamePart) override;
+
+    std::unique_ptr<ScriptKit::ScriptState> state;
+    IKingdomClock* logic;
+    OGameViewBase* mainView; // the kingdom view
+    OGameViewBase* miniGameView = nullptr;
+    std::map<std::string, sTimer> timers;        // active, in byte-wise name order
+    std::map<std::string, sTimer> pendingTimers; // created since the last game second
+    std::vector<std::string> killList;           // removed at the next game second
+
+private:
+    // Reads "save.lua" of the active profile into QZ.
+    void RestoreScriptSave();
+};
+
+// The script host of the running game; null while no game exists.
+extern OLuaFrame* gLuaFrame;
