@@ -7,17 +7,7 @@
 // picture), the building prototypes (their "MiniGame" key), the game object (entry, exit and the
 // script callbacks), the resource bar and the mini-games themselves.
 
-enum eMiniGameType : int {
-    MINIGAME_NONE = 0, // the kingdom view
-    MINIGAME_SAWMILL = 1,
-    MINIGAME_GOLDMINE = 2,
-    MINIGAME_FARM = 3,
-    MINIGAME_WATERMILL = 4,
-    MINIGAME_TAVERN = 5,
-    MINIGAME_STONEMINE = 6,
-    MINIGAME_WINDMILL = 7,
-    MINIGAME_TYPE_COUNT = 8,
-};
+#include "eMiniGameType.h"
 
 struct sMiniGameInfo {
     eMiniGameType type;
