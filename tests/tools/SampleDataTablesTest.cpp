@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 
 #include <sys/wait.h>
 
@@ -224,6 +225,16 @@ TEST(SampleDataTables, MalformedRowsAreRefusedAndNothingIsWritten) {
         {"copy data/a.ini \"" + std::string(VELMARRA_DATAGEN_TOOL) + "\"\nini data/a.ini A.k=1\n",
          "t.tbl:3:", "already written"},
         {"ini data/a.png A.k=1\n" + pic + "\n", "t.tbl:3:", "already written"},
+        {"frames data/models/u 0 size=8x8 shape=rect fill=red\n", "t.tbl:2:", "bad frame count"},
+        {"frames data/models/u 2 size=8x8 shape=rect fill=red\n"
+         "sprite data/models/u 0001 size=8x8 shape=rect fill=red\n",
+         "t.tbl:3:", "already in data/models/u"},
+        {"particle data/effects/a.txt p.txt\n", "t.tbl:2:", ".pfx file"},
+        {"particle data/effects/a.pfx missing.txt\n", "t.tbl:2:", "cannot read"},
+        {"effect saw Sparkle burst\n", "t.tbl:2:", "Normal, Spline, Dynamic or DynamicSpline"},
+        {"effect saw Normal burst speed=100\n", "t.tbl:2:", "only Spline and DynamicSpline"},
+        {"effect saw Spline burst end=3\n", "t.tbl:2:", "end is written X,Y"},
+        {"effect ../x Normal burst\n", "t.tbl:2:", "bad path"},
         {anim + "frames=0 size=8x8 pivot=4,7 fill=red\n", "t.tbl:2:", "bad frames '0'"},
         {anim + "frames=2 size=8x8 pivot=4 fill=red\n", "t.tbl:2:", "X,Y"},
         {anim + "frames=2 size=8x8 pivot=0,0 fill=red\n", "t.tbl:2:", "missing animation"},
@@ -291,4 +302,47 @@ TEST(SampleDataTables, OnlyAndNullSheetsFromTheCommandLine) {
     EXPECT_EQ(listFiles(dir.file("all")),
               (std::vector<std::string>{"data/b.png", "data/models/Gui/Icons/_glyphs.ini",
                                         "data/spritefonts/gui_icons.png"}));
+}
+
+TEST(SampleDataTables, EffectCataloguesParticleFilesAndFrames) {
+    TempDir dir;
+    dir.write("tables/effects/spark.txt", "emitter name=\"spark\" {\n    value duration 100\n}\n");
+    dir.write("tables/tests/extra.tbl", "ini data/extra.ini A.k=1\n");
+    ASSERT_EQ(generateTable(dir, palette +
+                                     "effect saw Normal burst at=10,20\n"
+                                     "effect mill Dynamic glow\n"
+                                     "effect saw Spline glow at=1,2 end=3,4 ctrl1=5,6 ctrl2=7,8 "
+                                     "speed=600\n"
+                                     "particle data/effects/spark.pfx effects/spark.txt\n"
+                                     "frames data/models/u 3 size=8x6 shape=rect fill=red\n"),
+              "");
+    IniSections saw = readIni(dir.file("out/data/minigame/saw/effect.ini"));
+    EXPECT_EQ(saw.size(), 2u);
+    EXPECT_EQ(
+        saw["0000"],
+        (std::map<std::string, std::string>{
+            {"Type", "Normal"}, {"EffectName", "burst"}, {"IngameX", "10"}, {"IngameY", "20"}}));
+    EXPECT_EQ(saw["0001"]["Type"], "Spline");
+    EXPECT_EQ(saw["0001"]["IngameEndY"], "4");
+    EXPECT_EQ(saw["0001"]["CoefX2"], "7");
+    EXPECT_EQ(saw["0001"]["Speed"], "600");
+    EXPECT_EQ(readIni(dir.file("out/data/minigame/mill/effect.ini"))["0000"]["Type"], "Dynamic")
+        << "each game's file is numbered from 0";
+
+    const std::string pfx = TempDir::read(dir.file("out/data/effects/spark.pfx"));
+    EXPECT_GT(pfx.size(), 16u);
+    IniSections frames = readIni(dir.file("out/data/models/u/_glyphs.ini"));
+    EXPECT_EQ(frames.size(), 3u);
+    EXPECT_EQ(frames["0002"]["Width"], "8");
+    EXPECT_FALSE(fs::exists(dir.file("out/data/extra.ini"))) << "a test subset only by name";
+
+    SampleDataOptions options;
+    options.tablesDir = dir.file("tables");
+    options.outDir = dir.file("subset");
+    options.areas = {"extra"};
+    std::string error;
+    ASSERT_TRUE(generateSampleData(options, error)) << error;
+    EXPECT_EQ(listFiles(dir.file("subset")), std::vector<std::string>{"data/extra.ini"});
+    options.areas = {"tests/extra"};
+    EXPECT_FALSE(generateSampleData(options, error));
 }
