@@ -105,7 +105,7 @@ private:
 
     bool nullSheets_;
     std::string tablesDir_; // relative copy sources and particle descriptions lie below it
-    std::map<std::string, int> effectSections_; // by effect file: sections so far
+    std::map<std::string, int> effectSections_;                 // by effect file: sections so far
     std::map<std::string, std::function<std::string()>> files_; // by path: the file's bytes
     std::map<std::string, Sections> inis_;
     std::map<std::string, Sections> texts_;             // by path: the texts of each locale
