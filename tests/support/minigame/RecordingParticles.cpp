@@ -8,17 +8,16 @@
 #include <filesystem>
 
 std::string sParticleCall::Text() const {
-    // Built with Format: GCC 12 at -O3 sees a false overlap in chains of string additions.
-    if (op == "Load")
-        return Format("%s %s %d", op.c_str(), name.c_str(), handle);
     std::string text = op;
+    if (op == "Load")
+        return text + " " + name + " " + std::to_string(handle);
     if (op != "Render" && op != "Pause" && op != "UnPause" && op != "KillGroup" &&
         op != "KillFinished")
-        text += Format(" %d", handle);
+        text += " " + std::to_string(handle);
     if (op == "Start" || op == "SetPosition")
         text += Format(" @%g,%g", double(position.x), double(position.y));
     if (group != -1)
-        text += Format(" g%d", group);
+        text += " g" + std::to_string(group);
     return text;
 }
 
