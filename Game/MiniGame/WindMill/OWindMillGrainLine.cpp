@@ -2,6 +2,7 @@
 // recycler.
 
 #include "KRandom.h"
+#include "MiniGamePay.h"
 #include "OMiniGameIni.h"
 #include "OProfile.h"
 #include "OWindMillWorld.h"
@@ -189,5 +190,5 @@ bool OWindMillWorld::NearestRecycler(OMiniGameBG* grain, bool drop) {
 }
 
 void OWindMillWorld::Pay(int amount) {
-    gProfile.Resources.Flour = CounterAfterPayment(gProfile.Resources.Flour, amount);
+    PayResource(gProfile.Resources.Flour, amount);
 }

@@ -29,10 +29,6 @@ int SlotShare(int amount, int index, int count) {
     return index == count - 1 ? share + amount % WM_PRODUCTION_COUNT : share;
 }
 
-int CounterAfterPayment(int counter, int64_t amount) {
-    return int(std::clamp<int64_t>(int64_t(counter) + amount, 0, 9999));
-}
-
 int SpinSteps(float maxSpeed, float speed) {
     if (speed == 0)
         return 0;

@@ -1,9 +1,8 @@
 #pragma once
 // The wind mill's rules that need no world: the grain kinds, which grain comes next, how a
-// sack's grains are shared among the five slots, the flour paid and the big stone's speed.
+// sack's grains are shared among the five slots and the big stone's speed.
 
 #include <array>
-#include <cstdint>
 #include <functional>
 
 // The grain kinds, also the MatchID of the grains and of their slots (the big stone has 0).
@@ -33,9 +32,6 @@ int NextProduction(const WindMillKinds& open, const WindMillKinds& moving,
 // The grains that the slot at index (0 to count - 1, in list order) asks for when a sack of
 // amount reaches the top: amount / 5 each, and the last slot also the remainder.
 int SlotShare(int amount, int index, int count);
-
-// A resource counter after a payment: the sum taken in 64 bits and kept within 0 and 9999.
-int CounterAfterPayment(int counter, int64_t amount);
 
 // The steps one grain keeps the big stone speeding up: maxSpeed / speed as a whole number,
 // clamped to the int range, and 0 when speed is 0 (or the quotient is not a number).

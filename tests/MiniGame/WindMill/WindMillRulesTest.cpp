@@ -80,26 +80,6 @@ TEST(WindMillRules, ASackSharesItsGrainsFiveWaysWithTheRestToTheLastSlot) {
     EXPECT_EQ(SlotShare(12, 1, 2), 4);
 }
 
-TEST(WindMillRules, PaymentsStayWithin0And9999) {
-    struct Case {
-        int counter;
-        int64_t amount;
-        int result;
-    };
-    const Case cases[] = {
-        {0, 1, 1},
-        {9998, 1, 9999},
-        {9999, 5, 9999},
-        {9000, INT_MAX, 9999},        // no overflow of an int sum
-        {3, -10, 0},                  // a negative payment takes nothing below 0
-        {INT_MAX, INT_MAX, 9999},     // a damaged counter is kept within bounds too
-        {5, int64_t(INT_MIN) * 2, 0}, // a 64-bit sum stays right
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(CounterAfterPayment(c.counter, c.amount), c.result)
-            << c.counter << " + " << c.amount;
-}
-
 TEST(WindMillRules, TheBigStoneSpinsForMaxOverStepStepsAndAZeroStepIsNoSpin) {
     struct Case {
         float maxSpeed, speed;
