@@ -254,6 +254,63 @@ TEST_F(BuildMenuTest, CreateFadesInWithTheBuildCursorAndTheButtonsInTheirOrder) 
     EXPECT_EQ(menu->fadeState, 0);
 }
 
+TEST_F(BuildMenuTest, BuildHereParticlesMarkTheSitesWhileTheMenuIsOpen) {
+    OProfile::sBuildings& b = gProfile.Buildings;
+    b.House01Enabled = b.PalaceEnabled = true;
+    b.SpecialBuildingEnabled = b.SpecialElevationEnabled = b.SpecialWortexEnabled = true;
+    b.SpecialBuildingCompleted = true;
+    struct Case {
+        eBuildEntry entry;
+        const char* particle; // its file's name; empty for none
+        float x, y;
+    };
+    const Case cases[] = {
+        {BUILD_ENTRY_PALACE, "palace_buildhere_07", 404, 376},
+        {BUILD_ENTRY_SPECIAL, "special_buildhere", 404, 376},
+        {BUILD_ENTRY_SPECIAL_ELEVATION, "special_buildhere", 50, 340},
+        {BUILD_ENTRY_WORTEX, "special_buildhere", 404, 336},
+        {BUILD_ENTRY_HOUSE01, "", 0, 0},
+    };
+    gProfile.Mission = 7;
+    Open();
+    std::vector<int> started;
+    for (const Case& c : cases) {
+        const int handle = menu->buildHereParticles[c.entry];
+        if (!*c.particle) {
+            EXPECT_EQ(handle, -1) << c.entry;
+            continue;
+        }
+        const OParticle* particle = gParticleFrame.GetParticle(handle);
+        ASSERT_NE(particle, nullptr) << c.entry;
+        EXPECT_EQ(particle->prototype->name, c.particle);
+        EXPECT_EQ(particle->group, PARTICLE_GROUP_BUILD_MENU);
+        EXPECT_EQ(particle->x, c.x) << c.entry;
+        EXPECT_EQ(particle->y, c.y) << c.entry;
+        started.push_back(handle);
+    }
+    // The menu draws its own group, so the marks run as long as it is shown.
+    const OParticle* palace = gParticleFrame.GetParticle(started.front());
+    for (int i = 0; i < 5; i++)
+        h.Step();
+    EXPECT_FLOAT_EQ(palace->time, 5 * OParticle::STEP);
+    menu->SetVisible(false);
+    h.Step();
+    EXPECT_FLOAT_EQ(palace->time, 5 * OParticle::STEP);
+
+    menu->SetVisible(true);
+    Click(menu->exitButton);
+    ASSERT_EQ(menu, nullptr);
+    for (int handle : started)
+        EXPECT_EQ(gParticleFrame.GetParticle(handle), nullptr) << "killed with the menu";
+
+    // A mission without a palace mark of its own shows none.
+    gProfile.Mission = 16;
+    Open();
+    EXPECT_EQ(menu->buildHereParticles[BUILD_ENTRY_PALACE], -1);
+    EXPECT_NE(menu->buttons[BUILD_ENTRY_PALACE].parent, nullptr)
+        << "the palace is offered all the same";
+}
+
 TEST_F(BuildMenuTest, AnOrderIsPaidWhenTheStockCoversEachPrice) {
     gProfile.Buildings.House01Enabled = true;
     gProfile.BuildCosts[BUILD_COST_HOUSE] = {10, 20, 30, 2};
