@@ -521,7 +521,8 @@ TEST_F(BuildMenuTest, TheHoverOverlayPulsesFiftyStepsEachWay) {
         h.Step();
         Drawn drawn;
         for (const KDrawCall& d : WidgetHarness::TakeDraws(house.spriteNormal)) {
-            if (d.args[4] != x || d.args[5] != y)
+            // The blits of the button's place: the looks share one sheet.
+            if (d.args.size() < 6 || d.args[4] != x || d.args[5] != y)
                 continue;
             if (d.op == "blitAlphaRectF")
                 drawn.under = d.args[0];

@@ -51,9 +51,9 @@ TEST_F(GUIBarTest, CreateBuildsTheBarAboveTheWindowAndItSlidesDownIn18Steps) {
               (std::vector<OGismo*>{&bar.barPicture, &bar.mainMenuButton, &bar.autogemButton,
                                     &bar.buildMenuButton, &bar.screenSaverButton, &bar.diaryButton,
                                     &bar.hideButton}));
-    for (OGismo* c : children)
-        EXPECT_TRUE(static_cast<OPicture*>(c) == &bar.barPicture ||
-                    static_cast<OButton*>(c)->spriteNormal.IsValid());
+    for (OButton* b : {&bar.mainMenuButton, &bar.autogemButton, &bar.buildMenuButton,
+                       &bar.screenSaverButton, &bar.diaryButton, &bar.hideButton})
+        EXPECT_TRUE(b->spriteNormal.IsValid());
     EXPECT_EQ(view.keyFocusChild, &bar);
 
     EXPECT_EQ(bar.x, 23);
