@@ -9,17 +9,17 @@ void OWindMillGameLogic::Create() {
     data = std::make_unique<OWindMillGameData>();
     Jammed = false;
     HaltStart = 0;
-    GameState = STATE_SETTING_UP;
+    state = STATE_SETUP;
 }
 
 void OWindMillGameLogic::Update() {
     if (!world)
         return;
-    if (GameState == STATE_SETTING_UP) {
+    if (state == STATE_SETUP) {
         world->StartBag(SACK_RANGE, FIRST_SACK_Y);
         world->StartBag(SACK_RANGE, SECOND_SACK_Y);
-        GameState = STATE_PLAY;
-    } else if (GameState == STATE_PLAY) {
+        state = STATE_PLAY;
+    } else if (state == STATE_PLAY) {
         Play();
     }
     world->GameRefresh();
@@ -53,7 +53,7 @@ void OWindMillGameLogic::Play() {
     }
     if (now - HaltStart > LONGEST_JAM_MS) {
         world->StartProductionShake();
-        GameState = STATE_GAME_OVER;
+        state = STATE_GAME_OVER;
     }
 }
 
@@ -61,5 +61,5 @@ void OWindMillGameLogic::Restart() {
     if (world)
         world->Restart();
     Jammed = false;
-    GameState = STATE_PLAY;
+    state = STATE_PLAY;
 }

@@ -3,27 +3,19 @@
 // at the top, full sacks sent away, new sacks while the lift has room, and the end of the game
 // once the grain line has stayed jammed for more than four seconds.
 //
-// Game states (the frame's codes): -1 until the first step, 0 play, 1 game over, 4 exit asked,
-// 35 and 36 the game-over and exit dialogs shown. While the world is paused (help, questions,
-// script dialogs) the play state only refreshes it: no grain, no sack, no sack leaving, and the
-// jam is timed afresh after the pause.
+// Game states: the frame's (OMiniGameLogic); -1 lasts until the first step. While the world is
+// paused (help, questions, script dialogs) the play state only refreshes it: no grain, no sack, no
+// sack leaving, and the jam is timed afresh after the pause.
 
+#include "OMiniGameLogic.h"
 #include "OWindMillGameData.h"
 #include "OWindMillWorld.h"
 
 #include <cstdint>
 #include <memory>
 
-class OWindMillGameLogic {
+class OWindMillGameLogic final : public OMiniGameLogic {
 public:
-    enum eGameState : int {
-        STATE_SETTING_UP = -1,
-        STATE_PLAY = 0,
-        STATE_GAME_OVER = 1,
-        STATE_EXIT_ASKED = 4,
-        STATE_GAME_OVER_SHOWN = 35,
-        STATE_EXIT_SHOWN = 36,
-    };
     // The heights of the two sacks a game starts with.
     static constexpr float FIRST_SACK_Y = 265.19788f;
     static constexpr float SECOND_SACK_Y = 371.99896f;
@@ -33,15 +25,15 @@ public:
     static constexpr uint32_t LONGEST_JAM_MS = 3999;
 
     // The world (built at 800 x 600) and the data.
-    void Create();
+    void Create() override;
     // One step; the world refreshes once on every path.
-    void Update();
+    void Update() override;
     // A new game after a lost one: the world rebuilt, play again, the lift empty.
-    void Restart();
+    void Restart() override;
+    OMiniGameWorld* World() override { return world.get(); }
 
     std::unique_ptr<OWindMillWorld> world;
     std::unique_ptr<OWindMillGameData> data;
-    int GameState = STATE_SETTING_UP;
     bool Jammed = false;    // the line has been jammed since HaltStart
     uint32_t HaltStart = 0; // KMiscTools::getMilliseconds at the first step of the jam
 

@@ -40,9 +40,9 @@ protected:
     // From the first step of a jam: 3999 ms later the game plays on, 4000 ms later it is over.
     void ExpectTheGameToEndAfter4000Ms() {
         StepAfter(3999);
-        EXPECT_EQ(logic.GameState, OWindMillGameLogic::STATE_PLAY);
+        EXPECT_EQ(logic.state, OWindMillGameLogic::STATE_PLAY);
         StepAfter(1);
-        EXPECT_EQ(logic.GameState, OWindMillGameLogic::STATE_GAME_OVER);
+        EXPECT_EQ(logic.state, OWindMillGameLogic::STATE_GAME_OVER);
     }
     bool AllFalling() {
         const auto grains = Grains();
@@ -54,9 +54,9 @@ protected:
 };
 
 TEST_F(WindMillLogic, TheFirstStepPlacesTwoSacksAndNoGrainComesBeforeTheUpperTopsOut) {
-    EXPECT_EQ(logic.GameState, OWindMillGameLogic::STATE_SETTING_UP);
+    EXPECT_EQ(logic.state, OWindMillGameLogic::STATE_SETUP);
     logic.Update();
-    EXPECT_EQ(logic.GameState, OWindMillGameLogic::STATE_PLAY);
+    EXPECT_EQ(logic.state, OWindMillGameLogic::STATE_PLAY);
     auto sacks = Sacks();
     ASSERT_EQ(sacks.size(), 2u);
     // Placed, then lifted one step by the refresh.
@@ -128,7 +128,7 @@ TEST_F(WindMillLogic, AFullSackDropsEveryGrainAndLeavesOnceTheFlourHasPoured) {
         logic.Update();
     EXPECT_EQ(events, std::vector<std::string>{"event OnSackCompleted"}) << "once per sack";
     EXPECT_TRUE(AllFalling()) << "grains made meanwhile fall off too";
-    EXPECT_EQ(logic.GameState, OWindMillGameLogic::STATE_PLAY);
+    EXPECT_EQ(logic.state, OWindMillGameLogic::STATE_PLAY);
 }
 
 TEST_F(WindMillLogic, AJamOf3999MsPlaysOnAnd4000MsEndsTheGame) {
@@ -139,7 +139,7 @@ TEST_F(WindMillLogic, AJamOf3999MsPlaysOnAnd4000MsEndsTheGame) {
     EXPECT_TRUE(AllFalling());
     const size_t sacks = Sacks().size();
     StepAfter(10000);
-    EXPECT_EQ(logic.GameState, OWindMillGameLogic::STATE_GAME_OVER) << "the game stays over";
+    EXPECT_EQ(logic.state, OWindMillGameLogic::STATE_GAME_OVER) << "the game stays over";
     EXPECT_EQ(Sacks().size(), sacks);
 }
 
@@ -175,7 +175,7 @@ TEST_F(WindMillLogic, APauseDuringAJamMakesNothingAndTheJamIsTimedAfreshAfterIt)
     world->SetPause(true);
     for (int step = 0; step < 3000; step++)
         StepAfter(STEP_MS);
-    EXPECT_EQ(logic.GameState, OWindMillGameLogic::STATE_PLAY);
+    EXPECT_EQ(logic.state, OWindMillGameLogic::STATE_PLAY);
     EXPECT_EQ(Grains().size(), grains);
     EXPECT_EQ(Sacks().size(), sacks);
     EXPECT_FALSE(AllFalling());
@@ -192,9 +192,9 @@ TEST_F(WindMillLogic, APauseDuringAJamMakesNothingAndTheJamIsTimedAfreshAfterIt)
 TEST_F(WindMillLogic, AfterRestartTheLiftStartsEmptyAndTheFirstSackRisesFromItsStart) {
     ASSERT_TRUE(RunUntilJammed());
     StepAfter(4000);
-    ASSERT_EQ(logic.GameState, OWindMillGameLogic::STATE_GAME_OVER);
+    ASSERT_EQ(logic.state, OWindMillGameLogic::STATE_GAME_OVER);
     logic.Restart();
-    EXPECT_EQ(logic.GameState, OWindMillGameLogic::STATE_PLAY);
+    EXPECT_EQ(logic.state, OWindMillGameLogic::STATE_PLAY);
     EXPECT_EQ(logic.world.get(), world) << "the world is rebuilt, not made anew";
     EXPECT_TRUE(Sacks().empty());
     EXPECT_TRUE(Grains().empty());
@@ -203,5 +203,5 @@ TEST_F(WindMillLogic, AfterRestartTheLiftStartsEmptyAndTheFirstSackRisesFromItsS
     ASSERT_EQ(Sacks().size(), 1u);
     EXPECT_EQ(Sacks()[0]->position.x, 660);
     EXPECT_EQ(Sacks()[0]->position.y, 480 - 1) << "from its start, lifted one step";
-    EXPECT_EQ(logic.GameState, OWindMillGameLogic::STATE_PLAY);
+    EXPECT_EQ(logic.state, OWindMillGameLogic::STATE_PLAY);
 }
