@@ -16,7 +16,7 @@
 
 namespace {
 
-class SpecialEntities : public testing::Test {
+class EntityBehaviour : public testing::Test {
 protected:
     template <typename T, typename Maker> T* Make(Maker maker, const char* proto, pos3 at) {
         return world->Make<T>((harness.registry->*maker)(proto), at);
@@ -50,7 +50,7 @@ protected:
 
 } // namespace
 
-TEST_F(SpecialEntities, ACrateSlidesUntilHeldAndFinishesWhenFadedOut) {
+TEST_F(EntityBehaviour, ACrateSlidesUntilHeldAndFinishesWhenFadedOut) {
     auto* box = Make<OMiniGameBoxBG>(&OEntityProtoRegistry::CreateDefaultMiniGameBoxBGDesc,
                                      "frame_box.ent", {100, 100, 0});
     EXPECT_FLOAT_EQ(box->SpeedX, 2);
@@ -68,7 +68,7 @@ TEST_F(SpecialEntities, ACrateSlidesUntilHeldAndFinishesWhenFadedOut) {
     EXPECT_EQ(Drawn(box->proto->picture).back(), "at 102,100 angle 0 zoom 1.25 alpha 0.5");
 }
 
-TEST_F(SpecialEntities, ASwingTurnsBetweenItsLimitsAndAWheelTurnsOnlyWhenDriven) {
+TEST_F(EntityBehaviour, ASwingTurnsBetweenItsLimitsAndAWheelTurnsOnlyWhenDriven) {
     OMiniGameAnimBG* arrow = Anim("frame_arrow.ent");
     arrow->TurnSpeed = 10;
     std::vector<float> angles;
@@ -92,7 +92,7 @@ TEST_F(SpecialEntities, ASwingTurnsBetweenItsLimitsAndAWheelTurnsOnlyWhenDriven)
     EXPECT_EQ(wheel->TurnSpeed, 0) << "the speed is spent even while paused";
 }
 
-TEST_F(SpecialEntities, AScrollingWindowShowsItsWidthOfThePictureAndStartsOver) {
+TEST_F(EntityBehaviour, AScrollingWindowShowsItsWidthOfThePictureAndStartsOver) {
     // The belt is 80 x 20; the window 40 wide, moving 2 a step.
     OMiniGameAnimBG* belt = Anim("frame_anim.ent");
     belt->Freeze(true);
@@ -118,7 +118,7 @@ TEST_F(SpecialEntities, AScrollingWindowShowsItsWidthOfThePictureAndStartsOver) 
     EXPECT_EQ(plain->position.x, 103);
 }
 
-TEST_F(SpecialEntities, ASackShowsItsNumberWhenItHasOne) {
+TEST_F(EntityBehaviour, ASackShowsItsNumberWhenItHasOne) {
     auto* bag = Make<OMiniGameBagBG>(&OEntityProtoRegistry::CreateDefaultMiniGameBagBGDesc,
                                      "frame_bag.ent", {100, 100, 0});
     ASSERT_TRUE(bag->Text.IsValid());
@@ -133,7 +133,7 @@ TEST_F(SpecialEntities, ASackShowsItsNumberWhenItHasOne) {
     EXPECT_EQ(bag->position.x, 102) << "ScrollSpeedX 1, two steps";
 }
 
-TEST_F(SpecialEntities, GrainSlotsCircleTheMillstoneAndTheTurningCreditNeverFallsBelowZero) {
+TEST_F(EntityBehaviour, GrainSlotsCircleTheMillstoneAndTheTurningCreditNeverFallsBelowZero) {
     OMiniGameMillStone* slot = Mill("frame_millslot.ent");
     struct Case {
         float angle, x, y;
@@ -171,7 +171,7 @@ TEST_F(SpecialEntities, GrainSlotsCircleTheMillstoneAndTheTurningCreditNeverFall
     EXPECT_TRUE(Drawn(stone->proto->picture).empty()) << "such a millstone is never drawn";
 }
 
-TEST_F(SpecialEntities, AStonesCurveTakes37StepsAndItsLastStepIsNotDrawn) {
+TEST_F(EntityBehaviour, AStonesCurveTakes37StepsAndItsLastStepIsNotDrawn) {
     OMiniGameStoneBG* stone = Stone({100, 200, 0});
     stone->Alpha = 0.5f;
     stone->StartMoveStone(600, 50);
@@ -191,7 +191,7 @@ TEST_F(SpecialEntities, AStonesCurveTakes37StepsAndItsLastStepIsNotDrawn) {
     EXPECT_EQ(stone->MoveState, OMiniGameStoneBG::STONE_FREE);
 }
 
-TEST_F(SpecialEntities, AFallingStoneLosesItsSidewaysSpeed) {
+TEST_F(EntityBehaviour, AFallingStoneLosesItsSidewaysSpeed) {
     OMiniGameStoneBG* stone = Stone({100, 100, 0});
     EXPECT_FLOAT_EQ(stone->SpeedX, 2.35f);
     stone->SpeedY = 1;
@@ -210,7 +210,7 @@ TEST_F(SpecialEntities, AFallingStoneLosesItsSidewaysSpeed) {
     EXPECT_TRUE(living->Finished);
 }
 
-TEST_F(SpecialEntities, AGoldStoneWrapsRoundItsBoard) {
+TEST_F(EntityBehaviour, AGoldStoneWrapsRoundItsBoard) {
     struct Case {
         float x, y;
         std::vector<std::string> drawn;
@@ -248,7 +248,7 @@ TEST_F(SpecialEntities, AGoldStoneWrapsRoundItsBoard) {
     EXPECT_EQ(uncounted->WrapCount, 0);
 }
 
-TEST_F(SpecialEntities, AFallingGoldStoneShowsBelowTheBoardsTopAndStopsAtItsTarget) {
+TEST_F(EntityBehaviour, AFallingGoldStoneShowsBelowTheBoardsTopAndStopsAtItsTarget) {
     struct Case {
         float y;
         const char* drawn; // "" for nothing
@@ -279,7 +279,7 @@ TEST_F(SpecialEntities, AFallingGoldStoneShowsBelowTheBoardsTopAndStopsAtItsTarg
     EXPECT_EQ(falling->FallTargetY, -1);
 }
 
-TEST_F(SpecialEntities, APausedGoldStoneStillMovesByItsSpeed) {
+TEST_F(EntityBehaviour, APausedGoldStoneStillMovesByItsSpeed) {
     OMiniGameGoldStone* stone = Gold({150, 150, 0});
     stone->SpeedX = 2;
     stone->Paused = true;
