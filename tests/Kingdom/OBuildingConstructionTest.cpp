@@ -4,6 +4,7 @@
 
 #include "BuildingKit.h"
 #include "KRandom.h"
+#include "OParticleFrame.h"
 #include "OUnit.h"
 
 #include <gtest/gtest.h>
@@ -177,6 +178,113 @@ TEST_F(Construction, AFrozenSiteHoldsNothingAndTheScreenSaverHoldsConstructionAn
     Tick();
     EXPECT_GT(house->percent, 10);
     EXPECT_EQ(mill->productionTicks, 4999);
+}
+
+TEST_F(Construction, SpecialBuildingsGrowThroughTheirPicturesAndTheVortexGoesOutAfter1000Ticks) {
+    OBuilding* special = Place("special.ent", "Special");
+    EXPECT_FALSE(special->IsFrozen()) << "special buildings start unfrozen";
+    struct Case {
+        float percent;
+        float phase;
+    };
+    for (const Case& c : {Case{0, 0}, Case{33, 0}, Case{34, 1}, Case{66, 1}, Case{67, 2}}) {
+        special->percent = c.percent;
+        Tick();
+        EXPECT_EQ(special->specialPhase, c.phase) << c.percent;
+        EXPECT_FALSE(special->IsFrozen());
+    }
+    Events();
+    special->SetConstructionPercent(100);
+    Tick();
+    EXPECT_TRUE(special->IsFrozen()) << "finished, it freezes itself";
+    EXPECT_EQ(special->specialPhase, 2);
+    EXPECT_EQ(special->percent, 100) << "a frozen special building keeps its percent";
+    EXPECT_TRUE(gProfile.Buildings.SpecialBuildingCompleted);
+    EXPECT_EQ(Events(), Log{"event OnBuildingCompleted_Special"});
+
+    OBuilding* vortex = Place("wortex.ent", "Wortex");
+    vortex->SetConstructionPercent(100);
+    Tick();
+    ASSERT_NE(vortex->wortexParticle, -1);
+    const OParticle* burst = gParticleFrame.GetParticle(vortex->wortexParticle);
+    EXPECT_EQ(burst->x, vortex->position.x);
+    EXPECT_EQ(burst->y, vortex->position.y);
+    for (int tick = 2; tick < 1000; tick++)
+        Tick();
+    EXPECT_FALSE(vortex->IsFrozen());
+    Tick();
+    EXPECT_TRUE(vortex->IsFrozen());
+    EXPECT_EQ(vortex->wortexTicks, 1000);
+    Tick();
+    EXPECT_EQ(vortex->wortexParticle, -1) << "a frozen building's effects are killed";
+}
+
+TEST_F(Construction, AFinishedHouseSmokesAndAFarmsGardenAndTreesGrowUnlessPirated) {
+    OBuilding* house = Order("house.ent", 100);
+    Tick();
+    ASSERT_NE(house->chimneyParticle, -1);
+    const pos2 chimney = house->GetPos(BPOS_CHIMNEY);
+    EXPECT_EQ(gParticleFrame.GetParticle(house->chimneyParticle)->x, chimney.x);
+    EXPECT_EQ(gParticleFrame.GetParticle(house->chimneyParticle)->y, chimney.y);
+
+    KRandom::script({0}); // growthJitter 0: a garden picture every 2500 ticks, a tree 3750
+    OBuilding* farm = Order("farm.ent", 100, "Farm01");
+    int gardenTicks = 0, treeTicks = 0;
+    for (int tick = 1; tick <= 3800; tick++) {
+        Tick();
+        if (!gardenTicks && farm->gardenFrame >= 1)
+            gardenTicks = tick;
+        if (!treeTicks && farm->treeFrame >= 1)
+            treeTicks = tick;
+    }
+    EXPECT_NEAR(gardenTicks, 2500, 2);
+    EXPECT_NEAR(treeTicks, 3750, 2);
+    farm->gardenFrame = 2.9999f;
+    Tick();
+    EXPECT_EQ(farm->gardenFrame, 0) << "three garden pictures, then round again";
+    farm->pirateEffectOn = true;
+    const float tree = farm->treeFrame;
+    Tick();
+    EXPECT_EQ(farm->treeFrame, tree) << "nothing grows under the pirates";
+}
+
+TEST_F(Construction, ThePalaceRaisesDustWhileAPhaseIsUnderWay) {
+    OBuilding* palace = Order("palace.ent", 0, "Palace");
+    palace->percent = 50;
+    KRandom::script({1, 2});
+    Tick();
+    EXPECT_EQ(KRandom::scriptLeft(), 0);
+    ASSERT_NE(palace->dustParticle1, -1);
+    ASSERT_NE(palace->dustParticle2, -1);
+    EXPECT_EQ(gParticleFrame.GetParticle(palace->dustParticle1)->x, 263);
+    EXPECT_EQ(gParticleFrame.GetParticle(palace->dustParticle1)->y, 412);
+    EXPECT_EQ(gParticleFrame.GetParticle(palace->dustParticle2)->x, 405);
+    EXPECT_EQ(gParticleFrame.GetParticle(palace->dustParticle2)->y, 449);
+    Tick();
+    EXPECT_EQ(KRandom::scriptLeft(), 0) << "no new dust while both rise";
+
+    // Below 30 % of the first phases only the first cloud rises.
+    OBuilding* other = Order("palace.ent", 0, "Palace");
+    other->percent = 20;
+    KRandom::script({3});
+    Tick();
+    EXPECT_EQ(gParticleFrame.GetParticle(other->dustParticle1)->x, 545);
+    EXPECT_EQ(other->dustParticle2, -1);
+}
+
+TEST_F(Construction, PositionsAreTakenAndGivenBack) {
+    OBuilding* mill = Place("sawmill.ent");
+    const pos2 base = mill->Base();
+    const pos2 spot = mill->GetPos(BPOS_BUILDER01);
+    EXPECT_EQ(spot.x, base.x + mill->proto->Positions[BPOS_BUILDER01].x);
+    EXPECT_EQ(spot.y, base.y + mill->proto->Positions[BPOS_BUILDER01].y);
+    EXPECT_EQ(mill->GetFirstFreePosIdx(BPOS_BUILDER01), int(BPOS_BUILDER01) + 1);
+    mill->ReleasePosByIdx(BPOS_BUILDER01);
+    EXPECT_EQ(mill->GetFirstFreePosIdx(BPOS_BUILDER01), int(BPOS_BUILDER01));
+    for (unsigned pos = BPOS_WORK01; pos < BPOS_COUNT; pos++)
+        mill->GetPos(pos);
+    EXPECT_EQ(mill->GetFirstFreePosIdx(BPOS_WORK01), -1);
+    EXPECT_EQ(mill->GetFirstFreePosIdx(60), -1);
 }
 
 } // namespace

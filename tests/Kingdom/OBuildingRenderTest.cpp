@@ -210,6 +210,15 @@ TEST_F(Drawing, WarningsStandSideBySideAboveTheIconPoint) {
             EXPECT_EQ(drawn[i].alpha, 0.5f);
         }
     }
+    // Four warnings at once show none (a farm that were also a tavern).
+    tavern->proto->hasTrees = true;
+    gProfile.Resources.Water = 0;
+    tavern->pirateEffectOn = true;
+    gProfile.Resources.Meal = gProfile.Resources.Flour = 0;
+    tavern->Render3();
+    EXPECT_TRUE(tavern->warnWater && tavern->warnPirates && tavern->warnMeal && tavern->warnFlour);
+    EXPECT_EQ(Names(tavern->proto), Shown{});
+    tavern->proto->hasTrees = false;
     // A farm has the water and the pirates' warnings, in that order.
     OBuilding* farm = Order("farm.ent", 100);
     gProfile.Resources.Water = 0;
