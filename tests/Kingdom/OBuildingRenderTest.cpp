@@ -61,11 +61,11 @@ protected:
             name(proto->orbIcons[i], "orb" + std::to_string(i + 1));
         std::vector<Blit> blits;
         for (const KDrawCall& call : WidgetHarness::TakeDraws(proto->lowSprite)) {
-            const std::string& label = names[{call.args[0], call.args[1]}];
-            if (call.op == "blitAlphaRectF")
-                blits.push_back({label, call.args[4], call.args[5], 1});
-            else if (call.op == "blitAlphaRectFxF")
-                blits.push_back({label, call.args[4], call.args[5], call.args[8]});
+            const bool faded = call.op == "blitAlphaRectFxF";
+            if (!faded && call.op != "blitAlphaRectF")
+                continue;
+            blits.push_back({names[{call.args[0], call.args[1]}], call.args[4], call.args[5],
+                             faded ? call.args[8] : 1});
         }
         return blits;
     }
