@@ -2,6 +2,7 @@
 
 #include "KResource.h"
 #include "OBackGroundProto.h"
+#include "OBuildingProto.h"
 #include "OFHelper.h"
 #include "OIniReader.h"
 #include "OPostEffectProto.h"
@@ -36,6 +37,7 @@ namespace {
 const std::vector<sProtoClass>& BuiltInProtoClasses() {
     static const std::vector<sProtoClass> classes = {
         {"OUnitProto", PROTO_UNITS, MakeProto<OUnitProto>},
+        {"OBuildingProto", PROTO_BUILDINGS, MakeProto<OBuildingProto>},
         {"OBackGroundProto", PROTO_BACKGROUNDS, MakeProto<OBackGroundProto>},
         {"OPostEffectProto", PROTO_POST_EFFECTS, MakeProto<OPostEffectProto>},
     };

@@ -3,6 +3,8 @@
 #include "IRunningGame.h"
 #include "OBackGround.h"
 #include "OBackGroundProto.h"
+#include "OBuilding.h"
+#include "OBuildingProto.h"
 #include "OEntityProtoRegistry.h"
 #include "OParticleFrame.h"
 #include "OPathFinder.h"
@@ -72,6 +74,8 @@ int OWorld::AddEntityToDim(OEntity* entity) {
             unitsToDraw.push_back(static_cast<OUnit*>(entity));
         return slot;
     }
+    case ENTITY_BUILDING:
+        return add(buildings, static_cast<OBuilding*>(entity));
     case ENTITY_BACKGROUND:
         return add(backGrounds, static_cast<OBackGround*>(entity));
     case ENTITY_POST_EFFECT:
@@ -202,8 +206,7 @@ void OWorld::DispatchJobs() {
 void OWorld::GameRefresh() {
     DispatchJobs();
     ForEachInUse(backGrounds, [](OBackGround* scenery) { scenery->GameRefresh(); });
-    // The buildings' class recounts the pirated farms and houses here.
-    ForEachInUse(buildings, [](OEntity* building) { building->GameRefresh(); });
+    RefreshBuildings();
     ForEachInUse(units, [](OUnit* person) { person->GameRefresh(); });
     int notHungry = 0;
     ForEachInUse(units, [&](OUnit* person) { notHungry += person->IsNotHungryAdult() ? 1 : 0; });
@@ -218,6 +221,21 @@ void OWorld::GameRefresh() {
     }
 }
 
+void OWorld::RefreshBuildings() {
+    gProfile.PiratedFarms = 0;
+    gProfile.PiratedHouses = 0;
+    ForEachInUse(buildings, [](OBuilding* building) {
+        building->GameRefresh();
+        if (!building->pirated || !building->proto)
+            return;
+        // Farms are the buildings with trees.
+        if (building->proto->HasPosition(BPOS_TREE_SPRITE01))
+            gProfile.PiratedFarms++;
+        else if (building->proto->miniGameType == MINIGAME_FARM)
+            gProfile.PiratedHouses++;
+    });
+}
+
 void OWorld::RenderUnits() {
     if (unitsToDraw.size() > 1)
         std::stable_sort(unitsToDraw.begin(), unitsToDraw.end(),
@@ -228,12 +246,12 @@ void OWorld::RenderUnits() {
 
 void OWorld::Render() {
     ForEachInUse(backGrounds, [](OBackGround* scenery) { scenery->Render(); });
-    ForEachInUse(buildings, [](OEntity* building) { building->Render(); });
+    ForEachInUse(buildings, [](OBuilding* building) { building->Render(); });
     RenderUnits();
-    // The buildings' second pass comes here.
+    ForEachInUse(buildings, [](OBuilding* building) { building->Render2(); });
     ForEachInUse(postEffects, [](OPostEffect* effect) { effect->Render(); });
     gParticleFrame.Render(PARTICLE_GROUP_WORLD);
-    // The buildings' third pass comes here.
+    ForEachInUse(buildings, [](OBuilding* building) { building->Render3(); });
     pathFinder->Render();
 }
 

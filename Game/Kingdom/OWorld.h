@@ -29,6 +29,7 @@
 #include <vector>
 
 class OBackGround;
+class OBuilding;
 class OEntity;
 class OPathFinder;
 class OPostEffect;
@@ -91,6 +92,10 @@ public:
     // A boy while there are no more males than females, else a girl; counted at birth.
     OUnit* CreateKid(const pos3& pos) override;
     void AddNewJob(eJobState job, sEntityIdentifier target, bool atFront) override;
+    // The first tavern in slot order that is not frozen; (0, -1) when none.
+    sEntityIdentifier GetTavern() override;
+    // The first building in slot order, frozen or not, whose script name is "Palace".
+    sEntityIdentifier GetPalace() override;
     OPathFinder* GetPathFinder() override { return pathFinder; }
 
     // --- The mission
@@ -104,6 +109,29 @@ public:
     // prototype name contains text; the scenery's identifier, or (0, -1).
     sEntityIdentifier UnFreezeBackGround(const char* text);
     void UnFreezePostEffect(const char* text);
+    // --- Buildings: the first in slot order that matches, or (0, -1)
+    // Frozen or not, by its exact script name (the script's arrow).
+    sEntityIdentifier GetBuildingByScriptName(const char* name);
+    // Not frozen, with the script name "Special", respectively "Wortex".
+    sEntityIdentifier GetSpecialBuilding();
+    sEntityIdentifier GetSpecialWortex();
+    // Frozen and still allowed to be unfrozen, its prototype's name containing text, of the
+    // number: it is unfrozen (an order places a construction on its site).
+    sEntityIdentifier UnFreezeBuilding(const char* text, unsigned int number);
+    // Not frozen, its prototype's name containing text, of the number: it is frozen for good
+    // (a farm built on a house's site).
+    sEntityIdentifier FreezeBuilding(const char* text, unsigned int number);
+    // Queues at the back a builder's job per Builders of the building's prototype, then as
+    // many transport jobs unless the building is a special one.
+    void AddBuildingWorkers(sEntityIdentifier building);
+    // The nearest building that is not frozen, within 50 px of the point; (0, -1) when none.
+    sEntityIdentifier GetNearestBuildingID(pos2 point);
+    // The mini-game of the nearest building within 50 px (an unfinished one counts only when it
+    // is a farm): 0 for none, and 0 with the locked sound for a pirated one.
+    int GetNearestBuildingMiniGameType(pos2 point);
+    // Whether a building that is not frozen is held by pirates.
+    bool IsAnyPiratedBuilding();
+
     // Deletes the first person in slot order who is Vuzede.
     void DeleteVuzede();
     // Destroys every entity, the deleted ones first, and empties the lists so that the next
@@ -140,9 +168,7 @@ public:
     ODim<OEntity*> pendingDeletes; // destroyed at the end of the tick
     ODim<OUnit*> units;
     std::vector<OUnit*> unitsToDraw; // sorted by y when drawn
-    // Buildings come with their own class, which brings their passes and rules; until it
-    // exists the world takes no building and this list stays empty.
-    ODim<OEntity*> buildings;
+    ODim<OBuilding*> buildings;
     ODim<OBackGround*> backGrounds;
     ODim<OPostEffect*> postEffects;
     uint8_t blockMap[MAP_CELLS];       // 1 blocked, 0 free; row × 40 + column
@@ -166,6 +192,13 @@ protected:
 private:
     // Offers the front job to each person in slot order while jobs are queued.
     void DispatchJobs();
+    // The buildings' tick, with the profile's count of pirated farms and houses.
+    void RefreshBuildings();
+    // The first building in slot order for which take(building) holds; -1 when none.
+    template <typename F> int FindBuilding(F take);
+    // The slot of the building nearest the point among those take(building) allows, when it
+    // lies within 50 px; -1 otherwise.
+    template <typename F> int NearestBuilding(pos2 point, F take);
     // Reads one of the four lists; false at the first fault.
     template <typename T>
     bool LoadList(FILE* file, ODim<T*>& list, uint32_t kind, const char* endWord);

@@ -11,6 +11,8 @@
 
 #include "OBackGround.h"
 #include "OBackGroundProto.h"
+#include "OBuilding.h"
+#include "OBuildingProto.h"
 #include "OEntityProtoRegistry.h"
 #include "OPostEffect.h"
 #include "OPostEffectProto.h"
@@ -31,6 +33,8 @@ std::string NameOf(const OEntity* entity) {
     switch (entity->kind) {
     case ENTITY_UNIT:
         return static_cast<const OUnit*>(entity)->proto->name;
+    case ENTITY_BUILDING:
+        return static_cast<const OBuilding*>(entity)->proto->name;
     case ENTITY_BACKGROUND:
         return static_cast<const OBackGround*>(entity)->proto->name;
     case ENTITY_POST_EFFECT:

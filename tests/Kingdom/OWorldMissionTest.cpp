@@ -159,7 +159,7 @@ TEST_F(MissionFiles, PlacementsStopAtTheFirstSectionWithoutAPrototype) {
     EXPECT_EQ(world.postEffects[0]->position.y, 40);
     EXPECT_TRUE(world.postEffects[0]->IsFrozen());
     EXPECT_FALSE(world.postEffects[1]->IsFrozen());
-    // The world takes no building until the buildings' class exists.
+    // A placement of a prototype the registry lacks makes no building.
     EXPECT_EQ(world.buildings.live, 0);
     // Another mission's files are not this mission's.
     OWorld other;

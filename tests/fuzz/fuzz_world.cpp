@@ -1,7 +1,7 @@
 // The kingdom world's section of "mission.save" on arbitrary bytes. The registry knows a man,
-// a boy, two pieces of scenery and the airship (no pictures). Whatever the bytes, the load
-// either reports the error or leaves counts within their bounds; a section that loads is
-// written, read into a second world and written again unchanged, and the world then ticks
+// a boy, two pieces of scenery, the airship, a house and a tavern (no pictures). Whatever the
+// bytes, the load either reports the error or leaves counts within their bounds; a section that
+// loads is written, read into a second world and written again unchanged, and the world then ticks
 // and draws.
 
 #include "FuzzDataFolder.h"
@@ -39,9 +39,11 @@ void SetUp() {
         {"island_01.ent", "OBackGroundProto\nModel=island"},
         {"menu_cloud01.ent", "OBackGroundProto\nModel=cloud\nScrollSpeedX=-400\nSelfFreeze=1"},
         {"icd_ship_big.ent", "OPostEffectProto\nModel=icd_ship_big\nScrollSpeedX=-2000"},
+        {"house.ent", "OBuildingProto\nModel=house\n[Positions]\nChimneyX=4"},
+        {"tavern.ent", "OBuildingProto\nModel=tavern\nMiniGame=taverngame"},
     };
-    std::string list = "[ent]\nNum=5\n";
-    for (int i = 0; i < 5; i++) {
+    std::string list = "[ent]\nNum=7\n";
+    for (int i = 0; i < 7; i++) {
         fuzzWriteText(data + "entities/" + files[i][0],
                       std::string("[Base]\nClass=") + files[i][1] + "\n");
         list += "0" + std::to_string(i) + "=entities/" + files[i][0] + "\n";
@@ -73,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     OWorld world;
     bool loaded = Load(NewWorld(world), path);
     Check(world.units.count <= 4096 && world.backGrounds.count <= 4096);
-    Check(world.postEffects.count <= 4096 && world.buildings.live == 0);
+    Check(world.postEffects.count <= 4096 && world.buildings.count <= 4096);
     Check(world.jobs.size() <= 4096);
     Check(world.unitsToDraw.size() == size_t(world.units.live));
     if (!loaded)

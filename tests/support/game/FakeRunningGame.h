@@ -28,7 +28,9 @@ public:
     }
     uint64_t GetTick() const override { return tick; }
     bool IsKingdomViewHidden() const override { return kingdomViewHidden; }
-    bool IsMiniGameActive(int type) const override { return type >= 1 && type <= 7; }
+    bool IsMiniGameActive(int type) const override {
+        return miniGamesActive && type >= 1 && type <= 7;
+    }
     bool ShowMiniGameMessageStrip(const char* key) override {
         log->push_back(std::string("strip ") + key);
         return true;
@@ -47,6 +49,7 @@ public:
     std::function<void(const std::string& name)> onEvent;
     uint64_t tick = 0;
     bool kingdomViewHidden = false;
+    bool miniGamesActive = true; // the script has allowed every mini-game
 
     // Answers entity look-ups and starts post effects in a kingdom world (not owned). A template,
     // so that tests below the kingdom never see the world's class.
