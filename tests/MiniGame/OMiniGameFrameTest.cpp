@@ -44,9 +44,13 @@ TEST(OMiniGameFrame, EnteringBuildsTheGameUnderTheKingdomAndLeavingTakesItAway) 
     // and its two buttons shown; the view is the host's mini-game view, the kingdom hidden.
     EXPECT_EQ(t.Game()->parent, t.game);
     EXPECT_EQ(t.View().parent, t.Game());
-    EXPECT_EQ(t.mg.widgets.win.win.GetKeyEventGismo(), &t.View());
+    // Keys reach the view (through its resource bar, which takes them first and passes them on).
+    EXPECT_EQ(t.game->keyFocusChild, t.Game());
+    EXPECT_EQ(t.Game()->keyFocusChild, &t.View());
     EXPECT_TRUE(t.View().helpButton.visible);
     EXPECT_TRUE(t.View().backButton.visible);
+    EXPECT_EQ(t.View().resourceBar.parent, &t.View());
+    EXPECT_EQ(t.View().resourceBar.type, MINIGAME_SAWMILL);
     EXPECT_EQ(gLuaFrame->miniGameView, &t.View());
     EXPECT_TRUE(OSound::MiniGameViewRegistered()) << "the kingdom's sounds are silent";
     EXPECT_FALSE(t.game->view->visible);
@@ -120,6 +124,11 @@ TEST(OMiniGameFrame, TheExitQuestion) {
         RunningMiniGameHarness t(row.type);
         t.Enter();
         t.Step();
+        // Only the saw mill, gold mine, farm and wind mill show the kingdom's counters.
+        EXPECT_EQ(t.View().resourceBar.parent != nullptr, info.resourceBar >= 0);
+        if (info.resourceBar >= 0) {
+            EXPECT_EQ(int(t.View().resourceBar.type), info.resourceBar);
+        }
         t.Logic().state = row.state;
         if (row.state == OMiniGameLogic::STATE_GAME_OVER)
             TestGameLogic::info.gameOverDialog = nullptr; // keep the game-over notice away

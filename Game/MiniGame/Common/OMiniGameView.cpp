@@ -32,7 +32,8 @@ OMiniGameView::~OMiniGameView() {
 
 void OMiniGameView::Create(OGismo* parent) {
     OGameViewBase::Create(parent);
-    // The resource bar of the games that pay into the kingdom's counters joins here.
+    if (info.resourceBar >= 0)
+        resourceBar.Create(this, eMiniGameType(info.resourceBar));
     SetKeyFocus();
     dragMode = false;
     dragged = nullptr;

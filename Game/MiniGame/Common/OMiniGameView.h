@@ -14,6 +14,7 @@
 
 #include "OEntity.h"
 #include "OGameViewBase.h"
+#include "OResourceBar.h"
 
 class OMiniGameLogic;
 struct sMiniGameInfo;
@@ -25,7 +26,8 @@ public:
     // Unregisters first.
     ~OMiniGameView() override;
 
-    // The base under parent, the key focus, the help and back buttons shown.
+    // The base under parent, the resource bar of the games that pay into the kingdom's
+    // counters, the key focus, the help and back buttons shown.
     void Create(OGismo* parent) override;
     // The questions the state asks for, the game's own additions, the kingdom clock's pause
     // copied into the world, then the base's strip.
@@ -39,6 +41,7 @@ public:
 
     OMiniGameLogic& logic;
     const sMiniGameInfo& info;
+    OResourceBar resourceBar;   // created only for the games with a bar
     bool dragMode = false;      // an entity is dragged with the mouse
     OEntity* dragged = nullptr; // not owned
     int SavedState = -1;        // the state to return to when leaving is refused
