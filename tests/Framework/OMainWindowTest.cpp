@@ -524,6 +524,20 @@ TEST_F(GameTest, RunsUntilTheWindowIsClosedAndLeavesTheLogAndTheProfileList) {
     EXPECT_TRUE(seededWithTheTime);
 }
 
+TEST_F(GameTest, AMissingDataFolderIsToldToThePlayerAndTheGameGoesOn) {
+    std::filesystem::remove_all(folders.Data(""));
+    KPlatformEvent quit;
+    quit.kind = KPlatformEventKind::Quit;
+    folders.app->queue(quit);
+    EXPECT_EQ(Game(), 0);
+    ASSERT_EQ(folders.app->alerts.size(), 1u);
+    EXPECT_NE(folders.app->alerts[0].second.find("data folder"), std::string::npos);
+    const std::string log = TempDir::read(folders.Prefs("engine.log"));
+    EXPECT_NE(log.find("Game: the data folder \"" + folders.Data("") + "\" is missing"),
+              std::string::npos)
+        << log;
+}
+
 TEST_F(GameTest, AWindowThatCannotBeMadeIsReportedAndEndsTheProgram) {
     folders.app->refuseContext = true;
     EXPECT_EQ(Game(), 1);

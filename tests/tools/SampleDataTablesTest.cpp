@@ -78,6 +78,49 @@ TEST(SampleDataTables, PicturesAreOutlinedShapesWithALabel) {
     EXPECT_EQ(rgba(ellipse.at(10, 5)), (std::vector<int>{0, 0, 255, 255}));
 }
 
+TEST(SampleDataTables, AShapeMayFillAnAreaOfItsPicture) {
+    TempDir dir;
+    ASSERT_EQ(generateTable(dir, palette + "picture data/a.png size=20x30 shape=rect fill=red "
+                                           "area=4,10,12,20 label=A\n"),
+              "");
+    DecodedPicture picture;
+    ASSERT_TRUE(decodePng(dir.file("out/data/a.png"), picture));
+    auto alpha = [&](int x, int y) { return int(picture.at(x, y)[3]); };
+    auto isRed = [&](int x, int y) {
+        const uint8_t* p = picture.at(x, y);
+        return p[0] == 255 && p[1] == 0 && p[3] == 255;
+    };
+    EXPECT_EQ(alpha(10, 9), 0) << "above the area";
+    EXPECT_EQ(alpha(3, 20), 0) << "left of it";
+    EXPECT_EQ(alpha(16, 20), 0) << "right of it";
+    EXPECT_EQ(alpha(4, 10), 255) << "its outline";
+    EXPECT_EQ(alpha(15, 29), 255);
+    EXPECT_TRUE(isRed(5, 11));
+    // The label stands in the middle of the area.
+    int labelRows = 0;
+    for (int y = 0; y < 30; y++)
+        for (int x = 5; x < 15; x++)
+            if (picture.at(x, y)[0] == 255 && picture.at(x, y)[1] == 255) {
+                EXPECT_TRUE(y > 10 && y < 29) << y;
+                labelRows++;
+            }
+    EXPECT_GT(labelRows, 0);
+}
+
+TEST(SampleDataTables, BlockMapsAre1200CellsWithoutLineBreaks) {
+    TempDir dir;
+    ASSERT_EQ(generateTable(dir, palette + "blockmap data/m/b.dat blocked=0-1,5,29\n"
+                                           "blockmap data/m/free.dat\n"),
+              "");
+    const std::string map = TempDir::read(dir.file("out/data/m/b.dat"));
+    ASSERT_EQ(map.size(), 1200u);
+    for (int row = 0; row < 30; row++) {
+        const bool blocked = row <= 1 || row == 5 || row == 29;
+        EXPECT_EQ(map.substr(size_t(row) * 40, 40), std::string(40, blocked ? '1' : '0')) << row;
+    }
+    EXPECT_EQ(TempDir::read(dir.file("out/data/m/free.dat")), std::string(1200, '0'));
+}
+
 TEST(SampleDataTables, AnimationsAreEightFacingStripsWithTheirPivotsAndFrameCounts) {
     TempDir dir;
     ASSERT_EQ(generateTable(dir, palette + "palette shade=#00000060\n"
@@ -203,6 +246,14 @@ TEST(SampleDataTables, MalformedRowsAreRefusedAndNothingIsWritten) {
              "frames=1 size=8x8 pivot=4,7 fill=red\n",
          "t.tbl:3:", "already in data/models/u"},
         {"palette grey=#8080808\n", "t.tbl:2:", "#rrggbbaa"},
+        {pic + " area=0,0,9,8\n", "t.tbl:2:", "inside the picture"},
+        {pic + " area=1,1,0,4\n", "t.tbl:2:", "inside the picture"},
+        {pic + " area=1,1,4\n", "t.tbl:2:", "X,Y,W,H"},
+        {pic + " area=1,x,4,4\n", "t.tbl:2:", "bad area 'x'"},
+        {"blockmap data/m.txt blocked=1\n", "t.tbl:2:", ".dat file"},
+        {"blockmap data/m.dat blocked=30\n", "t.tbl:2:", "bad row '30'"},
+        {"blockmap data/m.dat blocked=5-2\n", "t.tbl:2:", "bad last row '2'"},
+        {"blockmap data/m.dat rows=1\n", "t.tbl:2:", "unknown field 'rows'"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rows);

@@ -96,6 +96,7 @@ private:
     void text(const TableRow& row);
     void sound(const TableRow& row);
     void copy(const TableRow& row);
+    void blockmap(const TableRow& row);
     void particle(const TableRow& row);
     void effect(const TableRow& row);
     void frames(const TableRow& row, const Palette& palette);
@@ -104,7 +105,7 @@ private:
 
     bool nullSheets_;
     std::string tablesDir_; // relative copy sources and particle descriptions lie below it
-    std::map<std::string, int> effectSections_; // by effect file: sections so far
+    std::map<std::string, int> effectSections_;                 // by effect file: sections so far
     std::map<std::string, std::function<std::string()>> files_; // by path: the file's bytes
     std::map<std::string, Sections> inis_;
     std::map<std::string, Sections> texts_;             // by path: the texts of each locale
@@ -171,6 +172,8 @@ void Plan::addTable(const std::string& path) {
             sound(row);
         else if (row.kind == "copy")
             copy(row);
+        else if (row.kind == "blockmap")
+            blockmap(row);
         else if (row.kind == "particle")
             particle(row);
         else if (row.kind == "effect")
@@ -381,6 +384,29 @@ void Plan::copy(const TableRow& row) {
         throw row.error("source file " + source + " does not exist");
     claim(row.where, path, Kind::File);
     files_[path] = [source] { return readFile(source); };
+}
+
+void Plan::blockmap(const TableRow& row) {
+    constexpr int columns = 40, rows = 30;
+    row.expectArgs(1);
+    row.allowNamed({"blocked"});
+    const std::string& path = row.arg(0, "path");
+    checkPath(row, path);
+    if (!endsWith(path, ".dat"))
+        throw row.error("a block map is a .dat file");
+    std::string cells(size_t(columns * rows), '0');
+    std::stringstream ranges(row.get("blocked"));
+    for (std::string range; std::getline(ranges, range, ',');) {
+        size_t dash = range.find('-');
+        int from = parseInt(row, range.substr(0, dash), 0, rows - 1, "row");
+        int to = dash == std::string::npos
+                     ? from
+                     : parseInt(row, range.substr(dash + 1), from, rows - 1, "last row");
+        for (int r = from; r <= to; r++)
+            cells.replace(size_t(r * columns), size_t(columns), size_t(columns), '1');
+    }
+    claim(row.where, path, Kind::File);
+    files_[path] = [cells] { return cells; };
 }
 
 void Plan::particle(const TableRow& row) {

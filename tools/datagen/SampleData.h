@@ -24,6 +24,10 @@
 //   copy PATH SOURCE                         a file copied from the system (fonts, licences),
 //                                            or with a relative SOURCE from the tables' folder
 //                                            (mission scripts)
+//   blockmap PATH.dat blocked=ROWS           a walkability map: 30 rows of 40 cells written
+//                                            as 1200 characters without line breaks, '1' in
+//                                            the rows listed (FROM-TO or ROW, comma between),
+//                                            '0' elsewhere
 //   frames FOLDER COUNT <picture>            the sprites "0000" to COUNT - 1 of a model folder,
 //                                            each labelled with its number unless label= is set
 //   particle PATH.pfx DESCRIPTION            a particle file made from a description (the form
