@@ -32,16 +32,31 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 
+class OEntityProtoRegistry;
+class OMiniGameEntityDesc;
 class OMiniGameRewardTxt;
 
 // The farm's names for the members its entities keep for it.
-inline int& ComplexIdOf(OMiniGameBoxBG* box) { return box->Tag2; }
-inline int& ComplexWidthOf(OMiniGameBoxBG* box) { return box->Tag3; }
-inline int& ComplexHeightOf(OMiniGameBoxBG* box) { return box->Tag4; }
-inline int& OwnerOf(OMiniGameBoxBG* box) { return box->Tag5; }
-inline int& ComplexIdOf(OMiniGameBG* product) { return product->Tag3; }
-inline int& LineTagOf(OMiniGameUnit* unit) { return unit->Tag1; }
+inline int& ComplexIdOf(OMiniGameBoxBG* box) {
+    return box->Tag2;
+}
+inline int& ComplexWidthOf(OMiniGameBoxBG* box) {
+    return box->Tag3;
+}
+inline int& ComplexHeightOf(OMiniGameBoxBG* box) {
+    return box->Tag4;
+}
+inline int& OwnerOf(OMiniGameBoxBG* box) {
+    return box->Tag5;
+}
+inline int& ComplexIdOf(OMiniGameBG* product) {
+    return product->Tag3;
+}
+inline int& LineTagOf(OMiniGameUnit* unit) {
+    return unit->Tag1;
+}
 
 // What the farm's sound table plays (rows).
 enum eFarmSound : int {
@@ -57,6 +72,9 @@ enum eFarmSound : int {
 // The meal multiplier of the tuning's summands for the houses and watered farms that count
 // (64 bits: the summands come from the tuning file); 0 when none counts.
 int64_t FarmMealMultiplier(const OMiniGameIni::sFarm& tuning, int64_t houses, int64_t farms);
+// A crate's pay times the multiplier (the pay as it is when the multiplier is 0), held at the
+// ends of 64 bits.
+int64_t FarmMealPayment(int amount, int64_t multiplier);
 // The meal counter after a payment, kept within 0 to 9999.
 int FarmMealAfter(int meal, int64_t payment);
 
@@ -184,8 +202,9 @@ public:
         ForEach(units, [&](OEntity* e) { f(static_cast<OMiniGameUnit*>(e)); });
     }
 
-    int backgrounds, statics, units, crates, products, logos, fades; // the lists
-    OMiniGameRewardTxt* rewardText = nullptr;                          // owned by the base
+    // The lists; the crate-filled texts are in logos (Logo) or fades (LogoFade).
+    int backgrounds, statics, units, crates, products, logos, fades;
+    OMiniGameRewardTxt* rewardText = nullptr; // owned by the base; null without its text
     int idCounter = 0;
     int cursor = 0;
     bool buttonHeld = false;
@@ -200,6 +219,10 @@ private:
     // A product's left edge and right edge on the conveyor.
     static float LeftOf(const OMiniGameBG* product);
     static float RightOf(const OMiniGameBG* product);
-    // An entity that joined no list of this world cannot take part: it goes.
-    template <typename T> T* Listed(T* entity);
+    // An entity that joined no list of this world cannot take part: it goes, and the result
+    // is null.
+    template <typename T> T* Listed(OEntity* entity);
+    // One entity from the registry's default record of its class.
+    using DescMaker = std::unique_ptr<OMiniGameEntityDesc> (OEntityProtoRegistry::*)(const char*);
+    template <typename T> T* CreateStandard(DescMaker maker, const char* file, pos3 position);
 };
