@@ -3,6 +3,7 @@
 // complex pay.
 
 #include "IRunningGame.h"
+#include "MiniGamePay.h"
 #include "OFarmWorld.h"
 #include "OMiniGameIni.h"
 #include "OMiniGameRewardTxt.h"
@@ -65,10 +66,9 @@ int64_t FarmMealPayment(int amount, int64_t multiplier) {
 }
 
 int FarmMealAfter(int meal, int64_t payment) {
-    int64_t sum = 0;
-    if (__builtin_add_overflow(int64_t(meal), payment, &sum))
-        sum = payment < 0 ? INT64_MIN : INT64_MAX;
-    return int(std::clamp<int64_t>(sum, 0, 9999));
+    // Beyond the ends of an int a payment fills or empties the counter all the same.
+    PayResource(meal, int(std::clamp<int64_t>(payment, INT32_MIN, INT32_MAX)));
+    return meal;
 }
 
 OMiniGameBG* OFarmWorld::GetNearestProduction(pos2 p) {
