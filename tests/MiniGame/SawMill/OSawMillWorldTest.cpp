@@ -315,3 +315,21 @@ TEST_F(SawMillTest, AFallingStoneFadesFromY450AndLeavesWithoutEffectOrPay) {
     EXPECT_TRUE(Effects().empty());
     EXPECT_TRUE(Played().empty());
 }
+
+TEST_F(SawMillTest, AWoodBarWithoutHeightNeverCompletes) {
+    gMiniGameIni.Sawmill.SetComplete = 100;
+    OMiniGameBG* bar = FindBG(*world, world->indicators, OSawMillWorld::OBJECT_WOOD_BAR);
+    ASSERT_NE(bar, nullptr);
+    OSprite& picture = bar->proto->picture;
+    const float bottom = picture.rect.y2;
+    picture.rect.y2 = picture.rect.y1;
+    bar->CutTop = 0;
+    Played();
+    for (int pair = 0; pair < 3; pair++)
+        world->AddResource(4, true);
+    Refresh(1);
+    picture.rect.y2 = bottom;
+    EXPECT_FALSE(world->SetCompletePending);
+    EXPECT_EQ(gProfile.Resources.Wood, 12) << "only what was matched";
+    EXPECT_TRUE(Played().empty());
+}
