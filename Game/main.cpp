@@ -5,6 +5,7 @@
 #include "OEntityProtoRegistry.h"
 #include "OLoading.h"
 #include "OMainWindow.h"
+#include "OPalaces.h"
 #include "OSplash.h"
 
 int main() {
@@ -16,6 +17,7 @@ int main() {
             delete gEntityProtoRegistry;
             gEntityProtoRegistry = nullptr;
         },
+        []() -> OGismo* { return new OPalaces; },
     };
     return Game();
 }
