@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, then builds and runs every test:
-#   1. the unit and integration tests;
+# Installs what is missing, checks the format of every source, then builds and runs every test:
+#   1. the unit and integration tests, in a Release build with GCC;
 #   2. the same tests under AddressSanitizer and UndefinedBehaviorSanitizer, in a clang build
 #      that also makes the fuzz targets;
 #   3. every file parser's fuzz target (libFuzzer) for a short, fixed time, several at once.
@@ -15,14 +15,18 @@ export SDL_AUDIODRIVER=dummy
 JOBS=$(nproc)
 FUZZ_SECONDS=${FUZZ_SECONDS:-20}
 
+echo "== format (clang-format-14, the root .clang-format)"
+git ls-files -z -- '*.cpp' '*.h' | xargs -0 clang-format-14 --dry-run -Werror
+
+# Warnings are errors here (VELMARRA_WERROR), never in a player's build.
 echo "== tests"
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DVELMARRA_WERROR=ON >/dev/null
 cmake --build build -j"$JOBS"
 ctest --test-dir build --output-on-failure -j"$JOBS"
 
 echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer (clang, with the fuzz targets)"
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS="-O1" \
-  -DVELMARRA_FUZZ=ON >/dev/null
+  -DVELMARRA_FUZZ=ON -DVELMARRA_WERROR=ON >/dev/null
 cmake --build build-fuzz -j"$JOBS"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-fuzz --output-on-failure -j"$JOBS"
@@ -31,13 +35,15 @@ echo "== fuzz targets (${FUZZ_SECONDS} s each, ${JOBS} at a time)"
 rm -rf fuzz-out/results
 mkdir -p fuzz-out/results
 fuzz_one() {
-  local fuzzer=$1 name corpus seeds
+  local fuzzer=$1 name corpus seeds dict=()
   name=$(basename "$fuzzer")
   corpus="fuzz-out/${name#fuzz_}"
   seeds="tests/fuzz/corpus/${name#fuzz_}"
   mkdir -p "$corpus"
   [ -d "$seeds" ] && cp -n "$seeds"/* "$corpus"/ 2>/dev/null || true
-  if "$fuzzer" -max_total_time="$FUZZ_SECONDS" -timeout=10 -rss_limit_mb=2048 \
+  # A parser's dictionary, when it has one: tests/fuzz/<parser>.dict.
+  [ -f "tests/fuzz/${name#fuzz_}.dict" ] && dict=(-dict="tests/fuzz/${name#fuzz_}.dict")
+  if "$fuzzer" -max_total_time="$FUZZ_SECONDS" -timeout=10 -rss_limit_mb=2048 "${dict[@]}" \
        -print_final_stats=0 -artifact_prefix="fuzz-out/$name-" "$corpus" >"fuzz-out/$name.log" 2>&1; then
     touch "fuzz-out/results/$name.passed"
   else

@@ -1,14 +1,17 @@
 // Velmarra: the program's entry. The main window lives in the framework; the screens it switches
-// between live above it, so they are handed to it here.
+// between live above it, so they are handed to it here, as are the prototype classes of the
+// layers above the registry.
 
 #include "Game.h"
 #include "OEntityProtoRegistry.h"
 #include "OLoading.h"
 #include "OMainWindow.h"
+#include "OMiniGameProto.h"
 #include "OPalaces.h"
 #include "OSplash.h"
 
 int main() {
+    RegisterMiniGameProtoClasses();
     OMainWindow::Screens = sScreenHooks{
         []() -> OGismo* { return new OSplash; },
         []() -> OGismo* { return new OLoading; },

@@ -6,14 +6,12 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
-#include <vector>
 
 bool KAtomicFile::write(const std::string& path, const std::string& contents) {
-    std::string pattern = path + ".XXXXXX";
-    std::vector<char> tmp(pattern.begin(), pattern.end());
-    tmp.push_back('\0');
-    int fd = mkstemp(tmp.data());
+    // One fixed temporary name per file: a write cut short (the game killed before the rename)
+    // leaves one temporary, which the next write of the file truncates and reuses.
+    const std::string tmp = path + ".tmp";
+    int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0)
         return false;
     fchmod(fd, 0644);
@@ -36,9 +34,9 @@ bool KAtomicFile::write(const std::string& path, const std::string& contents) {
         ok = false;
     if (close(fd) != 0)
         ok = false;
-    if (ok && rename(tmp.data(), path.c_str()) != 0)
+    if (ok && rename(tmp.c_str(), path.c_str()) != 0)
         ok = false;
     if (!ok)
-        unlink(tmp.data());
+        unlink(tmp.c_str());
     return ok;
 }

@@ -14,7 +14,7 @@ enum EEventType : uint32_t {
 };
 
 // The engine's key index of polled keys and key events. K_VK_ERROR stands for a key that the
-// table (KInput.h) lacks.
+// key table (KKeyboardLayout.h, beside the platform) lacks.
 enum EKeyboardLayout : uint32_t {
     K_VK_LEFT = 0,
     K_VK_UP,
@@ -116,13 +116,13 @@ enum EKeyboardLayout : uint32_t {
 // for every event; the key fields only for key events, mouseButton only for button events and
 // wheelDelta only for wheel events.
 struct KEvent {
-    uint32_t type = 0;         // EEventType
-    int32_t mouseX = 0;        // window-local game pixels
+    uint32_t type = 0;  // EEventType
+    int32_t mouseX = 0; // window-local game pixels
     int32_t mouseY = 0;
-    uint32_t mouseButton = 0;  // 1 left, 2 right, higher for further buttons
+    uint32_t mouseButton = 0; // 1 left, 2 right, higher for further buttons
     int16_t wheelDelta = 0;
-    uint8_t charCode = 0;      // one byte of the game's character set
-    uint32_t keyCode = 0;      // platform key code (SDL scancode)
+    uint8_t charCode = 0; // one byte of the game's character set
+    uint32_t keyCode = 0; // the platform's key code
     void* nativeEvent = nullptr;
-    uint32_t engineKey = 0;    // EKeyboardLayout index, 93 when the table lacks the key
+    uint32_t engineKey = 0; // EKeyboardLayout index, 93 when the table lacks the key
 };

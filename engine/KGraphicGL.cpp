@@ -3,10 +3,10 @@
 #include "KGLCaps.h"
 #include "KMiscTools.h"
 #include "KPictureDecoder.h"
+#include "KPlatform.h"
 #include "ZADA.h"
 
 #include <GL/gl.h>
-#include <SDL.h>
 
 #include <algorithm>
 #include <cmath>
@@ -138,7 +138,7 @@ void KGraphicGL::freeAll() {
 // At exit the pictures outlive the window, and then forgetting the names is all that is left
 // to do.
 bool KGraphicGL::haveContext() {
-    return SDL_GL_GetCurrentContext() != nullptr;
+    return KPlatform::current().glContextCurrent();
 }
 
 void KGraphicGL::forgetBoundTexture() {

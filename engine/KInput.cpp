@@ -1,113 +1,15 @@
 #include "KInput.h"
 
 #include "KGraphic.h"
+#include "KKeyboardLayout.h"
 #include "KMiscTools.h"
+#include "KPlatform.h"
 #include "ZADA.h"
-
-#include <SDL_scancode.h>
-
 
 #include <algorithm>
 #include <array>
 #include <bitset>
 #include <vector>
-
-const KKeyboardLayoutRow KeyboardLayout[94] = {
-    {K_VK_LEFT, SDL_SCANCODE_LEFT},
-    {K_VK_UP, SDL_SCANCODE_UP},
-    {K_VK_DOWN, SDL_SCANCODE_DOWN},
-    {K_VK_RIGHT, SDL_SCANCODE_RIGHT},
-    {K_VK_SPACE, SDL_SCANCODE_SPACE},
-    {K_VK_SHIFT, SDL_SCANCODE_LSHIFT},
-    {K_VK_R_SHIFT, SDL_SCANCODE_RSHIFT},
-    {K_VK_RETURN, SDL_SCANCODE_RETURN},
-    {K_VK_R_CONTROL, SDL_SCANCODE_RCTRL},
-    {K_VK_CONTROL, SDL_SCANCODE_LCTRL},
-    {K_VK_F1, SDL_SCANCODE_F1},
-    {K_VK_F2, SDL_SCANCODE_F2},
-    {K_VK_F3, SDL_SCANCODE_F3},
-    {K_VK_F4, SDL_SCANCODE_F4},
-    {K_VK_F5, SDL_SCANCODE_F5},
-    {K_VK_F6, SDL_SCANCODE_F6},
-    {K_VK_F7, SDL_SCANCODE_F7},
-    {K_VK_F8, SDL_SCANCODE_F8},
-    {K_VK_F9, SDL_SCANCODE_F9},
-    {K_VK_F10, SDL_SCANCODE_F10},
-    {K_VK_F11, SDL_SCANCODE_F11},
-    {K_VK_F12, SDL_SCANCODE_F12},
-    {K_VK_BACK, SDL_SCANCODE_BACKSPACE},
-    {K_VK_TAB, SDL_SCANCODE_TAB},
-    {K_VK_ESCAPE, SDL_SCANCODE_ESCAPE},
-    {K_VK_A, SDL_SCANCODE_A},
-    {K_VK_B, SDL_SCANCODE_B},
-    {K_VK_C, SDL_SCANCODE_C},
-    {K_VK_D, SDL_SCANCODE_D},
-    {K_VK_E, SDL_SCANCODE_E},
-    {K_VK_F, SDL_SCANCODE_F},
-    {K_VK_G, SDL_SCANCODE_G},
-    {K_VK_H, SDL_SCANCODE_H},
-    {K_VK_I, SDL_SCANCODE_I},
-    {K_VK_J, SDL_SCANCODE_J},
-    {K_VK_K, SDL_SCANCODE_K},
-    {K_VK_L, SDL_SCANCODE_L},
-    {K_VK_M, SDL_SCANCODE_M},
-    {K_VK_N, SDL_SCANCODE_N},
-    {K_VK_O, SDL_SCANCODE_O},
-    {K_VK_P, SDL_SCANCODE_P},
-    {K_VK_Q, SDL_SCANCODE_Q},
-    {K_VK_R, SDL_SCANCODE_R},
-    {K_VK_S, SDL_SCANCODE_S},
-    {K_VK_T, SDL_SCANCODE_T},
-    {K_VK_U, SDL_SCANCODE_U},
-    {K_VK_V, SDL_SCANCODE_V},
-    {K_VK_W, SDL_SCANCODE_W},
-    {K_VK_X, SDL_SCANCODE_X},
-    {K_VK_Y, SDL_SCANCODE_Y},
-    {K_VK_Z, SDL_SCANCODE_Z},
-    {K_VK_0, SDL_SCANCODE_0},
-    {K_VK_1, SDL_SCANCODE_1},
-    {K_VK_2, SDL_SCANCODE_2},
-    {K_VK_3, SDL_SCANCODE_3},
-    {K_VK_4, SDL_SCANCODE_4},
-    {K_VK_5, SDL_SCANCODE_5},
-    {K_VK_6, SDL_SCANCODE_6},
-    {K_VK_7, SDL_SCANCODE_7},
-    {K_VK_8, SDL_SCANCODE_8},
-    {K_VK_9, SDL_SCANCODE_9},
-    {K_VK_NUM0, SDL_SCANCODE_KP_0},
-    {K_VK_NUM1, SDL_SCANCODE_KP_1},
-    {K_VK_NUM2, SDL_SCANCODE_KP_2},
-    {K_VK_NUM3, SDL_SCANCODE_KP_3},
-    {K_VK_NUM4, SDL_SCANCODE_KP_4},
-    {K_VK_NUM5, SDL_SCANCODE_KP_5},
-    {K_VK_NUM6, SDL_SCANCODE_KP_6},
-    {K_VK_NUM7, SDL_SCANCODE_KP_7},
-    {K_VK_NUM8, SDL_SCANCODE_KP_8},
-    {K_VK_NUM9, SDL_SCANCODE_KP_9},
-    {K_VK_MULTIPLY, SDL_SCANCODE_KP_MULTIPLY},
-    {K_VK_ADD, SDL_SCANCODE_KP_PLUS},
-    {K_VK_SUBTRACT, SDL_SCANCODE_KP_MINUS},
-    {K_VK_DECIMAL, SDL_SCANCODE_KP_PERIOD},
-    {K_VK_DIVIDE, SDL_SCANCODE_KP_DIVIDE},
-    {K_VK_CLEAR, SDL_SCANCODE_NUMLOCKCLEAR}, // the Clear key sits where Num Lock is
-    {K_VK_COMMAND, SDL_SCANCODE_LGUI},
-    {K_VK_OPTION, SDL_SCANCODE_LALT},
-    {K_VK_R_OPTION, SDL_SCANCODE_RALT},
-    {K_VK_CAPS, SDL_SCANCODE_CAPSLOCK},
-    {K_VK_F14, SDL_SCANCODE_F14},
-    {K_VK_SEMICOLON, SDL_SCANCODE_SEMICOLON},
-    {K_VK_EQUALS, SDL_SCANCODE_EQUALS},
-    {K_VK_COMMA, SDL_SCANCODE_COMMA},
-    {K_VK_MINUS, SDL_SCANCODE_MINUS},
-    {K_VK_PERIOD, SDL_SCANCODE_PERIOD},
-    {K_VK_SLASH, SDL_SCANCODE_SLASH},
-    {K_VK_GRAVE, SDL_SCANCODE_GRAVE},
-    {K_VK_LBRACKET, SDL_SCANCODE_LEFTBRACKET},
-    {K_VK_BACKSLASH, SDL_SCANCODE_BACKSLASH},
-    {K_VK_RBRACKET, SDL_SCANCODE_RIGHTBRACKET},
-    {K_VK_APOSTROPHE, SDL_SCANCODE_APOSTROPHE},
-    {K_VK_ERROR, 255},
-};
 
 namespace {
 constexpr std::array<uint32_t, 2 + 16 * 16> arrowPattern() {
@@ -237,6 +139,17 @@ void KInput::hidePointer() {
         KPlatform::current().showCursor(false);
 }
 
+void KInput::followPointerOverGameArea(bool inside) {
+    if (_cursorVisibility)
+        return;
+    if (inside) {
+        hidePointer();
+    } else {
+        showPointer();
+        _cursorVisibility = false;
+    }
+}
+
 void KInput::mousePointerTo(long x, long y) {
     gMouseX = clamp16(x);
     gMouseY = clamp16(y);
@@ -303,16 +216,22 @@ void KInput::setGameArea(int gameWidth, int gameHeight, int left, int top, int w
     gArea = {gameWidth, gameHeight, left, top, width, height};
 }
 
-void KInput::trackEvent(const KPlatformEvent& event) {
+void KInput::trackEvent(const KPlatformEvent& event, bool dispatched) {
     switch (event.kind) {
     case KPlatformEventKind::MouseDown:
     case KPlatformEventKind::MouseUp:
         if (event.button == 1)
             gLeftButton = event.kind == KPlatformEventKind::MouseDown;
+        if (event.button == 2 && dispatched)
+            _rbuttonstate = event.kind == KPlatformEventKind::MouseDown;
         [[fallthrough]];
     case KPlatformEventKind::MouseMove:
         gMouseX = clamp16(toGame(event.x, gArea.left, gArea.width, gArea.gameWidth));
         gMouseY = clamp16(toGame(event.y, gArea.top, gArea.height, gArea.gameHeight));
+        break;
+    case KPlatformEventKind::MouseWheel:
+        if (dispatched)
+            setLastWheelValue(event.wheel);
         break;
     case KPlatformEventKind::KeyDown:
     case KPlatformEventKind::KeyUp:

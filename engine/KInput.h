@@ -2,22 +2,16 @@
 // Input read when needed: keys, the mouse and the wheel; the system pointer's visibility and
 // warping; the software pointer that the window can draw over each frame.
 //
-// Key, mouse and button states are built from the events the window takes from the
-// platform (trackEvent), so they follow injected events and work without a display.
+// Key, mouse, button, wheel and pointer states are built from the events the window takes from
+// the platform (trackEvent), so they follow injected events and work without a display. KInput
+// is their only writer: the window and the game read them through the operations below.
 
 #include "KEvent.h"
-#include "KPlatform.h"
 
 #include <array>
 #include <cstdint>
 
-// One row of the key table: the engine's key index and the platform's key code (SDL scancode).
-struct KKeyboardLayoutRow {
-    uint32_t engineKey;
-    uint32_t keyCode;
-};
-// The key table in index order; its last row, (K_VK_ERROR, 255), ends it.
-extern const KKeyboardLayoutRow KeyboardLayout[94];
+struct KPlatformEvent;
 
 class KInput {
 public:
@@ -35,11 +29,15 @@ public:
     static bool getRightButtonState();
     // The movement of the last wheel event not yet read; reading clears it.
     static long getWheelValue();
-    static void setLastWheelValue(short value);
 
     // The system pointer: one hide is undone by one show, however often either is called.
     static void showPointer();
     static void hidePointer();
+    // Whether the game wants the system pointer shown (its last showPointer or hidePointer).
+    static bool getCursorVisibility() { return _cursorVisibility; }
+    // A pointer that the game hid is hidden over the game area and shown outside it; the
+    // game's wish stays as it was. The window calls this once a frame.
+    static void followPointerOverGameArea(bool inside);
     // Moves the system pointer to a point of the game area.
     static void mousePointerTo(long x, long y);
     static void clipPointer(bool) {}
@@ -76,10 +74,18 @@ public:
     // mapped through it both ways.
     static void setGameArea(int gameWidth, int gameHeight, int left, int top, int width,
                             int height);
-    // Follows the pointer, the left button and the keys through one event.
-    static void trackEvent(const KPlatformEvent& event);
+    // Follows the pointer, the left button and the keys through every event the window takes;
+    // the right button and the wheel only through the events it dispatches (those its raw
+    // filter lets through).
+    static void trackEvent(const KPlatformEvent& event, bool dispatched);
     // Forgets keys, buttons, wheel and the game area (the window that fed them is gone).
     static void resetState();
+
+    // A 16 x 16 arrow with its tip at the top-left pixel: white outline, black inside.
+    static const std::array<uint32_t, 2 + 16 * 16> _mousePattern;
+
+private:
+    static void setLastWheelValue(short value);
 
     static int _cursorVis;         // hide depth: 0 shown, -1 hidden
     static bool _cursorVisibility; // whether the game wants the system pointer shown
@@ -88,6 +94,4 @@ public:
     static int16_t _lastWheelValue;
     static bool joystick[2];
     static const uint32_t* _mousePointerBuffer;
-    // A 16 x 16 arrow with its tip at the top-left pixel: white outline, black inside.
-    static const std::array<uint32_t, 2 + 16 * 16> _mousePattern;
 };

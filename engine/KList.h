@@ -8,7 +8,7 @@
 #include <cstdint>
 
 template <class T> class KList {
-  public:
+public:
     KList() { _head._next = _head._prev = &_head; }
     // Unlinks every element (none is deleted) and leaves the head unlinked.
     ~KList() {
@@ -44,7 +44,7 @@ template <class T> class KList {
     T* getNext(const T* e) const { return element(static_cast<const KObjectListable*>(e)->_next); }
     uint32_t getCount() const { return _count; }
 
-  private:
+private:
     T* element(KObjectListable* link) const {
         return link == &_head ? nullptr : static_cast<T*>(link);
     }

@@ -4,8 +4,10 @@
 
 #include <strings.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <ctime>
 #include <vector>
@@ -28,7 +30,9 @@ void kmProcessEvents() {
         gEventPump();
 }
 
-void kmSetEventPump(void (*pump)()) { gEventPump = pump; }
+void kmSetEventPump(void (*pump)()) {
+    gEventPump = pump;
+}
 
 void KMiscTools::initMiscTools() {
     if (!currentFilePath.empty())
@@ -57,11 +61,17 @@ std::string KMiscTools::makeFilePath(const char* relativePath) {
     return result;
 }
 
-void KMiscTools::setFileSource(bool inPackage) { _inPackage = inPackage; }
+void KMiscTools::setFileSource(bool inPackage) {
+    _inPackage = inPackage;
+}
 
-std::string KMiscTools::getPreferencesFolder() { return KPlatform::current().preferencesFolder(); }
+std::string KMiscTools::getPreferencesFolder() {
+    return KPlatform::current().preferencesFolder();
+}
 
-std::string KMiscTools::getUserFolder() { return KPlatform::current().homeFolder(); }
+std::string KMiscTools::getUserFolder() {
+    return KPlatform::current().homeFolder();
+}
 
 uint32_t KMiscTools::getMilliseconds() {
     return uint32_t(KPlatform::current().microseconds() / 1000u);
@@ -110,6 +120,29 @@ size_t KMiscTools::cleanPath(char* path) {
 void KMiscTools::createDirectory(const char* path) {
     if (path && *path)
         mkdir(path, 0775);
+}
+
+KPathKind KMiscTools::pathKind(const char* path, uint64_t* size) {
+    if (!path || !*path)
+        return KPathKind::Nothing;
+    struct stat st {};
+    if (stat(path, &st) != 0) // a path that cannot be looked at may still hold something
+        return errno == ENOENT || errno == ENOTDIR ? KPathKind::Nothing : KPathKind::Other;
+    if (S_ISDIR(st.st_mode))
+        return KPathKind::Folder;
+    if (!S_ISREG(st.st_mode))
+        return KPathKind::Other;
+    if (size)
+        *size = uint64_t(st.st_size);
+    return KPathKind::File;
+}
+
+bool KMiscTools::deleteFile(const char* path) {
+    return path && *path && unlink(path) == 0;
+}
+
+bool KMiscTools::deleteDirectory(const char* path) {
+    return path && *path && rmdir(path) == 0;
 }
 
 void KMiscTools::enumerateFolder(const char* folder, bool (*callback)(char* name, bool isFolder)) {

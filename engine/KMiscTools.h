@@ -23,6 +23,14 @@ void kmProcessEvents();
 // The window layer installs the function that pumps one event; null means there is nothing to pump.
 void kmSetEventPump(void (*pump)());
 
+// What stands at a path (see KMiscTools::pathKind).
+enum class KPathKind {
+    Nothing, // no file or folder of that name
+    File,    // a regular file, whether it can be read or not
+    Folder,
+    Other, // a pipe, a device, or what cannot be looked at
+};
+
 class KMiscTools {
 public:
     // Stores the executable's path and folder; later calls do nothing.
@@ -37,7 +45,8 @@ public:
     // Kept for callers; the data always lies beside the executable on this platform.
     static void setFileSource(bool inPackage);
 
-    // The user's preferences folder ($XDG_CONFIG_HOME, else ~/.config), no trailing '/'; empty on failure.
+    // The user's preferences folder ($XDG_CONFIG_HOME, else ~/.config), no trailing '/'; empty on
+    // failure.
     static std::string getPreferencesFolder();
     // The user's home folder; empty on failure.
     static std::string getUserFolder();
@@ -56,6 +65,12 @@ public:
     // Turns every '\' and ':' into '/'; returns the length.
     static size_t cleanPath(char* path);
     static void createDirectory(const char* path);
+    // What stands at path (the path as given, without the case-insensitive fallback), and a
+    // file's size in bytes.
+    static KPathKind pathKind(const char* path, uint64_t* size = nullptr);
+    // Removes a file, or a folder that is empty; false when nothing was removed.
+    static bool deleteFile(const char* path);
+    static bool deleteDirectory(const char* path);
     // Calls callback(name, isFolder) for each entry of folder until it returns false.
     // A folder string ending in "*.*" lists the folder itself.
     static void enumerateFolder(const char* folder, bool (*callback)(char* name, bool isFolder));

@@ -2,6 +2,6 @@
 // The root of the engine's object tree: no data, only a virtual destructor.
 
 class KObjectBase {
-  public:
+public:
     virtual ~KObjectBase() = default;
 };

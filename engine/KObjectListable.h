@@ -6,7 +6,7 @@
 template <class T> class KList;
 
 class KObjectListable : public KObjectBase {
-  public:
+public:
     KObjectListable() = default;
     // Links are never copied: a copy starts in no list, and an object that is assigned to
     // stays wherever it was (clearing its links would cut its list apart).
@@ -16,7 +16,7 @@ class KObjectListable : public KObjectBase {
     // True while the object is in a list.
     bool isLinked() const { return _next != nullptr; }
 
-  private:
+private:
     template <class T> friend class KList;
 
     KObjectListable* _next = nullptr;

@@ -1,6 +1,7 @@
 #include "KPictureDecoder.h"
 
 #include "KResource.h"
+#include "ZADA.h"
 
 #include <png.h>
 
@@ -16,18 +17,6 @@
 #include <new>
 
 namespace {
-
-bool allocate(KDecodedPicture& out, long width, long height) {
-    try {
-        out.pixels.assign(size_t(width) * size_t(height) * 4, 0);
-    } catch (const std::bad_alloc&) {
-        out.pixels.clear();
-        return false;
-    }
-    out.width = int(width);
-    out.height = int(height);
-    return true;
-}
 
 // --- JPEG ---------------------------------------------------------------------------------
 
@@ -75,7 +64,7 @@ bool decodeJpegInto(const unsigned char* data, size_t size, KDecodedPicture& out
     jpeg_read_header(&cinfo, TRUE);
     cinfo.out_color_space = JCS_EXT_RGBA;
     if (!KPictureDecoder::sizeAllowed(long(cinfo.image_width), long(cinfo.image_height)) ||
-        !allocate(out, long(cinfo.image_width), long(cinfo.image_height))) {
+        !KPictureDecoder::allocate(out, long(cinfo.image_width), long(cinfo.image_height))) {
         jpeg_destroy_decompress(&cinfo);
         return false;
     }
@@ -107,41 +96,6 @@ bool pngReachesEnd(const unsigned char* data, size_t size) {
     return false;
 }
 
-// --- TGA ----------------------------------------------------------------------------------
-
-unsigned readU16(const unsigned char* p) {
-    return unsigned(p[0]) | unsigned(p[1]) << 8;
-}
-
-enum : unsigned { kTgaMapped = 1, kTgaTrueColour = 2, kTgaGrey = 3 };
-
-// One stored TGA colour of 15, 16, 24 or 32 bits (blue, green, red order) as red, green, blue,
-// alpha. A 16-bit colour's top bit is its alpha when the header counts alpha bits; false for
-// other widths.
-bool tgaColour(const unsigned char* p, unsigned bits, bool alphaBits, unsigned char* px) {
-    switch (bits) {
-    case 15:
-    case 16: {
-        const unsigned v = readU16(p);
-        const unsigned r = (v >> 10) & 31, g = (v >> 5) & 31, b = v & 31;
-        px[0] = static_cast<unsigned char>(r << 3 | r >> 2);
-        px[1] = static_cast<unsigned char>(g << 3 | g >> 2);
-        px[2] = static_cast<unsigned char>(b << 3 | b >> 2);
-        px[3] = bits == 16 && alphaBits && !(v & 0x8000) ? 0 : 255;
-        return true;
-    }
-    case 24:
-    case 32:
-        px[0] = p[2];
-        px[1] = p[1];
-        px[2] = p[0];
-        px[3] = bits == 32 ? p[3] : 255;
-        return true;
-    default:
-        return false;
-    }
-}
-
 bool startsWith(const unsigned char* data, size_t size, const char* magic, size_t len) {
     return size >= len && memcmp(data, magic, len) == 0;
 }
@@ -151,6 +105,18 @@ bool startsWith(const unsigned char* data, size_t size, const char* magic, size_
 bool KPictureDecoder::sizeAllowed(long width, long height) {
     return width >= 1 && height >= 1 && width <= kMaxSide && height <= kMaxSide &&
            width * height <= kMaxPixels;
+}
+
+bool KPictureDecoder::allocate(KDecodedPicture& out, long width, long height) {
+    try {
+        out.pixels.assign(size_t(width) * size_t(height) * 4, 0);
+    } catch (const std::bad_alloc&) {
+        out.pixels.clear();
+        return false;
+    }
+    out.width = int(width);
+    out.height = int(height);
+    return true;
 }
 
 bool KPictureDecoder::decodePNG(const unsigned char* data, size_t size, KDecodedPicture& out) {
@@ -163,7 +129,7 @@ bool KPictureDecoder::decodePNG(const unsigned char* data, size_t size, KDecoded
         return false;
     image.format = PNG_FORMAT_RGBA;
     if (!sizeAllowed(long(image.width), long(image.height)) ||
-        !allocate(out, long(image.width), long(image.height))) {
+        !KPictureDecoder::allocate(out, long(image.width), long(image.height))) {
         png_image_free(&image);
         out = {};
         return false;
@@ -180,124 +146,6 @@ bool KPictureDecoder::decodeJPEG(const unsigned char* data, size_t size, KDecode
     if (!decodeJpegInto(data, size, out)) {
         out = {};
         return false;
-    }
-    return true;
-}
-
-bool KPictureDecoder::decodeTGA(const unsigned char* data, size_t size, KDecodedPicture& out) {
-    out = {};
-    constexpr size_t kHeader = 18;
-    if (size < kHeader)
-        return false;
-    const unsigned idLength = data[0];
-    const unsigned colorMapType = data[1];
-    const unsigned type = data[2];
-    const unsigned kind = type & 7;
-    const bool runLength = type & 8;
-    const unsigned mapFirst = readU16(data + 3);
-    const unsigned mapLength = readU16(data + 5);
-    const unsigned mapBits = data[7];
-    const size_t mapEntryBytes = (mapBits + 7u) / 8u;
-    const long width = readU16(data + 12);
-    const long height = readU16(data + 14);
-    const unsigned bits = data[16];
-    const unsigned descriptor = data[17];
-    const bool alphaBits = (descriptor & 15) != 0;
-    const bool depthKnown = kind == kTgaMapped ? (bits == 8 || bits == 16) && colorMapType == 1
-                            : kind == kTgaTrueColour
-                                ? bits == 15 || bits == 16 || bits == 24 || bits == 32
-                            : kind == kTgaGrey ? bits == 8 || bits == 16
-                                               : false;
-    if ((type & ~15u) || colorMapType > 1 || !depthKnown || !sizeAllowed(width, height))
-        return false;
-
-    size_t pos = kHeader + idLength;
-    const size_t mapBytes = colorMapType == 1 ? mapLength * mapEntryBytes : 0;
-    if (pos > size || size - pos < mapBytes)
-        return false;
-    // A mapped picture reads its colour map; the others skip it.
-    std::vector<unsigned char> palette;
-    if (kind == kTgaMapped) {
-        palette.resize(size_t(mapLength) * 4);
-        for (size_t i = 0; i < mapLength; ++i)
-            if (!tgaColour(data + pos + i * mapEntryBytes, mapBits, alphaBits, &palette[i * 4]))
-                return false;
-    }
-    pos += mapBytes;
-
-    const size_t bytes = (bits + 7) / 8;
-    const size_t count = size_t(width) * size_t(height);
-    // Raw pixels need all their bytes; a run-length packet covers at most 128 pixels with
-    // 1 + bytes bytes, which bounds a cut file before anything is allocated.
-    const size_t needed = runLength ? (count + 127) / 128 * (1 + bytes) : count * bytes;
-    if (size - pos < needed)
-        return false;
-    if (!allocate(out, width, height))
-        return false;
-
-    auto pixel = [&](const unsigned char* src, unsigned char* px) {
-        if (kind == kTgaTrueColour)
-            return tgaColour(src, bits, alphaBits, px);
-        if (kind == kTgaGrey) {
-            px[0] = px[1] = px[2] = src[0];
-            px[3] = bits == 16 ? src[1] : 255;
-            return true;
-        }
-        const unsigned index = (bits == 16 ? readU16(src) : src[0]) - mapFirst;
-        if (index >= mapLength)
-            return false;
-        memcpy(px, &palette[size_t(index) * 4], 4);
-        return true;
-    };
-
-    const bool topOrigin = descriptor & 0x20;
-    const bool rightToLeft = descriptor & 0x10;
-    size_t packetLeft = 0;
-    bool repeat = false;
-    const unsigned char* repeated = nullptr;
-    for (long row = 0; row < height; ++row) {
-        unsigned char* line =
-            out.pixels.data() + size_t(topOrigin ? row : height - 1 - row) * size_t(width) * 4;
-        for (long col = 0; col < width; ++col) {
-            const unsigned char* src;
-            if (runLength) {
-                if (packetLeft == 0) {
-                    if (pos >= size) {
-                        out = {};
-                        return false;
-                    }
-                    unsigned char head = data[pos++];
-                    packetLeft = (head & 0x7Fu) + 1;
-                    repeat = head & 0x80;
-                    if (repeat) {
-                        if (size - pos < bytes) {
-                            out = {};
-                            return false;
-                        }
-                        repeated = data + pos;
-                        pos += bytes;
-                    }
-                }
-                --packetLeft;
-                if (repeat) {
-                    src = repeated;
-                } else {
-                    if (size - pos < bytes) {
-                        out = {};
-                        return false;
-                    }
-                    src = data + pos;
-                    pos += bytes;
-                }
-            } else {
-                src = data + pos;
-                pos += bytes;
-            }
-            if (!pixel(src, line + size_t(rightToLeft ? width - 1 - col : col) * 4)) {
-                out = {};
-                return false;
-            }
-        }
     }
     return true;
 }
@@ -322,13 +170,17 @@ bool KPictureDecoder::loadFile(const char* path, const KColorKey& key, KDecodedP
     if (!path)
         return false;
     std::vector<unsigned char> bytes;
-    if (KResource::readWholeFile(path, bytes) != 0 || bytes.empty())
+    if (KResource::readWholeFile(path, bytes) != 0 || bytes.empty()) {
+        KResource::logReadFailure(path);
         return false;
+    }
     std::string lower(path);
     std::transform(lower.begin(), lower.end(), lower.begin(),
                    [](unsigned char c) { return char(std::tolower(c)); });
-    if (!decode(bytes.data(), bytes.size(), lower, out))
+    if (!decode(bytes.data(), bytes.size(), lower, out)) {
+        ZADA::logFileProblem(path, "damaged: no PNG, JPEG or TGA picture the game can read");
         return false;
+    }
     applyColorKey(out, key);
     return true;
 }

@@ -25,8 +25,8 @@ public:
     static constexpr long kMaxPixels = 4096L * 4096L;
 
     // Reads the file through the file reader (archives and the case-insensitive fallback
-    // included) and decodes it; the colour key makes matching pixels transparent. Nothing is
-    // reported for a missing or broken file.
+    // included) and decodes it; the colour key makes matching pixels transparent. A missing or
+    // damaged file is logged once.
     static bool loadFile(const char* path, const KColorKey& key, KDecodedPicture& out);
 
     // Chooses the decoder from the lower-cased path: ".jpg" anywhere gives JPEG, else ".tga"
@@ -44,4 +44,6 @@ public:
 
     // A size every decoder accepts: both sides from 1 to kMaxSide, at most kMaxPixels.
     static bool sizeAllowed(long width, long height);
+    // Sets out to width x height pixels, all zero; false (out empty) when memory is short.
+    static bool allocate(KDecodedPicture& out, long width, long height);
 };

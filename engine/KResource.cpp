@@ -1,8 +1,7 @@
 #include "KResource.h"
 
 #include "KMiscTools.h"
-#include "KResourceArchive.h"
-#include "KResourceQRX.h"
+#include "ZADA.h"
 
 #include <sys/stat.h>
 
@@ -208,21 +207,24 @@ bool KResource::isAllZero(const unsigned char* bytes, size_t n) {
     return true;
 }
 
-int KResource::addArchive(const char* path, long flags) {
-    auto* qrx = new KResourceQRX;
-    if (qrx->open(path, flags) == K_RES_OK) {
-        _lArchives.addToTail(qrx);
-        return K_RES_OK;
+void KResource::logReadFailure(const char* path) {
+    if (!path)
+        return;
+    uint64_t size = 0;
+    switch (KMiscTools::pathKind(KMiscTools::resolvePathCase(path).c_str(), &size)) {
+    case KPathKind::Nothing:
+        ZADA::logFileProblem(path, "missing");
+        break;
+    case KPathKind::File:
+        ZADA::logFileProblem(path, size == 0 ? "empty" : "cannot be read");
+        break;
+    case KPathKind::Folder:
+        ZADA::logFileProblem(path, "a folder, not a file");
+        break;
+    case KPathKind::Other:
+        ZADA::logFileProblem(path, "not a file that can be read");
+        break;
     }
-    delete qrx;
-
-    auto* tar = new KResourceArchive;
-    int code = path ? tar->openFile(path) : K_RES_BADARG;
-    if (code == K_RES_OK)
-        _lArchives.addToTail(tar);
-    else
-        delete tar;
-    return code;
 }
 
 void KResource::removeAllArchives() {

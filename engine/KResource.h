@@ -33,7 +33,7 @@ enum KResourceWhence : int {
 };
 
 class KResource : public KObjectListable {
-  public:
+public:
     KResource() = default;
     // As close; the list links are left to the list that holds the object.
     ~KResource() override;
@@ -60,6 +60,10 @@ class KResource : public KObjectListable {
     // An archive opens reader as its member called path; a plain reader holds no members.
     virtual int openResource(const char* path, KResource* reader);
 
+    // Logs once why the file at path could not be read: missing, empty, a folder or another
+    // thing than a file, or a file the game may not read.
+    static void logReadFailure(const char* path);
+
     // Registers an archive (a QRX archive, else a tar file) for every later open.
     static int addArchive(const char* path, long flags);
     // Unregisters and deletes every registered archive (at exit, and for tests).
@@ -70,7 +74,7 @@ class KResource : public KObjectListable {
     // (a read of zero bytes).
     static int readWholeFile(const char* path, std::vector<unsigned char>& out);
 
-  protected:
+protected:
     // Opens the file at path itself, never an archive member.
     int openFile(const char* path);
     // The length of the underlying file in bytes, 0 when it cannot be told.
@@ -92,7 +96,7 @@ class KResource : public KObjectListable {
                                 bool ignoreCase);
     static bool isAllZero(const unsigned char* bytes, size_t n);
 
-  private:
+private:
     FILE* _file = nullptr;
     bool _borrowed = false;
     KResourceMode _mode = K_RES_CLOSED;

@@ -6,7 +6,7 @@
 #include "KResource.h"
 
 class KResourceArchive : public KResource {
-  public:
+public:
     // Opens the member called path (backslashes count as slashes): K_RES_NOTFOUND at the
     // end-of-archive block, K_RES_READERROR when the archive ends early or a member runs
     // past its end.

@@ -42,13 +42,13 @@ struct KQRXFormat {
 };
 
 class KQRXRecord : public KObjectListable {
-  public:
+public:
     uint64_t offset = 0;                                // the member's data in the archive
     unsigned char header[KQRXFormat::kRecordSize] = {}; // descrambled
 };
 
 class KResourceQRX : public KResource {
-  public:
+public:
     ~KResourceQRX() override;
 
     // Opens the archive file and reads its record list. Bit 0 of flags keeps a missing
@@ -61,7 +61,7 @@ class KResourceQRX : public KResource {
 
     int getVersion() const { return _version; }
 
-  private:
+private:
     void clearRecords();
 
     int _version = 1;

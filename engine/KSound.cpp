@@ -3,6 +3,7 @@
 #include "KAtomicFile.h"
 #include "KMiscTools.h"
 #include "KResource.h"
+#include "ZADA.h"
 
 #include <dumb.h>
 
@@ -21,6 +22,9 @@ namespace {
 constexpr long kBaseFrequency = 22050;
 // Module rendering: 1024 stereo frames per buffer, one output frame per 44100th of a second.
 constexpr long kModuleFrames = 1024;
+// Why a sound file that was read is not loaded.
+constexpr const char* kUnplayable = "damaged or unplayable: no WAV or Ogg Vorbis sound of one or "
+                                    "two channels of 8 or 16 bits at 1000 to 192000 Hz";
 constexpr float kModuleDelta = 65536.0f / 44100.0f;
 
 DUH* loadAnyModule(const char* path) {
@@ -95,19 +99,25 @@ bool KSound::loadSample(const char* path, int volume, bool loop, short channels)
     }
     // Decoding happens unlocked: without channels nothing of this object reaches the mixer.
     std::vector<unsigned char> file;
-    if (!path || KResource::readWholeFile(path, file) != K_RES_OK)
+    if (!path || KResource::readWholeFile(path, file) != K_RES_OK) {
+        KResource::logReadFailure(path);
         return false;
+    }
     KWaveFormat format;
     std::vector<unsigned char> pcm;
     if (strstr(path, ".ogg")) {
-        if (!KSoundDecoder::decodeVorbis(file.data(), file.size(), format, pcm))
+        if (!KSoundDecoder::decodeVorbis(file.data(), file.size(), format, pcm)) {
+            ZADA::logFileProblem(path, kUnplayable);
             return false;
+        }
     } else {
         const unsigned char* data = nullptr;
         size_t bytes = 0;
         if (!KSoundDecoder::readWave(file.data(), file.size(), format, data, bytes) ||
-            !KSoundDecoder::isPlayable(format))
+            !KSoundDecoder::isPlayable(format)) {
+            ZADA::logFileProblem(path, kUnplayable);
             return false;
+        }
         pcm.assign(data, data + bytes);
     }
     KSoundLock lock;
@@ -186,9 +196,15 @@ bool KSound::loadStream(const char* path) {
         _kind = K_SOUND_STREAM;
     }
     std::vector<unsigned char> file;
-    if (!path || KResource::readWholeFile(path, file) != K_RES_OK)
+    if (!path || KResource::readWholeFile(path, file) != K_RES_OK) {
+        KResource::logReadFailure(path);
         return false;
-    return loadStreamBytes(std::move(file));
+    }
+    if (!loadStreamBytes(std::move(file))) {
+        ZADA::logFileProblem(path, kUnplayable);
+        return false;
+    }
+    return true;
 }
 
 bool KSound::loadStreamFromPtr(const char* data, unsigned long size) {
@@ -327,8 +343,13 @@ bool KSound::loadModule(const char* path) {
     if (!path)
         return false;
     DUH* module = loadAnyModule(path);
-    if (!module)
+    if (!module) {
+        if (KMiscTools::pathKind(KMiscTools::resolvePathCase(path).c_str()) == KPathKind::File)
+            ZADA::logFileProblem(path, "damaged: no IT, XM, S3M or MOD module the game can play");
+        else
+            KResource::logReadFailure(path);
         return false;
+    }
     DUH_SIGRENDERER* renderer = duh_start_sigrenderer(module, 0, 2, 0);
     if (!renderer) {
         unload_duh(module);

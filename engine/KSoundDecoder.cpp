@@ -135,7 +135,8 @@ bool KSoundDecoder::readWave(const unsigned char* data, size_t size, KWaveFormat
 
 bool KSoundDecoder::isPlayable(const KWaveFormat& format) {
     return (format.channels == 1 || format.channels == 2) &&
-           (format.bitsPerSample == 8 || format.bitsPerSample == 16) && format.samplesPerSec > 0;
+           (format.bitsPerSample == 8 || format.bitsPerSample == 16) &&
+           format.samplesPerSec >= kMinRate && format.samplesPerSec <= kMaxRate;
 }
 
 KWaveFormat KSoundDecoder::pcm16(int channels, long rate) {
@@ -154,7 +155,8 @@ bool KSoundDecoder::decodeVorbis(const unsigned char* data, size_t size, KWaveFo
     KOggStream stream;
     if (!stream.open(std::vector<unsigned char>(data, data + size)))
         return false;
-    if (stream.channels() < 1 || stream.channels() > 2 || stream.rate() < 1)
+    if (stream.channels() < 1 || stream.channels() > 2 || stream.rate() < long(kMinRate) ||
+        stream.rate() > long(kMaxRate))
         return false;
     // First pass: count the bytes.
     unsigned char scratch[kScratchBytes];

@@ -68,11 +68,18 @@ public:
 
     // Decodes a whole Ogg Vorbis file of one or two channels into 16-bit PCM: a first pass
     // counts the bytes, a second decodes at most that many. False when nothing decodes,
-    // the channel count is not 1 or 2, or the sound is longer than kMaxSampleBytes.
+    // the channel count is not 1 or 2, the rate is outside kMinRate to kMaxRate, or the sound
+    // is longer than kMaxSampleBytes.
     static bool decodeVorbis(const unsigned char* data, size_t size, KWaveFormat& format,
                              std::vector<unsigned char>& pcm);
 
-    // The format a sound channel can play: 1 or 2 channels of 8 or 16 bits at a rate above 0.
+    // The sample rates a sound may have: a header outside them is damaged (a rate of two
+    // billion would keep the mixer busy for nothing).
+    static constexpr uint32_t kMinRate = 1000;
+    static constexpr uint32_t kMaxRate = 192000;
+
+    // The format a sound channel can play: 1 or 2 channels of 8 or 16 bits at a rate from
+    // kMinRate to kMaxRate.
     static bool isPlayable(const KWaveFormat& format);
     // A 16-bit PCM format record for channels at rate.
     static KWaveFormat pcm16(int channels, long rate);

@@ -61,11 +61,13 @@ void KTrueText::closeFace() {
 void KTrueText::loadFontFile(const char* path) {
     closeFace();
     _atlas.reset();
-    if (!path || !_lpFreeTypeLib || _resource.open(path, K_RES_READ) != K_RES_OK)
+    if (!path || !_lpFreeTypeLib)
         return;
     int size = 0;
-    if (_resource.seek(K_RES_END, 0) != K_RES_OK || _resource.tell(size) != K_RES_OK || size <= 0) {
+    if (_resource.open(path, K_RES_READ) != K_RES_OK || _resource.seek(K_RES_END, 0) != K_RES_OK ||
+        _resource.tell(size) != K_RES_OK || size <= 0) {
         _resource.close();
+        KResource::logReadFailure(path);
         return;
     }
     _stream = FT_StreamRec{};
@@ -80,6 +82,7 @@ void KTrueText::loadFontFile(const char* path) {
     if (FT_Open_Face(_lpFreeTypeLib, &args, 0, &_face) != 0) {
         _face = nullptr;
         _resource.close();
+        ZADA::logFileProblem(path, "damaged: no font FreeType can read");
     }
 }
 

@@ -5,6 +5,7 @@
 #include "KInput.h"
 #include "KMiscTools.h"
 #include "KPictureFile.h"
+#include "KPlatform.h"
 #include "ZADA.h"
 
 #include <GL/gl.h>
@@ -332,14 +333,8 @@ void KWindowGL::flipBackBuffer(bool waitWhileInactive, bool resetView) {
     // A pointer that the game hid is hidden over the game area and shown outside it.
     long x = KInput::getMouseX();
     long y = KInput::getMouseY();
-    if (!KInput::_cursorVisibility) {
-        if (x >= 0 && y >= 0 && x <= _nScreenWidth && y <= _nScreenHeight) {
-            KInput::hidePointer();
-        } else {
-            KInput::showPointer();
-            KInput::_cursorVisibility = false;
-        }
-    }
+    KInput::followPointerOverGameArea(x >= 0 && y >= 0 && x <= _nScreenWidth &&
+                                      y <= _nScreenHeight);
     // Full screen keeps the pointer on the game's own pixels, off the bars beside them.
     if (_fullScreen) {
         long cx = std::clamp(x, 0L, long(_windowWidth) - 1);
@@ -356,33 +351,38 @@ void KWindowGL::flipBackBuffer(bool waitWhileInactive, bool resetView) {
     platform.swapBuffers();
     processEvents();
 
+    paceFrame(frameStart);
+    if (resetView)
+        setDefaultWorldView();
+    if (waitWhileInactive && !_fullScreen)
+        waitWhileInBackground();
+}
+
+void KWindowGL::paceFrame(uint32_t frameStart) {
     // Frames leave here at least one period apart; the wait keeps dispatching events. With
     // no event pending it sleeps in 1 ms slices while more than 2 ms remain and spins for the
     // rest.
-    if (_framePeriod) {
-        if (_hadFrame && frameStart - _lastFrame <= _framePeriod) {
-            for (;;) {
-                uint32_t elapsed = KMiscTools::getMilliseconds() - _lastFrame;
-                bool took = pumpEvent();
-                if (elapsed >= _framePeriod)
-                    break;
-                if (!took && _framePeriod - elapsed > 2)
-                    platform.sleepMicroseconds(1000);
-            }
+    if (!_framePeriod)
+        return;
+    if (_hadFrame && frameStart - _lastFrame <= _framePeriod) {
+        for (;;) {
+            uint32_t elapsed = KMiscTools::getMilliseconds() - _lastFrame;
+            bool took = pumpEvent();
+            if (elapsed >= _framePeriod)
+                break;
+            if (!took && _framePeriod - elapsed > 2)
+                KPlatform::current().sleepMicroseconds(1000);
         }
-        _lastFrame = KMiscTools::getMilliseconds();
-        _hadFrame = true;
     }
+    _lastFrame = KMiscTools::getMilliseconds();
+    _hadFrame = true;
+}
 
-    if (resetView)
-        setDefaultWorldView();
-
+void KWindowGL::waitWhileInBackground() {
     // A window in the background holds the game here until it is active again or quits.
-    if (waitWhileInactive && !_fullScreen) {
-        while (!hasFocus() && !_quit) {
-            platform.waitForEvent(kBackgroundWaitMs);
-            processEvents();
-        }
+    while (!hasFocus() && !_quit) {
+        KPlatform::current().waitForEvent(kBackgroundWaitMs);
+        processEvents();
     }
 }
 
@@ -400,8 +400,9 @@ bool KWindowGL::pumpEvent() {
     KPlatformEvent event;
     if (!KPlatform::current().pollEvent(event))
         return false;
-    KInput::trackEvent(event);
-    if (!_eventFilter || _eventFilter(event.native))
+    const bool dispatched = !_eventFilter || _eventFilter(event.native);
+    KInput::trackEvent(event, dispatched);
+    if (dispatched)
         handleEvent(event);
     return true;
 }
@@ -414,8 +415,6 @@ void KWindowGL::handleEvent(const KPlatformEvent& e) {
     switch (e.kind) {
     case KPlatformEventKind::MouseDown:
     case KPlatformEventKind::MouseUp:
-        if (e.button == 2)
-            KInput::_rbuttonstate = e.kind == KPlatformEventKind::MouseDown;
         if (_eventCallback) {
             k.type = e.kind == KPlatformEventKind::MouseDown ? EVENT_MOUSEDOWN : EVENT_MOUSEUP;
             k.mouseButton = e.button;
@@ -429,7 +428,6 @@ void KWindowGL::handleEvent(const KPlatformEvent& e) {
         }
         break;
     case KPlatformEventKind::MouseWheel:
-        KInput::setLastWheelValue(e.wheel);
         if (_eventCallback) {
             k.type = EVENT_MOUSEWHEEL;
             k.wheelDelta = e.wheel;

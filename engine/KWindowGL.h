@@ -6,10 +6,11 @@
 // stretched over the whole desktop otherwise. The mouse is mapped back to game pixels, so
 // the game sees the same coordinates as in a window.
 
-#include "KPlatform.h"
 #include "KWindow.h"
 
 #include <cstdint>
+
+struct KPlatformEvent;
 
 // What the widescreen rule decides for a desktop and a game size.
 struct KWidescreen {
@@ -87,6 +88,10 @@ private:
     void clearToBlack();
     void doGammaAdjustment();
     void detectCaps();
+    // The steps of flipBackBuffer after the swap: keeping frames one period apart (frameStart:
+    // the clock before the swap), and holding a window in the background until it is active.
+    void paceFrame(uint32_t frameStart);
+    void waitWhileInBackground();
     // processEvents; true when an event was taken.
     bool pumpEvent();
     // Turns one platform event into the game's callback.

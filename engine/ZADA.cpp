@@ -1,25 +1,27 @@
 #include "ZADA.h"
 
-#include "K3D.h"
-#include "KGraphicGL.h"
-#include "KGraphicHeadless.h"
-#include "KWindowGL.h"
-
 #include <sys/utsname.h>
 
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <set>
 #include <string>
 
 FILE* ZADA::_fLogFile = nullptr;
 bool ZADA::_bLogEnabled = false;
-bool ZADA::_headlessGraphics = false;
 
 namespace {
 // A line holds at most this many characters, its newline included.
 constexpr size_t kMaxLine = 1022;
+
+// The files already reported by logFileProblem. Never destroyed: files are still reported from
+// the destructors of objects of static lifetime.
+std::set<std::string>& reportedFiles() {
+    static auto* files = new std::set<std::string>;
+    return *files;
+}
 
 std::string platformName() {
     utsname u{};
@@ -28,10 +30,6 @@ std::string platformName() {
     return std::string(u.sysname) + " " + u.machine;
 }
 } // namespace
-
-KWindow* ZADA::createKWindow(Erenderer, bool depthBuffer) {
-    return new KWindowGL(depthBuffer);
-}
 
 void ZADA::enableLog(const char* path, const char* appName, const char* version) {
     if (_fLogFile || !path)
@@ -46,6 +44,7 @@ void ZADA::enableLog(const char* path, const char* appName, const char* version)
     }
     _fLogFile = f;
     _bLogEnabled = true;
+    reportedFiles().clear();
     log("Begin %s version %s (%s)", appName ? appName : "", version ? version : "",
         platformName().c_str());
 }
@@ -74,6 +73,12 @@ void ZADA::log(const char* format, ...) {
     fflush(_fLogFile);
 }
 
+void ZADA::logFileProblem(const char* path, const char* reason) {
+    if (!isLogEnabled() || !reportedFiles().insert(path ? path : "").second)
+        return;
+    log("File \"%s\": %s", path ? path : "", reason ? reason : "");
+}
+
 void ZADA::closeLogFile() {
     if (!_fLogFile)
         return;
@@ -81,18 +86,4 @@ void ZADA::closeLogFile() {
     fclose(_fLogFile);
     _fLogFile = nullptr;
     _bLogEnabled = false;
-}
-
-KGraphic* ZADA::createKGraphic() {
-    if (_headlessGraphics)
-        return new KGraphicHeadless;
-    return new KGraphicGL;
-}
-
-void ZADA::setHeadlessGraphics(bool headless) {
-    _headlessGraphics = headless;
-}
-
-K3D* ZADA::createK3D() {
-    return new K3D;
 }

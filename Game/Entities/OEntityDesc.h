@@ -16,6 +16,10 @@ class OEntityProto;
 class OEntityDesc {
 public:
     explicit OEntityDesc(OEntityProto* proto) : proto(proto) {}
+    // Each class of entity reads the record of its own kind, which it tells by its type.
+    virtual ~OEntityDesc() = default;
+    OEntityDesc(const OEntityDesc&) = default;
+    OEntityDesc& operator=(const OEntityDesc&) = default;
 
     // A new entity of the prototype's class, created in the world (which owns it from then
     // on); null when there is no prototype.
@@ -42,7 +46,7 @@ class OMiniGameEntityDesc : public OEntityDesc {
 public:
     using OEntityDesc::OEntityDesc;
 
-    float CreateParam = 0; // the entity keeps a copy
+    int CreateParam = 0; // a word for the world that makes it; the entity keeps a copy
 };
 
 // A building's record.

@@ -1,8 +1,10 @@
 #include "OEntityProtoRegistry.h"
 
 #include "KResource.h"
+#include "OBackGroundProto.h"
 #include "OFHelper.h"
 #include "OIniReader.h"
+#include "OPostEffectProto.h"
 #include "OUnitProto.h"
 
 #include <cctype>
@@ -34,6 +36,8 @@ namespace {
 const std::vector<sProtoClass>& BuiltInProtoClasses() {
     static const std::vector<sProtoClass> classes = {
         {"OUnitProto", PROTO_UNITS, MakeProto<OUnitProto>},
+        {"OBackGroundProto", PROTO_BACKGROUNDS, MakeProto<OBackGroundProto>},
+        {"OPostEffectProto", PROTO_POST_EFFECTS, MakeProto<OPostEffectProto>},
     };
     return classes;
 }

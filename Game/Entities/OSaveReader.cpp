@@ -85,6 +85,30 @@ bool OSaveReader::Name(std::string& value) {
     return true;
 }
 
+bool OSaveReader::EndOfLine() {
+    if (!good)
+        return false;
+    int c;
+    do
+        c = fgetc(file);
+    while (c == ' ' || c == '\t' || c == '\r');
+    return good = c == '\n';
+}
+
+bool OSaveReader::Line(std::string& value, size_t most) {
+    if (!good)
+        return false;
+    value.clear();
+    for (int c = fgetc(file); c != '\n'; c = fgetc(file)) {
+        if (c == EOF || c == '\0' || value.size() == most)
+            return good = false;
+        value.push_back(char(c));
+    }
+    if (!value.empty() && value.back() == '\r')
+        value.pop_back();
+    return true;
+}
+
 bool OSaveReader::Count(int32_t& value) {
     long here = good ? ftell(file) : -1;
     if (here < 0 || fseek(file, 0, SEEK_END) != 0)

@@ -28,6 +28,11 @@ public:
     // A number of entries that follow: from 0 up to the bytes left in the file, since every
     // entry takes at least one.
     bool Count(int32_t& value);
+    // Nothing but blanks up to the end of the present line, which is passed.
+    bool EndOfLine();
+    // The rest of the present line as it stands, at most `most` characters and no NUL byte,
+    // and the line passed; an empty line is an empty text.
+    bool Line(std::string& value, size_t most);
 
     bool ok() const { return good; }
 

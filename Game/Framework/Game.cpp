@@ -15,6 +15,16 @@ int Game() {
     const std::string version = Format("%s, %s", __DATE__, __TIME__);
     // Also makes the preferences folder on the first run. The engine closes the log after main.
     ZADA::enableLog(gFH.MakeFullPreferencesFolderPath("engine.log"), "Velmarra", version.c_str());
+    // Without its data the game shows nothing but black screens: the player is told, and the
+    // game goes on.
+    const char* data = gFH.MakeFullPath("");
+    if (KMiscTools::pathKind(data) != KPathKind::Folder) {
+        ZADA::log("Game: the data folder \"%s\" is missing", data);
+        KMiscTools::messageBox("Velmarra", Format("The game's data folder \"%s\" is missing: "
+                                                  "the game cannot show anything.",
+                                                  data)
+                                               .c_str());
+    }
     gProfile.LoadGlobalIni();
     gProfile.LoadProfiles();
     gProfile.LoadOptions();

@@ -1,9 +1,6 @@
 #include "OFHelper.h"
 
 #include "KMiscTools.h"
-#include "KPlatform.h"
-
-#include <unistd.h>
 
 #include <climits>
 #include <cstdarg>
@@ -45,8 +42,10 @@ const char* OFHelper::MakeFullPreferencesFolderPath(const char* name) {
         // Without a preferences folder the files go beside the executable (or into the
         // working folder), never into the root of the file system.
         std::string folder = KMiscTools::getPreferencesFolder();
-        if (folder.empty())
-            folder = KPlatform::current().executableFolder();
+        if (folder.empty()) {
+            KMiscTools::initMiscTools();
+            folder = KMiscTools::appFolder();
+        }
         preferencesBase = (folder.empty() ? std::string(".") : folder) + "/DrosketGames/Velmarra/";
         MakeDir(preferencesBase.c_str());
     }
@@ -63,13 +62,18 @@ void OFHelper::MakeDir(const char* path) {
 }
 
 void OFHelper::DeleteAllFiles(const char* path) {
+    // An empty folder would name files at the top of the file system.
+    if (!path || !*path)
+        return;
     for (const char* file : {"mission.save", "options.dat", "player.data", "save.lua"})
-        remove((std::string(text(path)) + "/" + file).c_str());
+        KMiscTools::deleteFile((std::string(text(path)) + "/" + file).c_str());
 }
 
 void OFHelper::DeleteDir(const char* path) {
+    if (!path || !*path)
+        return;
     DeleteAllFiles(path);
-    rmdir(text(path));
+    KMiscTools::deleteDirectory(text(path));
 }
 
 std::string Format(const char* format, ...) {

@@ -14,12 +14,14 @@ public:
     const char* MakeFullPath(const char* name);
     // name in the splash folder "splash/" beside the executable.
     const char* MakeSplashPath(const char* name);
-    // name in the preferences folder ".../DrosketGames/Velmarra/", created on first use.
+    // name in the preferences folder ".../DrosketGames/Velmarra/", created on first use; empty
+    // when the whole path would be too long for the system.
     const char* MakeFullPreferencesFolderPath(const char* name);
 
     // Creates a folder and every missing folder above it; reports nothing.
     void MakeDir(const char* path);
-    // Removes the four files of a profile folder; missing files are ignored.
+    // Removes the four files of a profile folder; missing files are ignored. An empty path does
+    // nothing.
     void DeleteAllFiles(const char* path);
     // DeleteAllFiles, then the folder itself, which stays when other files remain in it.
     void DeleteDir(const char* path);

@@ -1,6 +1,6 @@
 #include "OGismo.h"
 
-#include "OMainWindow.h"
+#include "OWin.h"
 
 OGismo::~OGismo() {
     if (parent)
@@ -21,7 +21,7 @@ OGismo::~OGismo() {
 void OGismo::Create(OGismo* parent) {
     visible = true;
     parent->Add(this);
-    window = gMainWindow;
+    window = MainWin();
     if (window) {
         width = window->width;
         height = window->height;

@@ -14,7 +14,12 @@
 #include <string>
 
 OMainWindow* gMainWindow = nullptr;
+
 sScreenHooks OMainWindow::Screens;
+
+OWin* MainWin() {
+    return gMainWindow;
+}
 
 bool KEventCallBack(KEvent* event) {
     return gMainWindow->KEventCallBack(event);

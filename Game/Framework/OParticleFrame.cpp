@@ -1,7 +1,10 @@
 #include "OParticleFrame.h"
 
+#include "KMiscTools.h"
+#include "KResource.h"
 #include "OFHelper.h"
 #include "OProfile.h"
+#include "ZADA.h"
 
 #include <strings.h>
 
@@ -17,15 +20,20 @@ bool OParticleBase::Load(const char* fileName, ParticleKit::IKitParticleLibrary*
     name = fileName;
     if (!library)
         return false;
-    const std::string path = "effects/" + name + ".pfx";
+    const std::string path = gFH.MakeFullPath(("effects/" + name + ".pfx").c_str());
     try {
-        file = library->LoadKitFile(gFH.MakeFullPath(path.c_str()));
+        file = library->LoadKitFile(path.c_str());
     } catch (const ParticleKit::CKitException&) {
-        // A missing, cut or damaged file gives no prototype; nothing is shown or logged.
+        file = nullptr;
+    }
+    if (!file) {
+        // A missing, cut or damaged file gives no prototype; nothing is shown, the log says why.
+        if (KMiscTools::pathKind(KMiscTools::resolvePathCase(path).c_str()) == KPathKind::File)
+            ZADA::logFileProblem(path.c_str(), "damaged: no particle effect the game can read");
+        else
+            KResource::logReadFailure(path.c_str());
         return false;
     }
-    if (!file)
-        return false;
     file->CreateTextures();
     return true;
 }
@@ -71,11 +79,7 @@ bool OParticle::IsFinishedAfter(float seconds) const {
 // --- OParticleFrame -----------------------------------------------------------------------
 
 OParticleFrame::~OParticleFrame() {
-    ClearRunningParticles();
-    for (int i = 0; i < prototypes.count; i++)
-        if (prototypes.IsValid(i))
-            delete prototypes[i];
-    prototypes.Clear();
+    UnloadPrototypes();
     if (library) {
         library->Done();
         ParticleKit::DestroyParticleLibrary(library);
@@ -203,4 +207,12 @@ void OParticleFrame::ClearRunningParticles() {
         if (particles.IsValid(i))
             delete particles[i];
     particles.Clear();
+}
+
+void OParticleFrame::UnloadPrototypes() {
+    ClearRunningParticles();
+    for (int i = 0; i < prototypes.count; i++)
+        if (prototypes.IsValid(i))
+            delete prototypes[i];
+    prototypes.Clear();
 }

@@ -104,6 +104,8 @@ public:
     void UnPause(eParticleGroup group);
     // Destroys every running particle; prototype handles stay valid.
     void ClearRunningParticles();
+    // Destroys every running particle and every prototype: the next load reads its file again.
+    void UnloadPrototypes();
 
     // The running particle of a handle; null for an invalid one.
     const OParticle* GetParticle(int particle) const;

@@ -109,7 +109,8 @@ public:
         int TavernQueueCount = 0; // people waiting at the tavern
     };
 
-    // One entry of the profile list: its name and the NN of its folder "profiles/NN".
+    // One entry of the profile list: its name and the NN of its folder "profiles/NN" (-1: a
+    // profile kept in memory, without a folder).
     struct sProfileData {
         std::string name;
         int dirNum = 0;
@@ -134,8 +135,10 @@ public:
     //
     // "global.ini" in the data folder: [User] UserName names the section with the settings.
     void LoadGlobalIni();
-    // "profile.dat" in the preferences folder, then the active profile's "player.data". An
-    // unreadable file or an empty list makes a first profile "Player".
+    // "profile.dat" in the preferences folder, then the active profile's "player.data". A
+    // missing file or one that lists no profile makes a first profile "Player" in a folder no
+    // folder on disk uses. A file that is there but cannot be read is never replaced: the game
+    // goes on with a "Player" kept in memory (ProfilesInMemory), and writes no profile file.
     void LoadProfiles();
     void SaveProfiles();
     // The active profile's "options.dat": the sound manager's volumes and the window options.
@@ -146,8 +149,9 @@ public:
     void SaveMissionStart();
     // Makes profile i active (rewrites "profile.dat") and reads its mission.
     void SetActiveProfile(unsigned i);
-    // Appends a profile with the next folder number, makes it active, creates its folder and
-    // writes its options.
+    // Appends a profile with a folder number no profile of the list and no folder on disk uses,
+    // makes it active, creates its folder and writes its options. While the profiles are kept
+    // in memory the profile gets no folder.
     void CreateProfile(const char* name);
     // Deletes profile i with its folder; the active profile stays the same one where it can.
     void DeleteProfile(unsigned i);
@@ -204,9 +208,10 @@ public:
     std::vector<sProfileData> Profiles;
     int NextProfileDirNum = 0;
     int NextProfileCapacity = 0;
-    int ActiveProfile = 0;     // index into Profiles
-    bool MissionEnded = false; // one-shot: the script ended the mission
-    int Mission = 0;           // 0 none played, else 1 to 15
+    int ActiveProfile = 0;         // index into Profiles
+    bool ProfilesInMemory = false; // "profile.dat" could not be read: no profile file is written
+    bool MissionEnded = false;     // one-shot: the script ended the mission
+    int Mission = 0;               // 0 none played, else 1 to 15
     bool GameFinished = false;
     int IntroOutroState = 0; // 0 normal play, 1 intro, 2 outro
     std::string IntroNPC01;
@@ -231,8 +236,12 @@ public:
     bool LoadError = false; // a section of "mission.save" did not match
 
 private:
-    // Reads "profile.dat"; false when it cannot be read or lists no profile.
-    bool ReadProfiles();
+    enum class ListRead { Listed, NoList, Refused };
+    // Reads "profile.dat": a list; no list (the file is missing, empty or lists no profile);
+    // or refused (it is there but cannot be read, or its path cannot be made).
+    ListRead ReadProfiles();
+    // A folder number for a new profile; -1 (no folder) while the profiles are kept in memory.
+    int FreeProfileDirNum() const;
 };
 
 extern OProfile gProfile;

@@ -3,15 +3,20 @@
 // "options.dat" and "player.data".
 
 #include "KAtomicFile.h"
+#include "KMiscTools.h"
+#include "KResource.h"
 #include "OFHelper.h"
 #include "OIniReader.h"
 #include "OProfile.h"
 #include "OSound.h"
+#include "ZADA.h"
 
 #include <strings.h>
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -19,12 +24,34 @@ std::string ProfileListPath() {
     return gFH.MakeFullPreferencesFolderPath("profile.dat");
 }
 
+// A profile's folder "profiles/NN"; empty for a profile kept in memory (no folder) or when the
+// preferences path is too long to hold it.
 std::string ProfileFolder(int dirNum) {
+    if (dirNum < 0)
+        return {};
     return gFH.MakeFullPreferencesFolderPath(Format("profiles/%02u", unsigned(dirNum)).c_str());
 }
 
 int Clamp(long value, int low, int high) {
     return int(std::clamp(value, long(low), long(high)));
+}
+
+// The numbers of the profile folders on disk, gathered by NoteProfileFolder.
+std::vector<int> gFoldersOnDisk;
+
+bool NoteProfileFolder(char* name, bool isFolder) {
+    const size_t length = strlen(name);
+    if (isFolder && length >= 1 && length <= 9 && strspn(name, "0123456789") == length)
+        gFoldersOnDisk.push_back(int(strtol(name, nullptr, 10)));
+    return true;
+}
+
+std::vector<int> ProfileFoldersOnDisk() {
+    gFoldersOnDisk.clear();
+    const std::string profiles = gFH.MakeFullPreferencesFolderPath("profiles/");
+    if (!profiles.empty())
+        KMiscTools::enumerateFolder(profiles.c_str(), NoteProfileFolder);
+    return std::move(gFoldersOnDisk);
 }
 
 } // namespace
@@ -45,10 +72,28 @@ void OProfile::LoadGlobalIni() {
     DX9 = ini.GetBool(section, "DX9");
 }
 
-bool OProfile::ReadProfiles() {
+OProfile::ListRead OProfile::ReadProfiles() {
+    const std::string path = ProfileListPath();
+    if (path.empty()) {
+        ZADA::log("Profile: the preferences folder's path is too long; the profiles stay in "
+                  "memory and nothing is saved");
+        return ListRead::Refused;
+    }
+    std::vector<unsigned char> bytes;
+    if (KResource::readWholeFile(path.c_str(), bytes) != K_RES_OK) {
+        // Only a missing or empty list is no list: anything else there is never replaced.
+        uint64_t size = 0;
+        const KPathKind kind = KMiscTools::pathKind(path.c_str(), &size);
+        if (kind == KPathKind::Nothing || (kind == KPathKind::File && size == 0)) {
+            KResource::logReadFailure(path.c_str());
+            return ListRead::NoList;
+        }
+        ZADA::logFileProblem(path.c_str(), "cannot be read; the profiles stay in memory and "
+                                           "the list is not replaced");
+        return ListRead::Refused;
+    }
     OIniReader ini;
-    if (!ini.SetIni(ProfileListPath().c_str()))
-        return false;
+    ini.setIni(reinterpret_cast<const char*>(bytes.data()), long(bytes.size()));
     // At most the five places of the profile menu, and no further than the names present,
     // whatever Num claims.
     int num = Clamp(ini.getValue("Profile", "Num", 0), 0, MAX_PROFILES);
@@ -63,19 +108,29 @@ bool OProfile::ReadProfiles() {
     // Also from a file without profiles, so that a new first profile takes the next number.
     NextProfileDirNum = int(ini.getValue("Profile", "NextProfileDirNum", 0));
     NextProfileCapacity = int(ini.getValue("Profile", "NextProfileCapacity", 0));
-    if (list.empty())
-        return false;
+    if (list.empty()) {
+        ZADA::logFileProblem(path.c_str(), "lists no profile");
+        return ListRead::NoList;
+    }
     Profiles = std::move(list);
     long active = ini.getValue("Profile", "Active", 0);
     ActiveProfile = active >= 0 && active < long(Profiles.size()) ? int(active) : 0;
-    return true;
+    return ListRead::Listed;
 }
 
 void OProfile::LoadProfiles() {
-    if (!ReadProfiles()) {
+    switch (ReadProfiles()) {
+    case ListRead::Listed:
+        break;
+    case ListRead::NoList:
         CreateProfile("Player");
         // The file just written; when it could not be written the new profile stays in the record.
         ReadProfiles();
+        break;
+    case ListRead::Refused:
+        ProfilesInMemory = true;
+        CreateProfile("Player");
+        break;
     }
     LoadMissionStart();
 }
@@ -91,13 +146,25 @@ void OProfile::SaveProfiles() {
         text += Format("Name%02u=", unsigned(i)) + Profiles[i].name + "\n";
         text += Format("DirNum%02u=%d\n", unsigned(i), Profiles[i].dirNum);
     }
-    KAtomicFile::write(ProfileListPath(), text);
+    const std::string path = ProfileListPath();
+    if (ProfilesInMemory || path.empty())
+        return; // the list on disk could not be read: it is never replaced
+    KAtomicFile::write(path, text);
 }
 
 std::string OProfile::ActiveProfileFile(const char* name) const {
     if (ActiveProfile < 0 || ActiveProfile >= int(Profiles.size()))
         return {};
-    return ProfileFolder(Profiles[size_t(ActiveProfile)].dirNum) + "/" + name;
+    const int dirNum = Profiles[size_t(ActiveProfile)].dirNum;
+    const std::string folder = ProfileFolder(dirNum);
+    if (folder.empty()) {
+        if (dirNum >= 0)
+            ZADA::log("Profile: the path of profile folder %d is too long; \"%s\" is neither "
+                      "read nor written",
+                      dirNum, name);
+        return {};
+    }
+    return folder + "/" + name;
 }
 
 void OProfile::LoadOptions() {
@@ -146,28 +213,48 @@ void OProfile::SetActiveProfile(unsigned i) {
     LoadMissionStart();
 }
 
-void OProfile::CreateProfile(const char* name) {
-    // A damaged list may already use the next folder number: a new profile never shares another
-    // one's folder, and takes the lowest free number instead.
-    auto used = [this](int dirNum) {
-        return std::any_of(Profiles.begin(), Profiles.end(),
+int OProfile::FreeProfileDirNum() const {
+    if (ProfilesInMemory)
+        return -1;
+    // Above every folder on disk and never one another profile of the list names, even when
+    // the list is damaged or lost.
+    const std::vector<int> onDisk = ProfileFoldersOnDisk();
+    auto used = [&](int dirNum) {
+        return std::find(onDisk.begin(), onDisk.end(), dirNum) != onDisk.end() ||
+               std::any_of(Profiles.begin(), Profiles.end(),
                            [dirNum](const sProfileData& p) { return p.dirNum == dirNum; });
     };
-    int dirNum = NextProfileDirNum;
+    int dirNum = std::max(NextProfileDirNum, 0);
+    for (int n : onDisk)
+        if (n < INT_MAX)
+            dirNum = std::max(dirNum, n + 1);
+    while (used(dirNum) && dirNum < INT_MAX)
+        dirNum++;
+    // No number is left above: the lowest free one.
     for (int free = 0; used(dirNum); free++)
         dirNum = free;
+    return dirNum;
+}
+
+void OProfile::CreateProfile(const char* name) {
+    const int dirNum = FreeProfileDirNum();
     Profiles.push_back(sProfileData{name ? name : "", dirNum});
     if (dirNum >= NextProfileDirNum && dirNum < INT_MAX)
         NextProfileDirNum = dirNum + 1;
     SetActiveProfile(unsigned(Profiles.size() - 1));
-    gFH.MakeDir(ProfileFolder(Profiles.back().dirNum).c_str());
+    const std::string folder = ProfileFolder(dirNum);
+    if (!folder.empty())
+        gFH.MakeDir(folder.c_str());
     SaveOptions();
 }
 
 void OProfile::DeleteProfile(unsigned i) {
     if (i >= Profiles.size())
         return;
-    gFH.DeleteDir(ProfileFolder(Profiles[i].dirNum).c_str());
+    // Never on an empty folder part: that would name files at the top of the file system.
+    const std::string folder = ProfileFolder(Profiles[i].dirNum);
+    if (!folder.empty())
+        gFH.DeleteDir(folder.c_str());
     Profiles.erase(Profiles.begin() + i);
     // The same profile stays active: the one before a deleted active one, or the new first.
     unsigned active = unsigned(ActiveProfile);

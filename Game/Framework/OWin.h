@@ -48,3 +48,6 @@ private:
     // x, y in window coordinates become coordinates inside gismo.
     void ToLocal(const OGismo* gismo, int& x, int& y) const;
 };
+
+// The main window that new gismos belong to (gMainWindow); null while there is none.
+OWin* MainWin();

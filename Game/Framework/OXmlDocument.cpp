@@ -1,6 +1,7 @@
 #include "OXmlDocument.h"
 
 #include "KResource.h"
+#include "ZADA.h"
 
 #include <strings.h>
 
@@ -220,8 +221,10 @@ bool IsWellFormedUtf8(const unsigned char* s) {
 bool OXmlDocument::Load(const char* path) {
     Clear();
     std::vector<unsigned char> bytes;
-    if (!path || KResource::readWholeFile(path, bytes) != K_RES_OK)
+    if (!path || KResource::readWholeFile(path, bytes) != K_RES_OK) {
+        KResource::logReadFailure(path);
         return false;
+    }
     // The text ends at its first NUL, as for TinyXML; the padding keeps a reader that steps a
     // few bytes past the end inside the buffer.
     bytes.insert(bytes.end(), 4, 0);
@@ -229,15 +232,19 @@ bool OXmlDocument::Load(const char* path) {
     bool bom = strncmp(text, "\xEF\xBB\xBF", 3) == 0;
     Scan scan(bom ? text + 3 : text);
     std::string encoding;
-    if (!scan.Declaration(encoding))
-        return false;
-    const char* body = scan.p;
-    if (!scan.Body())
-        return false;
-    utf8 = (bom || IsUtf8Encoding(encoding)) &&
-           IsWellFormedUtf8(reinterpret_cast<const unsigned char*>(body));
-    Parse(body, nullptr, utf8 ? TIXML_ENCODING_UTF8 : TIXML_ENCODING_LEGACY);
-    return !Error();
+    const char* body = nullptr;
+    if (scan.Declaration(encoding)) {
+        body = scan.p;
+        if (scan.Body()) {
+            utf8 = (bom || IsUtf8Encoding(encoding)) &&
+                   IsWellFormedUtf8(reinterpret_cast<const unsigned char*>(body));
+            Parse(body, nullptr, utf8 ? TIXML_ENCODING_UTF8 : TIXML_ENCODING_LEGACY);
+            if (!Error())
+                return true;
+        }
+    }
+    ZADA::logFileProblem(path, "damaged: no XML document the game can read");
+    return false;
 }
 
 std::string OXmlDocument::Text(const char* value) const {

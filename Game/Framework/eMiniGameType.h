@@ -1,6 +1,7 @@
 #pragma once
 // The seven resource mini-games by number, 0 standing for the kingdom view itself. Buildings,
-// the kingdom view's click table, the resource bar and the help screen use these values.
+// the kingdom view's click table, the resource bar and the help screen use these values; what
+// each game is otherwise stands in MiniGameInfo.h.
 
 enum eMiniGameType : int {
     MINIGAME_NONE = 0,
@@ -11,4 +12,5 @@ enum eMiniGameType : int {
     MINIGAME_TAVERN = 5,
     MINIGAME_STONEMINE = 6,
     MINIGAME_WINDMILL = 7,
+    MINIGAME_TYPE_COUNT = 8,
 };

@@ -98,8 +98,7 @@ void OCutscene::CreateNextMessage() {
     text->Create(this, gProfile.Messages[key].c_str(), kCol{0, 0, 0, 1}, FONT, FONT_SIZE, 144, 514,
                  600, GISMO_ALIGN_LEFT);
 
-    const std::string speaker =
-        gProfile.Messages[key + "_character_do_not_localize_this_text"];
+    const std::string speaker = gProfile.Messages[key + "_character_do_not_localize_this_text"];
     portrait = std::make_unique<OPicture>();
     portrait->Create(this, "gui/cutscene/characters", speaker.c_str(), 2, "png", false);
     portrait->SetPosition(53, 515);

@@ -31,8 +31,8 @@ public:
     // Deletes the message's button, text and portrait, and the cover's drawing surface.
     ~OCutscene() override;
 
-    // Stops the ambient loop and builds the cutscene under parent, covered by the exit button
-    // only until the black has come down.
+    // Stops the ambient loop and builds the cutscene under parent: the exit button at once, the
+    // scene pictures and the scroll hidden until the black has come down.
     virtual void Create(OGismo* parent, const char* name, unsigned count, unsigned switchAt);
     using OGismo::Create;
     // The black cover's step, then the gismo's update. False once the end has been reported:

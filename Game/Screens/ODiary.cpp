@@ -23,8 +23,7 @@ void MakePicture(OPicture& picture, OGismo* parent, const char* name) {
     picture.Create(parent, FOLDER, name, GISMO_ALIGN_LEFT, "png", false);
 }
 
-void MakeButton(OButton& button, OGismo* parent, const char* name,
-                const char* particle = nullptr) {
+void MakeButton(OButton& button, OGismo* parent, const char* name, const char* particle = nullptr) {
     button.Create(parent, FOLDER, name, particle, false, GISMO_ALIGN_LEFT);
 }
 
@@ -52,8 +51,7 @@ void ODiary::CreateNotesPage() {
     objectivesTitle.Create(this, gProfile.Messages["objectives_title"].c_str(), textColour, FONT,
                            22, 551, 93, GISMO_ALIGN_CENTER);
     const std::string notes = Format("m%02u_notes", unsigned(gProfile.Mission));
-    notesText.Create(this, gProfile.Messages[notes].c_str(), textColour, FONT, 15, 97, 210, 278,
-                     2);
+    notesText.Create(this, gProfile.Messages[notes].c_str(), textColour, FONT, 15, 97, 210, 278, 2);
 
     // The objectives completed first are done with; the list starts at the first open one.
     const auto* view = dynamic_cast<const OGameViewBase*>(parent);
@@ -81,8 +79,8 @@ void ODiary::CreateMailsPage() {
     MakePicture(mailsBackground, this, "diary_mail_bg");
     for (int i = 0; i < gProfile.MailCount && i < MAILS; i++) {
         const char* state = i == gProfile.DiaryOpenMail ? "open"
-                            : gProfile.MailSeen[i]       ? "old"
-                                                         : "new";
+                            : gProfile.MailSeen[i]      ? "old"
+                                                        : "new";
         const std::string name = Format("diary_mail_%s_%02d", state, i + 1);
         MakeButton(mailIcons[i], this, name.c_str());
     }

@@ -44,8 +44,7 @@ void OOrbMenu::Create(OGismo* parent) {
     }
     for (int j = 0; j < ORBS; j++) {
         if (owned[FIRST_ORB_ENTRY + j])
-            MakeItemButton(orbButtons[j], this, Format("merchitem_orb_%02d", j + 1),
-                           ORB_PLACES[j]);
+            MakeItemButton(orbButtons[j], this, Format("merchitem_orb_%02d", j + 1), ORB_PLACES[j]);
     }
     SetKeyFocus();
     RaiseEvent("OnChestOpened");

@@ -10,8 +10,8 @@ constexpr const char* FONT = "Harngton";
 constexpr int FONT_SIZE = 26;
 
 void MakeButton(OTrueTypeButton& button, OGismo* parent, const char* model, const char* label) {
-    button.Create(parent, FOLDER, model, gProfile.Messages[label].c_str(), FONT, FONT_SIZE,
-                  nullptr, false, GISMO_ALIGN_LEFT);
+    button.Create(parent, FOLDER, model, gProfile.Messages[label].c_str(), FONT, FONT_SIZE, nullptr,
+                  false, GISMO_ALIGN_LEFT);
 }
 
 } // namespace
@@ -41,10 +41,12 @@ void OPalaces::Create(OGismo* parent) {
                  FONT, FONT_SIZE, 400, 59, GISMO_ALIGN_CENTER);
     SetKeyFocus();
 
-    gProfile.Mission = ended + 1;
-    if (gProfile.Mission > OProfile::LAST_MISSION) {
+    // Compared before adding, so that no counter, however large, overflows.
+    if (ended >= OProfile::LAST_MISSION) {
         gProfile.Mission = OProfile::LAST_MISSION;
         gProfile.GameFinished = true;
+    } else {
+        gProfile.Mission = ended + 1;
     }
 }
 

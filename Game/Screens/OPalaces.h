@@ -9,9 +9,9 @@
 
 #include "OGismo.h"
 #include "OPicture.h"
+#include "OProfile.h"
 #include "OTrueTypeButton.h"
 #include "OTrueTypeTextGismo.h"
-#include "OProfile.h"
 
 class OPalaces : public OGismo {
 public:

@@ -17,4 +17,6 @@ KPlatform& KPlatform::current() {
     return *platform;
 }
 
-void KPlatform::install(KPlatform* platform) { gInstalled = platform; }
+void KPlatform::install(KPlatform* platform) {
+    gInstalled = platform;
+}

@@ -77,6 +77,8 @@ public:
     // Makes an OpenGL compatibility-profile context for the window and makes it current.
     // False when none can be made.
     virtual bool createGLContext() = 0;
+    // Whether an OpenGL context (this platform's or any other) is current on this thread.
+    virtual bool glContextCurrent() = 0;
     // Destroys the context and the window, whichever exists.
     virtual void closeWindow() = 0;
     // The address of an OpenGL function beyond version 1.1 (framebuffer objects); null when the

@@ -169,6 +169,8 @@ uint8_t keyCharacter(const SDL_Keysym& key) {
 }
 } // namespace
 
+KPlatformSDL::KPlatformSDL() = default;
+
 KPlatformSDL::~KPlatformSDL() {
     closeAudio();
     closeWindow();
@@ -228,6 +230,10 @@ bool KPlatformSDL::createGLContext() {
         return false;
     }
     return true;
+}
+
+bool KPlatformSDL::glContextCurrent() {
+    return SDL_GL_GetCurrentContext() != nullptr;
 }
 
 void* KPlatformSDL::glFunction(const char* name) {
@@ -295,11 +301,13 @@ void KPlatformSDL::restoreWindow() {
 }
 
 bool KPlatformSDL::pollEvent(KPlatformEvent& event) {
-    if (!_videoReady || !SDL_PollEvent(&_event))
+    if (!_event)
+        _event = std::make_unique<SDL_Event>();
+    if (!_videoReady || !SDL_PollEvent(_event.get()))
         return false;
     event = KPlatformEvent{};
-    event.native = &_event;
-    const SDL_Event& e = _event;
+    event.native = _event.get();
+    const SDL_Event& e = *_event;
     switch (e.type) {
     case SDL_MOUSEMOTION:
         event.kind = KPlatformEventKind::MouseMove;

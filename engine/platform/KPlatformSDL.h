@@ -4,7 +4,11 @@
 
 #include "KPlatform.h"
 
-#include <SDL.h>
+#include <memory>
+
+// The SDL types named here; including this header does not pull in <SDL.h>.
+struct SDL_Window;
+union SDL_Event;
 
 class KPlatformSDL : public KPlatform {
 public:
@@ -22,11 +26,13 @@ public:
     void unlockAudio() override;
     void closeAudio() override;
 
+    KPlatformSDL();
     ~KPlatformSDL() override;
     bool desktopSize(int& width, int& height) override;
     bool openWindow(const char* title, int width, int height, bool fullScreen,
                     bool depthBuffer) override;
     bool createGLContext() override;
+    bool glContextCurrent() override;
     void closeWindow() override;
     void* glFunction(const char* name) override;
     void* nativeWindow() override { return _window; }
@@ -50,9 +56,9 @@ private:
 
     bool _videoReady = false;
     SDL_Window* _window = nullptr;
-    SDL_GLContext _context = nullptr;
+    void* _context = nullptr; // SDL_GLContext
     int _windowedWidth = 0;
     int _windowedHeight = 0;
-    SDL_Event _event{}; // the event last taken
-    SDL_AudioDeviceID _audioDevice = 0;
+    std::unique_ptr<SDL_Event> _event; // the event last taken
+    uint32_t _audioDevice = 0;         // SDL_AudioDeviceID, 0 while none is open
 };

@@ -99,14 +99,23 @@ std::string QuotedText(const char* bytes, size_t length) {
     return out + "\"";
 }
 
+// "[inner]", appended piece by piece: GCC 12 at -O3 takes "[" + a temporary for an overlapping
+// copy.
+std::string Bracketed(const std::string& inner) {
+    std::string text = "[";
+    text += inner;
+    text += ']';
+    return text;
+}
+
 std::string KeyText(const sKey& key) {
     if (key.type == LUA_TNUMBER)
-        return "[" + NumberText(key.number, "%.16g") + "]";
+        return Bracketed(NumberText(key.number, "%.16g"));
     if (key.type == LUA_TBOOLEAN)
         return key.flag ? "[true]" : "[false]";
     if (IsIdentifier(key.text) && !IsReservedWord(key.text))
         return key.text;
-    return "[" + QuotedText(key.text.data(), key.text.size()) + "]";
+    return Bracketed(QuotedText(key.text.data(), key.text.size()));
 }
 
 class Writer {

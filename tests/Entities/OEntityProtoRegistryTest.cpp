@@ -117,7 +117,7 @@ TEST_F(Registry, TheClassNameChoosesTheList) {
     std::vector<std::string> paths;
     for (int list = 0; list < PROTO_LIST_COUNT; list++) {
         std::string path = Format("entities/list%02d.ent", list);
-        Ent(path, eProtoList(list), "Tag=t" + std::to_string(list) + "\n");
+        Ent(path, eProtoList(list), Format("Tag=t%d\n", list));
         paths.push_back(path);
     }
     List(paths);
@@ -127,7 +127,7 @@ TEST_F(Registry, TheClassNameChoosesTheList) {
                   std::vector<std::string>{Format("list%02d.ent", list)});
         // Init saw the open file.
         EXPECT_EQ(static_cast<TestProto*>(registry.GetList(eProtoList(list))[0].get())->tag,
-                  "t" + std::to_string(list));
+                  Format("t%d", list));
     }
     EXPECT_TRUE(gEvents.empty()); // nothing is loaded while the files are read
 }

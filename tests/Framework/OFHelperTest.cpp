@@ -2,6 +2,7 @@
 
 #include "KMiscTools.h"
 #include "KPlatformFake.h"
+#include "ScopedAppFolder.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
@@ -68,9 +69,8 @@ TEST(OFHelperPaths, ThePreferencesFolderIsCreatedOnFirstUse) {
 
 TEST(OFHelperPaths, WithoutAPreferencesFolderTheFilesGoBesideTheExecutable) {
     TempDir dir;
-    ScopedFakePlatform p;
-    p->prefsFolder = "";
-    p->exeFolder = dir.path();
+    ScopedAppFolder app{dir.path()};
+    app->prefsFolder = "";
     OFHelper fh;
     EXPECT_EQ(std::string(fh.MakeFullPreferencesFolderPath("engine.log")),
               dir.path() + "/DrosketGames/Velmarra/engine.log");

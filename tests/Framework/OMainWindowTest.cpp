@@ -363,10 +363,10 @@ TEST_F(MainWindowTest, AnEndedMissionReplacesTheGameAndAnyProgressScreenByANewOn
     Take();
     FrameAfter(60);
     // The step that ended the mission was the frame's last; the screens change after it.
-    EXPECT_EQ(Take(), (std::vector<std::string>{"splash step", "game step", "old palaces step",
-                                                "splash post", "game post", "old palaces post",
-                                                "delete game", "delete old palaces",
-                                                "new palaces"}));
+    EXPECT_EQ(Take(),
+              (std::vector<std::string>{"splash step", "game step", "old palaces step",
+                                        "splash post", "game post", "old palaces post",
+                                        "delete game", "delete old palaces", "new palaces"}));
     EXPECT_FALSE(gProfile.MissionEnded);
     EXPECT_EQ(window->game, nullptr);
     ASSERT_NE(window->palaces, nullptr);
@@ -553,6 +553,20 @@ TEST_F(GameTest, RunsUntilTheWindowIsClosedAndLeavesTheLogAndTheProfileList) {
         seededWithTheTime = KRandom::next() == drawn;
     }
     EXPECT_TRUE(seededWithTheTime);
+}
+
+TEST_F(GameTest, AMissingDataFolderIsToldToThePlayerAndTheGameGoesOn) {
+    std::filesystem::remove_all(folders.Data(""));
+    KPlatformEvent quit;
+    quit.kind = KPlatformEventKind::Quit;
+    folders.app->queue(quit);
+    EXPECT_EQ(Game(), 0);
+    ASSERT_EQ(folders.app->alerts.size(), 1u);
+    EXPECT_NE(folders.app->alerts[0].second.find("data folder"), std::string::npos);
+    const std::string log = TempDir::read(folders.Prefs("engine.log"));
+    EXPECT_NE(log.find("Game: the data folder \"" + folders.Data("") + "\" is missing"),
+              std::string::npos)
+        << log;
 }
 
 TEST_F(GameTest, AWindowThatCannotBeMadeIsReportedAndEndsTheProgram) {

@@ -1,6 +1,7 @@
 #include "OParticleFrame.h"
 
 #include "KGraphicHeadless.h"
+#include "LogCapture.h"
 #include "OProfile.h"
 #include "ParticleEffects.h"
 #include "ScopedAppFolder.h"
@@ -79,6 +80,22 @@ TEST_F(OParticleFrameTest, PrototypesAreSharedByNameWithoutRegardToCaseAndReadOn
     ASSERT_NE(empty, -1);
     for (unsigned prototype : {unsigned(empty), unsigned(-1), 99u})
         EXPECT_EQ(frame.StartParticle(prototype, {1, 2}, PARTICLE_GROUP_WORLD), -1) << prototype;
+}
+
+TEST_F(OParticleFrameTest, AMissingOrDamagedEffectIsLoggedOnce) {
+    LogCapture log;
+    dir.write("data/effects/Damaged.pfx", "damaged"); // found without regard to case
+    for (int step = 0; step < 3; step++) {
+        EXPECT_EQ(frame.LoadParticlePrototype("missing"), -1);
+        EXPECT_EQ(frame.LoadParticlePrototype("damaged"), -1);
+    }
+    const std::string missing = dir.file("data/effects/missing.pfx");
+    const std::string damaged = dir.file("data/effects/damaged.pfx");
+    EXPECT_EQ(log.messagesWith("missing.pfx"),
+              std::vector<std::string>{"File \"" + missing + "\": missing"});
+    EXPECT_EQ(log.messagesWith("damaged.pfx"),
+              std::vector<std::string>{"File \"" + damaged +
+                                       "\": damaged: no particle effect the game can read"});
 }
 
 TEST_F(OParticleFrameTest, OneShotIsFinishedOnceItsClockPassesFiveSecondsUnlessStopped) {

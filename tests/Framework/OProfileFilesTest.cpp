@@ -1,5 +1,7 @@
 #include "GameFolders.h"
 #include "KSound.h"
+#include "LogCapture.h"
+#include "OFHelper.h"
 #include "OProfile.h"
 #include "OSound.h"
 #include "RecordingSoundOutput.h"
@@ -7,7 +9,10 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <climits>
 #include <csignal>
 #include <filesystem>
 #include <string>
@@ -279,6 +284,102 @@ TEST(OProfileFiles, ANewProfileNeverSharesAFolder) {
         p.CreateProfile("E");
         EXPECT_NE(p.Profiles.back().dirNum, p.Profiles[3].dirNum) << c.next;
     }
+}
+
+// Two profiles on disk, "profiles/00" (mission 7) and "profiles/03", whatever became of the list.
+// A list that is missing or holds none starts "Player" in a folder above both; a list that is
+// there but cannot be read is never replaced, and "Player" lives in memory only. Either way the
+// two profiles on disk keep their files.
+TEST(OProfileFiles, AListThatCannotBeUsedNeverCostsAProfile) {
+    enum Kind { Missing, Text, Folder, Pipe, Unreadable };
+    struct Case {
+        const char* what;
+        Kind kind;
+        std::string text;
+        bool refused;
+    } cases[] = {
+        {"missing", Missing, "", false},
+        {"empty", Text, "", false},
+        {"cut short", Text, ProfileList(0, 4, {{"Anna", 0}, {"Ben", 3}}).substr(0, 30), false},
+        {"random bytes", Text, std::string("\x89\x01\xff[\x7f=\n\x00\xc3", 10), false},
+        {"a folder", Folder, "", true},
+        {"a pipe", Pipe, "", true},
+        {"unreadable", Unreadable, ProfileList(0, 4, {{"Anna", 0}, {"Ben", 3}}), true},
+    };
+    const std::string options00 = "[Options]\n\nMusicVolume=40\nSFXVolume=60\n";
+    for (const Case& c : cases) {
+        if (c.kind == Unreadable && geteuid() == 0)
+            continue; // mode 000 does not stop the superuser from reading
+        ScopedGameFolders folders;
+        ScopedVolumes volumes;
+        LogCapture log;
+        folders.WritePrefs("profiles/00/options.dat", options00);
+        folders.WritePrefs("profiles/00/player.data", "[PlayerData]\n\nMission=7\n\n");
+        folders.WritePrefs("profiles/03/player.data", "[PlayerData]\n\nMission=2\n\n");
+        const std::string list = folders.Prefs("profile.dat");
+        if (c.kind == Text || c.kind == Unreadable)
+            folders.WritePrefs("profile.dat", c.text);
+        if (c.kind == Folder)
+            std::filesystem::create_directory(list);
+        if (c.kind == Pipe) {
+            ASSERT_EQ(mkfifo(list.c_str(), 0644), 0);
+        }
+        if (c.kind == Unreadable)
+            chmod(list.c_str(), 0);
+
+        OProfile p;
+        p.LoadProfiles();
+        EXPECT_EQ(p.Mission, 0) << c.what;
+        EXPECT_EQ(TempDir::read(folders.Prefs("profiles/00/options.dat")), options00) << c.what;
+        EXPECT_EQ(TempDir::read(folders.Prefs("profiles/00/player.data")),
+                  "[PlayerData]\n\nMission=7\n\n")
+            << c.what;
+        EXPECT_EQ(p.ProfilesInMemory, c.refused) << c.what;
+        if (!c.refused) {
+            EXPECT_EQ(Names(p), "Player/4 ") << c.what;
+            EXPECT_EQ(TempDir::read(list), ProfileList(0, 5, {{"Player", 4}})) << c.what;
+            EXPECT_TRUE(Exists(folders.Prefs("profiles/04/options.dat"))) << c.what;
+            continue;
+        }
+        // Refused: nothing written, and the log says why.
+        EXPECT_EQ(Names(p), "Player/-1 ") << c.what;
+        p.CreateProfile("Other");
+        p.SaveOptions();
+        p.Mission = 3;
+        p.SaveMissionStart();
+        EXPECT_EQ(Names(p), "Player/-1 Other/-1 ") << c.what;
+        EXPECT_FALSE(Exists(folders.Prefs("profiles/04"))) << c.what;
+        EXPECT_FALSE(Exists(folders.Prefs("profile.dat.tmp"))) << c.what;
+        if (c.kind == Unreadable) {
+            chmod(list.c_str(), 0644);
+            EXPECT_EQ(TempDir::read(list), c.text) << c.what;
+        }
+        EXPECT_EQ(log.messagesWith("profile.dat").size(), 1u) << c.what;
+    }
+}
+
+// A preferences path too long for the system: no profile file is read or written, nothing at
+// the top of the file system either, and the log says why.
+TEST(OProfileFiles, APreferencesPathTooLongWritesNothing) {
+    const std::vector<std::string> atRoot = {"/profile.dat", "/options.dat", "/player.data",
+                                             "/mission.save", "/save.lua"};
+    std::vector<bool> there;
+    for (const std::string& path : atRoot)
+        there.push_back(Exists(path));
+    ScopedGameFolders folders;
+    LogCapture log;
+    gFH.preferencesBase = folders.Prefs("") + std::string(PATH_MAX, 'p') + "/";
+    OProfile p;
+    p.LoadProfiles();
+    p.SaveOptions();
+    p.SaveMissionStart();
+    p.CreateProfile("Other");
+    p.DeleteProfile(0);
+    p.DeleteProfile(0);
+    for (size_t i = 0; i < atRoot.size(); i++)
+        EXPECT_EQ(Exists(atRoot[i]), there[i]) << atRoot[i];
+    EXPECT_TRUE(std::filesystem::is_empty(folders.Prefs("")));
+    EXPECT_FALSE(log.messagesWith("too long").empty());
 }
 
 TEST(OProfileFiles, AFailedWriteLeavesThePreviousFileIntact) {

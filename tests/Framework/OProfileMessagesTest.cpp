@@ -1,4 +1,6 @@
 #include "OProfile.h"
+
+#include "LogCapture.h"
 #include "OXmlDocument.h"
 #include "TempDir.h"
 
@@ -95,6 +97,23 @@ TEST(OProfileMessages, FilesThatAddNothing) {
     p.LoadOneMessageFile(dir.file("missing.xml").c_str());
     p.LoadOneMessageFile(nullptr);
     EXPECT_TRUE(p.Messages.empty());
+}
+
+TEST(OProfileMessages, AMissingOrDamagedFileIsLoggedOnce) {
+    TempDir dir;
+    LogCapture log;
+    const std::string missing = dir.file("missing.xml");
+    const std::string damaged = dir.write("damaged.xml", kHeader + std::string("<Messages><US"));
+    for (int i = 0; i < 2; i++) {
+        OProfile p;
+        p.LoadOneMessageFile(missing.c_str());
+        p.LoadOneMessageFile(damaged.c_str());
+    }
+    EXPECT_EQ(log.messagesWith(missing),
+              std::vector<std::string>{"File \"" + missing + "\": missing"});
+    EXPECT_EQ(log.messagesWith(damaged),
+              std::vector<std::string>{"File \"" + damaged +
+                                       "\": damaged: no XML document the game can read"});
 }
 
 TEST(OProfileMessages, EntriesAfterALeadingCommentOrTextLoadAndIncompleteOnesAreSkipped) {

@@ -38,6 +38,7 @@ protected:
     }
     ~SpriteTest() override {
         gProfile.RenderThisStep = true;
+        ZADA::setHeadlessGraphics(false);
         EXPECT_EQ(gDataHandler.sheets.live, 0) << "a sheet was not given back";
     }
 
@@ -264,6 +265,7 @@ TEST(SampleSprites, GlyphSectionsOfTheSampleDataGiveSprites) {
         EXPECT_EQ(sprite.GetHeight(), 48);
         sprite.Release();
     }
+    ZADA::setHeadlessGraphics(false);
 }
 
 TEST(ODataHandlerExit, SheetsStillHeldAtExitAreFreedAfterTheEngine) {

@@ -22,7 +22,10 @@ protected:
         ZADA::setHeadlessGraphics(true);
         folders.Generate({"fonts"});
     }
-    ~TrueTypeTextTest() override { gProfile.RenderThisStep = true; }
+    ~TrueTypeTextTest() override {
+        gProfile.RenderThisStep = true;
+        ZADA::setHeadlessGraphics(false);
+    }
 
     ScopedGameFolders folders;
 };

@@ -110,8 +110,8 @@ TEST_F(CutsceneTest, MessagesFollowInOrderAndTheSecondPictureTakesOverAtTheSwitc
     EXPECT_EQ(Text(), "Zoverove! A ship has come into the harbour.");
     EXPECT_EQ(cutscene->text->lines[0]->x, 144);
     EXPECT_EQ(cutscene->text->lines[0]->y, 514);
-    EXPECT_TRUE(PanelHost::Shows(cutscene->portrait->sprite, "gui/cutscene/characters",
-                                 "Zoverove"));
+    EXPECT_TRUE(
+        PanelHost::Shows(cutscene->portrait->sprite, "gui/cutscene/characters", "Zoverove"));
     EXPECT_EQ(cutscene->portrait->x, 53);
     EXPECT_EQ(cutscene->portrait->y, 515);
     EXPECT_EQ(cutscene->nextButton->label.text, "Next");

@@ -201,9 +201,12 @@ TEST_F(DiaryTest, AnOpenMailLiesOnThePageAcrossFromItsIcon) {
         const char* paper; // null: none
         float textX, salutationX;
     } cases[] = {
-        {0, "diary_mail_pap_02", 430, 582}, {7, "diary_mail_pap_02", 430, 582},
-        {8, "diary_mail_pap_01", 106, 258}, {15, "diary_mail_pap_01", 106, 258},
-        {16, nullptr, 0, 0},                {40, nullptr, 0, 0},
+        {0, "diary_mail_pap_02", 430, 582},
+        {7, "diary_mail_pap_02", 430, 582},
+        {8, "diary_mail_pap_01", 106, 258},
+        {15, "diary_mail_pap_01", 106, 258},
+        {16, nullptr, 0, 0},
+        {40, nullptr, 0, 0},
         {-1, nullptr, 0, 0},
     };
     gProfile.DiaryPage = 1;
@@ -294,7 +297,7 @@ TEST_F(DiaryTest, FromTheWorldMapBothRibbonsLeadBack) {
         Click(target == 0 ? diary->notesRibbon : diary->mailRibbon);
         EXPECT_EQ(gProfile.DiaryPage, target);
         EXPECT_EQ(Take(), (Log{"view msg 87", target == 0 ? "event OnDiaryOpenedAtNotes"
-                                                           : "event OnDiaryOpenedAtMails"}));
+                                                          : "event OnDiaryOpenedAtMails"}));
     }
     // The world-map ribbon is answered like the others, though no page shows it.
     ODiary* diary = view.Open();

@@ -50,8 +50,7 @@ TEST(MerchantPrices, AdjustmentsMoveTheBasePriceAndClampToACost) {
         // A negative base is a huge unsigned price; a huge one saturates: neither is a gift.
         {"[potion]\nprice=-5\n", 1, UINT32_MAX, INT32_MAX, 0},
         {"[potion]\nprice=4000000000\n", 1, 2147483648u, INT32_MAX, 0},
-        {"[potion]\nprice=1000\n[merchant01]\npotion_01=2000000000\n", 1, UINT32_MAX, INT32_MAX,
-         0},
+        {"[potion]\nprice=1000\n[merchant01]\npotion_01=2000000000\n", 1, UINT32_MAX, INT32_MAX, 0},
         // No base at all: everything is free.
         {"[merchant01]\npotion_01=50\n", 1, 0, 0, 0},
     };
@@ -89,8 +88,8 @@ TEST(MerchantPrices, TheRichestResourcePaysAndTheNextPaysTheScroll) {
     };
     const KIniReader ini = Ini("[potion]\nprice=150\n[scroll]\nprice=200\n");
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.wood << "/" << c.stone << "/" << c.gold << "/"
-                                        << c.meal);
+        SCOPED_TRACE(testing::Message()
+                     << c.wood << "/" << c.stone << "/" << c.gold << "/" << c.meal);
         const sMerchantOffer offer = ComputeOffer(ini, 1, Stock(c.wood, c.stone, c.gold, c.meal));
         EXPECT_EQ(offer.paying, c.paying);
         EXPECT_EQ(offer.scrollResource, c.scroll);
@@ -216,10 +215,8 @@ TEST(MerchantPrices, ARawGoodIsBoughtAgainUntilThePayingResourceRunsShort) {
         eMerchantGood good;
         int OProfile::sResources::*counter;
     } cases[] = {
-        {GOOD_GOLD, &OProfile::sResources::Gold},
-        {GOOD_STONE, &OProfile::sResources::Stone},
-        {GOOD_WOOD, &OProfile::sResources::Wood},
-        {GOOD_VEGETABLES, &OProfile::sResources::Meal},
+        {GOOD_GOLD, &OProfile::sResources::Gold},   {GOOD_STONE, &OProfile::sResources::Stone},
+        {GOOD_WOOD, &OProfile::sResources::Wood},   {GOOD_VEGETABLES, &OProfile::sResources::Meal},
         {GOOD_FLOUR, &OProfile::sResources::Flour},
     };
     for (const Case& c : cases) {

@@ -51,8 +51,7 @@ protected:
 TEST_F(OrbMenuTest, OnlyOwnedItemsGetAButtonAtTheirPlace) {
     Own({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
     OOrbMenu* chest = Open();
-    const pos2 potions[] = {{246, 274}, {326, 274}, {404, 274},
-                            {444, 152}, {483, 274}, {284, 152}};
+    const pos2 potions[] = {{246, 274}, {326, 274}, {404, 274}, {444, 152}, {483, 274}, {284, 152}};
     const pos2 orbs[] = {{246, 335}, {328, 335}, {404, 335}, {483, 335}, {364, 130}};
     for (int i = 0; i < OOrbMenu::POTIONS; i++) {
         EXPECT_EQ(chest->potionButtons[i].parent, chest) << "potion " << i + 1;
@@ -161,7 +160,8 @@ TEST_F(OrbMenuTest, AnEmptyChestShowsOnlyTheBoxAndTheExitWhichReportsNothing) {
     EXPECT_EQ(chest->resultCode, OOrbMenu::EXIT);
     host.Steps(12);
     EXPECT_EQ(host.panel, nullptr);
-    EXPECT_EQ(host.Take(), (Log{"event OnChestOpened", "event OnChestClosedExit", "view msg 89 0"}));
+    EXPECT_EQ(host.Take(),
+              (Log{"event OnChestOpened", "event OnChestClosedExit", "view msg 89 0"}));
     EXPECT_TRUE(PointerIsNormal()) << "the exit leaves the pointer alone";
 }
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,10 @@ TEST_F(PalacesTest, ShowsAPalacePerMissionPlayedAndAdvancesToTheNextMission) {
         {14, 14, true, 15, false},
         {15, 15, false, 15, true},
         {0, 0, true, 1, false},
+        // Counters from a damaged player file: compared unsigned, a negative one shows every
+        // palace; the largest one ends the game without overflowing.
+        {-1, 15, true, 0, false},
+        {INT_MAX, 15, true, 15, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.ended);
@@ -100,9 +105,9 @@ TEST_F(PalacesTest, TheChildrenAreDrawnBaseButtonsPalacesThenTitle) {
     std::vector<OGismo*> order;
     for (OGismo* child = screen->lastChild; child; child = child->prevSibling)
         order.push_back(child);
-    EXPECT_EQ(order, (std::vector<OGismo*>{&screen->base, &screen->menuButton,
-                                           &screen->nextButton, &screen->palaces[0],
-                                           &screen->palaces[1], &screen->title}));
+    EXPECT_EQ(order,
+              (std::vector<OGismo*>{&screen->base, &screen->menuButton, &screen->nextButton,
+                                    &screen->palaces[0], &screen->palaces[1], &screen->title}));
 }
 
 TEST_F(PalacesTest, TheKingdomMusicFadesAndTheAmbientLoopStops) {

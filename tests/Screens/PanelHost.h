@@ -52,7 +52,8 @@ public:
         OSprite expected;
         OModelFolder(folder).CreateSprite(expected, section.c_str(), "png");
         const bool same = expected.IsValid() && sprite.sheet == expected.sheet &&
-                          sprite.rect.x1 == expected.rect.x1 && sprite.rect.y1 == expected.rect.y1 &&
+                          sprite.rect.x1 == expected.rect.x1 &&
+                          sprite.rect.y1 == expected.rect.y1 &&
                           sprite.GetWidth() == expected.GetWidth();
         expected.Release();
         return same;

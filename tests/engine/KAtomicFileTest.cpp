@@ -5,7 +5,24 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+std::vector<std::string> Names(const TempDir& dir) {
+    std::vector<std::string> names;
+    for (auto& e : std::filesystem::directory_iterator(dir.path()))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+} // namespace
 
 TEST(KAtomicFile, ReplacesTheFileAndLeavesNoTemporary) {
     TempDir dir;
@@ -36,6 +53,39 @@ TEST(KAtomicFile, FailedWriteKeepsThePreviousFile) {
         files++;
     }
     EXPECT_EQ(files, 2);
+}
+
+TEST(KAtomicFile, AStaleTemporaryIsReusedAndGone) {
+    TempDir dir;
+    std::string path = dir.write("options.dat", "old");
+    dir.write("options.dat.tmp", std::string(5000, 'x')); // a write cut short before its rename
+    ASSERT_TRUE(KAtomicFile::write(path, "new"));
+    EXPECT_EQ(TempDir::read(path), "new");
+    EXPECT_EQ(Names(dir), std::vector<std::string>{"options.dat"});
+}
+
+// Writes killed at any moment leave the file whole, old or new, and at most one temporary.
+TEST(KAtomicFile, KilledWritesLeaveAWholeFileAndOneTemporaryAtMost) {
+    TempDir dir;
+    const std::string path = dir.file("profile.dat");
+    const std::string versions[2] = {std::string(20000, 'a'), std::string(30000, 'b')};
+    ASSERT_TRUE(KAtomicFile::write(path, versions[0]));
+    KRandom::seed(5);
+    for (int round = 0; round < 20; round++) {
+        pid_t child = fork();
+        ASSERT_NE(child, -1);
+        if (child == 0) {
+            for (int i = 0;; i++)
+                KAtomicFile::write(path, versions[i % 2]);
+        }
+        usleep(useconds_t(500 + KRandom::below(4000)));
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+        const std::string now = TempDir::read(path);
+        EXPECT_TRUE(now == versions[0] || now == versions[1]) << "round " << round;
+        for (const std::string& name : Names(dir))
+            EXPECT_TRUE(name == "profile.dat" || name == "profile.dat.tmp") << name;
+    }
 }
 
 TEST(KRandom, ASeedReplaysTheSameSequence) {

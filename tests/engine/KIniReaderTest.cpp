@@ -17,7 +17,8 @@ KIniReader loaded(const std::string& text) {
 } // namespace
 
 TEST(KIniReader, Lookups) {
-    const std::string a253(253, 'a'), c43(43, 'c');
+    const std::string a253(253, 'a'), c43(43, 'c'), k254(254, 'k');
+    const std::string a257 = a253 + "tail"; // "[%s]" keeps "[" and its first 253 characters
     struct Case {
         const char* what;
         std::string text;
@@ -58,6 +59,14 @@ TEST(KIniReader, Lookups) {
         {"a rest starting with '[' ends the section",
          "[A]\nv=" + a253 + "[" + std::string(44, 'b') + "\nw=1\n", "A", "w", false, ""},
         {"a header in a rest", std::string(255, 'x') + "[A]\nk=1\n", "A", "k", true, "1"},
+        {"a key holding '='", "[A]\na=b=c\n", "A", "a=b", true, "c"},
+        {"its first part is a key too", "[A]\na=b=c\n", "A", "a", true, "b=c"},
+        {"a section holding ']'", "[a]b]\nx=1\n", "a]b", "x", true, "1"},
+        {"its first part is a section too", "[a]b]\nx=1\n", "a", "x", true, "1"},
+        {"an empty key", "[A]\n=1\n", "A", "", true, "1"},
+        {"an empty section", "[]\nx=1\n", "", "x", true, "1"},
+        {"an overlong section is cut", "[" + a253 + "]\nx=1\n", a257.c_str(), "x", true, "1"},
+        {"an overlong key is cut", "[A]\n" + k254 + "=5\n", "A", k254.c_str(), true, "="},
     };
     for (const Case& c : cases) {
         KIniReader ini = loaded(c.text);
@@ -146,4 +155,24 @@ TEST(KIniReader, LoadingFiles) {
     // Given text with length 0 is loaded: a missing key gives the default.
     EXPECT_TRUE(never.setIni("", 0));
     EXPECT_EQ(never.getValue("A", "x", 7), 7);
+}
+
+// A list of many numbered keys, like a long "entities.dat": every key found with its own value.
+// Looked up by scanning, the 60000 look-ups below would read the 2 MB text 60000 times over.
+TEST(KIniReader, ManyKeysAreEachFoundOnce) {
+    constexpr int kKeys = 60000;
+    std::string text = "[Entities]\nNum=60000\n";
+    for (int i = 0; i < kKeys; i++)
+        text += "Name" + std::to_string(i) + "=entities/building_" + std::to_string(i) + ".ent\n";
+    text += "[Other]\nName7=elsewhere\n";
+    KIniReader ini = loaded(text);
+    char out[64];
+    for (int i = 0; i < kKeys; i++) {
+        ASSERT_TRUE(ini.getString("Entities", ("Name" + std::to_string(i)).c_str(), out, 64)) << i;
+        ASSERT_EQ(std::string(out), "entities/building_" + std::to_string(i) + ".ent") << i;
+    }
+    EXPECT_FALSE(ini.getString("Entities", ("Name" + std::to_string(kKeys)).c_str(), out, 64));
+    EXPECT_EQ(ini.getValue("Entities", "Num", 0), kKeys);
+    ASSERT_TRUE(ini.getString("Other", "Name7", out, 64));
+    EXPECT_STREQ(out, "elsewhere");
 }

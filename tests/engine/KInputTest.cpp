@@ -1,5 +1,6 @@
 #include "KInput.h"
 #include "FakeWindow.h"
+#include "KKeyboardLayout.h"
 
 #include <SDL_scancode.h>
 #include <gtest/gtest.h>
@@ -22,7 +23,7 @@ TEST(KInputPointer, OneShowUndoesAnyNumberOfHides) {
     EXPECT_TRUE(p->cursorShown);
     KInput::showPointer();
     EXPECT_EQ(p->cursorCalls, calls + 2);
-    EXPECT_TRUE(KInput::_cursorVisibility);
+    EXPECT_TRUE(KInput::getCursorVisibility());
 }
 
 TEST(KInputKeys, TableRowsAreInIndexOrderAndMapBack) {
@@ -89,7 +90,7 @@ TEST_F(InputWithWindow, HiddenPointerIsShownOutsideTheGameAreaOnly) {
         window.processEvents();
         window.flipBackBuffer(true, false);
         EXPECT_EQ(p->cursorShown, s.shown) << s.x << "," << s.y;
-        EXPECT_FALSE(KInput::_cursorVisibility); // the game's wish stays
+        EXPECT_FALSE(KInput::getCursorVisibility()); // the game's wish stays
     }
 }
 
@@ -101,7 +102,7 @@ TEST_F(InputWithWindow, PointerTheGameShowsStaysShownWhenTheMouseComesBack) {
         window.processEvents();
         window.flipBackBuffer(true, false);
         EXPECT_TRUE(p->cursorShown);
-        EXPECT_TRUE(KInput::_cursorVisibility);
+        EXPECT_TRUE(KInput::getCursorVisibility());
     }
 }
 

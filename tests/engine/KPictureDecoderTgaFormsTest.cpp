@@ -21,6 +21,11 @@ Bytes header(unsigned char type, unsigned char bits, unsigned char descriptor = 
     return b;
 }
 
+Bytes with(Bytes b, std::initializer_list<unsigned char> tail) {
+    b.insert(b.end(), tail);
+    return b;
+}
+
 // Two 24-bit entries, starting at index 5: green, then blue.
 Bytes mapped(unsigned char type, unsigned char indexBits) {
     Bytes b = header(type, indexBits);
@@ -28,13 +33,7 @@ Bytes mapped(unsigned char type, unsigned char indexBits) {
     b[3] = 5; // first index
     b[5] = 2; // entries
     b[7] = 24;
-    b.insert(b.end(), {0, 255, 0, 255, 0, 0});
-    return b;
-}
-
-Bytes with(Bytes b, std::initializer_list<unsigned char> tail) {
-    b.insert(b.end(), tail);
-    return b;
+    return with(b, {0, 255, 0, 255, 0, 0});
 }
 
 struct Case {

@@ -2,13 +2,12 @@
 #include "KResourceQRX.h"
 
 #include "ArchiveWriter.h"
+#include "LogCapture.h"
 #include "ReadResource.h"
 #include "TempDir.h"
-#include "ZADA.h"
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -35,26 +34,6 @@ template <class Archive> void expectLookups(Archive& archive, const std::vector<
         }
     }
 }
-
-// Captures the engine log of one test.
-class LogCapture {
-  public:
-    LogCapture() { ZADA::enableLog(dir_.file("engine.log").c_str(), "T", "1"); }
-    ~LogCapture() { ZADA::closeLogFile(); }
-    // The messages logged so far, without their time stamps and the Begin line.
-    std::vector<std::string> messages() {
-        std::vector<std::string> out;
-        std::istringstream in(TempDir::read(dir_.file("engine.log")));
-        std::string line;
-        std::getline(in, line);
-        while (std::getline(in, line))
-            out.push_back(line.substr(10));
-        return out;
-    }
-
-  private:
-    TempDir dir_;
-};
 } // namespace
 
 TEST(KResourceArchive, FindsRegularMembersOnly) {

@@ -289,6 +289,21 @@ TEST_F(KSoundTest, TruncatedWavePlaysWhatIsPresentAndEmptyOrOddOnesFail) {
     }
 }
 
+TEST_F(KSoundTest, RatesOutsideOneThousandToOneHundredNinetyTwoThousandAreRefused) {
+    struct {
+        long rate;
+        bool loads;
+    } cases[] = {{999, false},   {1000, true},    {44100, true},
+                 {192000, true}, {192001, false}, {2000000000, false}};
+    for (auto& c : cases) {
+        KSound sound;
+        const std::string path = dir.write("rate.wav", monoWave(100, 1000, c.rate));
+        EXPECT_EQ(sound.loadSample(path.c_str(), 100, false, 1), c.loads) << c.rate;
+        sound.playSample();
+        EXPECT_EQ(sound.isPlaying(), c.loads) << c.rate;
+    }
+}
+
 TEST_F(KSoundTest, LoopingSampleRepeatsUntilStopped) {
     std::string path = dir.write("dc.wav", monoWave(100, 1000));
     KSound sound;

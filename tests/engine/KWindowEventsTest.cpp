@@ -1,5 +1,6 @@
 #include "FakeWindow.h"
 #include "KInput.h"
+#include "KKeyboardLayout.h"
 #include "KMiscTools.h"
 
 #include <SDL_scancode.h>
@@ -177,6 +178,34 @@ TEST_F(Events, RawFilterDropsEventsButPolledStateFollowsThem) {
     ASSERT_EQ(events().size(), 1u);
     EXPECT_EQ(events()[0].type, EVENT_KEYUP);
     EXPECT_FALSE(KInput::isPressed(K_VK_LEFT));
+}
+
+// The left button follows every event; the right button and the wheel, like the callback, only
+// the events the raw filter lets through.
+TEST_F(Events, RawFilterHidesTheRightButtonAndTheWheel) {
+    static bool pass = false;
+    pass = false;
+    window.setCallBack([](void*) { return pass; });
+    KPlatformEvent wheel;
+    wheel.kind = Kind::MouseWheel;
+    wheel.wheel = 3;
+    for (bool through : {false, true}) {
+        pass = through;
+        p->queueMouse(Kind::MouseDown, 10, 10, 1);
+        p->queueMouse(Kind::MouseDown, 10, 10, 2);
+        p->queue(wheel);
+        pumpAll();
+        EXPECT_TRUE(KInput::getLeftButtonState()) << through;
+        EXPECT_EQ(KInput::getRightButtonState(), through);
+        EXPECT_EQ(KInput::getWheelValue(), through ? 3 : 0);
+        EXPECT_EQ(events().size(), through ? 3u : 0u);
+        p->queueMouse(Kind::MouseUp, 10, 10, 1);
+        p->queueMouse(Kind::MouseUp, 10, 10, 2);
+        pumpAll();
+        EXPECT_FALSE(KInput::getLeftButtonState());
+        EXPECT_FALSE(KInput::getRightButtonState());
+        EventRecorder::events.clear();
+    }
 }
 
 TEST_F(Events, WaitForKeyReleasePumpsUntilTheKeyIsUp) {

@@ -2,9 +2,9 @@
 // OpenGL context. Pixels are read back from the buffers.
 
 #include "KWindowGL.h"
+#include "GLTestContext.h"
 #include "KInput.h"
 #include "KPictureFile.h"
-#include "GLTestContext.h"
 #include "OffscreenGL.h"
 #include "TempDir.h"
 #include "ZADA.h"

@@ -1,5 +1,6 @@
 #include "FakeWindow.h"
 #include "KInput.h"
+#include "KKeyboardLayout.h"
 #include "KMiscTools.h"
 
 #include <gtest/gtest.h>

@@ -30,6 +30,20 @@ inline const std::string& writeFuzzFile(const uint8_t* data, size_t size) {
     return path;
 }
 
+// What an object's SaveMissionDuring writes, through a temporary file.
+template <typename T> std::string fuzzSaved(T& object) {
+    FILE* file = tmpfile();
+    if (!file)
+        abort();
+    object.SaveMissionDuring(file);
+    std::string text(size_t(ftell(file)), '\0');
+    rewind(file);
+    if (fread(text.data(), 1, text.size(), file) != text.size())
+        abort();
+    fclose(file);
+    return text;
+}
+
 // Size from the end, then the whole member, then a few bytes past its start.
 inline void readFuzzMember(KResource& r) {
     int size = 0;

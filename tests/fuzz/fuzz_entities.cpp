@@ -4,8 +4,7 @@
 // hold, the staged loading ends after its counted calls, loads what it should, and every
 // prototype is found again by its name.
 
-#include "KMiscTools.h"
-#include "KPlatformSDL.h"
+#include "FuzzDataFolder.h"
 #include "OEntityProtoRegistry.h"
 #include "OFHelper.h"
 #include "OIniReader.h"
@@ -19,20 +18,6 @@
 #include <string>
 
 namespace {
-
-// The data folder lies in a temporary folder of this process.
-class FuzzPlatform : public KPlatformSDL {
-public:
-    FuzzPlatform() {
-        char pattern[] = "/tmp/velmarra-fuzz-entities-XXXXXX";
-        if (!mkdtemp(pattern))
-            abort();
-        folder = pattern;
-    }
-    std::string executableFolder() override { return folder; }
-
-    std::string folder;
-};
 
 class FuzzProto : public OEntityProto {
 public:
@@ -64,16 +49,10 @@ constexpr size_t kMaxEntFiles = 16;
 // The data folder of this process, with the platform and the class rows set up on first use.
 const std::string& DataFolder() {
     static const std::string folder = [] {
-        // Kept until exit: the engine reaches its platform until then.
-        auto* platform = new FuzzPlatform;
-        KPlatform::install(platform);
-        KMiscTools::resetMiscTools();
-        KMiscTools::initMiscTools();
+        const std::string& root = fuzzAppFolder("entities");
         for (int list = 0; list < PROTO_LIST_COUNT; list++)
             OEntityProtoRegistry::AddProtoClass(
                 {protoClassNames[list], eProtoList(list), MakeProto<FuzzProto>});
-        static const std::string root = platform->folder;
-        atexit([] { std::filesystem::remove_all(root); });
         return root + "/data/entities/";
     }();
     return folder;

@@ -40,17 +40,6 @@ void Check(bool ok) {
         abort();
 }
 
-std::string Saved(OUnit& person) {
-    FILE* file = tmpfile();
-    Check(file != nullptr);
-    person.SaveMissionDuring(file);
-    std::string text(size_t(ftell(file)), '\0');
-    rewind(file);
-    Check(fread(text.data(), 1, text.size(), file) == text.size());
-    fclose(file);
-    return text;
-}
-
 bool Load(OUnit& person, const std::string& path) {
     gProfile.LoadError = false;
     FILE* file = fopen(path.c_str(), "rb");
@@ -80,12 +69,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     person.Render();
     person.StepAnimationFrame();
 
-    const std::string text = Saved(person);
+    const std::string text = fuzzSaved(person);
     const std::string& again =
         writeFuzzFile(reinterpret_cast<const uint8_t*>(text.data()), text.size());
     OUnit copy;
     copy.proto = &Proto();
     Check(Load(copy, again));
-    Check(Saved(copy) == text);
+    Check(fuzzSaved(copy) == text);
     return 0;
 }

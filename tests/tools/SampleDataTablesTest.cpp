@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 
 #include <sys/wait.h>
 
@@ -75,6 +76,49 @@ TEST(SampleDataTables, PicturesAreOutlinedShapesWithALabel) {
     EXPECT_EQ(ellipse.at(0, 0)[3], 0) << "outside the shape is transparent";
     EXPECT_EQ(rgba(ellipse.at(0, 5)), black) << "the outline touches the edge";
     EXPECT_EQ(rgba(ellipse.at(10, 5)), (std::vector<int>{0, 0, 255, 255}));
+}
+
+TEST(SampleDataTables, AShapeMayFillAnAreaOfItsPicture) {
+    TempDir dir;
+    ASSERT_EQ(generateTable(dir, palette + "picture data/a.png size=20x30 shape=rect fill=red "
+                                           "area=4,10,12,20 label=A\n"),
+              "");
+    DecodedPicture picture;
+    ASSERT_TRUE(decodePng(dir.file("out/data/a.png"), picture));
+    auto alpha = [&](int x, int y) { return int(picture.at(x, y)[3]); };
+    auto isRed = [&](int x, int y) {
+        const uint8_t* p = picture.at(x, y);
+        return p[0] == 255 && p[1] == 0 && p[3] == 255;
+    };
+    EXPECT_EQ(alpha(10, 9), 0) << "above the area";
+    EXPECT_EQ(alpha(3, 20), 0) << "left of it";
+    EXPECT_EQ(alpha(16, 20), 0) << "right of it";
+    EXPECT_EQ(alpha(4, 10), 255) << "its outline";
+    EXPECT_EQ(alpha(15, 29), 255);
+    EXPECT_TRUE(isRed(5, 11));
+    // The label stands in the middle of the area.
+    int labelRows = 0;
+    for (int y = 0; y < 30; y++)
+        for (int x = 5; x < 15; x++)
+            if (picture.at(x, y)[0] == 255 && picture.at(x, y)[1] == 255) {
+                EXPECT_TRUE(y > 10 && y < 29) << y;
+                labelRows++;
+            }
+    EXPECT_GT(labelRows, 0);
+}
+
+TEST(SampleDataTables, BlockMapsAre1200CellsWithoutLineBreaks) {
+    TempDir dir;
+    ASSERT_EQ(generateTable(dir, palette + "blockmap data/m/b.dat blocked=0-1,5,29\n"
+                                           "blockmap data/m/free.dat\n"),
+              "");
+    const std::string map = TempDir::read(dir.file("out/data/m/b.dat"));
+    ASSERT_EQ(map.size(), 1200u);
+    for (int row = 0; row < 30; row++) {
+        const bool blocked = row <= 1 || row == 5 || row == 29;
+        EXPECT_EQ(map.substr(size_t(row) * 40, 40), std::string(40, blocked ? '1' : '0')) << row;
+    }
+    EXPECT_EQ(TempDir::read(dir.file("out/data/m/free.dat")), std::string(1200, '0'));
 }
 
 TEST(SampleDataTables, AnimationsAreEightFacingStripsWithTheirPivotsAndFrameCounts) {
@@ -181,6 +225,16 @@ TEST(SampleDataTables, MalformedRowsAreRefusedAndNothingIsWritten) {
         {"copy data/a.ini \"" + std::string(VELMARRA_DATAGEN_TOOL) + "\"\nini data/a.ini A.k=1\n",
          "t.tbl:3:", "already written"},
         {"ini data/a.png A.k=1\n" + pic + "\n", "t.tbl:3:", "already written"},
+        {"frames data/models/u 0 size=8x8 shape=rect fill=red\n", "t.tbl:2:", "bad frame count"},
+        {"frames data/models/u 2 size=8x8 shape=rect fill=red\n"
+         "sprite data/models/u 0001 size=8x8 shape=rect fill=red\n",
+         "t.tbl:3:", "already in data/models/u"},
+        {"particle data/effects/a.txt p.txt\n", "t.tbl:2:", ".pfx file"},
+        {"particle data/effects/a.pfx missing.txt\n", "t.tbl:2:", "cannot read"},
+        {"effect saw Sparkle burst\n", "t.tbl:2:", "Normal, Spline, Dynamic or DynamicSpline"},
+        {"effect saw Normal burst speed=100\n", "t.tbl:2:", "only Spline and DynamicSpline"},
+        {"effect saw Spline burst end=3\n", "t.tbl:2:", "end is written X,Y"},
+        {"effect ../x Normal burst\n", "t.tbl:2:", "bad path"},
         {anim + "frames=0 size=8x8 pivot=4,7 fill=red\n", "t.tbl:2:", "bad frames '0'"},
         {anim + "frames=2 size=8x8 pivot=4 fill=red\n", "t.tbl:2:", "X,Y"},
         {anim + "frames=2 size=8x8 pivot=0,0 fill=red\n", "t.tbl:2:", "missing animation"},
@@ -192,6 +246,14 @@ TEST(SampleDataTables, MalformedRowsAreRefusedAndNothingIsWritten) {
              "frames=1 size=8x8 pivot=4,7 fill=red\n",
          "t.tbl:3:", "already in data/models/u"},
         {"palette grey=#8080808\n", "t.tbl:2:", "#rrggbbaa"},
+        {pic + " area=0,0,9,8\n", "t.tbl:2:", "inside the picture"},
+        {pic + " area=1,1,0,4\n", "t.tbl:2:", "inside the picture"},
+        {pic + " area=1,1,4\n", "t.tbl:2:", "X,Y,W,H"},
+        {pic + " area=1,x,4,4\n", "t.tbl:2:", "bad area 'x'"},
+        {"blockmap data/m.txt blocked=1\n", "t.tbl:2:", ".dat file"},
+        {"blockmap data/m.dat blocked=30\n", "t.tbl:2:", "bad row '30'"},
+        {"blockmap data/m.dat blocked=5-2\n", "t.tbl:2:", "bad last row '2'"},
+        {"blockmap data/m.dat rows=1\n", "t.tbl:2:", "unknown field 'rows'"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rows);
@@ -240,4 +302,47 @@ TEST(SampleDataTables, OnlyAndNullSheetsFromTheCommandLine) {
     EXPECT_EQ(listFiles(dir.file("all")),
               (std::vector<std::string>{"data/b.png", "data/models/Gui/Icons/_glyphs.ini",
                                         "data/spritefonts/gui_icons.png"}));
+}
+
+TEST(SampleDataTables, EffectCataloguesParticleFilesAndFrames) {
+    TempDir dir;
+    dir.write("tables/effects/spark.txt", "emitter name=\"spark\" {\n    value duration 100\n}\n");
+    dir.write("tables/tests/extra.tbl", "ini data/extra.ini A.k=1\n");
+    ASSERT_EQ(generateTable(dir, palette +
+                                     "effect saw Normal burst at=10,20\n"
+                                     "effect mill Dynamic glow\n"
+                                     "effect saw Spline glow at=1,2 end=3,4 ctrl1=5,6 ctrl2=7,8 "
+                                     "speed=600\n"
+                                     "particle data/effects/spark.pfx effects/spark.txt\n"
+                                     "frames data/models/u 3 size=8x6 shape=rect fill=red\n"),
+              "");
+    IniSections saw = readIni(dir.file("out/data/minigame/saw/effect.ini"));
+    EXPECT_EQ(saw.size(), 2u);
+    EXPECT_EQ(
+        saw["0000"],
+        (std::map<std::string, std::string>{
+            {"Type", "Normal"}, {"EffectName", "burst"}, {"IngameX", "10"}, {"IngameY", "20"}}));
+    EXPECT_EQ(saw["0001"]["Type"], "Spline");
+    EXPECT_EQ(saw["0001"]["IngameEndY"], "4");
+    EXPECT_EQ(saw["0001"]["CoefX2"], "7");
+    EXPECT_EQ(saw["0001"]["Speed"], "600");
+    EXPECT_EQ(readIni(dir.file("out/data/minigame/mill/effect.ini"))["0000"]["Type"], "Dynamic")
+        << "each game's file is numbered from 0";
+
+    const std::string pfx = TempDir::read(dir.file("out/data/effects/spark.pfx"));
+    EXPECT_GT(pfx.size(), 16u);
+    IniSections frames = readIni(dir.file("out/data/models/u/_glyphs.ini"));
+    EXPECT_EQ(frames.size(), 3u);
+    EXPECT_EQ(frames["0002"]["Width"], "8");
+    EXPECT_FALSE(fs::exists(dir.file("out/data/extra.ini"))) << "a test subset only by name";
+
+    SampleDataOptions options;
+    options.tablesDir = dir.file("tables");
+    options.outDir = dir.file("subset");
+    options.areas = {"extra"};
+    std::string error;
+    ASSERT_TRUE(generateSampleData(options, error)) << error;
+    EXPECT_EQ(listFiles(dir.file("subset")), std::vector<std::string>{"data/extra.ini"});
+    options.areas = {"tests/extra"};
+    EXPECT_FALSE(generateSampleData(options, error));
 }

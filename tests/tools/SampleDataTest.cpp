@@ -238,6 +238,8 @@ TEST(SampleData, GlyphSectionsMatchTheirSheets) {
         IniSections pivots = fs::exists(pivotsFile) ? readIni(pivotsFile) : IniSections{};
         for (auto& [name, keys] : readIni(root + file)) {
             const bool figure = pivots["Pivots"].count("Pivot_" + name + "_X") != 0;
+            // The airship's basket is open above its rim, where its riders stand.
+            const bool openTop = name == "basket";
             SCOPED_TRACE(file + " [" + name + "]");
             DecodedPicture sheet;
             ASSERT_TRUE(decodePng(root + "data/spritefonts/" + keys["SpriteFontFile"], sheet));
@@ -257,7 +259,7 @@ TEST(SampleData, GlyphSectionsMatchTheirSheets) {
                         bottom = std::max(bottom, py);
                     }
             EXPECT_TRUE(left >= x && (figure || left <= x + 1)) << left;
-            EXPECT_TRUE(top >= y && (figure || top <= y + 1)) << top;
+            EXPECT_TRUE(top >= y && (figure || openTop || top <= y + 1)) << top;
             EXPECT_TRUE(right <= x + w - 1 && (figure || right >= x + w - 2)) << right;
             EXPECT_TRUE(bottom <= y + h - 1 && bottom >= y + h - 2) << bottom;
         }
@@ -375,4 +377,51 @@ TEST(SampleData, NullSheetsKeepTheSectionsAndWriteNoSheet) {
                 EXPECT_EQ(keys[key], sheets[name][key]) << file << " " << name << " " << key;
         }
     }
+}
+
+TEST(SampleData, TheFirstMissionAndTheMenuMissionsHaveTheirWorlds) {
+    TempDir dir;
+    std::string root = generate(dir, {"entities", "world"});
+    const std::string mission = root + "data/missions/01/";
+    for (const char* map : {"blockmap_01.dat", "blockmap_palace_01.dat"}) {
+        const std::string cells = TempDir::read(mission + map);
+        ASSERT_EQ(cells.size(), 1200u) << map;
+        EXPECT_EQ(cells.substr(0, 440), std::string(440, '1')) << "rows 0 to 10 are sea";
+        EXPECT_EQ(cells.substr(440), std::string(760, '0')) << map;
+    }
+    // The island fills the layout.
+    IniSections scenery = readIni(mission + "entities/backgrounds_01.ini");
+    EXPECT_EQ(scenery["01"]["Proto"], "island_01.ent");
+    IniSections island = readIni(root + "data/models/backgrounds/island_01/_glyphs.ini");
+    EXPECT_EQ(island["island_01"]["Width"], "800");
+    EXPECT_EQ(island["island_01"]["Height"], "600");
+    // The airship waits frozen; its rope reaches its full length.
+    IniSections foreground = readIni(mission + "entities/posteffects_01.ini");
+    EXPECT_EQ(foreground["01"]["Proto"], "icd_ship_big.ent");
+    EXPECT_EQ(foreground["01"]["Frozen"], "true");
+    IniSections airship = readIni(root + "data/entities/posteffects/icd_ship_big.ent");
+    EXPECT_EQ(airship["Base"]["Class"], "OPostEffectProto");
+    EXPECT_EQ(airship["Base"]["Model"], "icd_ship_big");
+    IniSections parts = readIni(root + "data/models/posteffects/icd_ship_big/_glyphs.ini");
+    for (const char* part : {"icd_ship_big", "rope", "basket", "door_left", "door_right"})
+        EXPECT_EQ(parts.count(part), 1u) << part;
+    EXPECT_GE(std::stoi(parts["rope"]["Height"]), 232);
+    // Resources, the characters it brings, and texts.
+    IniSections resources = readIni(mission + "resources_01.ini");
+    EXPECT_EQ(resources["InitResource"]["Water"], "100");
+    for (const std::string& who : {resources["Intro"]["NPC01"], resources["Intro"]["NPC02"]})
+        EXPECT_TRUE(fs::is_regular_file(root + "data/entities/units/" + who)) << who;
+    EXPECT_NE(TempDir::read(mission + "messages_01.xml").find("Mission01_Title"),
+              std::string::npos);
+    // The menu missions: 98 shows the bobbing title.
+    IniSections menu98 = readIni(root + "data/missions/98/entities/backgrounds_98.ini");
+    IniSections menu99 = readIni(root + "data/missions/99/entities/backgrounds_99.ini");
+    EXPECT_EQ(menu98["04"]["Proto"], "menu_velmarra.ent");
+    EXPECT_EQ(readIni(root + "data/entities/backgrounds/menu_velmarra.ent")["Base"]["Wave"],
+              "true");
+    EXPECT_EQ(menu99["01"]["Proto"], "menu_sky.ent");
+    // Everything is plain ASCII.
+    for (const std::string& file : listFiles(root + "data/missions"))
+        for (unsigned char c : TempDir::read(root + "data/missions/" + file))
+            ASSERT_TRUE(c == '\n' || (c >= 32 && c < 127)) << file;
 }

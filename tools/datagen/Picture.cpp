@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
-const std::vector<std::string> pictureFields = {"size",    "shape", "fill",  "back",
-                                                "outline", "label", "labely"};
+const std::vector<std::string> pictureFields = {"size",    "shape", "fill",   "back",
+                                                "outline", "label", "labely", "area"};
 
 namespace {
 
@@ -170,7 +170,31 @@ PictureSpec parseSizeAndColours(const TableRow& row, const Palette& palette) {
         throw row.error("a picture needs fill=COLOUR");
     pic.fill = colour(row, palette, row.get("fill"));
     pic.outline = colour(row, palette, row.has("outline") ? row.get("outline") : "outline");
+    pic.areaWidth = pic.width;
+    pic.areaHeight = pic.height;
     return pic;
+}
+
+// area=X,Y,W,H: a rectangle of at least one pixel inside the picture.
+void parseArea(const TableRow& row, PictureSpec& pic) {
+    if (!row.has("area"))
+        return;
+    std::vector<int> values;
+    std::string text = row.get("area");
+    for (size_t start = 0;;) {
+        size_t comma = text.find(',', start);
+        values.push_back(parseInt(row, text.substr(start, comma - start), 0, 4096, "area"));
+        if (comma == std::string::npos)
+            break;
+        start = comma + 1;
+    }
+    if (values.size() != 4 || values[2] < 1 || values[3] < 1 || values[0] + values[2] > pic.width ||
+        values[1] + values[3] > pic.height)
+        throw row.error("area is written X,Y,W,H and lies inside the picture");
+    pic.areaX = values[0];
+    pic.areaY = values[1];
+    pic.areaWidth = values[2];
+    pic.areaHeight = values[3];
 }
 
 } // namespace
@@ -201,6 +225,7 @@ PictureSpec parsePicture(const TableRow& row, const Palette& palette) {
     if (found == std::end(shapes))
         throw row.error("unknown shape '" + shape + "'");
     pic.shape = found->second;
+    parseArea(row, pic);
     if (row.has("back"))
         pic.back = colour(row, palette, row.get("back"));
 
@@ -210,32 +235,33 @@ PictureSpec parsePicture(const TableRow& row, const Palette& palette) {
             throw row.error(std::string("the bitmap font has no '") + c + "'");
     if (!pic.label.empty()) {
         pic.ink = colour(row, palette, "label");
-        auto [boxW, boxH] = labelBox(pic.shape, pic.width, pic.height);
+        auto [boxW, boxH] = labelBox(pic.shape, pic.areaWidth, pic.areaHeight);
         pic.labelScale = std::min({maxLabelScale, boxW / BitmapFont::textWidth(pic.label),
                                    boxH / BitmapFont::glyphHeight});
         if (pic.labelScale < 1)
             throw row.error("label '" + pic.label + "' does not fit " + size);
     }
     pic.labelY = row.has("labely") ? parseInt(row, row.get("labely"), 0, pic.height - 1, "labely")
-                                   : pic.height / 2;
+                                   : pic.areaY + pic.areaHeight / 2;
     return pic;
 }
 
 Image drawPicture(const PictureSpec& pic) {
     if (pic.shape == Shape::Figure)
         return drawFigure(pic);
-    int w = pic.width, h = pic.height;
-    Image image(w, h, pic.back.value_or(Rgba{}));
+    Image image(pic.width, pic.height, pic.back.value_or(Rgba{}));
+    int w = pic.areaWidth, h = pic.areaHeight;
     std::vector<bool> in(size_t(w) * size_t(h));
     for (int y = 0; y < h; y++)
         for (int x = 0; x < w; x++)
             in[size_t(y) * size_t(w) + size_t(x)] = inside(pic.shape, x + 0.5, y + 0.5, w, h);
-    paintMask(image, 0, 0, w, h, in, pic.fill, pic.outline);
+    paintMask(image, pic.areaX, pic.areaY, w, h, in, pic.fill, pic.outline);
     if (!pic.label.empty()) {
         int s = pic.labelScale;
         int textW = BitmapFont::textWidth(pic.label) * s;
         int textH = BitmapFont::glyphHeight * s;
-        BitmapFont::draw(image, (w - textW) / 2, pic.labelY - textH / 2, s, pic.label, pic.ink);
+        BitmapFont::draw(image, pic.areaX + (w - textW) / 2, pic.labelY - textH / 2, s, pic.label,
+                         pic.ink);
     }
     return image;
 }

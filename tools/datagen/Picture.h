@@ -4,12 +4,13 @@
 //
 // A row asks for a picture with the named fields
 //   size=WxH   shape=rect|ellipse|diamond|triangle|corner   fill=COLOUR
-//   [back=COLOUR] [outline=COLOUR] [label=TEXT] [labely=Y]
+//   [back=COLOUR] [outline=COLOUR] [label=TEXT] [labely=Y] [area=X,Y,W,H]
 // Colours are names from the area's palette rows ("palette sea=#2f6f9a shade=#00000060 ...",
 // the last two digits an opacity); the palette's "outline" and "label" colours draw the outline
 // and the label unless outline= names another. Outside the shape a picture is transparent, or
-// the back colour when one is given. The label is centred, as large as fits inside the shape
-// (at most 8 times the font size); labely moves its middle to another row.
+// the back colour when one is given. The shape fills the whole picture, or the rectangle area
+// names inside it. The label is centred in the shape, as large as fits inside it (at most 8
+// times the font size); labely moves its middle to another row of the picture.
 //
 // A person's animation strip (Shape::Figure, made by the generator's animation rows) is
 // `frames` figures side by side, each width / frames wide: a head and a body in the fill
@@ -38,6 +39,10 @@ struct PictureSpec {
     std::string label;
     int labelScale = 0;
     int labelY = 0; // middle row of the label
+    int areaX = 0;  // the shape's rectangle inside the picture
+    int areaY = 0;
+    int areaWidth = 0;
+    int areaHeight = 0;
     int frames = 1; // Figure: the frames of the strip
     int facing = 0; // Figure: 0 up, clockwise in eighths of a turn
 };

@@ -4,6 +4,7 @@
 #include "JpegWriter.h"
 #include "MessagesWriter.h"
 #include "OggWriter.h"
+#include "ParticleWriter.h"
 #include "Picture.h"
 #include "PngWriter.h"
 #include "SheetPacker.h"
@@ -18,7 +19,6 @@
 #include <fstream>
 #include <functional>
 #include <map>
-#include <set>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -96,11 +96,16 @@ private:
     void text(const TableRow& row);
     void sound(const TableRow& row);
     void copy(const TableRow& row);
+    void blockmap(const TableRow& row);
+    void particle(const TableRow& row);
+    void effect(const TableRow& row);
+    void frames(const TableRow& row, const Palette& palette);
     // A model folder's sheet and its "_glyphs.ini".
     void addSheet(const std::string& folder, const std::vector<Sprite>& sprites);
 
     bool nullSheets_;
-    std::string tablesDir_; // relative copy sources are read from here
+    std::string tablesDir_; // relative copy sources and particle descriptions lie below it
+    std::map<std::string, int> effectSections_;                 // by effect file: sections so far
     std::map<std::string, std::function<std::string()>> files_; // by path: the file's bytes
     std::map<std::string, Sections> inis_;
     std::map<std::string, Sections> texts_;             // by path: the texts of each locale
@@ -167,6 +172,14 @@ void Plan::addTable(const std::string& path) {
             sound(row);
         else if (row.kind == "copy")
             copy(row);
+        else if (row.kind == "blockmap")
+            blockmap(row);
+        else if (row.kind == "particle")
+            particle(row);
+        else if (row.kind == "effect")
+            effect(row);
+        else if (row.kind == "frames")
+            frames(row, palette);
         else
             throw row.error("unknown row kind '" + row.kind + "'");
     }
@@ -225,6 +238,25 @@ void Plan::addSprite(const TableRow& row, const std::string& folder, const Sprit
             throw row.error("sprite '" + sprite.name + "' is already in " + folder);
     sheetWhere_.emplace(folder, row.where);
     sprites.push_back(sprite);
+}
+
+void Plan::frames(const TableRow& row, const Palette& palette) {
+    row.expectArgs(2);
+    row.allowNamed(pictureFields);
+    const std::string& folder = row.arg(0, "model folder");
+    checkModelFolder(row, folder);
+    int count = parseInt(row, row.arg(1, "frame count"), 1, 9999, "frame count");
+    PictureSpec pic = parsePicture(row, palette);
+    for (int n = 0; n < count; n++) {
+        char name[16];
+        std::snprintf(name, sizeof name, "%04d", n);
+        Sprite sprite;
+        sprite.name = name;
+        sprite.pic = pic;
+        if (!row.has("label"))
+            sprite.pic.label = std::to_string(n);
+        addSprite(row, folder, sprite);
+    }
 }
 
 void Plan::animation(const TableRow& row, const Palette& palette) {
@@ -354,6 +386,88 @@ void Plan::copy(const TableRow& row) {
     files_[path] = [source] { return readFile(source); };
 }
 
+void Plan::blockmap(const TableRow& row) {
+    constexpr int columns = 40, rows = 30;
+    row.expectArgs(1);
+    row.allowNamed({"blocked"});
+    const std::string& path = row.arg(0, "path");
+    checkPath(row, path);
+    if (!endsWith(path, ".dat"))
+        throw row.error("a block map is a .dat file");
+    std::string cells(size_t(columns * rows), '0');
+    std::stringstream ranges(row.get("blocked"));
+    for (std::string range; std::getline(ranges, range, ',');) {
+        size_t dash = range.find('-');
+        int from = parseInt(row, range.substr(0, dash), 0, rows - 1, "row");
+        int to = dash == std::string::npos
+                     ? from
+                     : parseInt(row, range.substr(dash + 1), from, rows - 1, "last row");
+        for (int r = from; r <= to; r++)
+            cells.replace(size_t(r * columns), size_t(columns), size_t(columns), '1');
+    }
+    claim(row.where, path, Kind::File);
+    files_[path] = [cells] { return cells; };
+}
+
+void Plan::particle(const TableRow& row) {
+    row.expectArgs(2);
+    row.allowNamed({});
+    const std::string& path = row.arg(0, "path");
+    const std::string& source = row.arg(1, "description");
+    checkPath(row, path);
+    if (!endsWith(path, ".pfx"))
+        throw row.error("a particle file is a .pfx file");
+    fs::path description = fs::path(tablesDir_) / source;
+    std::vector<uint8_t> bytes;
+    try {
+        bytes =
+            WriteParticleFile(readFile(description.string()), description.parent_path().string());
+    } catch (const std::exception& e) {
+        throw row.error(e.what());
+    }
+    claim(row.where, path, Kind::File);
+    files_[path] = [bytes] { return std::string(bytes.begin(), bytes.end()); };
+}
+
+void Plan::effect(const TableRow& row) {
+    row.expectArgs(3);
+    row.allowNamed({"at", "end", "ctrl1", "ctrl2", "speed"});
+    const std::string& folder = row.arg(0, "game folder");
+    const std::string& type = row.arg(1, "effect type");
+    const std::string& name = row.arg(2, "particle name");
+    const std::string path = "data/minigame/" + folder + "/effect.ini";
+    checkPath(row, path);
+    const bool curve = type == "Spline" || type == "DynamicSpline";
+    if (!curve && type != "Normal" && type != "Dynamic")
+        throw row.error("an effect's type is Normal, Spline, Dynamic or DynamicSpline");
+    if (!curve && (row.has("end") || row.has("ctrl1") || row.has("ctrl2") || row.has("speed")))
+        throw row.error("only Spline and DynamicSpline effects have end, ctrl1, ctrl2 and speed");
+    claim(row.where, path, Kind::Ini);
+    char section[16];
+    std::snprintf(section, sizeof section, "%04d", effectSections_[path]++);
+    auto set = [&](const char* key, const std::string& value) {
+        setIni(row.where, path, section, key, value);
+    };
+    // A point X,Y as the two keys <key>X and <key>Y, or given names.
+    auto point = [&](const char* field, const char* keyX, const char* keyY) {
+        std::string at = row.get(field, "0,0");
+        size_t comma = at.find(',');
+        if (comma == std::string::npos)
+            throw row.error(std::string(field) + " is written X,Y");
+        set(keyX, std::to_string(parseInt(row, at.substr(0, comma), -4096, 4096, field)));
+        set(keyY, std::to_string(parseInt(row, at.substr(comma + 1), -4096, 4096, field)));
+    };
+    set("Type", type);
+    set("EffectName", name);
+    point("at", "IngameX", "IngameY");
+    if (!curve)
+        return;
+    point("end", "IngameEndX", "IngameEndY");
+    point("ctrl1", "CoefX1", "CoefY1");
+    point("ctrl2", "CoefX2", "CoefY2");
+    set("Speed", std::to_string(parseInt(row, row.get("speed", "0"), 0, 1000000, "speed")));
+}
+
 void Plan::addSheet(const std::string& folder, const std::vector<Sprite>& sprites) {
     const std::string& where = sheetWhere_[folder];
     std::string sheetName = folder.substr(modelsFolder.size());
@@ -436,22 +550,32 @@ bool generateSampleData(const SampleDataOptions& options, std::string& error) {
     try {
         if (options.outDir.empty())
             throw TableError("no output folder given");
-        std::set<std::string> tables;
+        // The game's tables lie in the folder; the tests' own subsets below it in "tests/",
+        // made only when asked for by name.
+        std::map<std::string, fs::path> tables;
         for (const fs::directory_entry& e : fs::directory_iterator(options.tablesDir))
             if (e.path().extension() == ".tbl")
-                tables.insert(e.path().stem().string());
-        for (const std::string& area : options.areas)
-            if (!tables.count(area))
+                tables.emplace(e.path().stem().string(), e.path());
+        std::vector<fs::path> wanted;
+        if (options.areas.empty()) {
+            for (auto& [name, path] : tables)
+                wanted.push_back(path);
+        }
+        for (const std::string& area : options.areas) {
+            fs::path subset = fs::path(options.tablesDir) / "tests" / (area + ".tbl");
+            if (tables.count(area))
+                wanted.push_back(tables[area]);
+            else if (area.find('/') == std::string::npos && fs::is_regular_file(subset))
+                wanted.push_back(subset);
+            else
                 throw TableError("no table '" + area + ".tbl' in " + options.tablesDir);
+        }
+        std::sort(wanted.begin(), wanted.end());
+        wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
 
         Plan plan(options.nullSheets, options.tablesDir);
-        for (const std::string& table : tables) {
-            bool wanted =
-                options.areas.empty() ||
-                std::find(options.areas.begin(), options.areas.end(), table) != options.areas.end();
-            if (wanted)
-                plan.addTable((fs::path(options.tablesDir) / (table + ".tbl")).string());
-        }
+        for (const fs::path& table : wanted)
+            plan.addTable(table.string());
         plan.finish();
         plan.write(options.outDir);
         return true;

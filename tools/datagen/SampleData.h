@@ -24,9 +24,24 @@
 //   copy PATH SOURCE                         a file copied from the system (fonts, licences),
 //                                            or with a relative SOURCE from the tables' folder
 //                                            (mission scripts)
+//   blockmap PATH.dat blocked=ROWS           a walkability map: 30 rows of 40 cells written
+//                                            as 1200 characters without line breaks, '1' in
+//                                            the rows listed (FROM-TO or ROW, comma between),
+//                                            '0' elsewhere
+//   frames FOLDER COUNT <picture>            the sprites "0000" to COUNT - 1 of a model folder,
+//                                            each labelled with its number unless label= is set
+//   particle PATH.pfx DESCRIPTION            a particle file made from a description (the form
+//                                            of tools/particles/README.md), a file below the
+//                                            tables' folder
+//   effect GAME TYPE PARTICLE [at=X,Y] [end=X,Y] [ctrl1=X,Y] [ctrl2=X,Y] [speed=N]
+//                                            the next section ("0000", "0001" ...) of
+//                                            "data/minigame/GAME/effect.ini": TYPE Normal,
+//                                            Spline, Dynamic or DynamicSpline; the curve's
+//                                            fields only for the last two; speed in thousandths
 // Rows of several tables may add to the same INI or texts file; any other path may be
-// written once. Everything is checked before anything is written, and the same tables
-// always give the same bytes.
+// written once. The tables of the folder make the game's data; tables in its "tests/" folder
+// are subsets for tests, made only when asked for by name. Everything is checked before anything is
+// written, and the same tables always give the same bytes.
 
 #include <string>
 #include <vector>
@@ -37,7 +52,8 @@ std::string sampleDataTablesDir();
 struct SampleDataOptions {
     std::string outDir; // receives data/ and splash/
     std::string tablesDir = sampleDataTablesDir();
-    std::vector<std::string> areas; // table names without ".tbl"; empty: all
+    std::vector<std::string> areas; // table names without ".tbl" (also of "tests/"); empty: all
+                                    // of the game's
     bool nullSheets = false;        // sprites name the sheet "NULL" and no sheet is written
 };
 

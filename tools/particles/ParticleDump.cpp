@@ -189,10 +189,11 @@ private:
                 line += " smooth";
             else if (curve.interpolation != 0)
                 line += " interpolation=" + U(curve.interpolation);
+            // Piece by piece: GCC 12 at -O3 takes " " + a temporary for an overlapping copy.
             for (const sKitParamKey& key : curve.keys) {
-                line += " " + F(key.time) + ":" + F(key.value);
-                if (List("", key.extra, 5).size())
-                    line += ":" + List("", key.extra, 5);
+                line += ' ';
+                line += F(key.time) + ":" + F(key.value);
+                line += List(":", key.extra, 5);
             }
             Line(line);
         }
@@ -228,9 +229,11 @@ private:
                 line += " repeat=" + U(color.repeat);
             if (color.extra)
                 line += " extra=" + U(color.extra);
-            for (const sKitColorKey& key : color.keys)
-                line += " " + F(key.time) + ":" + F(key.color.r) + "," + F(key.color.g) + "," +
+            for (const sKitColorKey& key : color.keys) {
+                line += ' ';
+                line += F(key.time) + ":" + F(key.color.r) + "," + F(key.color.g) + "," +
                         F(key.color.b) + "," + F(key.color.a);
+            }
             Line(line);
         }
         Curves(layer.curves, CKitParticleLayer::kCurves, kKitLayerCurveNames);

@@ -26,14 +26,16 @@ const Bytes kOpaque = [] {
 }();
 
 void BE16(Bytes& b, unsigned v) {
-    b.insert(b.end(), {uint8_t(v >> 8), uint8_t(v)});
+    b.push_back(uint8_t(v >> 8));
+    b.push_back(uint8_t(v));
 }
 void BE32(Bytes& b, uint32_t v) {
     BE16(b, v >> 16);
     BE16(b, v & 0xFFFF);
 }
 void LE16(Bytes& b, unsigned v) {
-    b.insert(b.end(), {uint8_t(v), uint8_t(v >> 8)});
+    b.push_back(uint8_t(v));
+    b.push_back(uint8_t(v >> 8));
 }
 void LE32(Bytes& b, uint32_t v) {
     LE16(b, v & 0xFFFF);
@@ -53,7 +55,7 @@ Bytes MakePsd(bool alpha, bool rle) {
     BE16(b, 3); // RGB
     BE32(b, 0);
     BE32(b, 4); // image resources: four bytes to skip
-    b.insert(b.end(), {1, 2, 3, 4});
+    BE32(b, 0x01020304);
     BE32(b, 0);
     BE16(b, rle ? 1 : 0);
     if (!rle) {

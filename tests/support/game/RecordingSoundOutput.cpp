@@ -1,5 +1,10 @@
 #include "RecordingSoundOutput.h"
 
+#include "KSound.h"
+
+#include <algorithm>
+#include <iterator>
+
 bool RecordingSoundOutput::LoadSample(KSound* sound, const char* path, int volume, bool loop) {
     calls.push_back({"LoadSample", sound, volume, loop, path});
     return OSoundOutput::LoadSample(sound, path, volume, loop);
@@ -37,4 +42,24 @@ std::vector<sSoundCall> RecordingSoundOutput::Calls(const std::string& op) const
             out.push_back(call);
     }
     return out;
+}
+
+ScopedSoundRecorder::ScopedSoundRecorder(OSound& sound) : sound(sound), saved(sound.output) {
+    std::copy(std::begin(sound.slots), std::end(sound.slots), std::begin(savedSlots));
+    sound.output = &recorder;
+}
+
+ScopedSoundRecorder::~ScopedSoundRecorder() {
+    for (int slot = 0; slot < SOUND_SLOT_COUNT; slot++) {
+        KSound* made = sound.slots[slot];
+        if (made == savedSlots[slot])
+            continue;
+        if (sound.fadeOutStream == made)
+            sound.fadeOutStream = nullptr;
+        if (sound.fadeInStream == made)
+            sound.fadeInStream = nullptr;
+        delete made;
+        sound.slots[slot] = nullptr;
+    }
+    sound.output = saved;
 }

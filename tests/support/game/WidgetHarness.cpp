@@ -2,6 +2,7 @@
 
 #include "KTrueText.h"
 #include "ODataHandler.h"
+#include "OParticleFrame.h"
 #include "OProfile.h"
 #include "OSprite.h"
 #include "OTrueTypeText.h"
@@ -15,6 +16,8 @@ WidgetHarness::WidgetHarness() : savedClick(gSound.slots[SOUND_BUTTON_CLICK]) {
 }
 
 WidgetHarness::~WidgetHarness() {
+    // Effects loaded from this test's folder must not answer the next test's loads.
+    gParticleFrame.UnloadPrototypes();
     gSound.slots[SOUND_BUTTON_CLICK] = savedClick;
     gProfile.RenderThisStep = true;
     ZADA::setHeadlessGraphics(false);

@@ -89,6 +89,7 @@ public:
     bool openWindow(const char* windowTitle, int width, int height, bool full,
                     bool depthBuffer) override;
     bool createGLContext() override;
+    bool glContextCurrent() override { return real.glContextCurrent(); }
     void closeWindow() override {
         real.closeWindow();
         windowOpen = false;

@@ -35,13 +35,13 @@ public:
     std::vector<sSoundCall> calls;
 };
 
-// Puts a recording output into a sound manager for the life of the object.
+// Puts a recording output into a sound manager for the life of the object. The sounds the
+// manager makes meanwhile (a mini-game's music, say) are deleted when it goes, while the test's
+// platform still exists: a later test's platform could not release them.
 class ScopedSoundRecorder {
 public:
-    explicit ScopedSoundRecorder(OSound& sound) : sound(sound), saved(sound.output) {
-        sound.output = &recorder;
-    }
-    ~ScopedSoundRecorder() { sound.output = saved; }
+    explicit ScopedSoundRecorder(OSound& sound);
+    ~ScopedSoundRecorder();
     RecordingSoundOutput* operator->() { return &recorder; }
 
     RecordingSoundOutput recorder;
@@ -49,4 +49,5 @@ public:
 private:
     OSound& sound;
     OSoundOutput* saved;
+    KSound* savedSlots[SOUND_SLOT_COUNT];
 };

@@ -1,0 +1,177 @@
+#pragma once
+// The kingdom world: the entities of the running mission in four slot lists (people,
+// buildings, scenery, foreground objects), the job queue, the two walkability maps, the records
+// of the pirate and the merchant ship, and the path finder its people walk by. The game state's
+// clock makes one per mission (800 × 600), ticks it and draws it; the main menu's backdrop is
+// one too (OMenuWorld).
+//
+// An entity's id is its slot in the list of its kind, so {kind, id} names it. Deleting an
+// entity frees its slot at once; the object itself lives until the end of the world's tick,
+// so pointers taken during a tick stay good until it ends.
+//
+// One tick: queued jobs are offered to the people in slot order (a job nobody takes holds
+// back those behind it); then scenery, buildings, people and foreground objects refresh, in
+// slot order, each list's slot count read afresh after each entity (an entity added behind
+// the current one is refreshed in the same tick); last the deleted entities are destroyed.
+// Drawing: scenery, buildings, people by ascending y (equal y in list order), the buildings'
+// second pass, foreground objects, the world's particles, the buildings' third pass.
+
+#include "IWorld.h"
+#include "ODim.h"
+#include "eJobState.h"
+#include "pos2.h"
+#include "pos3.h"
+#include "sEntityIdentifier.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+class OBackGround;
+class OEntity;
+class OPathFinder;
+class OPostEffect;
+class OSaveReader;
+class OUnit;
+
+class OWorld : public IWorld {
+public:
+    static constexpr int MAP_COLUMNS = 40;
+    static constexpr int MAP_ROWS = 30;
+    static constexpr int MAP_CELLS = MAP_COLUMNS * MAP_ROWS;
+
+    // A queued job and what it is for.
+    struct sJob {
+        eJobState state = JOB_NONE;
+        sEntityIdentifier target;
+    };
+
+    // What the world follows of a ship the script has sent (pirate or merchant).
+    struct sSailor {
+        sEntityIdentifier ship; // the ship's scenery; (0, -1) while none is followed
+        std::string scriptName; // names the dialog and the script callbacks
+        std::string textId;     // the dialog's text in the profile's Messages
+        std::string panel;      // the dialog's portrait, "pirate%02u" or "merchant%02u"
+        float x = 0;            // the ship's position at the last tick
+        float y = 0;
+        int shipNo = 0;
+        std::string resource; // the pirate's demanded resource's text id; "merchant"
+        int amount = 0;       // the pirate's demanded amount
+
+        // The record's lines: ship kind and id, the four texts, x, y, the ship number, the
+        // amount, "World_sSailor_END". Each text is one line, so an empty one reads back.
+        void SaveMissionDuring(FILE* file) const;
+        // False when the record does not read as written.
+        bool LoadMissionDuring(FILE* file);
+    };
+
+    // Every cell of both maps blocked and a path finder on this world.
+    OWorld();
+    // Destroys every entity and has the registry release the mission's pictures.
+    virtual ~OWorld();
+    OWorld(const OWorld&) = delete;
+    OWorld& operator=(const OWorld&) = delete;
+
+    // --- IWorld
+    // A new slot in the list of the entity's kind (a person also joins the draw list); -1 and
+    // nothing stored for a kind the world keeps no list of.
+    int AddEntityToDim(OEntity* entity) override;
+    // Frees the entity's slot (and its draw-list entry) and keeps the object until the end of
+    // the tick. An entity that is not in the slot its id names is left alone.
+    void RemoveEntityFromDim(OEntity* entity) override;
+    // Only the list of the identifier's own kind is searched.
+    OEntity* GetEntity(sEntityIdentifier entity) override;
+    bool IsValidEntity(sEntityIdentifier entity) override;
+    // The cell of the point (negative coordinates count as 0) on the block map, or on the
+    // palace's map once a palace phase has begun; beyond the world everything is blocked.
+    bool IsBlockedPos(const pos2& pos) override;
+    // A person of the named prototype at the position; null when there is no such prototype.
+    OUnit* CreateUnit(const char* protoName, const pos3& pos) override;
+    // A boy while there are no more males than females, else a girl; counted at birth.
+    OUnit* CreateKid(const pos3& pos) override;
+    void AddNewJob(eJobState job, sEntityIdentifier target, bool atFront) override;
+    OPathFinder* GetPathFinder() override { return pathFinder; }
+
+    // --- The mission
+    // The world's size in pixels (the finder's grid follows it), the player's progress file
+    // written, and the profile's current mission loaded.
+    virtual void Create(unsigned int width, unsigned int height);
+    void GameRefresh();
+    virtual void Render();
+
+    // Unfreezes the first frozen scenery, respectively foreground object, in slot order whose
+    // prototype name contains text; the scenery's identifier, or (0, -1).
+    sEntityIdentifier UnFreezeBackGround(const char* text);
+    void UnFreezePostEffect(const char* text);
+    // Deletes the first person in slot order who is Vuzede.
+    void DeleteVuzede();
+    // Destroys every entity, the deleted ones first, and empties the lists so that the next
+    // entities take slots 0, 1, 2... again. The job queue and the ship records stay.
+    void RemoveAllEntities();
+
+    // The world's section of "mission.save": the four lists (per slot "1", the prototype's name
+    // and the entity's block, or "0"), the job queue, the two ship records and "World_END".
+    void SaveMissionDuring(FILE* file);
+    // Reads the section into an emptied world, every entity into the slot it was saved in. A
+    // section that does not read as written sets the profile's LoadError and stops.
+    void LoadMissionDuring(FILE* file);
+
+    // --- Loading a mission's files ("missions/NN/", NN the mission number in two digits)
+    void LoadMission(unsigned int mission);
+    void LoadBlockMap(unsigned int mission);
+    // Scenery, buildings and foreground objects from their placement files.
+    void LoadEntities(unsigned int mission);
+    void LoadBackGrounds(unsigned int mission);
+    void LoadBuildings(unsigned int mission);
+    void LoadPostEffects(unsigned int mission);
+    // The starting resources, the build costs and the intro and outro characters.
+    void LoadMissionProperties(unsigned int mission);
+    void LoadLocalizedMessages(unsigned int mission);
+
+    // A block map file's text as cells, row by row: '1' is blocked, anything else free. The
+    // first 1200 characters count, line breaks among them; a short text repeats its last
+    // character (a space for an empty one) to the end.
+    static void ParseBlockMap(const std::string& text, uint8_t (&map)[MAP_CELLS]);
+
+    OPathFinder* pathFinder; // owned
+    unsigned int width = 0;
+    unsigned int height = 0;
+    ODim<OEntity*> pendingDeletes; // destroyed at the end of the tick
+    ODim<OUnit*> units;
+    std::vector<OUnit*> unitsToDraw; // sorted by y when drawn
+    // Buildings come with their own class, which brings their passes and rules; until it
+    // exists the world takes no building and this list stays empty.
+    ODim<OEntity*> buildings;
+    ODim<OBackGround*> backGrounds;
+    ODim<OPostEffect*> postEffects;
+    uint8_t blockMap[MAP_CELLS];       // 1 blocked, 0 free; row × 40 + column
+    uint8_t palaceBlockMap[MAP_CELLS]; // in force once a palace phase has begun
+    std::vector<sJob> jobs;
+    sSailor pirate;
+    sSailor merchant;
+
+protected:
+    // Calls f with every entity in use, in slot order. The slot count is read again after
+    // each call, so an entity added behind the current one is visited too.
+    template <typename T, typename F> static void ForEachInUse(ODim<T*>& list, F f) {
+        for (int i = 0; i < list.count; i++) {
+            if (list.IsValid(i))
+                f(list[i]);
+        }
+    }
+    // Draws every person of the draw list by ascending y; equal y keep their order.
+    void RenderUnits();
+
+private:
+    // Offers the front job to each person in slot order while jobs are queued.
+    void DispatchJobs();
+    // Reads one of the four lists; false at the first fault.
+    template <typename T>
+    bool LoadList(FILE* file, ODim<T*>& list, uint32_t kind, const char* endWord);
+    // Its slots, each entity into its saved slot and an empty slot held by null.
+    template <typename T> bool LoadSlots(FILE* file, ODim<T*>& list, uint32_t kind);
+    bool LoadSection(FILE* file);
+    // Places the entities of one placement file through the registry's description maker.
+    template <typename Maker> void LoadPlacements(const std::string& path, Maker makeDesc);
+};

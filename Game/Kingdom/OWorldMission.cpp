@@ -1,0 +1,186 @@
+// Loading a mission's files into the world and the profile. Every file lies in the mission's
+// folder "missions/NN/" of the data folder, NN the mission number in two digits:
+//   blockmap_NN.dat, blockmap_palace_NN.dat   the walkability maps (ParseBlockMap)
+//   entities/backgrounds_NN.ini, buildings_NN.ini, posteffects_NN.ini
+//       placements: sections "01", "02", ... until the first without "Proto" (the ".ent" name),
+//       each with "WindowPosX"/"WindowPosY" (the picture's top-left corner), "Frozen" for
+//       scenery and foreground objects, "ScriptName" and "BuildingNumber" for buildings
+//   resources_NN.ini   [InitResource] the six resources; [HouseResource] ... the fifteen build
+//       costs (Stone, Wood, Gold, People); [Intro] and [Outro] NPC01, NPC02: the characters
+//   messages_NN.xml    the mission's texts, over "missions/messages_global.xml"
+// A file that cannot be read leaves what it would have set as it was.
+
+#include "OWorld.h"
+
+#include "KResource.h"
+#include "OEntity.h"
+#include "OEntityProtoRegistry.h"
+#include "OFHelper.h"
+#include "OIniReader.h"
+#include "OProfile.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+// The path of a mission file whose pattern names the mission number twice.
+std::string MissionPath(const char* pattern, unsigned int mission) {
+    return gFH.MakeFullPath(Format(pattern, mission, mission).c_str());
+}
+
+// The first `most` bytes of a file into text; false when it cannot be opened.
+bool ReadStart(const std::string& path, size_t most, std::string& text) {
+    KResource file;
+    if (file.open(path.c_str(), K_RES_READ) != K_RES_OK)
+        return false;
+    int size = 0;
+    if (file.seek(K_RES_END, 0) == K_RES_OK && file.tell(size) == K_RES_OK && size > 0 &&
+        file.seek(K_RES_BEGIN, 0) == K_RES_OK) {
+        text.resize(std::min(size_t(size), most));
+        if (file.read(text.data(), text.size()) != K_RES_OK)
+            text.clear();
+    }
+    file.close();
+    return true;
+}
+
+// The fifteen cost sections in the order of the profile's build costs.
+const char* const kCostSections[OProfile::BUILD_COST_COUNT] = {
+    "HouseResource",         "FarmResource",
+    "SawMillResource",       "WindMillResource",
+    "WaterMillResource",     "TavernResource",
+    "GoldMineResource",      "StoneMineResource",
+    "PalacePhase01Resource", "PalacePhase02Resource",
+    "PalacePhase03Resource", "PalacePhase04Resource",
+    "PalacePhase05Resource", "SpecialBuildingResource",
+    "SpecialWortexResource",
+};
+
+int ReadInt(OIniReader& ini, const char* section, const char* key) {
+    return int(ini.getValue(section, key, 0));
+}
+
+} // namespace
+
+void OWorld::ParseBlockMap(const std::string& text, uint8_t (&map)[MAP_CELLS]) {
+    char last = ' ';
+    for (int cell = 0; cell < MAP_CELLS; cell++) {
+        if (size_t(cell) < text.size())
+            last = text[size_t(cell)];
+        map[cell] = last == '1' ? 1 : 0;
+    }
+}
+
+void OWorld::LoadMission(unsigned int mission) {
+    gProfile.ClearBeforeMission();
+    LoadBlockMap(mission);
+    LoadEntities(mission);
+    LoadMissionProperties(mission);
+    LoadLocalizedMessages(mission);
+}
+
+void OWorld::LoadBlockMap(unsigned int mission) {
+    std::string text;
+    if (!ReadStart(MissionPath("missions/%02u/blockmap_%02u.dat", mission), MAP_CELLS, text))
+        return;
+    ParseBlockMap(text, blockMap);
+    text.clear();
+    if (ReadStart(MissionPath("missions/%02u/blockmap_palace_%02u.dat", mission), MAP_CELLS, text))
+        ParseBlockMap(text, palaceBlockMap);
+}
+
+void OWorld::LoadEntities(unsigned int mission) {
+    LoadBackGrounds(mission);
+    LoadBuildings(mission);
+    LoadPostEffects(mission);
+}
+
+template <typename Maker> void OWorld::LoadPlacements(const std::string& path, Maker makeDesc) {
+    OIniReader ini;
+    if (!gEntityProtoRegistry || !ini.SetIni(path.c_str()))
+        return;
+    for (unsigned n = 1;; n++) {
+        const std::string section = Format("%02u", n);
+        const std::string proto = ini.GetString(section.c_str(), "Proto");
+        if (proto.empty())
+            return;
+        auto desc = makeDesc(proto.c_str(), ini, section.c_str());
+        desc->WindowPos = ini.GetPos(section.c_str(), "WindowPos");
+        OEntity* entity = desc->CreateEntity(this);
+        // An entity the world keeps no list of belongs to nobody.
+        if (entity && entity->id == -1)
+            delete entity;
+    }
+}
+
+namespace {
+// Scenery and foreground objects: the registry's description of the name, frozen as the
+// section says.
+template <typename Desc>
+auto FrozenAsPlaced(std::unique_ptr<Desc> (OEntityProtoRegistry::*maker)(const char*)) {
+    return [maker](const char* name, OIniReader& ini, const char* section) {
+        std::unique_ptr<Desc> desc = (gEntityProtoRegistry->*maker)(name);
+        desc->frozen = ini.GetBool(section, "Frozen");
+        return desc;
+    };
+}
+} // namespace
+
+void OWorld::LoadBackGrounds(unsigned int mission) {
+    LoadPlacements(MissionPath("missions/%02u/entities/backgrounds_%02u.ini", mission),
+                   FrozenAsPlaced(&OEntityProtoRegistry::CreateDefaultBackGroundDesc));
+}
+
+void OWorld::LoadBuildings(unsigned int mission) {
+    LoadPlacements(MissionPath("missions/%02u/entities/buildings_%02u.ini", mission),
+                   [](const char* name, OIniReader& ini, const char* section) {
+                       auto desc = gEntityProtoRegistry->CreateDefaultBuildingDesc(name);
+                       desc->ScriptName = ini.GetString(section, "ScriptName");
+                       desc->BuildingNumber = uint32_t(ini.getValue(section, "BuildingNumber", 1));
+                       return desc;
+                   });
+}
+
+void OWorld::LoadPostEffects(unsigned int mission) {
+    LoadPlacements(MissionPath("missions/%02u/entities/posteffects_%02u.ini", mission),
+                   FrozenAsPlaced(&OEntityProtoRegistry::CreateDefaultPostEffectDesc));
+}
+
+void OWorld::LoadMissionProperties(unsigned int mission) {
+    OIniReader ini;
+    if (!ini.SetIni(MissionPath("missions/%02u/resources_%02u.ini", mission).c_str()))
+        return;
+    OProfile::sResources& stock = gProfile.Resources;
+    stock.Stone = ReadInt(ini, "InitResource", "Stone");
+    stock.Wood = ReadInt(ini, "InitResource", "Wood");
+    stock.Gold = ReadInt(ini, "InitResource", "Gold");
+    stock.Meal = ReadInt(ini, "InitResource", "Meal");
+    stock.Flour = ReadInt(ini, "InitResource", "Flour");
+    stock.Water = std::min(ReadInt(ini, "InitResource", "Water"), 100);
+    for (int i = 0; i < OProfile::BUILD_COST_COUNT; i++) {
+        sBuildCost& cost = gProfile.BuildCosts[i];
+        cost.Stone = ReadInt(ini, kCostSections[i], "Stone");
+        cost.Wood = ReadInt(ini, kCostSections[i], "Wood");
+        cost.Gold = ReadInt(ini, kCostSections[i], "Gold");
+        cost.People = ReadInt(ini, kCostSections[i], "People");
+    }
+    gProfile.IntroNPC01 = ini.GetString("Intro", "NPC01");
+    gProfile.IntroNPC02 = ini.GetString("Intro", "NPC02");
+    gProfile.OutroNPC01 = ini.GetString("Outro", "NPC01");
+    gProfile.OutroNPC02 = ini.GetString("Outro", "NPC02");
+    // The characters' pictures are loaded now, not when the airship brings them.
+    if (!gEntityProtoRegistry)
+        return;
+    for (const std::string* name :
+         {&gProfile.IntroNPC01, &gProfile.IntroNPC02, &gProfile.OutroNPC01, &gProfile.OutroNPC02}) {
+        if (!name->empty())
+            gEntityProtoRegistry->CreateDefaultUnitDesc(name->c_str());
+    }
+}
+
+void OWorld::LoadLocalizedMessages(unsigned int mission) {
+    gProfile.Messages.clear();
+    gProfile.LoadOneMessageFile(gFH.MakeFullPath("missions/messages_global.xml"));
+    gProfile.LoadOneMessageFile(MissionPath("missions/%02u/messages_%02u.xml", mission).c_str());
+}

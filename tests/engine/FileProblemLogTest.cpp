@@ -1,0 +1,93 @@
+// Files that are missing, refused or damaged: one line in the log each, naming the file and why,
+// however often the game asks for them.
+#include "KGraphicHeadless.h"
+#include "KIniReader.h"
+#include "KPlatformFake.h"
+#include "KSound.h"
+#include "KTrueText.h"
+#include "LogCapture.h"
+#include "SoundFixtures.h"
+#include "TempDir.h"
+#include "ZADA.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+TEST(FileProblemLog, EachBadFileIsLoggedOnceWithItsReason) {
+    ScopedFakePlatform platform;
+    ZADA::setHeadlessGraphics(true);
+    TempDir dir;
+    std::filesystem::create_directory(dir.file("folder.png"));
+    dir.write("empty.png", "");
+    dir.write("broken.png", "\x89PNG not really");
+    dir.write("broken.wav", "RIFF....WAVEdata");
+    dir.write("fast.wav", waveFile(1, 2000000000, 16, std::string(200, '\0')));
+    dir.write("broken.ogg", "OggS and nothing");
+    dir.write("empty.ini", "");
+    dir.write("broken.ttf", "not a font at all");
+
+    auto picture = [](const std::string& path) {
+        KGraphicHeadless graphic;
+        return graphic.loadPicture(path.c_str(), true, true, false, 0, nullptr);
+    };
+    auto sample = [](const std::string& path) {
+        KSound sound;
+        return sound.loadSample(path.c_str(), 100, false, 1);
+    };
+    auto stream = [](const std::string& path) {
+        KSound sound;
+        return sound.loadStream(path.c_str());
+    };
+    auto ini = [](const std::string& path) {
+        KIniReader reader;
+        return reader.setIni(path.c_str());
+    };
+    auto font = [](const std::string& path) {
+        KTrueText text(path.c_str());
+        return text.getStringWidth("x", 0) > 0;
+    };
+    struct Case {
+        const char* name;
+        std::function<bool(const std::string&)> load;
+        const char* reason;
+    } cases[] = {
+        {"missing.png", picture, "missing"},
+        {"folder.png", picture, "a folder, not a file"},
+        {"empty.png", picture, "empty"},
+        {"broken.png", picture, "damaged"},
+        {"missing.wav", sample, "missing"},
+        {"broken.wav", sample, "damaged or unplayable"},
+        {"fast.wav", sample, "damaged or unplayable"},
+        {"broken.ogg", stream, "damaged or unplayable"},
+        {"missing.ini", ini, "missing"},
+        {"empty.ini", ini, "empty"},
+        {"missing.ttf", font, "missing"},
+        {"broken.ttf", font, "damaged"},
+    };
+    LogCapture log;
+    for (const Case& c : cases) {
+        const std::string path = dir.file(c.name);
+        for (int frame = 0; frame < 3; frame++)
+            EXPECT_FALSE(c.load(path)) << c.name;
+        const std::vector<std::string> lines = log.messagesWith(path);
+        ASSERT_EQ(lines.size(), 1u) << c.name;
+        EXPECT_EQ(lines[0].rfind("File \"" + path + "\": " + c.reason, 0), 0u) << lines[0];
+    }
+    ZADA::setHeadlessGraphics(false);
+}
+
+TEST(FileProblemLog, ANewLogReportsAFileAgainAndNoLogReportsNothing) {
+    TempDir dir;
+    const std::string path = dir.file("missing.ini");
+    KIniReader reader;
+    reader.setIni(path.c_str()); // no log open: nothing to write, nothing remembered
+    for (int run = 0; run < 2; run++) {
+        LogCapture log;
+        reader.setIni(path.c_str());
+        reader.setIni(path.c_str());
+        EXPECT_EQ(log.messagesWith(path).size(), 1u) << run;
+    }
+}

@@ -1,0 +1,44 @@
+#pragma once
+// Mini-game worlds for one test on headless pictures: the sample data of the "minigame" and
+// "fonts" tables and of a test subset ("minigame_frame" unless told otherwise) in the game
+// folders, the tuning and the texts read, the prototype registry made from them and loaded as
+// the loading screen loads it, particles and sounds recorded, the clock standing still.
+
+#include "OEntityProtoRegistry.h"
+#include "RecordingParticles.h"
+#include "WidgetHarness.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class MiniGameHarness {
+public:
+    explicit MiniGameHarness(const std::vector<std::string>& subsets = {"minigame_frame"},
+                             bool nullSheets = false);
+    ~MiniGameHarness();
+    MiniGameHarness(const MiniGameHarness&) = delete;
+    MiniGameHarness& operator=(const MiniGameHarness&) = delete;
+
+    // A new world of the class, created at 800 x 600.
+    template <typename World, typename... Args> std::unique_ptr<World> MakeWorld(Args&&... args) {
+        auto world = std::make_unique<World>(std::forward<Args>(args)...);
+        world->Create(800, 600);
+        return world;
+    }
+    // The registry's prototype of a name in one of its lists; null when there is none.
+    template <typename Proto> Proto* Find(eProtoList list, const std::string& name) {
+        for (const auto& proto : registry->GetList(list))
+            if (proto->name == name)
+                return static_cast<Proto*>(proto.get());
+        return nullptr;
+    }
+
+    WidgetHarness widgets;
+    ScopedParticleRecorder particles;
+    OEntityProtoRegistry* registry = nullptr; // gEntityProtoRegistry meanwhile
+
+private:
+    std::map<std::string, std::string> savedMessages;
+};
