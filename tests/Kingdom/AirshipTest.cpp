@@ -24,7 +24,7 @@ namespace {
 
 class Airship : public testing::Test {
 protected:
-    Airship() { game.world = &world; }
+    Airship() { game.AttachWorld(world); }
 
     // A foreground object of the prototype at an exact position.
     OPostEffect* Place(const char* proto, pos3 at) {

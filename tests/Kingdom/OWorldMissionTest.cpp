@@ -241,7 +241,7 @@ TEST(SampleMission, LoadsIntoAWorldThatTicksAndDraws) {
     // A person walks, the cloud drifts and the airship runs its intro.
     std::vector<std::string> log;
     FakeRunningGame game(&log);
-    game.world = &world;
+    game.AttachWorld(world);
     OUnit* man = world.CreateUnit("man.ent", {100, 500, 0});
     man->SetJob(JOB_MENU, {}); // pacing to (640, 500) and beyond
     const float cloudX = world.backGrounds[1]->position.x;

@@ -217,7 +217,7 @@ TEST_F(World, TheTavernFeedsItsFirstPersonThroughTheRunningGame) {
 
     std::vector<std::string> log;
     FakeRunningGame game(&log);
-    game.world = &world;
+    game.AttachWorld(world);
     queue();
     gProfile.FeedTavernQueuePeople();
     EXPECT_EQ(hungry->satiety, 200);
