@@ -129,6 +129,7 @@ TEST_F(MiniGameEffect, ACurveStopsAtItsEndAndIsDeletedPastSixTenths) {
 
     effects.RenderEffect(PARTICLE_GROUP_MINIGAME_2); // another group: untouched
     EXPECT_FLOAT_EQ(effects.GetPosition(particle), 0);
+    EXPECT_TRUE(effects.IsMoving(particle)) << "just started";
     effects.RenderEffect(PARTICLE_GROUP_MINIGAME_1);
     // B(0.6) of (0,0), (0,100), (100,100), (100,0) is (64.8, 72); the float 0.6 lies a
     // little above 0.6, where y falls, so the whole pixel below is 71.
@@ -142,6 +143,7 @@ TEST_F(MiniGameEffect, ACurveStopsAtItsEndAndIsDeletedPastSixTenths) {
                                         "Stop 0", "Render g3", "Stop 0", "Kill 0", "Render g3"}));
     EXPECT_EQ(effects.moves.live, 0);
     EXPECT_FLOAT_EQ(effects.GetPosition(particle), 0);
+    EXPECT_FALSE(effects.IsMoving(particle)) << "the motion is gone";
 }
 
 TEST_F(MiniGameEffect, ASpeedOfZeroStaysAtTheFirstPoint) {

@@ -12,6 +12,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include <sys/wait.h>
 
@@ -178,6 +181,8 @@ TEST(SampleDataTables, MalformedRowsAreRefusedAndNothingIsWritten) {
     };
     const std::string pic = "picture data/a.png size=8x8 shape=rect fill=red";
     const std::string anim = "animation data/models/u m walk ";
+    const std::string rows = "........ ........ ........ ........ ........ ........ ........";
+    const std::string level = "level data/l.dat " + rows + "\n";
     const Case cases[] = {
         {"frobnicate data/a.png\n", "t.tbl:2:", "unknown row kind 'frobnicate'"},
         {"picture data/a.gif size=8x8 shape=rect fill=red\n", "t.tbl:2:", ".jpg or a .png"},
@@ -254,6 +259,14 @@ TEST(SampleDataTables, MalformedRowsAreRefusedAndNothingIsWritten) {
         {"blockmap data/m.dat blocked=30\n", "t.tbl:2:", "bad row '30'"},
         {"blockmap data/m.dat blocked=5-2\n", "t.tbl:2:", "bad last row '2'"},
         {"blockmap data/m.dat rows=1\n", "t.tbl:2:", "unknown field 'rows'"},
+        {"level data/l.txt " + rows + "\n", "t.tbl:2:", ".dat file"},
+        {"level data/l.dat " + rows.substr(9) + "\n", "t.tbl:2:", "row of cells"},
+        {"level data/l.dat ......... " + rows.substr(9) + "\n", "t.tbl:2:", "8 cells"},
+        {"level data/l.dat ..B..... " + rows.substr(9) + "\n", "t.tbl:2:", "bad cell 'B'"},
+        {"level data/l.dat " + rows + " offset=1001,0\n", "t.tbl:2:", "bad offset x"},
+        {"level data/l.dat " + rows + " skip=2\n", "t.tbl:2:", "bad skip"},
+        {level + level + level + level + level + level + level + level + level + level + level,
+         "t.tbl:12:", "10 layers"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rows);
@@ -263,6 +276,26 @@ TEST(SampleDataTables, MalformedRowsAreRefusedAndNothingIsWritten) {
         EXPECT_NE(error.find(c.message), std::string::npos) << error;
         EXPECT_FALSE(fs::exists(dir.file("out")));
     }
+}
+
+TEST(SampleDataTables, LevelsAreTenLayersOfNumbersTheRowsLeftOutSkipped) {
+    TempDir dir;
+    ASSERT_EQ(generateTable(dir, palette + "level data/l.dat 1......A ........ ........ ........ "
+                                           "........ ........ .......9 offset=-20,40\n"
+                                           "level data/l.dat ........ ........ ........ ........ "
+                                           "........ ........ ........ skip=1\n"),
+              "");
+    std::istringstream in(TempDir::read(dir.file("out/data/l.dat")));
+    std::vector<int> numbers;
+    for (int n; in >> n;)
+        numbers.push_back(n);
+    ASSERT_EQ(numbers.size(), 590u);
+    EXPECT_EQ(std::vector<int>(numbers.begin(), numbers.begin() + 4),
+              (std::vector<int>{0, -20, 40, 1}));
+    EXPECT_EQ(numbers[3 + 7], 10);
+    EXPECT_EQ(numbers[3 + 55], 9);
+    for (int layer = 1; layer < 10; layer++)
+        EXPECT_EQ(numbers[size_t(59 * layer)], 1) << "skipped: " << layer;
 }
 
 TEST(SampleDataTables, ARelativeCopySourceLiesBesideTheTables) {

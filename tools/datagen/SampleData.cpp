@@ -77,7 +77,7 @@ public:
     void write(const std::string& outDir) const;
 
 private:
-    enum class Kind { File, Ini, Texts };
+    enum class Kind { File, Ini, Texts, Level };
 
     void claim(const std::string& where, const std::string& path, Kind kind);
     void checkPath(const TableRow& row, const std::string& path) const;
@@ -100,12 +100,14 @@ private:
     void particle(const TableRow& row);
     void effect(const TableRow& row);
     void frames(const TableRow& row, const Palette& palette);
+    void level(const TableRow& row);
     // A model folder's sheet and its "_glyphs.ini".
     void addSheet(const std::string& folder, const std::vector<Sprite>& sprites);
 
     bool nullSheets_;
     std::string tablesDir_; // relative copy sources and particle descriptions lie below it
     std::map<std::string, int> effectSections_;                 // by effect file: sections so far
+    std::map<std::string, std::vector<std::string>> levels_;    // by level file: its layers' text
     std::map<std::string, std::function<std::string()>> files_; // by path: the file's bytes
     std::map<std::string, Sections> inis_;
     std::map<std::string, Sections> texts_;             // by path: the texts of each locale
@@ -180,6 +182,8 @@ void Plan::addTable(const std::string& path) {
             effect(row);
         else if (row.kind == "frames")
             frames(row, palette);
+        else if (row.kind == "level")
+            level(row);
         else
             throw row.error("unknown row kind '" + row.kind + "'");
     }
@@ -468,6 +472,47 @@ void Plan::effect(const TableRow& row) {
     set("Speed", std::to_string(parseInt(row, row.get("speed", "0"), 0, 1000000, "speed")));
 }
 
+void Plan::level(const TableRow& row) {
+    constexpr int columns = 8, rows = 7, layers = 10;
+    row.expectArgs(1 + rows);
+    row.allowNamed({"skip", "offset"});
+    const std::string& path = row.arg(0, "path");
+    checkPath(row, path);
+    if (!endsWith(path, ".dat"))
+        throw row.error("a level is a .dat file");
+    claim(row.where, path, Kind::Level);
+    std::vector<std::string>& written = levels_[path];
+    if (written.size() == layers)
+        throw row.error("a level has " + std::to_string(layers) + " layers");
+    const int skip = parseInt(row, row.get("skip", "0"), 0, 1, "skip");
+    const std::string offset = row.get("offset", "0,0");
+    const size_t comma = offset.find(',');
+    if (comma == std::string::npos)
+        throw row.error("offset is written X,Y");
+    const int x = parseInt(row, offset.substr(0, comma), -1000, 1000, "offset x");
+    const int y = parseInt(row, offset.substr(comma + 1), -1000, 1000, "offset y");
+    std::string text = std::to_string(skip) + " " + std::to_string(x) + " " + std::to_string(y);
+    for (int r = 0; r < rows; r++) {
+        const std::string& cells = row.arg(size_t(1 + r), "row of cells");
+        if (cells.size() != size_t(columns))
+            throw row.error("a row is " + std::to_string(columns) + " cells");
+        text += "\n";
+        for (char cell : cells) {
+            // '.' empty, 1 to 9, A for 10.
+            const int type = cell == '.'                  ? 0
+                             : cell == 'A'                ? 10
+                             : cell >= '1' && cell <= '9' ? cell - '0'
+                                                          : -1;
+            if (type < 0)
+                throw row.error(std::string("bad cell '") + cell + "' (., 1 to 9 or A)");
+            if (text.back() != '\n')
+                text += ' ';
+            text += std::to_string(type);
+        }
+    }
+    written.push_back(text + "\n");
+}
+
 void Plan::addSheet(const std::string& folder, const std::vector<Sprite>& sprites) {
     const std::string& where = sheetWhere_[folder];
     std::string sheetName = folder.substr(modelsFolder.size());
@@ -519,6 +564,16 @@ void Plan::finish() {
         }
     }
 
+    // The layers a level leaves out are skipped and empty.
+    for (auto& [path, layers] : levels_) {
+        std::string empty = "1 0 0\n";
+        for (int r = 0; r < 7; r++)
+            empty += "0 0 0 0 0 0 0 0\n";
+        std::string text;
+        for (size_t i = 0; i < 10; i++)
+            text += i < layers.size() ? layers[i] : empty;
+        files_[path] = [text] { return text; };
+    }
     for (auto& [path, ini] : inis_)
         files_[path] = [text = iniText(ini)] { return text; };
     for (auto& [path, texts] : texts_)

@@ -38,6 +38,11 @@
 //                                            "data/minigame/GAME/effect.ini": TYPE Normal,
 //                                            Spline, Dynamic or DynamicSpline; the curve's
 //                                            fields only for the last two; speed in thousandths
+//   level PATH.dat ROW1 ... ROW7 [skip=1] [offset=X,Y]
+//                                            the next layer (of ten, bottom first) of a saw-mill
+//                                            level: seven rows of eight cells, '.' empty, 1 to 9
+//                                            or A (10) a stone type; layers left out are
+//                                            skipped and empty
 // Rows of several tables may add to the same INI or texts file; any other path may be
 // written once. The tables of the folder make the game's data; tables in its "tests/" folder
 // are subsets for tests, made only when asked for by name. Everything is checked before anything is

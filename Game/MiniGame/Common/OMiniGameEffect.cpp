@@ -160,13 +160,22 @@ void OMiniGameEffect::RenderEffect(eParticleGroup group) {
     gMiniGameParticles->Render(group);
 }
 
-float OMiniGameEffect::GetPosition(int particle) const {
+const sSplineMove* OMiniGameEffect::MoveOf(int particle) const {
     if (particle == -1)
-        return 0;
+        return nullptr;
     for (int i = 0; i < moves.count; i++)
         if (moves.IsValid(i) && moves[i]->particle == particle)
-            return moves[i]->t;
-    return 0;
+            return moves[i];
+    return nullptr;
+}
+
+float OMiniGameEffect::GetPosition(int particle) const {
+    const sSplineMove* move = MoveOf(particle);
+    return move ? move->t : 0;
+}
+
+bool OMiniGameEffect::IsMoving(int particle) const {
+    return MoveOf(particle) != nullptr;
 }
 
 void OMiniGameEffect::StopEffect(int particle) {

@@ -69,6 +69,9 @@ public:
     void RenderEffect(eParticleGroup group);
     // The curve parameter of the motion that moves the particle; 0 when none does.
     float GetPosition(int particle) const;
+    // True while a curve motion moves the particle; GetPosition's 0 may mean either that the
+    // motion has just started or that there is none.
+    bool IsMoving(int particle) const;
 
     void StopEffect(int particle);
     void RestartEffect(int particle);
@@ -89,6 +92,8 @@ public:
 
 private:
     const sEffectIni* Find(int id, int type, int otherType) const;
+    // The motion that moves the particle; null when none does.
+    const sSplineMove* MoveOf(int particle) const;
     int StartCurve(const sEffectIni& effect, const sSplineMove& points, eParticleGroup group);
     void DropMove(int handle);
 };
