@@ -53,6 +53,21 @@ bool OSaveReader::Unsigned(uint32_t& value) {
     return true;
 }
 
+bool OSaveReader::Unsigned64(uint64_t& value) {
+    if (!Token(kLongestNumber))
+        return false;
+    // strtoull takes a sign and negates: "-1" would read as the largest number.
+    if (!isdigit(static_cast<unsigned char>(token[0])))
+        return good = false;
+    char* end = nullptr;
+    errno = 0;
+    unsigned long long read = strtoull(token.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0')
+        return good = false;
+    value = uint64_t(read);
+    return true;
+}
+
 bool OSaveReader::Flag(bool& value) {
     int32_t read = 0;
     if (!Int(read))

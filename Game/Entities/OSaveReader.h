@@ -17,6 +17,8 @@ public:
     bool Int(int32_t& value, int32_t lowest = INT32_MIN, int32_t highest = INT32_MAX);
     // The same, kept as the unsigned number it was written from ("%d" of an unsigned).
     bool Unsigned(uint32_t& value);
+    // A whole decimal number from 0 to 2^64 - 1 ("%llu"); no sign.
+    bool Unsigned64(uint64_t& value);
     // Any whole number; anything but 0 sets the flag.
     bool Flag(bool& value);
     // A finite number.

@@ -14,6 +14,7 @@ public:
     virtual uint64_t GetTick() const = 0;
     // Stops or resumes the ticks (and the world's particles).
     virtual void SetPause(bool pause) = 0;
+    virtual bool IsPaused() const = 0;
     // The world's entity named by id, or null.
     virtual OEntity* GetEntity(const sEntityIdentifier& id) = 0;
     // Unfreezes the first frozen post effect whose prototype name contains protoNamePart.

@@ -18,6 +18,7 @@ class TestClock : public IKingdomClock {
 public:
     uint64_t GetTick() const override { return tick; }
     void SetPause(bool pause) override { pauses.push_back(pause); }
+    bool IsPaused() const override { return !pauses.empty() && pauses.back(); }
     OEntity* GetEntity(const sEntityIdentifier& id) override;
     void UnFreezePostEffect(const char* part) override { unfrozen.push_back(part); }
 

@@ -8,7 +8,14 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
+
+// Writes a file of the fuzz folder, its folders made first.
+inline void fuzzWriteText(const std::string& path, const std::string& text) {
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
 
 // The folder, installed on the first call; name tells the fuzz targets' folders apart.
 inline const std::string& fuzzAppFolder(const char* name) {

@@ -25,11 +25,6 @@ void Check(bool ok) {
         abort();
 }
 
-void Write(const std::string& path, const std::string& text) {
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    std::ofstream(path) << text;
-}
-
 // The platform, the prototype files and the registry, on first use.
 void SetUp() {
     static bool done = false;
@@ -47,10 +42,11 @@ void SetUp() {
     };
     std::string list = "[ent]\nNum=5\n";
     for (int i = 0; i < 5; i++) {
-        Write(data + "entities/" + files[i][0], std::string("[Base]\nClass=") + files[i][1] + "\n");
+        fuzzWriteText(data + "entities/" + files[i][0],
+                      std::string("[Base]\nClass=") + files[i][1] + "\n");
         list += "0" + std::to_string(i) + "=entities/" + files[i][0] + "\n";
     }
-    Write(data + "entities/entities.dat", list);
+    fuzzWriteText(data + "entities/entities.dat", list);
     gEntityProtoRegistry = new OEntityProtoRegistry;
 }
 

@@ -7,7 +7,13 @@ QZ = QZ or {
     MiniGames = 0,  -- mini-games entered
 }
 
+-- A continued mission runs this file again and only then gets its QZ and its timers back, so
+-- the story starts on the first second of a new mission, not at the top of the file.
 function OnEverySecond()
+    if QZ.Seconds == 0 then
+        _CreateTimer("Welcome", 0, 3)
+        _CreateTimer("Reminder", 60, 0)
+    end
     QZ.Seconds = QZ.Seconds + 1
 end
 
@@ -32,6 +38,3 @@ end
 function OnMiniGameEnter_Farm()
     QZ.MiniGames = QZ.MiniGames + 1
 end
-
-_CreateTimer("Welcome", 0, 3)
-_CreateTimer("Reminder", 60, 0)

@@ -1,0 +1,219 @@
+#include "OGame.h"
+
+#include "KAtomicFile.h"
+#include "MiniGameInfo.h"
+#include "OGameLogic.h"
+#include "OGameViewBase.h"
+#include "OLuaFrame.h"
+#include "OMainWindow.h"
+#include "OParticleFrame.h"
+#include "OProfile.h"
+#include "OSaveReader.h"
+#include "OSound.h"
+#include "ZADA.h"
+
+#include <array>
+#include <string>
+
+namespace {
+
+const char* const MISSION_SAVE = "mission.save";
+
+// The games' members in the order the game deletes them.
+constexpr std::array<std::pair<eMiniGameType, OGismo * OGame::*>, 7> kMembers{{
+    {MINIGAME_SAWMILL, &OGame::sawMillGame},
+    {MINIGAME_FARM, &OGame::farmGame},
+    {MINIGAME_WINDMILL, &OGame::windMillGame},
+    {MINIGAME_WATERMILL, &OGame::waterMillGame},
+    {MINIGAME_TAVERN, &OGame::tavernGame},
+    {MINIGAME_STONEMINE, &OGame::stoneMineGame},
+    {MINIGAME_GOLDMINE, &OGame::goldMineGame},
+}};
+
+std::array<OGame::MiniGameCreator, MINIGAME_TYPE_COUNT> creators{};
+
+OGismo* OGame::*MemberOf(eMiniGameType type) {
+    for (const auto& [memberType, member] : kMembers)
+        if (memberType == type)
+            return member;
+    return nullptr;
+}
+
+// The row whose entry or exit message this is; null for any other message.
+const sMiniGameInfo* InfoOfMessage(int message) {
+    for (int type = MINIGAME_SAWMILL; type < MINIGAME_TYPE_COUNT; type++) {
+        const sMiniGameInfo& info = MiniGameInfo(type);
+        if (message == info.enterMessage || message == info.exitMessage)
+            return &info;
+    }
+    return nullptr;
+}
+
+// The main window's mouse-trail particle; null without a main window.
+int* MouseTrail() {
+    return gMainWindow ? &gMainWindow->MouseTrailParticle : nullptr;
+}
+
+void RaiseScriptEvent(const std::string& name) {
+    if (gLuaFrame)
+        gLuaFrame->CallEventFunction(name.c_str());
+}
+
+// What a section wrote to file, as text; empty when it cannot be read back.
+std::string ReadAll(FILE* file) {
+    long size = ftell(file);
+    if (size < 0)
+        return {};
+    std::string text(size_t(size), '\0');
+    rewind(file);
+    if (fread(text.data(), 1, text.size(), file) != text.size())
+        return {};
+    return text;
+}
+
+} // namespace
+
+OGameViewBase* OGame::NewView(OGameLogic*) {
+    return new OGameViewBase;
+}
+
+OGame::~OGame() {
+    if (int* trail = MouseTrail())
+        gParticleFrame.KillParticle(*trail);
+    for (const auto& entry : kMembers) {
+        OGismo*& game = this->*entry.second;
+        delete game;
+        game = nullptr;
+    }
+    delete logic;
+    logic = nullptr;
+    delete view;
+    view = nullptr;
+    delete gLuaFrame; // clears gLuaFrame
+    gParticleFrame.ClearRunningParticles();
+}
+
+void OGame::Create(OGismo* parent) {
+    OGismo::Create(parent);
+    logic = new OGameLogic;
+    logic->Create();
+    view = NewView(logic);
+    view->Create(this);
+    (new OLuaFrame(logic, view))->Create(); // becomes gLuaFrame
+    if (int* trail = MouseTrail()) {
+        const int prototype = gParticleFrame.LoadParticlePrototype("mouse_game");
+        *trail = gParticleFrame.StartParticle(unsigned(prototype), pos2{400, 300},
+                                              PARTICLE_GROUP_MOUSE_TRAIL);
+    }
+}
+
+bool OGame::Update() {
+    logic->Update();
+    // Cleared also while the view is hidden: an arrival during a mini-game shows nothing.
+    if (gProfile.PirateArrived) {
+        gProfile.PirateArrived = false;
+        if (view->visible)
+            view->CallGismo(MSG_PIRATE_ARRIVED, 0);
+    }
+    if (gProfile.MerchantArrived) {
+        gProfile.MerchantArrived = false;
+        if (view->visible)
+            view->CallGismo(MSG_MERCHANT_ARRIVED, 0);
+    }
+    return OGismo::Update();
+}
+
+bool OGame::OnGismoCalling(OGismo*, int message, int) {
+    const sMiniGameInfo* info = InfoOfMessage(message);
+    if (!info)
+        return false;
+    if (message == info->enterMessage)
+        EnterMiniGame(*info);
+    else
+        ExitMiniGame(*info);
+    return true;
+}
+
+void OGame::EnterMiniGame(const sMiniGameInfo& info) {
+    const MiniGameCreator creator = creators[info.type];
+    if (!creator) {
+        ZADA::log("Game: no mini-game is built for %s; the kingdom stays", info.name);
+        return;
+    }
+    SaveMissionDuring();
+    OGismo*& game = this->*MemberOf(info.type);
+    if (!game) {
+        if (int* trail = MouseTrail(); trail && info.stopsMouseTrail)
+            gParticleFrame.StopParticle(*trail);
+        gSound.StopStream(gSound.slots[SOUND_KINGDOM_MUSIC], true);
+        gSound.Stop(gSound.slots[SOUND_AMBI_ISLAND], false);
+        game = creator();
+        game->Create(this);
+    }
+    logic->SetVisible(false);
+    view->SetVisible(false);
+    RaiseScriptEvent(std::string("OnMiniGameEnter_") + info.name);
+}
+
+void OGame::ExitMiniGame(const sMiniGameInfo& info) {
+    OGismo*& game = this->*MemberOf(info.type);
+    delete game;
+    game = nullptr;
+    logic->SetVisible(true);
+    view->SetVisible(true);
+    view->SetKeyFocus();
+    RaiseScriptEvent(std::string("OnMiniGameExit_") + info.name);
+    SaveMissionDuring();
+    gSound.PlayStream(gSound.slots[SOUND_KINGDOM_MUSIC], true);
+    gSound.Play(gSound.slots[SOUND_AMBI_ISLAND], false);
+    if (int* trail = MouseTrail(); trail && info.stopsMouseTrail)
+        gParticleFrame.RestartParticle(*trail);
+}
+
+void OGame::SaveMissionDuring() {
+    const std::string path = gProfile.ActiveProfileFile(MISSION_SAVE);
+    FILE* file = path.empty() ? nullptr : tmpfile();
+    if (!file)
+        return;
+    fprintf(file, "%s\n%d\n", VERSION_TAG, gProfile.Mission);
+    logic->SaveMissionDuring(file);
+    if (gLuaFrame)
+        gLuaFrame->SaveMissionDuring(file);
+    const std::string text = ReadAll(file);
+    fclose(file);
+    if (!text.empty())
+        KAtomicFile::write(path, text);
+}
+
+bool OGame::LoadMissionDuring() {
+    const std::string path = gProfile.ActiveProfileFile(MISSION_SAVE);
+    FILE* file = path.empty() ? nullptr : fopen(path.c_str(), "rb");
+    if (!file)
+        return false;
+    OSaveReader in(file);
+    int32_t mission = 0;
+    bool read = in.Word(VERSION_TAG) && in.Int(mission) && mission == gProfile.Mission;
+    if (read) {
+        logic->LoadMissionDuring(file);
+        if (!gProfile.LoadError && gLuaFrame)
+            gLuaFrame->LoadMissionDuring(file);
+        read = !gProfile.LoadError;
+    }
+    fclose(file);
+    gProfile.LoadError = false;
+    return read;
+}
+
+void OGame::SetMiniGameCreator(eMiniGameType type, MiniGameCreator creator) {
+    if (type > MINIGAME_NONE && type < MINIGAME_TYPE_COUNT)
+        creators[type] = creator;
+}
+
+OGame::MiniGameCreator OGame::GetMiniGameCreator(eMiniGameType type) {
+    return type > MINIGAME_NONE && type < MINIGAME_TYPE_COUNT ? creators[type] : nullptr;
+}
+
+OGismo* OGame::MiniGame(eMiniGameType type) const {
+    OGismo* OGame::*member = MemberOf(type);
+    return member ? this->*member : nullptr;
+}

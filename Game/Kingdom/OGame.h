@@ -1,0 +1,75 @@
+#pragma once
+// The gismo of a running mission: it owns the kingdom clock (and through it the world), the
+// kingdom view, the mission's script host (gLuaFrame) and, while the player is inside one, a
+// mini-game.
+//
+// The messages MSG_ENTER_SAWMILL to MSG_EXIT_WINDMILL (14 to 27) switch between the kingdom and
+// the mini-games. Entering saves the mission before anything changes, then makes the game's
+// object (when it does not exist yet), hides the kingdom and raises "OnMiniGameEnter_<game>".
+// Leaving deletes the object, shows the kingdom, raises "OnMiniGameExit_<game>" and then
+// saves, so what the script did meanwhile is in the save. The kingdom keeps ticking behind a
+// mini-game. The mini-game classes live above this library: each is made by the creator
+// registered for its type, and an entry message for a type without one is refused unseen.
+
+#include "OGismo.h"
+#include "eMiniGameType.h"
+
+class OGameLogic;
+class OGameViewBase;
+struct sMiniGameInfo;
+
+class OGame : public OGismo {
+public:
+    // A new top gismo of a mini-game, not yet created: the game calls its Create with itself as
+    // parent, and deletes it when the game is left.
+    using MiniGameCreator = OGismo* (*)();
+
+    // The first line of "mission.save".
+    static constexpr const char* VERSION_TAG = "Drosket_Games_Ltd._-_version:_2008_11_05_2117";
+
+    OGame() = default;
+    // Kills the mouse trail, deletes a running mini-game, the clock and its world, the view and
+    // the script host, then every running particle. Saves nothing.
+    ~OGame() override;
+
+    // The clock with the world and the mission loaded, then the view, then the script host,
+    // which runs the mission script once; then the mouse trail "mouse_game" is started at the
+    // middle of the screen as the main window's mouse particle.
+    void Create(OGismo* parent) override;
+    // The clock's ticks and drawing; the arrival flags, cleared, become MSG_PIRATE_ARRIVED and
+    // MSG_MERCHANT_ARRIVED on the view only while it is shown; then the children.
+    bool Update() override;
+    // Messages 14 to 27; false for every other one.
+    bool OnGismoCalling(OGismo* sender, int message, int value) override;
+
+    // Writes the profile's "mission.save" whole (replacing the old one only once complete):
+    // the version tag, the mission number, the clock's section and the script host's (which
+    // also writes "save.lua"). Nothing without an active profile.
+    void SaveMissionDuring();
+    // Reads "mission.save" into this freshly made game. False, with the profile's LoadError
+    // cleared, when the file is missing, of another version or mission, or any section fails;
+    // what was read before the failure stays, so the caller throws the game away.
+    bool LoadMissionDuring();
+
+    // The creator of a type's game (1 to 7); null unregisters. Other types are ignored.
+    static void SetMiniGameCreator(eMiniGameType type, MiniGameCreator creator);
+    static MiniGameCreator GetMiniGameCreator(eMiniGameType type);
+    // The running mini-game of a type, or null.
+    OGismo* MiniGame(eMiniGameType type) const;
+
+    OGameLogic* logic = nullptr;
+    OGameViewBase* view = nullptr;
+    OGismo* sawMillGame = nullptr;
+    OGismo* farmGame = nullptr;
+    OGismo* windMillGame = nullptr;
+    OGismo* waterMillGame = nullptr;
+    OGismo* tavernGame = nullptr;
+    OGismo* stoneMineGame = nullptr;
+    OGismo* goldMineGame = nullptr;
+
+private:
+    // The kingdom view: the one place it is made.
+    static OGameViewBase* NewView(OGameLogic* logic);
+    void EnterMiniGame(const sMiniGameInfo& info);
+    void ExitMiniGame(const sMiniGameInfo& info);
+};

@@ -1,0 +1,116 @@
+#include "OGameLogic.h"
+
+#include "KMiscTools.h"
+#include "OLuaFrame.h"
+#include "OParticleFrame.h"
+#include "OProfile.h"
+#include "OSaveReader.h"
+#include "OWorld.h"
+#include "pos2.h"
+
+#include <algorithm>
+
+namespace {
+
+const char* const END_WORD = "GameLogic_END";
+
+// 1000 / speed / 50 in single precision, truncated; at least 1. A speed of 0 counts as 1
+// (the quotient would be infinite, and converting it undefined).
+uint64_t StepFromSpeed(int gameSpeed) {
+    unsigned speed = unsigned(gameSpeed);
+    if (speed == 0)
+        speed = 1;
+    uint64_t step = uint64_t(1000.0f / float(speed) / 50.0f);
+    return step == 0 ? 1 : step;
+}
+
+} // namespace
+
+OGameLogic::OGameLogic() : stepMs(StepFromSpeed(gProfile.GameSpeed)) {}
+
+OGameLogic::~OGameLogic() {
+    delete world;
+    world = nullptr;
+}
+
+void OGameLogic::Create() {
+    world = new OWorld;
+    world->Create(unsigned(WINDOWSIZE.x), unsigned(WINDOWSIZE.y));
+}
+
+void OGameLogic::Update() {
+    const uint64_t now = KMiscTools::getMilliseconds();
+    if (lastRefreshMs == 0) {
+        GameRefresh(now);
+    } else if (now - lastRefreshMs <= CATCH_UP_MS) {
+        while (now - lastRefreshMs >= stepMs)
+            GameRefresh(lastRefreshMs + stepMs);
+    } else {
+        // A long gap, or the clock went back (the difference wraps to a huge value).
+        GameRefresh(now);
+    }
+    if (visible && world)
+        world->Render();
+}
+
+void OGameLogic::GameRefresh(uint64_t t) {
+    lastRefreshMs = t;
+    if (paused)
+        return;
+    ApplyWaterRule();
+    if (world)
+        world->GameRefresh();
+    if (gLuaFrame)
+        gLuaFrame->GameRefresh();
+    tick++;
+}
+
+void OGameLogic::ApplyWaterRule() {
+    int& water = gProfile.Resources.Water;
+    if (unsigned(gProfile.Mission) <= 2) {
+        water = FULL_WATER;
+        return;
+    }
+    if (tick % WATER_TICKS == 0 && gProfile.Buildings.WaterMillBuilt)
+        water = int(std::max<int64_t>(0, int64_t(water) - gProfile.Buildings.NumFarms));
+}
+
+void OGameLogic::SetPause(bool pause) {
+    paused = pause;
+    if (pause)
+        gParticleFrame.Pause(PARTICLE_GROUP_WORLD);
+    else
+        gParticleFrame.UnPause(PARTICLE_GROUP_WORLD);
+}
+
+OEntity* OGameLogic::GetEntity(const sEntityIdentifier& id) {
+    return world ? world->GetEntity(id) : nullptr;
+}
+
+void OGameLogic::UnFreezePostEffect(const char* protoNamePart) {
+    if (world)
+        world->UnFreezePostEffect(protoNamePart);
+}
+
+void OGameLogic::SaveMissionDuring(FILE* file) {
+    fprintf(file, "%llu\n%llu\n", static_cast<unsigned long long>(lastRefreshMs),
+            static_cast<unsigned long long>(tick));
+    if (world)
+        world->SaveMissionDuring(file);
+    fprintf(file, "%s\n", END_WORD);
+}
+
+void OGameLogic::LoadMissionDuring(FILE* file) {
+    OSaveReader in(file);
+    if (!in.Unsigned64(lastRefreshMs) || !in.Unsigned64(tick)) {
+        gProfile.LoadError = true;
+        return;
+    }
+    if (world) {
+        world->LoadMissionDuring(file);
+        if (gProfile.LoadError)
+            return;
+    }
+    if (!OSaveReader(file).Word(END_WORD))
+        gProfile.LoadError = true;
+}

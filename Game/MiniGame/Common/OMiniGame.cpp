@@ -1,0 +1,48 @@
+#include "OMiniGame.h"
+
+#include "OGame.h"
+#include "OMiniGameLogic.h"
+#include "OMiniGameView.h"
+
+#include <utility>
+#include <vector>
+
+OMiniGame::~OMiniGame() {
+    logic.reset();
+    delete view;
+    view = nullptr;
+}
+
+void OMiniGame::Create(OGismo* parent) {
+    OGismo::Create(parent);
+    logic.reset(NewLogic());
+    logic->Create();
+    view = NewView(*logic);
+    view->Create(this);
+}
+
+bool OMiniGame::Update() {
+    logic->Update();
+    OGismo::Update();
+    return true;
+}
+
+bool OMiniGame::OnGismoCalling(OGismo*, int, int) {
+    return false;
+}
+
+namespace {
+
+template <class Game> OGismo* NewGame() {
+    return new Game;
+}
+
+} // namespace
+
+void RegisterMiniGames() {
+    // One row per mini-game built: its type and NewGame<OxxxGame>. A type without a row keeps
+    // its building's entry refused.
+    const std::vector<std::pair<eMiniGameType, OGame::MiniGameCreator>> games = {};
+    for (const auto& [type, creator] : games)
+        OGame::SetMiniGameCreator(type, creator);
+}

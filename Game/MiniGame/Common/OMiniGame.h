@@ -1,0 +1,54 @@
+#pragma once
+// The top gismo of a mini-game, made by the kingdom's game object when the player enters the
+// game and deleted when they leave: it owns the game's logic (which owns the world and the
+// data) and its view. Each step runs the logic and then draws the view with its children. It
+// handles no message, so the view's exit message goes on to the kingdom's game object.
+//
+// A game is an OMiniGameOf<Logic, View>; the creators that the game object calls are
+// registered by RegisterMiniGames.
+
+#include "OGismo.h"
+
+#include <memory>
+
+class OMiniGameLogic;
+class OMiniGameView;
+
+class OMiniGame : public OGismo {
+public:
+    OMiniGame() = default;
+    // Deletes the logic (with its world and data), then the view.
+    ~OMiniGame() override;
+
+    // Joins parent, makes the logic and creates it, then makes the view on the logic and
+    // creates it under this gismo.
+    void Create(OGismo* parent) override;
+    // The logic's step, then the view and its children; always true.
+    bool Update() override;
+    // False for every message.
+    bool OnGismoCalling(OGismo* sender, int message, int value) override;
+
+    std::unique_ptr<OMiniGameLogic> logic;
+    OMiniGameView* view = nullptr; // owned
+
+protected:
+    virtual OMiniGameLogic* NewLogic() = 0;
+    virtual OMiniGameView* NewView(OMiniGameLogic& gameLogic) = 0;
+};
+
+// A game of its own logic and view classes; View takes its Logic& in its constructor.
+template <class Logic, class View> class OMiniGameOf : public OMiniGame {
+public:
+    Logic& GameLogic() { return static_cast<Logic&>(*logic); }
+    View& GameView() { return static_cast<View&>(*view); }
+
+protected:
+    OMiniGameLogic* NewLogic() override { return new Logic; }
+    OMiniGameView* NewView(OMiniGameLogic& gameLogic) override {
+        return new View(static_cast<Logic&>(gameLogic));
+    }
+};
+
+// Registers the creator of every mini-game built with the kingdom's game object; the program
+// calls it once at start.
+void RegisterMiniGames();

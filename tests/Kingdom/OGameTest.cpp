@@ -1,0 +1,353 @@
+// The running mission's gismo: what it makes and deletes, the switch to the mini-games and
+// back, the arrival flags, and "mission.save" written and read back into a fresh game, with
+// the sample mission's script running on the clock.
+
+#include "OGame.h"
+#include "GismoHarness.h"
+#include "KSound.h"
+#include "KingdomHarness.h"
+#include "MiniGameInfo.h"
+#include "OGameLogic.h"
+#include "OGameViewBase.h"
+#include "OLuaFrame.h"
+#include "OMainWindow.h"
+#include "OParticleFrame.h"
+#include "OSound.h"
+#include "OWorld.h"
+#include "RecordingScript.h"
+#include "RecordingSoundOutput.h"
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+using Log = std::vector<std::string>;
+
+Log* gameLog = nullptr;
+
+// A mini-game that says when it is made and deleted, and what it found then.
+class ProbeMiniGame : public OGismo {
+public:
+    explicit ProbeMiniGame(int type) : type(type) {}
+    ~ProbeMiniGame() override {
+        gameLog->push_back("delete " + Name() + (gLuaFrame ? ", host up" : ", host gone"));
+    }
+    void Create(OGismo* parent) override {
+        OGismo::Create(parent);
+        gameLog->push_back("create " + Name());
+    }
+    std::string Name() const { return MiniGameInfo(type).name; }
+    int type;
+};
+
+template <int Type> OGismo* NewProbe() {
+    return new ProbeMiniGame(Type);
+}
+constexpr OGame::MiniGameCreator kProbes[MINIGAME_TYPE_COUNT] = {
+    nullptr,     NewProbe<1>, NewProbe<2>, NewProbe<3>,
+    NewProbe<4>, NewProbe<5>, NewProbe<6>, NewProbe<7>,
+};
+
+// Mission 1 of the sample data under a main window, profile "Player" in "profiles/00", the
+// kingdom music and ambient loop recorded, the particle front end running.
+class GameHarness {
+public:
+    GameHarness() {
+        gameLog = &log;
+        gProfile.Mission = 1;
+        gProfile.Profiles = {{"Player", 0}};
+        gProfile.ActiveProfile = 0;
+        gProfile.RenderThisStep = true;
+        std::filesystem::create_directories(kingdom.folders.Prefs("profiles/00"));
+        gSound.slots[SOUND_KINGDOM_MUSIC] = new KSound;
+        gSound.slots[SOUND_AMBI_ISLAND] = new KSound;
+        gParticleFrame.Create();
+        for (int type = MINIGAME_SAWMILL; type < MINIGAME_TYPE_COUNT; type++)
+            OGame::SetMiniGameCreator(eMiniGameType(type), kProbes[type]);
+    }
+    ~GameHarness() {
+        delete game;
+        for (int type = MINIGAME_SAWMILL; type < MINIGAME_TYPE_COUNT; type++)
+            OGame::SetMiniGameCreator(eMiniGameType(type), nullptr);
+        gParticleFrame.UnloadPrototypes();
+        gameLog = nullptr;
+    }
+
+    // A new game under parent (the main window when null), deleting the one before.
+    void Start(OGismo* parent = nullptr) {
+        delete game;
+        game = new OGame;
+        game->Create(parent ? parent : &win.win);
+        AddRecorder(*gLuaFrame, log);
+    }
+    // One step of 20 ms: the whole tree's update.
+    void Step() {
+        kingdom.folders.app->advanceMilliseconds(20);
+        win.win.Update();
+        win.win.PostUpdate();
+    }
+    void Send(int message) { game->view->CallGismo(message, 0); }
+    bool Lua(const std::string& chunk) { return gLuaFrame->state->Run(chunk); }
+    std::string Prefs(const char* name) const {
+        return kingdom.folders.Prefs(std::string("profiles/00/") + name);
+    }
+    Log Take() {
+        Log taken;
+        taken.swap(log);
+        return taken;
+    }
+    const OParticle* Trail() const {
+        return gParticleFrame.GetParticle(win.win.MouseTrailParticle);
+    }
+
+    KingdomHarness kingdom{{"entities", "people", "texts", "world", "missions", "gameview"}};
+    ScopedMainWindow win;
+    ScopedSoundRecorder sound{gSound};
+    Log log;
+    OGame* game = nullptr;
+};
+
+// The enter and exit callbacks of every game record themselves and leave a mark in QZ.
+std::string SwitchScript() {
+    std::vector<std::pair<std::string, std::string>> callbacks;
+    for (int type = MINIGAME_SAWMILL; type < MINIGAME_TYPE_COUNT; type++) {
+        const std::string name = MiniGameInfo(type).name;
+        callbacks.push_back({"OnMiniGameEnter_" + name, "QZ.entered = '" + name + "'"});
+        callbacks.push_back({"OnMiniGameExit_" + name, "QZ.left = '" + name + "'"});
+    }
+    return RecordingScript(callbacks, "QZ = {}");
+}
+
+TEST(OGame, CreateMakesTheClockWorldViewHostAndMouseTrail) {
+    GameHarness t;
+    t.Start();
+    ASSERT_NE(t.game->logic, nullptr);
+    ASSERT_NE(t.game->logic->world, nullptr);
+    EXPECT_EQ(t.game->logic->world->backGrounds.live, 2) << "the mission is loaded";
+    ASSERT_NE(t.game->view, nullptr);
+    EXPECT_EQ(t.game->view->parent, t.game);
+    ASSERT_NE(gLuaFrame, nullptr);
+    EXPECT_EQ(gLuaFrame->logic, t.game->logic);
+    EXPECT_EQ(gLuaFrame->mainView, t.game->view);
+    EXPECT_EQ(gRunningGame, gLuaFrame);
+    ASSERT_NE(t.Trail(), nullptr) << "the mouse trail runs";
+    EXPECT_EQ(t.Trail()->group, PARTICLE_GROUP_MOUSE_TRAIL);
+    EXPECT_TRUE(t.Trail()->emitting);
+    // Each step is one tick, and the world refreshes and draws on it.
+    for (int i = 0; i < 3; i++)
+        t.Step();
+    EXPECT_EQ(t.game->logic->tick, 3u);
+}
+
+TEST(OGame, EnteringSavesFirstAndLeavingCallsBackBeforeSaving) {
+    struct Row {
+        eMiniGameType type;
+        bool stopsTrail;
+    };
+    const Row rows[] = {
+        {MINIGAME_SAWMILL, true},   {MINIGAME_GOLDMINE, true}, {MINIGAME_FARM, false},
+        {MINIGAME_WATERMILL, true}, {MINIGAME_TAVERN, false},  {MINIGAME_STONEMINE, true},
+        {MINIGAME_WINDMILL, false},
+    };
+    GameHarness t;
+    t.kingdom.folders.WriteData("missions/01/script_01.lua", SwitchScript());
+    t.Start();
+    for (const Row& row : rows) {
+        const sMiniGameInfo& info = MiniGameInfo(row.type);
+        const std::string name = info.name;
+        std::filesystem::remove(t.Prefs("mission.save"));
+        t.sound->calls.clear();
+
+        t.Send(info.enterMessage);
+        EXPECT_EQ(t.Take(), (Log{"create " + name, "OnMiniGameEnter_" + name}));
+        ASSERT_NE(t.game->MiniGame(row.type), nullptr) << name;
+        EXPECT_EQ(t.game->MiniGame(row.type)->parent, t.game);
+        EXPECT_TRUE(std::filesystem::exists(t.Prefs("mission.save"))) << name;
+        EXPECT_EQ(TempDir::read(t.Prefs("save.lua")).find("entered = \"" + name), std::string::npos)
+            << name << ": saved before the enter callback";
+        EXPECT_FALSE(t.game->view->visible);
+        EXPECT_FALSE(t.game->logic->visible);
+        EXPECT_EQ(t.Trail()->emitting, !row.stopsTrail) << name;
+        EXPECT_EQ(gSound.fadeOutStream, gSound.slots[SOUND_KINGDOM_MUSIC]) << name;
+        EXPECT_EQ(t.sound->Calls("StopSample").size(), 1u) << name << ": the ambient loop";
+        // The kingdom ticks behind the game.
+        const uint64_t tick = t.game->logic->tick;
+        t.Step();
+        EXPECT_EQ(t.game->logic->tick, tick + 1) << name;
+
+        t.Send(info.exitMessage);
+        EXPECT_EQ(t.Take(), (Log{"delete " + name + ", host up", "OnMiniGameExit_" + name}));
+        EXPECT_EQ(t.game->MiniGame(row.type), nullptr);
+        EXPECT_NE(TempDir::read(t.Prefs("save.lua")).find("left = \"" + name), std::string::npos)
+            << name << ": saved after the exit callback";
+        EXPECT_TRUE(t.game->view->visible);
+        EXPECT_TRUE(t.game->logic->visible);
+        EXPECT_EQ(t.win.win.GetKeyEventGismo(), t.game->view) << name;
+        EXPECT_TRUE(t.Trail()->emitting) << name;
+        EXPECT_EQ(gSound.fadeInStream, gSound.slots[SOUND_KINGDOM_MUSIC]) << name;
+        EXPECT_EQ(t.sound->Calls("PlaySample").size(), 1u) << name << ": the ambient loop";
+    }
+}
+
+TEST(OGame, ARunningGameIsNotMadeAgainAndAnUnbuiltOneIsRefused) {
+    GameHarness t;
+    t.kingdom.folders.WriteData("missions/01/script_01.lua", SwitchScript());
+    t.Start();
+    t.Send(MSG_ENTER_FARM);
+    OGismo* farm = t.game->farmGame;
+    t.Send(MSG_ENTER_FARM);
+    EXPECT_EQ(t.Take(), (Log{"create Farm", "OnMiniGameEnter_Farm", "OnMiniGameEnter_Farm"}));
+    EXPECT_EQ(t.game->farmGame, farm);
+    t.Send(MSG_EXIT_FARM);
+    t.Take();
+
+    // No game is built for the tavern: nothing changes, nothing is saved.
+    OGame::SetMiniGameCreator(MINIGAME_TAVERN, nullptr);
+    std::filesystem::remove(t.Prefs("mission.save"));
+    t.Send(MSG_ENTER_TAVERN);
+    EXPECT_TRUE(t.Take().empty());
+    EXPECT_TRUE(t.game->view->visible);
+    EXPECT_FALSE(std::filesystem::exists(t.Prefs("mission.save")));
+    // Leaving a game that is not running still brings the kingdom back.
+    t.game->view->SetVisible(false);
+    t.Send(MSG_EXIT_TAVERN);
+    EXPECT_EQ(t.Take(), Log{"OnMiniGameExit_Tavern"});
+    EXPECT_TRUE(t.game->view->visible);
+    EXPECT_TRUE(std::filesystem::exists(t.Prefs("mission.save")));
+
+    // Other messages go on to the parent.
+    for (int message :
+         {int(MSG_ENTER_SAWMILL) - 1, int(MSG_EXIT_WINDMILL) + 1, int(MSG_BUTTON_CLICKED)})
+        EXPECT_FALSE(t.game->OnGismoCalling(t.game->view, message, 0)) << message;
+}
+
+TEST(OGame, ArrivalsBecomeMessagesOnlyWhileTheKingdomIsShown) {
+    GameHarness t;
+    Log parentLog;
+    OProbeGismo parent("parent", &parentLog);
+    parent.At(&t.win.win, 0, 0, 800, 600);
+    t.Start(&parent);
+    gProfile.PirateArrived = true;
+    t.Step();
+    gProfile.MerchantArrived = true;
+    t.Step();
+    EXPECT_FALSE(gProfile.PirateArrived);
+    EXPECT_FALSE(gProfile.MerchantArrived);
+    auto messages = [&] {
+        Log found;
+        for (const std::string& line : parentLog)
+            if (line.find("msg") != std::string::npos)
+                found.push_back(line);
+        parentLog.clear();
+        return found;
+    };
+    EXPECT_EQ(messages(), (Log{"parent msg 58 0", "parent msg 59 0"}));
+
+    t.Send(MSG_ENTER_WINDMILL);
+    messages();
+    gProfile.PirateArrived = true;
+    gProfile.MerchantArrived = true;
+    t.Step();
+    EXPECT_FALSE(gProfile.PirateArrived);
+    EXPECT_FALSE(gProfile.MerchantArrived);
+    EXPECT_TRUE(messages().empty()) << "an arrival behind a mini-game is dropped";
+    delete t.game; // before its parent
+    t.game = nullptr;
+}
+
+TEST(OGame, DeletionEndsTheGameBeforeItsHostAndLeavesNothingRunning) {
+    GameHarness t;
+    t.Start();
+    t.Send(MSG_ENTER_SAWMILL);
+    t.Send(MSG_ENTER_FARM); // both members set: the first is deleted first
+    t.Take();
+    const int trail = t.win.win.MouseTrailParticle;
+    delete t.game;
+    t.game = nullptr;
+    EXPECT_EQ(t.Take(), (Log{"delete SawMill, host up", "delete Farm, host up"}));
+    EXPECT_EQ(gLuaFrame, nullptr);
+    EXPECT_EQ(gRunningGame, nullptr);
+    EXPECT_EQ(t.win.win.MouseTrailParticle, -1);
+    EXPECT_EQ(gParticleFrame.GetParticle(trail), nullptr);
+    EXPECT_EQ(t.win.win.firstChild, nullptr);
+}
+
+TEST(OGame, ASaveThatDoesNotReadStartsNothing) {
+    GameHarness t;
+    t.Start();
+    t.Step();
+    t.game->SaveMissionDuring();
+    const std::string saved = TempDir::read(t.Prefs("mission.save"));
+    ASSERT_EQ(saved.rfind(std::string(OGame::VERSION_TAG) + "\n1\n", 0), 0u) << saved;
+    ASSERT_NE(saved.find("GameLogic_END\n"), std::string::npos);
+    ASSERT_NE(saved.find("LuaFrame_END\n"), std::string::npos);
+    auto replaced = [&](const std::string& from, const std::string& to) {
+        std::string text = saved;
+        return text.replace(text.find(from), from.size(), to);
+    };
+    const std::pair<const char*, std::string> cases[] = {
+        {"as saved", saved},
+        {"another version", replaced("2117", "2118")},
+        {"another mission", replaced("\n1\n", "\n2\n")},
+        {"the clock's end word", replaced("GameLogic_END", "GameLogic_ENDE")},
+        {"the host's end word", replaced("LuaFrame_END", "LuaFrame_EN")},
+        {"cut in half", saved.substr(0, saved.size() / 2)},
+        {"empty", ""},
+    };
+    for (const auto& [name, text] : cases) {
+        t.kingdom.folders.WritePrefs("profiles/00/mission.save", text);
+        t.Start();
+        EXPECT_EQ(t.game->LoadMissionDuring(), text == saved) << name;
+        EXPECT_FALSE(gProfile.LoadError) << name;
+    }
+    std::filesystem::remove(t.Prefs("mission.save"));
+    t.Start();
+    EXPECT_FALSE(t.game->LoadMissionDuring());
+}
+
+// The sample mission's story runs on the clock; saved half way and read into a fresh game, its
+// timers, its ticks and QZ go on where they were.
+TEST(OGame, TheSampleMissionGoesOnInAFreshGameFromItsSave) {
+    GameHarness t;
+    t.Start();
+    ASSERT_TRUE(gLuaFrame->LastScriptError().empty()) << gLuaFrame->LastScriptError();
+    auto stage = [&] {
+        EXPECT_TRUE(t.Lua("_Record(QZ.Stage .. ' ' .. QZ.Seconds)"));
+        return t.Take();
+    };
+    // Seconds 0 to 5 (ticks 0 to 250): welcomed at second 2, the hint due at 12.
+    for (int i = 0; i <= 250; i++)
+        t.Step();
+    EXPECT_EQ(stage(), Log{"1 6"});
+    ASSERT_EQ(gLuaFrame->timers.count("FirstHint"), 1u);
+    const OLuaFrame::sTimer hint = gLuaFrame->timers["FirstHint"];
+    const uint64_t tick = t.game->logic->tick;
+    t.game->SaveMissionDuring();
+    EXPECT_NE(TempDir::read(t.Prefs("save.lua")).find("Stage = 1"), std::string::npos);
+
+    t.Start();
+    EXPECT_EQ(stage(), Log{"0 0"}) << "a fresh game starts its story anew";
+    ASSERT_TRUE(t.game->LoadMissionDuring());
+    EXPECT_EQ(stage(), Log{"1 6"});
+    EXPECT_EQ(t.game->logic->tick, tick);
+    ASSERT_EQ(gLuaFrame->timers.count("FirstHint"), 1u);
+    EXPECT_EQ(gLuaFrame->timers["FirstHint"].current, hint.current);
+    EXPECT_EQ(gLuaFrame->timers.count("Reminder"), 1u);
+    EXPECT_TRUE(gLuaFrame->pendingTimers.empty()) << "nothing starts the story again";
+    // Second 12 is tick 600: one tick before it the hint has not come.
+    while (t.game->logic->tick < 600)
+        t.Step();
+    EXPECT_EQ(stage(), Log{"1 12"});
+    t.Step();
+    EXPECT_EQ(stage(), Log{"2 13"});
+    // The reminder was killed at the hint and never comes.
+    for (int i = 0; i < 50 * 60; i++)
+        t.Step();
+    EXPECT_EQ(stage(), Log{"2 73"});
+    EXPECT_TRUE(gLuaFrame->timers.empty());
+}
+
+} // namespace
