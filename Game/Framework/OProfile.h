@@ -22,6 +22,22 @@ struct sBuildCost {
     int People = 0;
 };
 
+// The places of the cost records in OProfile::BuildCosts, one per section of the mission's
+// resource file.
+enum eBuildCost : int {
+    BUILD_COST_HOUSE = 0,
+    BUILD_COST_FARM,
+    BUILD_COST_SAWMILL,
+    BUILD_COST_WINDMILL,
+    BUILD_COST_WATERMILL,
+    BUILD_COST_TAVERN,
+    BUILD_COST_GOLDMINE,
+    BUILD_COST_STONEMINE,
+    BUILD_COST_PALACE_PHASE01, // to BUILD_COST_PALACE_PHASE01 + 4: phases 1 to 5
+    BUILD_COST_SPECIAL_BUILDING = BUILD_COST_PALACE_PHASE01 + 5,
+    BUILD_COST_SPECIAL_WORTEX,
+};
+
 class OProfile {
 public:
     static constexpr int ITEM_COUNT = 11;
@@ -243,5 +259,7 @@ private:
     // A folder number for a new profile; -1 (no folder) while the profiles are kept in memory.
     int FreeProfileDirNum() const;
 };
+
+static_assert(BUILD_COST_SPECIAL_WORTEX + 1 == OProfile::BUILD_COST_COUNT);
 
 extern OProfile gProfile;

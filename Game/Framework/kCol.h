@@ -7,3 +7,7 @@ struct kCol {
     float b = 0;
     float a = 0;
 };
+
+// The colours of a price the stock covers and of one it does not.
+inline constexpr kCol colorEnough{1, 1, 1, 1};
+inline constexpr kCol colorNotEnough{1, 0, 0, 1};

@@ -28,6 +28,17 @@ void ScopedMainWindow::Key(uint32_t type, uint32_t engineKey, uint8_t charCode) 
     win.KEventCallBack(&e);
 }
 
+void ScopedMainWindow::MoveTo(const OGismo& gismo) {
+    float x, y;
+    gismo.GetRenderPosition(x, y);
+    MouseMove(int(x) + gismo.width / 2, int(y) + gismo.height / 2);
+}
+
+void ScopedMainWindow::ClickOn(const OGismo& gismo) {
+    MoveTo(gismo);
+    Click(int(win.mouseX), int(win.mouseY));
+}
+
 OProbeGismo* OProbeGismo::At(OGismo* parent, float x, float y, int w, int h) {
     Create(parent);
     SetPosition(x, y, w, h);
@@ -78,6 +89,15 @@ std::vector<std::string> ProbeMessages(const std::vector<std::string>& log) {
         for (const char* word : {" render", " post", " over", " out", " move ", " down ", " up "})
             quiet = quiet || entry.find(word) != std::string::npos;
         if (!quiet)
+            said.push_back(entry);
+    }
+    return said;
+}
+
+std::vector<std::string> ProbeCommands(const std::vector<std::string>& log) {
+    std::vector<std::string> said;
+    for (const std::string& entry : ProbeMessages(log)) {
+        if (entry.find(" msg " + std::to_string(MSG_BUTTON_DOWN) + " ") == std::string::npos)
             said.push_back(entry);
     }
     return said;

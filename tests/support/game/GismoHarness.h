@@ -25,6 +25,10 @@ public:
         MouseDown(x, y);
         MouseUp(x, y);
     }
+    // Moves the mouse to the middle of a gismo, where it is on screen now.
+    void MoveTo(const OGismo& gismo);
+    // Moves there, then presses and releases.
+    void ClickOn(const OGismo& gismo);
     void Key(uint32_t type, uint32_t engineKey, uint8_t charCode = 0);
 
     OMainWindow win;
@@ -77,3 +81,5 @@ private:
 // The entries of a log that say something: messages, keys and entries of others, without the
 // probes' drawing and mouse entries.
 std::vector<std::string> ProbeMessages(const std::vector<std::string>& log);
+// The same without the presses (MSG_BUTTON_DOWN) that every button sends before its click.
+std::vector<std::string> ProbeCommands(const std::vector<std::string>& log);
