@@ -8,6 +8,7 @@
 #include "OMainWindow.h"
 #include "OMiniGame.h"
 #include "OMiniGameProto.h"
+#include "OPalaces.h"
 #include "OSplash.h"
 
 int main() {
@@ -21,6 +22,7 @@ int main() {
             delete gEntityProtoRegistry;
             gEntityProtoRegistry = nullptr;
         },
+        []() -> OGismo* { return new OPalaces; },
     };
     return Game();
 }

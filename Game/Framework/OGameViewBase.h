@@ -15,6 +15,7 @@
 #include "OPicture.h"
 #include "OTrueTypeTextGismo.h"
 
+#include <map>
 #include <string>
 
 class ODialog;
@@ -40,11 +41,21 @@ public:
     // message, so it goes on to the parent.
     bool OnGismoCalling(OGismo* sender, int message, int value) override;
 
+    // One objective of the mission, as the script showed and completed it.
+    struct sObjective {
+        bool completed = false;
+        std::string text;
+    };
+    using Objectives = std::map<std::string, sObjective>; // by id, in byte-wise id order
+
     // Filled by the kingdom view; the mini-game views keep these empty ones.
     virtual void ShowObjective(const char* /*id*/, const char* /*text*/) {}
     virtual void CompleteObjective(const char* /*id*/) {}
     virtual void ShowMerchantShipInside() {}
     virtual void StartCutscene(const char* /*name*/, unsigned /*count*/, unsigned /*switchAt*/) {}
+    // The mission's objectives, which the diary lists; the kingdom view keeps them, other views
+    // have none.
+    virtual const Objectives* GetObjectives() const { return nullptr; }
 
     // Shows the localised text of key in the strip and restarts its count.
     void ShowMessageStrip(const char* key);

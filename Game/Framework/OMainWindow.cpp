@@ -31,6 +31,10 @@ OMainWindow::~OMainWindow() {
     splash = nullptr;
     delete loading;
     loading = nullptr;
+    delete palaces;
+    palaces = nullptr;
+    delete game;
+    game = nullptr;
     if (Screens.DeleteProtoRegistry)
         Screens.DeleteProtoRegistry();
     delete engineWindow;
@@ -102,10 +106,19 @@ void OMainWindow::Frame() {
         CallGismo(MSG_START_GAME, PendingStartMode);
         PendingStartGame = false;
     }
-    if (gProfile.MissionEnded) {
-        gProfile.MissionEnded = false;
-        KillScriptParticle();
-    }
+    if (gProfile.MissionEnded)
+        ShowProgressScreen();
+}
+
+void OMainWindow::ShowProgressScreen() {
+    gProfile.MissionEnded = false;
+    KillScriptParticle();
+    delete game;
+    game = nullptr;
+    delete palaces;
+    palaces = Screens.NewPalaces();
+    palaces->Create(this);
+    palaces->SetPosition(0, 0, int(WINDOWSIZE.x), int(WINDOWSIZE.y));
 }
 
 void OMainWindow::DrawPointer() {

@@ -29,6 +29,8 @@ struct sScreenHooks {
     bool (*IsLoadingDone)(const OGismo* loading) = nullptr;
     // Deletes the entity prototype registry when one was made; called when the main window goes.
     void (*DeleteProtoRegistry)() = nullptr;
+    // The progress screen, made when a mission has ended.
+    OGismo* (*NewPalaces)() = nullptr;
 };
 
 class OMainWindow : public OWin {
@@ -53,7 +55,8 @@ public:
     // and the events raised.
     void Frame();
 
-    // Switches screens on MSG_SPLASH_DONE and quits on MSG_QUIT.
+    // Switches screens on MSG_SPLASH_DONE and quits on MSG_QUIT. After a frame in which the
+    // profile's MissionEnded was raised, the game gives way to a new progress screen.
     bool OnGismoCalling(OGismo* sender, int message, int value) override;
 
     // Replaces the drawn cursor; CURSOR_NONE, and every value outside the table, draws none.
@@ -73,6 +76,8 @@ public:
     KWindow* engineWindow = nullptr; // owned; null before Create
     OGismo* loading = nullptr;       // the loading screen while it exists
     OGismo* splash = nullptr;        // the splash screen while it exists
+    OGismo* palaces = nullptr;       // the progress screen after a mission while it exists
+    OGismo* game = nullptr;          // the running game while it exists
     OSprite* cursorSprite = nullptr; // owned; null: no cursor is drawn
     pos2 cursorOffset;               // added to the mouse to place the cursor's top-left corner
     int scriptParticle = -1;
@@ -86,6 +91,8 @@ private:
     // The button particles, the mouse trail and the cursor, at the remembered mouse position.
     void DrawPointer();
     void KillScriptParticle();
+    // Clears MissionEnded and replaces the game and any progress screen by a new one.
+    void ShowProgressScreen();
 };
 
 // The engine window's event callback: every event goes to gMainWindow. Always true.

@@ -65,6 +65,7 @@ const sScreenHooks kTestScreens{
     []() -> OGismo* { return new StepScreen("loading"); },
     [](const OGismo*) { return gLoadingDone; },
     [] { gRegistryDeletes++; },
+    []() -> OGismo* { return new StepScreen("palaces"); },
 };
 
 // The fake platform's clock and window under a main window made as the program makes it, with
@@ -76,7 +77,7 @@ protected:
         gLoadingDone = false;
         gRegistryDeletes = 0;
         ZADA::setHeadlessGraphics(true);
-        folders.Generate({"loading"});
+        folders.Generate({"loading", "merchant"});
         savedFullScreen = gProfile.FullScreen;
         gProfile.FullScreen = false;
         OMainWindow::Screens = kTestScreens;
@@ -345,11 +346,38 @@ TEST_F(MainWindowTest, AnEndedMissionEndsTheFrameStepsButTheFrameIsPresented) {
     const int swaps = folders.app->swaps;
     FrameAfter(100);
     EXPECT_EQ(Take(), (std::vector<std::string>{"splash step", "splash post", "splash step",
-                                                "splash post"}));
+                                                "splash post", "new palaces"}));
     EXPECT_TRUE(CursorBlits().empty());
     EXPECT_EQ(folders.app->swaps, swaps + 1);
     EXPECT_FALSE(gProfile.MissionEnded);
     EXPECT_EQ(window->scriptParticle, -1);
+}
+
+TEST_F(MainWindowTest, AnEndedMissionReplacesTheGameAndAnyProgressScreenByANewOne) {
+    window->Frame();
+    window->game = new StepScreen("game");
+    window->game->Create(window);
+    window->palaces = new StepScreen("old palaces");
+    window->palaces->Create(window);
+    static_cast<StepScreen*>(window->game)->endMissionOnUpdate = 1;
+    Take();
+    FrameAfter(60);
+    // The step that ended the mission was the frame's last; the screens change after it.
+    EXPECT_EQ(Take(),
+              (std::vector<std::string>{"splash step", "game step", "old palaces step",
+                                        "splash post", "game post", "old palaces post",
+                                        "delete game", "delete old palaces", "new palaces"}));
+    EXPECT_FALSE(gProfile.MissionEnded);
+    EXPECT_EQ(window->game, nullptr);
+    ASSERT_NE(window->palaces, nullptr);
+    EXPECT_EQ(window->palaces->parent, window);
+    EXPECT_EQ(window->palaces->x, 0);
+    EXPECT_EQ(window->palaces->width, 800);
+    EXPECT_EQ(window->palaces->height, 600);
+
+    FrameAfter(20);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"splash draw", "palaces draw", "splash post",
+                                                "palaces post"}));
 }
 
 TEST_F(MainWindowTest, AStoppedScriptParticleIsKilled100StepsLater) {
@@ -464,9 +492,12 @@ TEST_F(MainWindowTest, DestructionKillsTheParticleAndDeletesScreensRegistryWindo
     const int particle = window->scriptParticle;
     ASSERT_NE(particle, -1);
     window->SetCursor(CURSOR_NORMAL);
+    window->palaces = new StepScreen("palaces");
+    window->game = new StepScreen("game");
+    Take();
     delete window;
     window = nullptr;
-    EXPECT_EQ(Take(), (std::vector<std::string>{"delete splash"}));
+    EXPECT_EQ(Take(), (std::vector<std::string>{"delete splash", "delete palaces", "delete game"}));
     EXPECT_EQ(gRegistryDeletes, 1);
     EXPECT_EQ(gParticleFrame.GetParticle(particle), nullptr);
     EXPECT_EQ(gDataHandler.sheets.live, 0);

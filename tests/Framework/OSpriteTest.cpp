@@ -253,7 +253,7 @@ TEST(SampleSprites, GlyphSectionsOfTheSampleDataGiveSprites) {
     ZADA::setHeadlessGraphics(true);
     for (bool nullSheets : {false, true}) {
         ScopedGameFolders folders;
-        folders.Generate({"loading"}, nullSheets);
+        folders.Generate({"loading", "merchant"}, nullSheets);
         OIniReader ini;
         ASSERT_TRUE(ini.SetIni(folders.Data("models/gui/merchant/_glyphs.ini").c_str()));
         OSprite sprite;

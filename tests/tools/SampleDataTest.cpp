@@ -347,7 +347,8 @@ TEST(SampleData, AreasWriteOnlyTheirOwnFiles) {
     std::string root = generate(two, {"splash", "loading"});
     EXPECT_TRUE(fs::exists(root + "splash/splash.ini"));
     EXPECT_TRUE(fs::exists(root + "data/models/gui/loading_background.jpg"));
-    EXPECT_TRUE(fs::exists(root + "data/spritefonts/gui_merchant.png"));
+    EXPECT_TRUE(fs::exists(root + "data/models/gui/mouse/cursor.png"));
+    EXPECT_FALSE(fs::exists(root + "data/spritefonts/gui_merchant.png"));
     EXPECT_FALSE(fs::exists(root + "data/sounds"));
     EXPECT_FALSE(fs::exists(root + "data/entities"));
 

@@ -1,0 +1,125 @@
+#pragma once
+// What a merchant ship offers and how a purchase works, apart from the screen that shows it:
+// the prices read from "missions/merchant.ini", the resource the player pays in, the raw goods
+// on offer and where they stand, the orbs' prices and the purchase rules. Pure functions over
+// values; OMerchant applies their results to the profile and the screen.
+//
+// A price is an unsigned 32-bit number; it becomes a cost (sMerchantPrice, signed 32-bit
+// amounts) clamped to 0 .. 2^31 - 1, so no price from the file turns into a gift or overflows
+// a counter.
+
+#include "OProfile.h"
+
+#include <array>
+#include <cstdint>
+
+class KIniReader;
+
+// What one item costs: at most one amount is above 0, in the resource the item is paid in.
+struct sMerchantPrice {
+    int32_t Stone = 0;
+    int32_t Wood = 0;
+    int32_t Gold = 0;
+    int32_t Meal = 0;
+
+    bool operator==(const sMerchantPrice&) const = default;
+};
+
+// The resources a merchant takes, in the order that settles equal amounts in the ranking.
+enum eMerchantResource : int {
+    MERCHANT_WOOD = 0,
+    MERCHANT_STONE = 1,
+    MERCHANT_GOLD = 2,
+    MERCHANT_MEAL = 3,
+};
+
+// The raw goods a merchant may sell, 100 each.
+enum eMerchantGood : int {
+    GOOD_GOLD = 0,
+    GOOD_STONE = 1,
+    GOOD_WOOD = 2,
+    GOOD_VEGETABLES = 3,
+    GOOD_FLOUR = 4,
+};
+
+inline constexpr float ORB_PRICE_MULTIPLIER = 1.5f;
+inline constexpr int32_t GOODS_PRICE = 120;  // every raw good, in the paying resource
+inline constexpr int32_t GOODS_AMOUNT = 100; // what one raw good adds to its counter
+inline constexpr int MERCHANT_POTIONS = 6;
+inline constexpr int MERCHANT_ORBS = 5;
+
+// Everything fixed when the screen opens.
+struct sMerchantOffer {
+    uint32_t potionPrice[MERCHANT_POTIONS] = {};
+    sMerchantPrice potionCost[MERCHANT_POTIONS];
+    uint32_t scrollPrice = 0;
+    sMerchantPrice scrollCost;
+    sMerchantPrice goodsCost;
+    eMerchantResource paying = MERCHANT_WOOD; // potions and raw goods are paid in it
+    eMerchantResource scrollResource = MERCHANT_STONE;
+};
+
+// A raw good's button and its top-left corner.
+struct sGoodPlace {
+    eMerchantGood good;
+    float x, y;
+};
+
+enum class ePurchase {
+    ALREADY_OWNED, // a potion or orb the player has: nothing changes
+    NOT_AFFORDABLE,
+    BOUGHT,
+};
+
+// A merchant number outside 1 to 5 is merchant 1.
+unsigned MerchantNumber(unsigned number);
+
+// A base price moved by a per-cent adjustment, in single precision as the game always priced:
+// below 0 is 0, 2^32 or more is 2^32 - 1.
+uint32_t AdjustedPrice(uint32_t base, int32_t percent);
+// A price as a cost amount: at most 2^31 - 1.
+int32_t CostAmount(uint32_t price);
+// A cost of amount in one resource.
+sMerchantPrice PriceIn(eMerchantResource resource, int32_t amount);
+
+// The four counters ranked largest first; equal amounts keep the order wood, stone, gold, meal.
+std::array<eMerchantResource, 4> RankResources(const OProfile::sResources& stock);
+
+// The offer of merchant number (1 to 5) from the price file, with the paying resource and the
+// scroll resource ranked from the stock at this moment. Missing keys read as 0.
+sMerchantOffer ComputeOffer(const KIniReader& prices, unsigned number,
+                            const OProfile::sResources& stock);
+
+// The raw goods on offer when this resource pays, in the order their buttons are made: the
+// paying resource is never sold and flour always is.
+std::array<sGoodPlace, 4> RawGoodsLayout(eMerchantResource paying);
+
+// Orbs 1 to 5 are paid in wood, meal, stone, gold and meal.
+eMerchantResource OrbResource(int orb);
+// Orb number's price, built from the potion of the same number: × 1.5, truncated.
+sMerchantPrice OrbCost(int orb, uint32_t potionPrice);
+
+// The resource of the first amount above 0 in the order wood, stone, gold, meal; false when
+// the cost is nothing.
+bool PaidIn(const sMerchantPrice& cost, eMerchantResource& resource);
+// The amount of one resource in a cost.
+int32_t AmountIn(const sMerchantPrice& cost, eMerchantResource resource);
+// The profile's counter of a resource or a good.
+int32_t& Counter(OProfile::sResources& stock, eMerchantResource resource);
+int32_t& Counter(OProfile::sResources& stock, eMerchantGood good);
+// The text key of a resource's name: "Wood", "Stone", "Gold", "Meal".
+const char* ResourceName(eMerchantResource resource);
+// The price tag's picture for a cost: the first resource above 0 (wood when none).
+const char* PriceTagName(const sMerchantPrice& cost);
+
+// Every counter at least the cost's amount of the same resource.
+bool IsAffordable(const OProfile::sResources& stock, const sMerchantPrice& cost);
+// Takes the cost from the counters; none falls below 0.
+void Charge(OProfile::sResources& stock, const sMerchantPrice& cost);
+
+// A potion or an orb: owned ones are refused; an affordable one becomes owned and is charged.
+ePurchase BuyItem(bool& owned, OProfile::sResources& stock, const sMerchantPrice& cost);
+// The scroll: charged when affordable.
+ePurchase BuyScroll(OProfile::sResources& stock, const sMerchantPrice& cost);
+// A raw good: when affordable its counter gains 100 and the cost is charged.
+ePurchase BuyGood(eMerchantGood good, OProfile::sResources& stock, const sMerchantPrice& cost);
