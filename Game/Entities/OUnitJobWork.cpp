@@ -56,7 +56,7 @@ bool Contains(const std::string& text, const char* part) {
 }
 
 // A builder who was counted as present leaves the site.
-void LeaveSite(OBuilding& site, uint32_t& present) {
+void LeaveSite(OBuilding& site, uint32_t present) {
     if (present == 1)
         site.workers = std::max(0, site.workers - 1);
 }

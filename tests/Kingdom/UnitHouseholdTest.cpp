@@ -206,10 +206,10 @@ TEST_F(Household, AGrownUpGirlBecomesAWomanAndABoyAManOfTheSameHouse) {
     for (const Case& c : {Case{"girl.ent", "woman.ent"}, Case{"boy.ent", "man.ent"}}) {
         SCOPED_TRACE(c.child);
         gProfile.People.Adults = 4;
-        OUnit* child = Person(c.child, Door(-10, 10), JOB_KID, homeId);
-        TickUntil([&] { return child->deleted; }, 3000);
-        ASSERT_TRUE(child->deleted);
-        Tick();
+        // The child deletes itself when it has grown up; the world destroys it after the tick.
+        const sEntityIdentifier child = Id(Person(c.child, Door(-10, 10), JOB_KID, homeId));
+        TickUntil([&] { return world.GetEntity(child) == nullptr; }, 3000);
+        ASSERT_EQ(world.GetEntity(child), nullptr);
         OUnit* adult = People().back();
         EXPECT_EQ(adult->proto->name, c.adult);
         EXPECT_EQ(adult->job, JOB_UNEMPLOYED_WELCOME);
