@@ -56,8 +56,9 @@ constexpr OGame::MiniGameCreator kProbes[MINIGAME_TYPE_COUNT] = {
 // Mission 1 of the sample data (see MissionHarness), every mini-game a probe.
 class GameHarness : public MissionHarness {
 public:
-    GameHarness()
-        : MissionHarness({"entities", "people", "texts", "world", "missions", "gameview"}) {
+    // The sample data's areas the game needs, and more when asked.
+    explicit GameHarness(const std::vector<std::string>& moreAreas = {})
+        : MissionHarness(Areas(moreAreas)) {
         gameLog = &log;
         for (int type = MINIGAME_SAWMILL; type < MINIGAME_TYPE_COUNT; type++)
             OGame::SetMiniGameCreator(eMiniGameType(type), kProbes[type]);
@@ -73,6 +74,12 @@ public:
     void Send(int message) { game->view->CallGismo(message, 0); }
     const OParticle* Trail() const {
         return gParticleFrame.GetParticle(win.win.MouseTrailParticle);
+    }
+
+    static std::vector<std::string> Areas(std::vector<std::string> more) {
+        for (const char* area : {"entities", "people", "texts", "world", "missions", "gameview"})
+            more.push_back(area);
+        return more;
     }
 };
 
@@ -216,6 +223,37 @@ TEST(OGame, ArrivalsBecomeMessagesOnlyWhileTheKingdomIsShown) {
     EXPECT_FALSE(gProfile.PirateArrived);
     EXPECT_FALSE(gProfile.MerchantArrived);
     EXPECT_EQ(shipDialog(), "none") << "an arrival behind a mini-game is dropped";
+}
+
+TEST(OGame, ShipsTheScriptSendsArriveAsDialogsOfTheView) {
+    GameHarness t({"ships"});
+    t.kingdom.folders.WriteData(
+        "missions/01/script_01.lua",
+        RecordingScript({{"OnEverySecond", "if event.Time == 1 then\n"
+                                           "  _CreatePirate('Pirate', 'PirText', 1, 'Gold', 10)\n"
+                                           "elseif event.Time == 3 then\n"
+                                           "  _CreateMerchant('Merchant', 'MerchText', 1)\n"
+                                           "end"},
+                         {"OnShipReachedPosition_Pirate", ""},
+                         {"OnShipReachedPosition_Merchant", ""}}));
+    t.Start();
+    // The view shows each ship's dialog, which pauses the kingdom until it is closed.
+    Log arrivals;
+    for (int step = 0; step < 1000 && arrivals.size() < 2; step++) {
+        t.Step();
+        if (ODialog* dialog = t.game->view->dialog) {
+            arrivals.push_back(dialog->props.kind + " " + dialog->props.name);
+            t.game->view->CallGismo(MSG_SCRIPT_DIALOG_CLOSED, 2);
+        }
+    }
+    EXPECT_EQ(arrivals, (Log{"Pirate Pirate", "Merchant Merchant"}));
+    Log calls;
+    for (const std::string& line : t.Take())
+        if (line != "OnEverySecond")
+            calls.push_back(line);
+    EXPECT_EQ(calls, (Log{"OnShipReachedPosition_Pirate", "OnShipReachedPosition_Merchant"}));
+    EXPECT_EQ(t.game->logic->world->pirate.panel, "pirate01");
+    EXPECT_EQ(t.game->logic->world->pirate.amount, 10);
 }
 
 TEST(OGame, DeletionEndsTheGameBeforeItsHostAndLeavesNothingRunning) {
