@@ -1,5 +1,6 @@
 #include "GameHooks.h"
 
+#include "GameViewPanels.h"
 #include "OEntityProtoRegistry.h"
 #include "OGame.h"
 #include "OLoading.h"
@@ -13,6 +14,7 @@
 void InstallGameHooks() {
     RegisterMiniGameProtoClasses();
     RegisterMiniGames();
+    InstallGameViewPanels();
     OMainWindow::Screens = sScreenHooks{
         []() -> OGismo* { return new OSplash; },
         []() -> OGismo* { return new OLoading; },
