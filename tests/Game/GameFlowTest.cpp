@@ -11,7 +11,7 @@
 #include "OFHelper.h"
 #include "OGame.h"
 #include "OGameLogic.h"
-#include "OGameViewBase.h"
+#include "OGameView.h"
 #include "OMainMenu.h"
 #include "OMainWindow.h"
 #include "OMenu.h"
