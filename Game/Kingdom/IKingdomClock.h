@@ -7,6 +7,7 @@
 #include <cstdint>
 
 class OEntity;
+class OWorld;
 
 class IKingdomClock {
 public:
@@ -17,6 +18,8 @@ public:
     virtual bool IsPaused() const = 0;
     // The world's entity named by id, or null.
     virtual OEntity* GetEntity(const sEntityIdentifier& id) = 0;
+    // The world the clock drives; null before it has one.
+    virtual OWorld* GetWorld() = 0;
     // Unfreezes the first frozen post effect whose prototype name contains protoNamePart.
     virtual void UnFreezePostEffect(const char* protoNamePart) = 0;
 

@@ -51,6 +51,7 @@ public:
     uint64_t GetTick() const override { return tick; }
     bool IsPaused() const override { return paused; }
     OEntity* GetEntity(const sEntityIdentifier& id) override;
+    OWorld* GetWorld() override { return world; }
     void UnFreezePostEffect(const char* protoNamePart) override;
 
     OWorld* world = nullptr; // owned

@@ -212,7 +212,8 @@ void OWorld::GameRefresh() {
     ForEachInUse(units, [&](OUnit* person) { notHungry += person->IsNotHungryAdult() ? 1 : 0; });
     gProfile.People.NotHungryAdults = notHungry;
     ForEachInUse(postEffects, [](OPostEffect* effect) { effect->GameRefresh(); });
-    // The ships' arrival test comes here, pirate before merchant, with their sailing.
+    FollowShip(pirate, true);
+    FollowShip(merchant, false);
     for (int i = 0; i < pendingDeletes.count; i++) {
         if (!pendingDeletes.IsValid(i))
             continue;

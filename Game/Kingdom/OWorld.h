@@ -12,7 +12,8 @@
 // One tick: queued jobs are offered to the people in slot order (a job nobody takes holds
 // back those behind it); then scenery, buildings, people and foreground objects refresh, in
 // slot order, each list's slot count read afresh after each entity (an entity added behind
-// the current one is refreshed in the same tick); last the deleted entities are destroyed.
+// the current one is refreshed in the same tick); then the pirate's and the merchant's ship
+// are followed to the arrival line; last the deleted entities are destroyed.
 // Drawing: scenery, buildings, people by ascending y (equal y in list order), the buildings'
 // second pass, foreground objects, the world's particles, the buildings' third pass.
 
@@ -132,6 +133,21 @@ public:
     // Whether a building that is not frozen is held by pirates.
     bool IsAnyPiratedBuilding();
 
+    // --- Ships (see OWorldShips.cpp)
+    // Sends pirate ship shipNo ("pir_ship_NN_01.ent", the first such scenery that is frozen)
+    // demanding amount of resource (a text id); the record follows it, or goes idle when no
+    // such ship waits.
+    void CreatePirate(const char* scriptName, const char* textId, unsigned int shipNo,
+                      const char* resource, unsigned int amount);
+    // The same for merchant ship shipNo ("merch_ship_NN_01.ent"); the amount stays.
+    void CreateMerchant(const char* scriptName, const char* textId, unsigned int shipNo);
+    // The pirates' new demand.
+    void PirateInfoRefresh(const char* resource, unsigned int amount);
+    // Pirates take one finished building at random (not frozen, not pirated, no orb working,
+    // not special, no palace), flying from their ship's last position; a random pirate
+    // number 1 to 6 names the potion that frees it.
+    void PirateBuilding();
+
     // Deletes the first person in slot order who is Vuzede.
     void DeleteVuzede();
     // Destroys every entity, the deleted ones first, and empties the lists so that the next
@@ -199,6 +215,13 @@ private:
     // The slot of the building nearest the point among those take(building) allows, when it
     // lies within 50 px; -1 otherwise.
     template <typename F> int NearestBuilding(pos2 point, F take);
+    // Points the record at the first frozen ship of the prototype name and starts it.
+    void SendShip(sSailor& record, const char* protoName, const char* scriptName,
+                  const char* textId, unsigned int shipNo);
+    // Tick step of a record: the ship's position copied; past the arrival line the profile's
+    // arrival flag (unless nobody may see it), the record idle, then the script's
+    // "OnShipReachedPosition_<scriptName>".
+    void FollowShip(sSailor& record, bool isPirate);
     // Reads one of the four lists; false at the first fault.
     template <typename T>
     bool LoadList(FILE* file, ODim<T*>& list, uint32_t kind, const char* endWord);

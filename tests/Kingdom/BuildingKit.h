@@ -23,7 +23,9 @@
 
 class BuildingKit : public testing::Test {
 protected:
-    explicit BuildingKit(bool nullSheets = true) : kingdom({"people", "buildings"}, nullSheets) {
+    explicit BuildingKit(bool nullSheets = true,
+                         const std::vector<std::string>& areas = {"people", "buildings"})
+        : kingdom(areas, nullSheets) {
         world.width = 800;
         world.height = 600;
         std::fill(std::begin(world.blockMap), std::end(world.blockMap), uint8_t(0));

@@ -55,7 +55,9 @@ constexpr OGame::MiniGameCreator kProbes[MINIGAME_TYPE_COUNT] = {
 // kingdom music and ambient loop recorded, the particle front end running.
 class GameHarness {
 public:
-    GameHarness() {
+    // The sample data's areas the game needs, and more when asked.
+    explicit GameHarness(const std::vector<std::string>& moreAreas = {})
+        : kingdom(Areas(moreAreas)) {
         gameLog = &log;
         gProfile.Mission = 1;
         gProfile.Profiles = {{"Player", 0}};
@@ -103,7 +105,13 @@ public:
         return gParticleFrame.GetParticle(win.win.MouseTrailParticle);
     }
 
-    KingdomHarness kingdom{{"entities", "people", "texts", "world", "missions", "gameview"}};
+    static std::vector<std::string> Areas(std::vector<std::string> more) {
+        for (const char* area : {"entities", "people", "texts", "world", "missions", "gameview"})
+            more.push_back(area);
+        return more;
+    }
+
+    KingdomHarness kingdom;
     ScopedMainWindow win;
     ScopedSoundRecorder sound{gSound};
     Log log;
@@ -254,6 +262,40 @@ TEST(OGame, ArrivalsBecomeMessagesOnlyWhileTheKingdomIsShown) {
     EXPECT_FALSE(gProfile.PirateArrived);
     EXPECT_FALSE(gProfile.MerchantArrived);
     EXPECT_TRUE(messages().empty()) << "an arrival behind a mini-game is dropped";
+    delete t.game; // before its parent
+    t.game = nullptr;
+}
+
+TEST(OGame, ShipsTheScriptSendsArriveAsMessagesToTheView) {
+    GameHarness t({"ships"});
+    t.kingdom.folders.WriteData(
+        "missions/01/script_01.lua",
+        RecordingScript({{"OnEverySecond", "if event.Time == 1 then\n"
+                                           "  _CreatePirate('Pirate', 'PirText', 1, 'Gold', 10)\n"
+                                           "  _CreateMerchant('Merchant', 'MerchText', 1)\n"
+                                           "end"},
+                         {"OnShipReachedPosition_Pirate", ""},
+                         {"OnShipReachedPosition_Merchant", ""}}));
+    Log parentLog;
+    OProbeGismo parent("parent", &parentLog);
+    parent.At(&t.win.win, 0, 0, 800, 600);
+    t.Start(&parent);
+    Log arrivals;
+    for (int step = 0; step < 1000 && arrivals.size() < 2; step++) {
+        t.Step();
+        for (const std::string& line : parentLog)
+            if (line == "parent msg 58 0" || line == "parent msg 59 0")
+                arrivals.push_back(line);
+        parentLog.clear();
+    }
+    EXPECT_EQ(arrivals, (Log{"parent msg 58 0", "parent msg 59 0"}));
+    Log calls;
+    for (const std::string& line : t.Take())
+        if (line != "OnEverySecond")
+            calls.push_back(line);
+    EXPECT_EQ(calls, (Log{"OnShipReachedPosition_Pirate", "OnShipReachedPosition_Merchant"}));
+    EXPECT_EQ(t.game->logic->world->pirate.panel, "pirate01");
+    EXPECT_EQ(t.game->logic->world->pirate.amount, 10);
     delete t.game; // before its parent
     t.game = nullptr;
 }
