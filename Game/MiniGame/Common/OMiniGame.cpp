@@ -1,5 +1,6 @@
 #include "OMiniGame.h"
 
+#include "OFarmGame.h"
 #include "OGame.h"
 #include "OMiniGameLogic.h"
 #include "OMiniGameView.h"
@@ -45,6 +46,7 @@ void RegisterMiniGames() {
     // its building's entry refused.
     const std::vector<std::pair<eMiniGameType, OGame::MiniGameCreator>> games = {
         {MINIGAME_SAWMILL, NewGame<OSawMillGame>},
+        {MINIGAME_FARM, NewGame<OFarmGame>},
     };
     for (const auto& [type, creator] : games)
         OGame::SetMiniGameCreator(type, creator);
