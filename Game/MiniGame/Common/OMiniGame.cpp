@@ -5,6 +5,7 @@
 #include "OMiniGameLogic.h"
 #include "OMiniGameView.h"
 #include "OSawMillGame.h"
+#include "OWindMillGame.h"
 
 #include <utility>
 #include <vector>
@@ -47,6 +48,7 @@ void RegisterMiniGames() {
     const std::vector<std::pair<eMiniGameType, OGame::MiniGameCreator>> games = {
         {MINIGAME_SAWMILL, NewGame<OSawMillGame>},
         {MINIGAME_FARM, NewGame<OFarmGame>},
+        {MINIGAME_WINDMILL, NewGame<OWindMillGame>},
     };
     for (const auto& [type, creator] : games)
         OGame::SetMiniGameCreator(type, creator);
