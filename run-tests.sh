@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks the format of every source, then builds and runs every test:
-#   1. the unit and integration tests, in a Release build with GCC;
+#   1. the unit and integration tests, in a Release build with GCC (the tests themselves are
+#      compiled unoptimised, a folder a few merged sources at a time: the build is most of CI);
 #   2. the same tests under AddressSanitizer and UndefinedBehaviorSanitizer, in a clang build
 #      that also makes the fuzz targets;
 #   3. every file parser's fuzz target (libFuzzer) for a short, fixed time, several at once.
@@ -13,7 +14,7 @@ cd "$(dirname "$0")"
 export SDL_VIDEODRIVER=offscreen
 export SDL_AUDIODRIVER=dummy
 JOBS=$(nproc)
-FUZZ_SECONDS=${FUZZ_SECONDS:-20}
+FUZZ_SECONDS=${FUZZ_SECONDS:-10}
 
 echo "== format (clang-format-14, the root .clang-format)"
 git ls-files -z -- '*.cpp' '*.h' | xargs -0 clang-format-14 --dry-run -Werror

@@ -55,7 +55,7 @@ protected:
     std::vector<std::pair<int, int>> messages;
 };
 
-using Messages = std::vector<std::pair<int, int>>;
+using InputMessages = std::vector<std::pair<int, int>>;
 
 } // namespace
 
@@ -70,7 +70,7 @@ TEST_F(TextInputTest, AnInitialTextIsShownAndCounted) {
     ExpectShows("Tamrel");
     Type("s");
     ExpectShows("Tamrels");
-    EXPECT_EQ(messages, (Messages{{MSG_TEXT_CHANGED, 7}}));
+    EXPECT_EQ(messages, (InputMessages{{MSG_TEXT_CHANGED, 7}}));
 }
 
 TEST_F(TextInputTest, OnlyLettersDigitsAndInnerSpacesAreTaken) {
@@ -84,13 +84,13 @@ TEST_F(TextInputTest, OnlyLettersDigitsAndInnerSpacesAreTaken) {
 
     Type("Ann 2 b");
     ExpectShows("Ann 2 b");
-    EXPECT_EQ(messages, (Messages{{MSG_TEXT_CHANGED, 1},
-                                  {MSG_TEXT_CHANGED, 2},
-                                  {MSG_TEXT_CHANGED, 3},
-                                  {MSG_TEXT_CHANGED, 4},
-                                  {MSG_TEXT_CHANGED, 5},
-                                  {MSG_TEXT_CHANGED, 6},
-                                  {MSG_TEXT_CHANGED, 7}}));
+    EXPECT_EQ(messages, (InputMessages{{MSG_TEXT_CHANGED, 1},
+                                       {MSG_TEXT_CHANGED, 2},
+                                       {MSG_TEXT_CHANGED, 3},
+                                       {MSG_TEXT_CHANGED, 4},
+                                       {MSG_TEXT_CHANGED, 5},
+                                       {MSG_TEXT_CHANGED, 6},
+                                       {MSG_TEXT_CHANGED, 7}}));
 }
 
 TEST_F(TextInputTest, CharactersAreTakenWhileTheTextIsAtMost200PixelsWide) {
@@ -112,7 +112,7 @@ TEST_F(TextInputTest, ReturnConfirmsATextAndDeleteErasesBackwards) {
     Press(K_VK_RETURN);
     EXPECT_TRUE(messages.empty());
     Press(K_VK_BACK);
-    EXPECT_EQ(messages, (Messages{{MSG_TEXT_CHANGED, 0}})) << "also on an empty entry";
+    EXPECT_EQ(messages, (InputMessages{{MSG_TEXT_CHANGED, 0}})) << "also on an empty entry";
     ExpectShows("");
 
     messages.clear();
@@ -120,10 +120,10 @@ TEST_F(TextInputTest, ReturnConfirmsATextAndDeleteErasesBackwards) {
     Press(K_VK_BACK);
     ExpectShows("B");
     Press(K_VK_RETURN);
-    EXPECT_EQ(messages, (Messages{{MSG_TEXT_CHANGED, 1},
-                                  {MSG_TEXT_CHANGED, 2},
-                                  {MSG_TEXT_CHANGED, 1},
-                                  {MSG_TEXT_CONFIRMED, 0}}));
+    EXPECT_EQ(messages, (InputMessages{{MSG_TEXT_CHANGED, 1},
+                                       {MSG_TEXT_CHANGED, 2},
+                                       {MSG_TEXT_CHANGED, 1},
+                                       {MSG_TEXT_CONFIRMED, 0}}));
 
     // Other keys go on to the parent.
     log.clear();

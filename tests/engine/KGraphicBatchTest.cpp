@@ -9,9 +9,6 @@
 #include <limits>
 
 namespace {
-const Rgba kBlack{0, 0, 0, 0};
-const Rgba kRed{255, 0, 0, 255};
-const Rgba kGreen{0, 255, 0, 255};
 
 class KGraphicBatch : public testing::Test {
 protected:

@@ -13,8 +13,6 @@
 #include <sstream>
 
 namespace {
-const Rgba kBlack{0, 0, 0, 0};
-const Rgba kRed{255, 0, 0, 255};
 
 class KGraphicTarget : public testing::Test {
 protected:

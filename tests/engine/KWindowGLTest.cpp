@@ -18,7 +18,7 @@
 #include <vector>
 
 namespace {
-const Rgba kBlack{0, 0, 0, 255};
+const Rgba kOpaqueBlack{0, 0, 0, 255};
 const Rgba kWhite{255, 255, 255, 255};
 
 std::vector<KEvent> gEvents;
@@ -94,8 +94,8 @@ TEST_F(RealWindow, WorldViewMapsGamePixels) {
         window->setWorldView(c.tx, c.ty, c.angle, c.zoom, true);
         fillGamePixel(c.fromX, c.fromY);
         EXPECT_EQ(OffscreenGL::readPixel(c.x, c.y), kWhite);
-        EXPECT_EQ(OffscreenGL::readPixel(c.x + 2, c.y), kBlack);
-        EXPECT_EQ(OffscreenGL::readPixel(c.x, c.y + 2), kBlack);
+        EXPECT_EQ(OffscreenGL::readPixel(c.x + 2, c.y), kOpaqueBlack);
+        EXPECT_EQ(OffscreenGL::readPixel(c.x, c.y + 2), kOpaqueBlack);
     }
 }
 
@@ -133,7 +133,7 @@ TEST_F(RealWindow, SoftwarePointerDrawsTheArrowAtTheMouse) {
     for (int y = 0; y < 16; y++) {
         for (int x = 0; x < 16; x++) {
             uint32_t p = KInput::_mousePattern[size_t(2 + y * 16 + x)];
-            Rgba expected = p == 0 ? grey : p == 0xFFFFFFFFu ? kWhite : kBlack;
+            Rgba expected = p == 0 ? grey : p == 0xFFFFFFFFu ? kWhite : kOpaqueBlack;
             EXPECT_EQ(OffscreenGL::readPixel(100 + x, 80 + y, true), expected) << x << "," << y;
         }
     }
@@ -233,7 +233,7 @@ TEST_F(RealWindow, FullScreenKeepsTheDesktopModeAndScalesTheGame) {
     window->setWorldView(0, 0, 0, 1, true);
     fillGamePixel(400, 300);
     EXPECT_EQ(OffscreenGL::readPixel(512, 384, false, 768), kWhite); // 1.28 desktop pixels each
-    EXPECT_EQ(OffscreenGL::readPixel(516, 384, false, 768), kBlack);
+    EXPECT_EQ(OffscreenGL::readPixel(516, 384, false, 768), kOpaqueBlack);
 
     window->toggleFullScreen(false);
     SDL_GL_GetDrawableSize(static_cast<SDL_Window*>(window->getWindowHandle()), &w, &h);
@@ -295,11 +295,11 @@ TEST(SoftwarePointer, FirstCallOnlyMakesThePictureTheSecondDraws) {
     KInput::setGameArea(800, 600, 0, 0, 800, 600);
     KInput::mousePointerTo(10, 20);
     KInput::displayMouse();
-    EXPECT_EQ(OffscreenGL::readPixel(10, 20), kBlack);
+    EXPECT_EQ(OffscreenGL::readPixel(10, 20), kOpaqueBlack);
     KInput::displayMouse();
-    EXPECT_EQ(OffscreenGL::readPixel(10, 20), kWhite); // the tip
-    EXPECT_EQ(OffscreenGL::readPixel(11, 22), kBlack); // inside, black on black
-    EXPECT_EQ(OffscreenGL::readPixel(13, 22), kWhite); // outline
+    EXPECT_EQ(OffscreenGL::readPixel(10, 20), kWhite);       // the tip
+    EXPECT_EQ(OffscreenGL::readPixel(11, 22), kOpaqueBlack); // inside, black on black
+    EXPECT_EQ(OffscreenGL::readPixel(13, 22), kWhite);       // outline
     KInput::freeMouse();
     KInput::resetState();
 }

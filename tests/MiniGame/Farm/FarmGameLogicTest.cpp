@@ -2,6 +2,7 @@
 // start when there is room; a crate that leaves unfinished or a jam of more than 3999 ms ends
 // the game; a pause stands everything still.
 
+#include "FarmTwoCrates.h"
 #include "KRandom.h"
 #include "MiniGameHarness.h"
 #include "OFarmGameLogic.h"
@@ -13,9 +14,6 @@
 #include <memory>
 
 namespace {
-
-const sBoxEntry twoCrates[] = {{CRATE_ANY_1X1, 0, 0}, {CRATE_ANY_1X1, 1, 0}};
-const sBoxComplex twoCrateComplex{2, twoCrates, 112, 56};
 
 class FarmLogic : public testing::Test {
 protected:

@@ -1,6 +1,7 @@
 // The farm world: its standard entities, the building of complexes and their queue of
 // products, the conveyor, the travel of the complexes, the speed button and the pause.
 
+#include "FarmTwoCrates.h"
 #include "FarmWorldFixture.h"
 #include "OMiniGameRewardTxt.h"
 
@@ -9,10 +10,6 @@
 namespace {
 
 class FarmWorld : public FarmWorldFixture {};
-
-// A layout of two 1x1 crates side by side.
-const sBoxEntry twoCrates[] = {{CRATE_ANY_1X1, 0, 0}, {CRATE_ANY_1X1, 1, 0}};
-const sBoxComplex twoCrateComplex{2, twoCrates, 112, 56};
 
 } // namespace
 

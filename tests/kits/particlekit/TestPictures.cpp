@@ -119,7 +119,8 @@ Bytes MakeTga32(unsigned width, unsigned height, const Bytes& rgba, bool topDown
         unsigned y = topDown ? row : height - 1 - row;
         for (unsigned x = 0; x < width; x++) {
             const uint8_t* p = &rgba[(size_t(y) * width + x) * 4];
-            out.insert(out.end(), {p[2], p[1], p[0], p[3]});
+            for (int channel : {2, 1, 0, 3}) // stored as BGRA
+                out.push_back(p[channel]);
         }
     }
     return out;

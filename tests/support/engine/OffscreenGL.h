@@ -14,6 +14,11 @@ struct Rgba {
 };
 std::ostream& operator<<(std::ostream& out, const Rgba& c);
 
+// The colours the drawing tests compare with (black is the cleared, transparent back buffer).
+inline constexpr Rgba kBlack{0, 0, 0, 0};
+inline constexpr Rgba kRed{255, 0, 0, 255};
+inline constexpr Rgba kGreen{0, 255, 0, 255};
+
 class OffscreenGL {
 public:
     static constexpr int kWidth = 800;
