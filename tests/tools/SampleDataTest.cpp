@@ -366,7 +366,11 @@ TEST(SampleData, NullSheetsKeepTheSectionsAndWriteNoSheet) {
     TempDir withSheets, withoutSheets;
     std::string full = generate(withSheets);
     std::string root = generate(withoutSheets, {}, true);
-    EXPECT_FALSE(fs::exists(root + "data/spritefonts"));
+    // The one picture of its own that stands among the sheets, and no sheet.
+    std::vector<std::string> spritefonts;
+    for (const auto& entry : fs::directory_iterator(root + "data/spritefonts"))
+        spritefonts.push_back(entry.path().filename().string());
+    EXPECT_EQ(spritefonts, std::vector<std::string>{"dialog_elements.png"});
     std::vector<std::string> glyphs = glyphFiles(root);
     ASSERT_EQ(glyphs, glyphFiles(full));
     for (const std::string& file : glyphs) {
