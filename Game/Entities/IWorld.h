@@ -36,6 +36,10 @@ public:
     virtual void AddNewJob(eJobState /*job*/, sEntityIdentifier /*target*/, bool /*atFront*/) {}
     virtual sEntityIdentifier GetTavern() { return {}; }
     virtual sEntityIdentifier GetPalace() { return {}; }
+    // Whether a man is at work at some building's Transport point: one at a time in the whole
+    // world. A world without the record never has anyone there.
+    virtual bool IsTransportPointTaken() { return false; }
+    virtual void SetTransportPointTaken(bool /*taken*/) {}
     // The finder that plans people's walks over this world's walkability; null in a world
     // without one (people then walk straight to their targets).
     virtual OPathFinder* GetPathFinder() { return nullptr; }

@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <vector>
 
+class OBuilding;
 class OSaveReader;
 class OSprites;
 class OUnitProto;
@@ -95,9 +96,46 @@ public:
     // Forgets the job positions and the building position held (the building keeps it taken).
     void ClearAllJobPos();
 
+    // --- The handlers, one per job (the households in OUnitJobHouse.cpp, OUnitJobKid.cpp and
+    // OUnitJobEat.cpp, the workers in OUnitJobWork.cpp, the story characters and the happy end
+    // in OUnitJobStory.cpp)
+    // Newcomers moving in: out of the door after a wait, a greeting, then their job.
+    void GameRefresh_JOB_HOUSE_INSIDE_WELCOME();
+    void GameRefresh_JOB_HOUSE_GARDEN_WELCOME();
+    void GameRefresh_JOB_UNEMPLOYED_WELCOME();
+    // The woman at home: four children at 15, 30, 45 and 60 seconds spent inside, showing
+    // herself at 5, 20, 35 and 50, and off to the garden at 65.
+    void GameRefresh_JOB_HOUSE_INSIDE();
+    void GameRefresh_JOB_HOUSE_GARDEN();
+    // A child plays until it grows up into an unemployed adult of its house.
+    void GameRefresh_JOB_KID();
+    void GameRefresh_JOB_UNEMPLOYED();
+    // Hungry: home to eat, or to the tavern queue once the tavern and the wind mill stand.
+    void GameRefresh_JOB_GOTO_EAT();
+    void GameRefresh_JOB_TAVERNQUEUE();
+    void GameRefresh_JOB_BUILDER();
+    void GameRefresh_JOB_TRANSPORT_WORKER();
+    void GameRefresh_JOB_WINDMILL();
+    void GameRefresh_JOB_SAWMILL();
+    // Riding the airship's basket until it is down, then the character's island job.
+    void GameRefresh_JOB_SHIP_BASKET();
+    // The story characters wander and pose.
+    void GameRefresh_JOB_VAVIDADO();
+    void GameRefresh_JOB_ZOVEROVE();
+    void GameRefresh_JOB_ZAVORUD();
+    void GameRefresh_JOB_VUZEDE();
+    void GameRefresh_JOB_QUEEN();
+    // The wizard walks to the palace and casts the spell that ends the outro.
+    void GameRefresh_JOB_VAVIDADO_OUTRO();
+    // Everybody cheers once the palace's firework has started.
+    void GameRefresh_JOB_HAPPY_END();
     // The walkers behind the main menu pace between a meeting point and a point off the side
     // of the screen, greeting the viewer at the meeting point.
     void GameRefresh_JOB_MENU();
+
+    // The millisecond clock when a baby last cried, shared by every mother: a cry needs more
+    // than 5 s since the last one. Not saved.
+    static uint32_t lastBabyCry;
 
     OUnitProto* proto = nullptr; // not owned
     pos3 position;               // the standing point
@@ -139,6 +177,49 @@ private:
     // A walk branch: starts the walk on entry (and takes its first step), walks on in later
     // ticks; true once it has ended.
     bool Walk(bool entered, pos2 to, bool withPathFinder);
+    // The building the identifier names, or null (a target gone after damaged data).
+    OBuilding* BuildingOf(sEntityIdentifier building) const;
+    // The building's Entrance point moved by (dx, dy).
+    static pos2 EntranceOf(OBuilding& building, float dx = 0, float dy = 0);
+    // Plays the sound manager's effect of a slot.
+    static void PlaySlot(int slot);
+    // The three welcome jobs.
+    struct sWelcome;
+    void Welcome(const sWelcome& how);
+    // A building position held is given back (indexes 0 to 49 only) and forgotten.
+    void ReleaseHeldPos(OBuilding* building);
+    // Once the palace's firework has started the person cheers: the job becomes JOB_HAPPY_END
+    // in sub-state 1 (targets and the previous job stay) and that handler runs at once; true.
+    bool PalaceCheck();
+    // Turns clockwise by steps and keeps the animation state in the new direction.
+    void TurnBy(unsigned steps);
+    // A hungry worker's job goes back into the world's queue (at the front or the back), and
+    // the person goes to eat, unemployed afterwards.
+    void LeaveToEat(bool atFront);
+    // Whether the world lets people walk where the person stands.
+    bool StandsWalkable();
+    // Takes the first free tavern-queue place and walks to it; false when all are taken.
+    bool TakeTavernQueuePlace();
+    // A new animation while waiting in the tavern queue.
+    void QueueWaiting();
+    // The building's work animation for this person (the builders' sub-state 11).
+    eAnimationState BuilderAnimation(const OBuilding& site) const;
+    // The garden work of sub-state 11, on entry and at every animation end.
+    void GardenWork(OBuilding& garden, bool entered);
+    void GardenAnimation(const OBuilding& garden);
+    // The kid's play of sub-state 4, on entry and at every animation end.
+    void KidPlay(bool entered);
+    // The unemployed standing still, at an animation end.
+    void UnemployedStanding();
+    // The wind-mill hand's sub-state 11 entry: an animation for the mill's state.
+    void WindMillWork(OBuilding& mill);
+    // Wandering (sub-state 2) and posing (sub-state 4) of the story characters.
+    struct sPoser;
+    void StoryWander(bool entered);
+    void StoryPose(bool entered, const sPoser& poser);
+    void StoryCharacter(const sPoser& poser, bool palaceCheck);
+    // One cast of the outro's spell has ended: the voices, and after the sixth the outro's end.
+    void CastOnce();
     // Keeps the frame inside the current animation.
     void KeepFrameInRange();
     // The whole block; false at the first value that does not read.

@@ -3,7 +3,7 @@
 #include "KAtomicFile.h"
 #include "MiniGameInfo.h"
 #include "OGameLogic.h"
-#include "OGameViewBase.h"
+#include "OGameView.h"
 #include "OLuaFrame.h"
 #include "OMainWindow.h"
 #include "OParticleFrame.h"
@@ -73,10 +73,6 @@ std::string ReadAll(FILE* file) {
 
 } // namespace
 
-OGameViewBase* OGame::NewView(OGameLogic*) {
-    return new OGameViewBase;
-}
-
 OGame::~OGame() {
     if (int* trail = MouseTrail())
         gParticleFrame.KillParticle(*trail);
@@ -97,7 +93,7 @@ void OGame::Create(OGismo* parent) {
     OGismo::Create(parent);
     logic = new OGameLogic;
     logic->Create();
-    view = NewView(logic);
+    view = new OGameView(logic);
     view->Create(this);
     (new OLuaFrame(logic, view))->Create(); // becomes gLuaFrame
     if (int* trail = MouseTrail()) {

@@ -15,7 +15,7 @@
 #include "eMiniGameType.h"
 
 class OGameLogic;
-class OGameViewBase;
+class OGameView;
 struct sMiniGameInfo;
 
 class OGame : public OGismo {
@@ -58,7 +58,7 @@ public:
     OGismo* MiniGame(eMiniGameType type) const;
 
     OGameLogic* logic = nullptr;
-    OGameViewBase* view = nullptr;
+    OGameView* view = nullptr;
     OGismo* sawMillGame = nullptr;
     OGismo* farmGame = nullptr;
     OGismo* windMillGame = nullptr;
@@ -68,8 +68,6 @@ public:
     OGismo* goldMineGame = nullptr;
 
 private:
-    // The kingdom view: the one place it is made.
-    static OGameViewBase* NewView(OGameLogic* logic);
     void EnterMiniGame(const sMiniGameInfo& info);
     void ExitMiniGame(const sMiniGameInfo& info);
 };

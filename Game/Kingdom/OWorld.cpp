@@ -189,6 +189,7 @@ void OWorld::Create(unsigned int inWidth, unsigned int inHeight) {
     width = inWidth;
     height = inHeight;
     pathFinder->SetWorldSize(width, height);
+    transportPointTaken = false;
     gProfile.SaveMissionStart();
     LoadMission(unsigned(gProfile.Mission));
 }

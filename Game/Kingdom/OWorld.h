@@ -98,6 +98,8 @@ public:
     // The first building in slot order, frozen or not, whose script name is "Palace".
     sEntityIdentifier GetPalace() override;
     OPathFinder* GetPathFinder() override { return pathFinder; }
+    bool IsTransportPointTaken() override { return transportPointTaken; }
+    void SetTransportPointTaken(bool taken) override { transportPointTaken = taken; }
 
     // --- The mission
     // The world's size in pixels (the finder's grid follows it), the player's progress file
@@ -192,6 +194,9 @@ public:
     std::vector<sJob> jobs;
     sSailor pirate;
     sSailor merchant;
+    // A man is at work at some building's Transport point. Not saved: cleared when the world
+    // is created or loaded.
+    bool transportPointTaken = false;
 
 protected:
     // Calls f with every entity in use, in slot order. The slot count is read again after

@@ -114,6 +114,7 @@ void OWorld::LoadMissionDuring(FILE* file) {
 
 bool OWorld::LoadSection(FILE* file) {
     RemoveAllEntities();
+    transportPointTaken = false;
     if (!LoadList(file, units, ENTITY_UNIT, "UnitDim_END") ||
         !LoadList(file, buildings, ENTITY_BUILDING, "BuildingDim_END") ||
         !LoadList(file, backGrounds, ENTITY_BACKGROUND, "BackGroundDim_END") ||

@@ -214,7 +214,7 @@ TEST_F(UnitProtoFiles, TheRegistryMakesPeopleFromOUnitProtoFiles) {
     EXPECT_EQ(static_cast<OUnit*>(person.get())->proto, proto);
 }
 
-TEST_F(UnitProtoFiles, TheSamplePeopleStandAndWalkInEveryDirection) {
+TEST_F(UnitProtoFiles, TheSamplePeopleStandWalkAndGestureInEveryDirection) {
     OEntityProtoRegistry::ResetProtoClasses();
     folders.Generate({"people"}, true);
     OEntityProtoRegistry registry;
@@ -239,7 +239,9 @@ TEST_F(UnitProtoFiles, TheSamplePeopleStandAndWalkInEveryDirection) {
         EXPECT_TRUE(proto->loaded) << "loaded before the main menu";
         EXPECT_TRUE(proto->shadow.IsValid());
         for (unsigned d = 0; d < 8; d++) {
-            for (auto [state, frames] : {std::pair{ANIM_STAND_STOP, 1u}, {ANIM_STAND_MOVE, 8u}}) {
+            for (auto [state, frames] : {std::pair{ANIM_STAND_STOP, 1u},
+                                         {ANIM_STAND_MOVE, 8u},
+                                         {ANIM_SPECIALS_HAPPY01, 4u}}) {
                 const unsigned index = unsigned(state) * 8 + d;
                 EXPECT_EQ(proto->animationData[index].pivot.x, expected[i].pivot.x);
                 EXPECT_EQ(proto->animationData[index].pivot.y, expected[i].pivot.y);
@@ -251,6 +253,6 @@ TEST_F(UnitProtoFiles, TheSamplePeopleStandAndWalkInEveryDirection) {
                 EXPECT_EQ(strip->frameWidth, expected[i].frameWidth);
             }
         }
-        EXPECT_EQ(proto->Sprites(ANIM_SPECIALS_WAVE * 8), nullptr);
+        EXPECT_EQ(proto->Sprites(ANIM_SPECIALS_CAST * 8), nullptr) << "the wizard's alone";
     }
 }

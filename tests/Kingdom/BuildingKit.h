@@ -1,8 +1,9 @@
 #pragma once
 // Buildings for tests: the sample people and buildings (sprites on "NULL" sheets unless asked
-// for real ones), an 800 × 600 world with every cell free, a fake running game attached to it
-// that logs the script events, the particle front end with the sample effects, and the
-// building sounds recorded instead of played.
+// for real ones; more areas when asked), an 800 × 600 world with every cell free, a fake
+// running game attached to it that logs the script events, the particle front end with the
+// sample effects, and the sounds of the people, the buildings and the wizard recorded instead
+// of played.
 
 #include "FakeRunningGame.h"
 #include "KSound.h"
@@ -23,6 +24,9 @@
 
 class BuildingKit : public testing::Test {
 protected:
+    static constexpr int FIRST_SLOT = SOUND_BABY;
+    static constexpr int SLOTS = SOUND_FIREWORK - FIRST_SLOT + 1;
+
     explicit BuildingKit(bool nullSheets = true,
                          const std::vector<std::string>& areas = {"people", "buildings"})
         : kingdom(areas, nullSheets) {
@@ -31,9 +35,9 @@ protected:
         std::fill(std::begin(world.blockMap), std::end(world.blockMap), uint8_t(0));
         game.AttachWorld(world);
         gParticleFrame.Create();
-        for (int slot = SOUND_BUILD_START; slot <= SOUND_FIREWORK; slot++) {
-            savedSlots[slot - SOUND_BUILD_START] = gSound.slots[slot];
-            gSound.slots[slot] = &sounds[slot - SOUND_BUILD_START];
+        for (int slot = FIRST_SLOT; slot <= SOUND_FIREWORK; slot++) {
+            savedSlots[slot - FIRST_SLOT] = gSound.slots[slot];
+            gSound.slots[slot] = &sounds[slot - FIRST_SLOT];
         }
         gProfile.RenderThisStep = true;
         gProfile.Mission = 3; // no mission's own rules
@@ -41,8 +45,8 @@ protected:
     ~BuildingKit() override {
         world.RemoveAllEntities();
         // The recorder deletes the sounds it finds in the slots: these belong to the test.
-        for (int slot = SOUND_BUILD_START; slot <= SOUND_FIREWORK; slot++)
-            gSound.slots[slot] = savedSlots[slot - SOUND_BUILD_START];
+        for (int slot = FIRST_SLOT; slot <= SOUND_FIREWORK; slot++)
+            gSound.slots[slot] = savedSlots[slot - FIRST_SLOT];
         gParticleFrame.ClearRunningParticles();
         gParticleFrame.UnloadPrototypes();
     }
@@ -71,10 +75,10 @@ protected:
         world.GameRefresh();
     }
     // How often a sound slot was played.
-    size_t Played(eSoundSlot slot) const {
+    size_t Played(int slot) const {
         size_t count = 0;
         for (const sSoundCall& call : sound.recorder.Calls("PlaySample"))
-            count += call.sound == &sounds[slot - SOUND_BUILD_START] ? 1 : 0;
+            count += call.sound == &sounds[slot - FIRST_SLOT] ? 1 : 0;
         return count;
     }
     // The script events logged since the last call, which clears them.
@@ -93,6 +97,6 @@ protected:
     std::vector<std::string> log;
     FakeRunningGame game{&log};
     ScopedSoundRecorder sound{gSound};
-    KSound sounds[SOUND_FIREWORK - SOUND_BUILD_START + 1];
-    KSound* savedSlots[SOUND_FIREWORK - SOUND_BUILD_START + 1];
+    KSound sounds[SLOTS];
+    KSound* savedSlots[SLOTS];
 };

@@ -7,8 +7,10 @@
 #include "KSound.h"
 #include "KingdomHarness.h"
 #include "MiniGameInfo.h"
+#include "MissionHarness.h"
+#include "ODialog.h"
 #include "OGameLogic.h"
-#include "OGameViewBase.h"
+#include "OGameView.h"
 #include "OLuaFrame.h"
 #include "OMainWindow.h"
 #include "OParticleFrame.h"
@@ -51,56 +53,25 @@ constexpr OGame::MiniGameCreator kProbes[MINIGAME_TYPE_COUNT] = {
     NewProbe<4>, NewProbe<5>, NewProbe<6>, NewProbe<7>,
 };
 
-// Mission 1 of the sample data under a main window, profile "Player" in "profiles/00", the
-// kingdom music and ambient loop recorded, the particle front end running.
-class GameHarness {
+// Mission 1 of the sample data (see MissionHarness), every mini-game a probe.
+class GameHarness : public MissionHarness {
 public:
     // The sample data's areas the game needs, and more when asked.
     explicit GameHarness(const std::vector<std::string>& moreAreas = {})
-        : kingdom(Areas(moreAreas)) {
+        : MissionHarness(Areas(moreAreas)) {
         gameLog = &log;
-        gProfile.Mission = 1;
-        gProfile.Profiles = {{"Player", 0}};
-        gProfile.ActiveProfile = 0;
-        gProfile.RenderThisStep = true;
-        std::filesystem::create_directories(kingdom.folders.Prefs("profiles/00"));
-        gSound.slots[SOUND_KINGDOM_MUSIC] = new KSound;
-        gSound.slots[SOUND_AMBI_ISLAND] = new KSound;
-        gParticleFrame.Create();
         for (int type = MINIGAME_SAWMILL; type < MINIGAME_TYPE_COUNT; type++)
             OGame::SetMiniGameCreator(eMiniGameType(type), kProbes[type]);
     }
-    ~GameHarness() {
+    ~GameHarness() override {
         delete game;
+        game = nullptr;
         for (int type = MINIGAME_SAWMILL; type < MINIGAME_TYPE_COUNT; type++)
             OGame::SetMiniGameCreator(eMiniGameType(type), nullptr);
-        gParticleFrame.UnloadPrototypes();
         gameLog = nullptr;
     }
 
-    // A new game under parent (the main window when null), deleting the one before.
-    void Start(OGismo* parent = nullptr) {
-        delete game;
-        game = new OGame;
-        game->Create(parent ? parent : &win.win);
-        AddRecorder(*gLuaFrame, log);
-    }
-    // One step of 20 ms: the whole tree's update.
-    void Step() {
-        kingdom.folders.app->advanceMilliseconds(20);
-        win.win.Update();
-        win.win.PostUpdate();
-    }
     void Send(int message) { game->view->CallGismo(message, 0); }
-    bool Lua(const std::string& chunk) { return gLuaFrame->state->Run(chunk); }
-    std::string Prefs(const char* name) const {
-        return kingdom.folders.Prefs(std::string("profiles/00/") + name);
-    }
-    Log Take() {
-        Log taken;
-        taken.swap(log);
-        return taken;
-    }
     const OParticle* Trail() const {
         return gParticleFrame.GetParticle(win.win.MouseTrailParticle);
     }
@@ -110,12 +81,6 @@ public:
             more.push_back(area);
         return more;
     }
-
-    KingdomHarness kingdom;
-    ScopedMainWindow win;
-    ScopedSoundRecorder sound{gSound};
-    Log log;
-    OGame* game = nullptr;
 };
 
 // The enter and exit callbacks of every game record themselves and leave a mark in QZ.
@@ -232,63 +197,56 @@ TEST(OGame, ARunningGameIsNotMadeAgainAndAnUnbuiltOneIsRefused) {
         EXPECT_FALSE(t.game->OnGismoCalling(t.game->view, message, 0)) << message;
 }
 
+// The view answers an arrival with the ship's dialog.
 TEST(OGame, ArrivalsBecomeMessagesOnlyWhileTheKingdomIsShown) {
     GameHarness t;
-    Log parentLog;
-    OProbeGismo parent("parent", &parentLog);
-    parent.At(&t.win.win, 0, 0, 800, 600);
-    t.Start(&parent);
-    gProfile.PirateArrived = true;
-    t.Step();
-    gProfile.MerchantArrived = true;
-    t.Step();
-    EXPECT_FALSE(gProfile.PirateArrived);
-    EXPECT_FALSE(gProfile.MerchantArrived);
-    auto messages = [&] {
-        Log found;
-        for (const std::string& line : parentLog)
-            if (line.find("msg") != std::string::npos)
-                found.push_back(line);
-        parentLog.clear();
-        return found;
+    t.Start();
+    auto shipDialog = [&]() -> std::string {
+        ODialog* dialog = t.game->view->dialog;
+        return dialog ? dialog->props.kind : "none";
     };
-    EXPECT_EQ(messages(), (Log{"parent msg 58 0", "parent msg 59 0"}));
+    gProfile.PirateArrived = true;
+    t.Step();
+    EXPECT_FALSE(gProfile.PirateArrived);
+    EXPECT_EQ(shipDialog(), "Pirate");
+    gProfile.MerchantArrived = true;
+    t.Step();
+    EXPECT_FALSE(gProfile.MerchantArrived);
+    EXPECT_EQ(shipDialog(), "Merchant");
 
+    delete t.game->view->dialog;
+    t.game->view->dialog = nullptr;
     t.Send(MSG_ENTER_WINDMILL);
-    messages();
     gProfile.PirateArrived = true;
     gProfile.MerchantArrived = true;
     t.Step();
     EXPECT_FALSE(gProfile.PirateArrived);
     EXPECT_FALSE(gProfile.MerchantArrived);
-    EXPECT_TRUE(messages().empty()) << "an arrival behind a mini-game is dropped";
-    delete t.game; // before its parent
-    t.game = nullptr;
+    EXPECT_EQ(shipDialog(), "none") << "an arrival behind a mini-game is dropped";
 }
 
-TEST(OGame, ShipsTheScriptSendsArriveAsMessagesToTheView) {
+TEST(OGame, ShipsTheScriptSendsArriveAsDialogsOfTheView) {
     GameHarness t({"ships"});
     t.kingdom.folders.WriteData(
         "missions/01/script_01.lua",
         RecordingScript({{"OnEverySecond", "if event.Time == 1 then\n"
                                            "  _CreatePirate('Pirate', 'PirText', 1, 'Gold', 10)\n"
+                                           "elseif event.Time == 3 then\n"
                                            "  _CreateMerchant('Merchant', 'MerchText', 1)\n"
                                            "end"},
                          {"OnShipReachedPosition_Pirate", ""},
                          {"OnShipReachedPosition_Merchant", ""}}));
-    Log parentLog;
-    OProbeGismo parent("parent", &parentLog);
-    parent.At(&t.win.win, 0, 0, 800, 600);
-    t.Start(&parent);
+    t.Start();
+    // The view shows each ship's dialog, which pauses the kingdom until it is closed.
     Log arrivals;
     for (int step = 0; step < 1000 && arrivals.size() < 2; step++) {
         t.Step();
-        for (const std::string& line : parentLog)
-            if (line == "parent msg 58 0" || line == "parent msg 59 0")
-                arrivals.push_back(line);
-        parentLog.clear();
+        if (ODialog* dialog = t.game->view->dialog) {
+            arrivals.push_back(dialog->props.kind + " " + dialog->props.name);
+            t.game->view->CallGismo(MSG_SCRIPT_DIALOG_CLOSED, 2);
+        }
     }
-    EXPECT_EQ(arrivals, (Log{"parent msg 58 0", "parent msg 59 0"}));
+    EXPECT_EQ(arrivals, (Log{"Pirate Pirate", "Merchant Merchant"}));
     Log calls;
     for (const std::string& line : t.Take())
         if (line != "OnEverySecond")
@@ -296,8 +254,6 @@ TEST(OGame, ShipsTheScriptSendsArriveAsMessagesToTheView) {
     EXPECT_EQ(calls, (Log{"OnShipReachedPosition_Pirate", "OnShipReachedPosition_Merchant"}));
     EXPECT_EQ(t.game->logic->world->pirate.panel, "pirate01");
     EXPECT_EQ(t.game->logic->world->pirate.amount, 10);
-    delete t.game; // before its parent
-    t.game = nullptr;
 }
 
 TEST(OGame, DeletionEndsTheGameBeforeItsHostAndLeavesNothingRunning) {

@@ -5,7 +5,7 @@
 #include "MiniGameInfo.h"
 #include "ODialog.h"
 #include "OGameLogic.h"
-#include "OGameViewBase.h"
+#include "OGameView.h"
 #include "OHelpScreen.h"
 #include "OLuaFrame.h"
 #include "OParticleFrame.h"

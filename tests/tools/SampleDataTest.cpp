@@ -165,7 +165,7 @@ TEST(SampleData, ListsEveryPrototypeWithItsClass) {
     }
 }
 
-TEST(SampleData, PeopleStandAndWalkInEveryDirectionInTheirColours) {
+TEST(SampleData, PeopleStandWalkAndWorkInEveryDirectionInTheirColours) {
     TempDir dir;
     std::string root = generate(dir, {"people"});
     IniSections list = readIni(root + "data/entities/entities.dat");
@@ -173,11 +173,12 @@ TEST(SampleData, PeopleStandAndWalkInEveryDirectionInTheirColours) {
         const char* model;
         int width, height, pivotX, pivotY;
         int colour; // 0 red, 1 green, 2 blue: the strongest channel of the figure
+        int states; // animation states, each in eight directions
     };
-    const Person people[] = {{"man", 24, 40, 12, 38, 2},
-                             {"woman", 24, 40, 12, 38, 0},
-                             {"boy", 16, 28, 8, 26, 1},
-                             {"girl", 16, 28, 8, 26, 1}};
+    const Person people[] = {{"man", 24, 40, 12, 38, 2, 40},
+                             {"woman", 24, 40, 12, 38, 0, 41},
+                             {"boy", 16, 28, 8, 26, 1, 16},
+                             {"girl", 16, 28, 8, 26, 1, 16}};
     ASSERT_EQ(list["ent"]["Num"], "4");
     for (size_t i = 0; i < 4; i++) {
         const Person& p = people[i];
@@ -191,11 +192,12 @@ TEST(SampleData, PeopleStandAndWalkInEveryDirectionInTheirColours) {
         IniSections glyphs = readIni(folder + "_glyphs.ini");
         IniSections pivots = readIni(folder + "_pivots.ini");
         IniSections counts = readIni(folder + "_numframes.ini");
-        EXPECT_EQ(pivots["Pivots"].size(), 32u);
-        EXPECT_EQ(counts["NumFrames"].size(), 16u);
+        EXPECT_EQ(pivots["Pivots"].size(), size_t(p.states * 16));
+        EXPECT_EQ(counts["NumFrames"].size(), size_t(p.states * 8));
         DecodedPicture sheet;
         ASSERT_TRUE(decodePng(root + "data/spritefonts/units_" + model + ".png", sheet));
-        for (const auto& [state, frames] : {std::pair{"stand_stop", 1}, {"stand_move", 8}}) {
+        for (const auto& [state, frames] :
+             {std::pair{"stand_stop", 1}, {"stand_move", 8}, {"specials_wave", 4}}) {
             for (int angle = 0; angle < 360; angle += 45) {
                 char name[64];
                 std::snprintf(name, sizeof name, "%s_%s_%03d", p.model, state, angle);
@@ -364,7 +366,11 @@ TEST(SampleData, NullSheetsKeepTheSectionsAndWriteNoSheet) {
     TempDir withSheets, withoutSheets;
     std::string full = generate(withSheets);
     std::string root = generate(withoutSheets, {}, true);
-    EXPECT_FALSE(fs::exists(root + "data/spritefonts"));
+    // The one picture of its own that stands among the sheets, and no sheet.
+    std::vector<std::string> spritefonts;
+    for (const auto& entry : fs::directory_iterator(root + "data/spritefonts"))
+        spritefonts.push_back(entry.path().filename().string());
+    EXPECT_EQ(spritefonts, std::vector<std::string>{"dialog_elements.png"});
     std::vector<std::string> glyphs = glyphFiles(root);
     ASSERT_EQ(glyphs, glyphFiles(full));
     for (const std::string& file : glyphs) {

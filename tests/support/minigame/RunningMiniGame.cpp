@@ -3,7 +3,7 @@
 #include "KSound.h"
 #include "MiniGameInfo.h"
 #include "OGameLogic.h"
-#include "OGameViewBase.h"
+#include "OGameView.h"
 #include "OParticleFrame.h"
 #include "OProfile.h"
 #include "OSound.h"

@@ -1,0 +1,377 @@
+// The kingdom view's command switch: the button bar's buttons, the build menu's choices, the
+// panels and dialogs closing, the ships arriving and the script's requests all reach the view
+// as gismo messages. Panels that pause on opening resume and show the bar on closing; a ship
+// dialog or the main-menu question resumes only when no panel is open. The screen saver does
+// not pause: it hides the bars through guiShown.
+
+#include "KRandom.h"
+#include "OBuilding.h"
+#include "ODialog.h"
+#include "OFHelper.h"
+#include "OGameLogic.h"
+#include "OGameView.h"
+#include "OLuaFrame.h"
+#include "OMainWindow.h"
+#include "OParticleFrame.h"
+#include "OProfile.h"
+#include "OSound.h"
+#include "OWorld.h"
+
+#include <climits>
+#include <cstdint>
+#include <iterator>
+#include <string>
+
+namespace {
+
+const char* const MAIN_MENU_DIALOG = "###_MainMenu_###";
+const char* const ORB_LIMIT_DIALOG = "###_msg_max_3_orb_###";
+const char* const SCROLL_HINT_DIALOG = "###_MERCHANT_SHOW_SCROLL_DIALOG_01_###";
+const char* const SCROLL_RESULT_DIALOG = "###_MERCHANT_SHOW_SCROLL_DIALOG_02_###";
+const char* const WIZARD = "Zoverove";
+
+void RaiseScriptEvent(const std::string& name) {
+    if (gLuaFrame)
+        gLuaFrame->CallEventFunction(name.c_str());
+}
+
+void PlaySound(int slot) {
+    gSound.Play(gSound.slots[slot], false);
+}
+
+// A counter raised or lowered, kept within 0 and the int's range.
+void AddClamped(int& counter, int64_t delta) {
+    const int64_t value = int64_t(counter) + delta;
+    counter = value < 0 ? 0 : value > INT_MAX ? INT_MAX : int(value);
+}
+
+// Takes a cost record from the stock: stone, wood, then gold, none below 0.
+void PayCosts(const sBuildCost& cost) {
+    OProfile::sResources& stock = gProfile.Resources;
+    AddClamped(stock.Stone, -int64_t(cost.Stone));
+    AddClamped(stock.Wood, -int64_t(cost.Wood));
+    AddClamped(stock.Gold, -int64_t(cost.Gold));
+}
+
+// The first occurrence of placeholder replaced by value, taken literally.
+std::string ReplaceFirst(std::string text, const char* placeholder, const std::string& value) {
+    const size_t at = text.find(placeholder);
+    if (at != std::string::npos)
+        text.replace(at, std::string(placeholder).size(), value);
+    return text;
+}
+
+// One construction order: the building's name and number, its cost record and its Built flag.
+struct sOrder {
+    const char* name;
+    unsigned number;
+    eBuildCost cost;
+    bool OProfile::sBuildings::*built;
+};
+
+using B = OProfile::sBuildings;
+constexpr sOrder ORDERS[] = {
+    {"house", 1, BUILD_COST_HOUSE, &B::House01Built},
+    {"house", 2, BUILD_COST_HOUSE, &B::House02Built},
+    {"house", 3, BUILD_COST_HOUSE, &B::House03Built},
+    {"house", 4, BUILD_COST_HOUSE, &B::House04Built},
+    {"farm", 1, BUILD_COST_FARM, &B::Farm01Built},
+    {"farm", 2, BUILD_COST_FARM, &B::Farm02Built},
+    {"farm", 3, BUILD_COST_FARM, &B::Farm03Built},
+    {"farm", 4, BUILD_COST_FARM, &B::Farm04Built},
+    {"sawmill", 1, BUILD_COST_SAWMILL, &B::SawMillBuilt},
+    {"windmill", 1, BUILD_COST_WINDMILL, &B::WindMillBuilt},
+    {"watermill", 1, BUILD_COST_WATERMILL, &B::WaterMillBuilt},
+    {"tavern", 1, BUILD_COST_TAVERN, &B::TavernBuilt},
+    {"goldmine", 1, BUILD_COST_GOLDMINE, &B::GoldMineBuilt},
+    {"stonemine", 1, BUILD_COST_STONEMINE, &B::StoneMineBuilt},
+};
+static_assert(std::size(ORDERS) == MSG_BUILD_STONEMINE - MSG_BUILD_HOUSE01 + 1);
+
+// The view flag a blink (48 to 51) or enable (52 to 56) message sets.
+bool OGameViewBase::*const BLINKS[] = {&OGameViewBase::blinkDiary, &OGameViewBase::blinkBuild,
+                                       &OGameViewBase::blinkScreenSaver, &OGameViewBase::blinkGem};
+bool OGameViewBase::*const ENABLES[] = {&OGameViewBase::enableDiary, &OGameViewBase::enableBuild,
+                                        &OGameViewBase::enableMainMenu, &OGameViewBase::enableGem,
+                                        &OGameViewBase::enableScreenSaver};
+
+// The scroll's reward: the resources in the order of the draw, by their text ids.
+struct sReward {
+    const char* word;
+    int OProfile::sResources::*counter;
+};
+constexpr sReward REWARDS[] = {
+    {"Flour", &OProfile::sResources::Flour}, {"Gold", &OProfile::sResources::Gold},
+    {"Meal", &OProfile::sResources::Meal},   {"Stone", &OProfile::sResources::Stone},
+    {"Wood", &OProfile::sResources::Wood},
+};
+
+} // namespace
+
+bool OGameView::OnGismoCalling(OGismo* sender, int message, int value) {
+    if (message >= MSG_BLINK_DIARY && message <= MSG_BLINK_GEM) {
+        this->*BLINKS[message - MSG_BLINK_DIARY] = value != 0;
+        if (guiBar)
+            guiBar->CallGismo(MSG_GUIBAR_BLINK_DIARY + message - MSG_BLINK_DIARY, value);
+        return true;
+    }
+    if (message >= MSG_ENABLE_DIARY && message <= MSG_ENABLE_SCREENSAVER) {
+        this->*ENABLES[message - MSG_ENABLE_DIARY] = value != 0;
+        if (guiBar)
+            guiBar->CallGismo(MSG_GUIBAR_ENABLE_DIARY + message - MSG_ENABLE_DIARY, value);
+        return true;
+    }
+    if (message >= MSG_BUILD_HOUSE01 && message <= MSG_BUILD_STONEMINE) {
+        OrderBuilding(message - MSG_BUILD_HOUSE01, value);
+        return true;
+    }
+    switch (message) {
+    case MSG_OPEN_BUILD_MENU:
+        Pause(true);
+        ReplacePanel(buildMenu, Panels.NewBuildMenu);
+        RaiseScriptEvent("OnBuildMenuOpened");
+        return true;
+    case MSG_ASK_MAIN_MENU:
+        Pause(true);
+        CallGismo(MSG_GUIBAR_SHOW, 0);
+        ShowDialogInternal(MAIN_MENU_DIALOG, LocalisedOrId("msg_goto_mainmenu").c_str(), WIZARD,
+                           "ExitToMainMenu");
+        return true;
+    case MSG_GUIBAR_SHOW:
+        SlideGUIBar(value);
+        return true;
+    case MSG_OPEN_DIARY:
+        if (guiBar)
+            guiBar->CallGismo(MSG_GUIBAR_BLINK_DIARY, 0);
+        SlideGUIBar(0);
+        Pause(true);
+        ReplacePanel(diary, Panels.NewDiary);
+        PlaySound(SOUND_DIARY_OPEN);
+        return true;
+    case MSG_OPEN_CHEST:
+        SlideGUIBar(0);
+        Pause(true);
+        ReplacePanel(chest, Panels.NewChest);
+        return true;
+    case MSG_OPEN_SCREENSAVER:
+        ReplacePanel(screenSaver, Panels.NewScreenSaver);
+        guiShown = false;
+        return true;
+    case MSG_BLINK_RESOURCE_MEAL:
+        blinkMeal = value != 0;
+        if (resourceBar)
+            resourceBar->CallGismo(MSG_BLINK_MEAL_COUNTER, value);
+        return true;
+    case MSG_PIRATE_ARRIVED:
+    case MSG_MERCHANT_ARRIVED:
+        ShowShipDialog(message == MSG_PIRATE_ARRIVED);
+        return true;
+    case MSG_BUILD_PALACE:
+        OrderPalace();
+        return true;
+    case MSG_BUILD_MENU_EXIT:
+        DeletePanel(buildMenu);
+        return true;
+    case MSG_BUILD_MENU_CLOSED:
+        Pause(false);
+        SlideGUIBar(1);
+        RaiseScriptEvent("OnBuildMenuClosed");
+        return true;
+    case MSG_BUILD_SPECIAL:
+    case MSG_BUILD_WORTEX:
+        OrderSpecial(message == MSG_BUILD_SPECIAL);
+        return true;
+    case MSG_DIALOG_CLOSED:
+        if (dialog)
+            CloseInternalDialog(value); // may be the last act: the view may be gone
+        return true;
+    case MSG_DIARY_CLOSED:
+        Pause(false);
+        SlideGUIBar(1);
+        DeletePanel(diary);
+        RaiseScriptEvent("OnDiaryClosed");
+        return true;
+    case MSG_DIARY_REBUILD:
+        ReplacePanel(diary, Panels.NewDiary);
+        PlaySound(SOUND_DIARY_PAGE);
+        return true;
+    case MSG_MERCHANT_CLOSED:
+        Pause(false);
+        SlideGUIBar(1);
+        DeletePanel(merchant);
+        RaiseScriptEvent("OnExitMerchant");
+        return true;
+    case MSG_CHEST_CLOSED:
+        CloseChest(value);
+        return true;
+    case MSG_CUTSCENE_ENDED:
+        EndCutscene();
+        return true;
+    case MSG_SCREENSAVER_ENDED:
+        guiShown = true;
+        DeletePanel(screenSaver);
+        return true;
+    case MSG_ORB_LIMIT:
+        ShowDialogInternal(ORB_LIMIT_DIALOG, LocalisedOrId("msg_max_3_orb").c_str(), WIZARD,
+                           "Failure");
+        return true;
+    case MSG_SCROLL_USED: {
+        const std::string key = Format("msg_scroll_use%02d", KRandom::next() % 3 + 1);
+        ShowDialogInternal(SCROLL_HINT_DIALOG, LocalisedOrId(key.c_str()).c_str(), WIZARD,
+                           "Failure");
+        return true;
+    }
+    default:
+        return OGameViewBase::OnGismoCalling(sender, message, value);
+    }
+}
+
+void OGameView::ShowShipDialog(bool pirate) {
+    SlideGUIBar(0);
+    Pause(true);
+    delete dialog; // without its close message
+    dialog = nullptr;
+    static const OWorld::sSailor none;
+    const OWorld::sSailor& ship = !logic || !logic->world ? none
+                                  : pirate                ? logic->world->pirate
+                                                          : logic->world->merchant;
+    sDialogProp props;
+    props.name = ship.scriptName;
+    props.text = LocalisedOrId(ship.textId.c_str());
+    props.portrait = ship.panel;
+    if (pirate) {
+        props.kind = "Pirate";
+        props.panel = "pir_basepanel";
+        props.text = ReplaceFirst(props.text, "_RESOURCENUM_", std::to_string(ship.amount));
+        props.text = ReplaceFirst(props.text, "_RESOURCEID_", LocalisedOrId(ship.resource.c_str()));
+    } else {
+        props.kind = "Merchant";
+        props.panel = "merch_basepanel";
+    }
+    props.textX = 60;
+    props.textY = 35;
+    props.closeMessage = MSG_SCRIPT_DIALOG_CLOSED;
+    dialog = new ODialog;
+    dialog->Create(this, props);
+    dialog->SetPosition(163, 203, 460, 232);
+}
+
+void OGameView::OrderBuilding(int row, int percent) {
+    const sOrder& order = ORDERS[row];
+    DeletePanel(buildMenu);
+    OWorld* world = logic ? logic->world : nullptr;
+    const sEntityIdentifier id =
+        world ? world->UnFreezeBuilding(order.name, order.number) : sEntityIdentifier{};
+    auto* building = world ? static_cast<OBuilding*>(world->GetEntity(id)) : nullptr;
+    if (!building)
+        return;
+    building->SetConstructionPercent(float(percent));
+    OProfile::sBuildings& built = gProfile.Buildings;
+    const bool farm = order.cost == BUILD_COST_FARM;
+    if (farm)
+        LinkFarm(id, order.number);
+    if (!scriptBuild)
+        PayCosts(gProfile.BuildCosts[order.cost]);
+    if (order.cost == BUILD_COST_HOUSE && ++built.NumHouses == 4)
+        built.HouseBuilt = true;
+    if (farm && ++built.NumFarms == 4)
+        built.FarmBuilt = true;
+    built.*order.built = true;
+    if (percent <= 99)
+        world->AddBuildingWorkers(id);
+}
+
+void OGameView::LinkFarm(sEntityIdentifier farmId, unsigned number) {
+    OWorld* world = logic->world;
+    const sEntityIdentifier houseId = world->FreezeBuilding("house", number);
+    auto* house = static_cast<OBuilding*>(world->GetEntity(houseId));
+    auto* farm = static_cast<OBuilding*>(world->GetEntity(farmId));
+    if (!house || !farm)
+        return;
+    house->partner = farmId;
+    farm->partner = houseId;
+    farm->animFrame = house->animFrame;
+}
+
+void OGameView::OrderPalace() {
+    DeletePanel(buildMenu);
+    OWorld* world = logic ? logic->world : nullptr;
+    const sEntityIdentifier id = world ? world->UnFreezeBuilding("palace", 1) : sEntityIdentifier{};
+    auto* palace = world ? static_cast<OBuilding*>(world->GetEntity(id)) : nullptr;
+    if (!palace)
+        return;
+    palace->SetConstructionPercent(0);
+    if (!scriptBuild)
+        PayCosts(gProfile.BuildCosts[BUILD_COST_PALACE_PHASE01]);
+    OProfile::sBuildings& built = gProfile.Buildings;
+    if (++built.PalacePhase == 5)
+        built.PalaceFinished = true;
+    world->AddBuildingWorkers(id);
+    if (gMainWindow) {
+        gMainWindow->SetCursor(CURSOR_WAIT);
+        gParticleFrame.StopParticle(gMainWindow->MouseTrailParticle);
+    }
+}
+
+void OGameView::OrderSpecial(bool special) {
+    DeletePanel(buildMenu);
+    OWorld* world = logic ? logic->world : nullptr;
+    if (!world)
+        return;
+    const sEntityIdentifier id = special ? world->GetSpecialBuilding() : world->GetSpecialWortex();
+    if (!world->GetEntity(id))
+        return;
+    (special ? gProfile.Buildings.SpecialBuildingBuilt : gProfile.Buildings.SpecialWortexBuilt) =
+        true;
+    world->AddBuildingWorkers(id);
+}
+
+void OGameView::CloseChest(int item) {
+    DeletePanel(chest);
+    const bool valid = (item >= 1 && item <= 6) || (item >= 11 && item <= 15);
+    armedItem = valid ? item : 0;
+    if (armedItem == 0) {
+        Pause(false);
+        SlideGUIBar(1);
+    } else {
+        SetGUIBarClicks(false);
+    }
+}
+
+void OGameView::EndCutscene() {
+    // Taken out first: a cutscene the callback starts is the new one, and stays.
+    OGismo* ended = cutscene;
+    cutscene = nullptr;
+    const std::string name = ended && Panels.CutsceneName ? Panels.CutsceneName(ended) : "";
+    Pause(false);
+    RaiseScriptEvent("OnCutsceneEnded_" + name);
+    delete ended;
+}
+
+void OGameView::CloseInternalDialog(int button) {
+    const std::string name = dialog->props.name;
+    delete dialog;
+    dialog = nullptr;
+    if (name == SCROLL_HINT_DIALOG) {
+        if (merchant && Panels.HideMerchantScroll)
+            Panels.HideMerchantScroll(merchant);
+        const int amount = KRandom::next() % 251 + 50;
+        const sReward& reward = REWARDS[KRandom::next() % 5];
+        AddClamped(gProfile.Resources.*reward.counter, amount);
+        const std::string key = Format("msg_scroll_result%02d", KRandom::next() % 3 + 1);
+        const std::string text = LocalisedOrId(key.c_str()) +
+                                 Format(" %d %s!", amount, LocalisedOrId(reward.word).c_str());
+        ShowDialogInternal(SCROLL_RESULT_DIALOG, text.c_str(), WIZARD, "Failure");
+        PlaySound(SOUND_OBJECTIVE_COMPLETE);
+    } else if (name == SCROLL_RESULT_DIALOG) {
+        if (merchant && Panels.RefreshMerchantResources)
+            Panels.RefreshMerchantResources(merchant);
+    } else if (name != ORB_LIMIT_DIALOG) {
+        if (!AnyPanelOpen()) {
+            Pause(false);
+            CallGismo(MSG_GUIBAR_SHOW, 1);
+        }
+        if (name == MAIN_MENU_DIALOG && button == 1)
+            CallGismo(MSG_BACK_TO_MENU, 0); // the last act: the main window deletes the game
+    }
+}
