@@ -1,6 +1,7 @@
 #include "OMainWindow.h"
 
 #include "KInput.h"
+#include "KSound.h"
 #include "KWindow.h"
 #include "OFHelper.h"
 #include "OIniReader.h"
@@ -33,6 +34,8 @@ OMainWindow::~OMainWindow() {
     loading = nullptr;
     delete palaces;
     palaces = nullptr;
+    delete menu;
+    menu = nullptr;
     delete game;
     game = nullptr;
     if (Screens.DeleteProtoRegistry)
@@ -131,7 +134,66 @@ void OMainWindow::DrawPointer() {
                                      false, false);
 }
 
-bool OMainWindow::OnGismoCalling(OGismo*, int message, int) {
+void OMainWindow::ShowMenu() {
+    delete menu;
+    menu = nullptr;
+    if (!Screens.NewMenu)
+        return;
+    menu = Screens.NewMenu();
+    menu->Create(this);
+}
+
+void OMainWindow::NewGame() {
+    game = Screens.NewGame ? Screens.NewGame() : nullptr;
+    if (game)
+        game->Create(this);
+}
+
+void OMainWindow::StartGame(int mode) {
+    delete palaces;
+    palaces = nullptr;
+    // The kingdom music fades in once the menu music has faded out.
+    gSound.PlayStream(gSound.slots[SOUND_KINGDOM_MUSIC], true);
+    gSound.StopStream(gSound.slots[SOUND_MENU_MUSIC], true);
+    KillScriptParticle();
+    delete game;
+    game = nullptr;
+    delete menu;
+    menu = nullptr;
+    NewGame();
+    if (mode != 1)
+        return; // the mission starts its ambient loop when its first cutscene ends
+    if (game && !(Screens.LoadMissionSave && Screens.LoadMissionSave(game))) {
+        // A save that cannot be continued: the mission anew.
+        delete game;
+        game = nullptr;
+        NewGame();
+    }
+    KSound* ambient = gSound.slots[SOUND_AMBI_ISLAND];
+    if (!ambient || !gSound.output->IsPlaying(ambient)) {
+        gSound.LoadAmbiIslandSound(unsigned(gProfile.Mission));
+        gSound.Play(gSound.slots[SOUND_AMBI_ISLAND], false);
+    }
+}
+
+void OMainWindow::BackToMenu() {
+    if (palaces) {
+        delete palaces;
+        palaces = nullptr;
+        gProfile.SaveMissionStart(); // the progress screen has moved on to the next mission
+    } else if (game && Screens.SaveMissionSave) {
+        Screens.SaveMissionSave(game);
+    }
+    KillScriptParticle();
+    delete game;
+    game = nullptr;
+    ShowMenu();
+    gSound.StopStream(gSound.slots[SOUND_KINGDOM_MUSIC], true);
+    gSound.Stop(gSound.slots[SOUND_AMBI_ISLAND], false);
+    gSound.PlayStream(gSound.slots[SOUND_MENU_MUSIC], true);
+}
+
+bool OMainWindow::OnGismoCalling(OGismo*, int message, int value) {
     switch (message) {
     case MSG_SPLASH_DONE:
         delete splash;
@@ -139,6 +201,18 @@ bool OMainWindow::OnGismoCalling(OGismo*, int message, int) {
         delete loading;
         loading = Screens.NewLoading();
         loading->Create(this);
+        return true;
+    case MSG_LOADING_DONE:
+        delete loading;
+        loading = nullptr;
+        ShowMenu();
+        SetCursor(CURSOR_NORMAL);
+        return true;
+    case MSG_START_GAME:
+        StartGame(value);
+        return true;
+    case MSG_BACK_TO_MENU:
+        BackToMenu();
         return true;
     case MSG_QUIT:
         if (engineWindow)

@@ -31,6 +31,14 @@ struct sScreenHooks {
     void (*DeleteProtoRegistry)() = nullptr;
     // The progress screen, made when a mission has ended.
     OGismo* (*NewPalaces)() = nullptr;
+    // The menu host, made when loading is done and when the player goes back to the menu.
+    OGismo* (*NewMenu)() = nullptr;
+    // A running mission (the game), made on MSG_START_GAME.
+    OGismo* (*NewGame)() = nullptr;
+    // Reads the mission save into a game just created; false when it cannot be continued.
+    bool (*LoadMissionSave)(OGismo* game) = nullptr;
+    // Writes the mission save of a running game.
+    void (*SaveMissionSave)(OGismo* game) = nullptr;
 };
 
 class OMainWindow : public OWin {
@@ -55,8 +63,11 @@ public:
     // and the events raised.
     void Frame();
 
-    // Switches screens on MSG_SPLASH_DONE and quits on MSG_QUIT. After a frame in which the
-    // profile's MissionEnded was raised, the game gives way to a new progress screen.
+    // Switches screens: MSG_SPLASH_DONE (loading), MSG_LOADING_DONE (menu), MSG_START_GAME (a
+    // game; value 1 continues the mission save, or starts the mission anew when it cannot be
+    // read), MSG_BACK_TO_MENU (the mission save or the progress written, then the menu); quits
+    // on MSG_QUIT. After a frame in which the profile's MissionEnded was raised, the game gives
+    // way to a new progress screen.
     bool OnGismoCalling(OGismo* sender, int message, int value) override;
 
     // Replaces the drawn cursor; CURSOR_NONE, and every value outside the table, draws none.
@@ -76,6 +87,7 @@ public:
     KWindow* engineWindow = nullptr; // owned; null before Create
     OGismo* loading = nullptr;       // the loading screen while it exists
     OGismo* splash = nullptr;        // the splash screen while it exists
+    OGismo* menu = nullptr;          // the menu host while it exists
     OGismo* palaces = nullptr;       // the progress screen after a mission while it exists
     OGismo* game = nullptr;          // the running game while it exists
     OSprite* cursorSprite = nullptr; // owned; null: no cursor is drawn
@@ -93,6 +105,12 @@ private:
     void KillScriptParticle();
     // Clears MissionEnded and replaces the game and any progress screen by a new one.
     void ShowProgressScreen();
+    // The messages that replace the top-level screen by the menu or a game.
+    void ShowMenu();
+    void StartGame(int mode);
+    void BackToMenu();
+    // A new game, stored and created under the main window.
+    void NewGame();
 };
 
 // The engine window's event callback: every event goes to gMainWindow. Always true.

@@ -10,11 +10,14 @@
 #include "pos2.h"
 #include "sEntityIdentifier.h"
 
+#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
 
 // The cost of one building or palace phase.
+class OSaveReader;
+
 struct sBuildCost {
     int Stone = 0;
     int Wood = 0;
@@ -51,6 +54,9 @@ public:
     struct sMerchantItem {
         bool Items[ITEM_COUNT] = {}; // 0 to 5 potions 1 to 6, 6 to 10 orbs 1 to 5
         int ActiveOrbCount = 0;      // orbs working in buildings
+
+        void SaveMissionDuring(FILE* file) const;
+        bool LoadMissionDuring(OSaveReader& in);
     };
 
     // Resource counters: 0 to 9999, Water 0 to 100; every writer that adds clamps.
@@ -61,6 +67,10 @@ public:
         int Meal = 0;
         int Flour = 0;
         int Water = 0;
+
+        // Written within their limits, each times a factor of its own; read back within them.
+        void SaveMissionDuring(FILE* file) const;
+        bool LoadMissionDuring(OSaveReader& in);
     };
 
     // Built: construction started; Enabled: allowed by the script; Completed: finished.
@@ -115,6 +125,8 @@ public:
         bool PalaceFinished = false;
 
         bool operator==(const sBuildings&) const = default;
+        void SaveMissionDuring(FILE* file) const;
+        bool LoadMissionDuring(OSaveReader& in);
     };
 
     struct sPeople {
@@ -123,6 +135,9 @@ public:
         int Males = 0;
         int Females = 0;
         int TavernQueueCount = 0; // people waiting at the tavern
+
+        void SaveMissionDuring(FILE* file) const;
+        bool LoadMissionDuring(OSaveReader& in);
     };
 
     // One entry of the profile list: its name and the NN of its folder "profiles/NN" (-1: a
@@ -175,6 +190,13 @@ public:
     std::string GetActiveProfileName() const;
     // Compared without regard to letter case.
     bool IsAlreadyUsedProfileName(const char* name) const;
+
+    // The profile's section of "mission.save" (183 lines): the merchant items, resources,
+    // buildings and people, each after its lead word ("222", "12", "127", "4"), the mission's
+    // story, diary and tavern-queue state, "Profile_END". A section that does not read as
+    // written, or a value out of its range, sets LoadError; what was read before stays.
+    void SaveMissionDuring(FILE* file) const;
+    void LoadMissionDuring(FILE* file);
 
     // A file of the active profile's folder; empty when no profile is active.
     std::string ActiveProfileFile(const char* name) const;

@@ -92,6 +92,10 @@ void OSoundOutput::StopStream(KSound* sound) {
     sound->stopStream();
 }
 
+bool OSoundOutput::IsPlaying(KSound* sound) {
+    return sound->isPlaying();
+}
+
 bool (*OSound::MiniGameViewRegistered)() = nullptr;
 
 OSound::OSound() : output(&gSoundObjects) {}

@@ -47,6 +47,7 @@ public:
     virtual void StopSample(KSound* sound);
     virtual void PlayStream(KSound* sound, bool loop);
     virtual void StopStream(KSound* sound);
+    virtual bool IsPlaying(KSound* sound);
 };
 
 class OSound {

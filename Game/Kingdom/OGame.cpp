@@ -13,6 +13,7 @@
 #include "ZADA.h"
 
 #include <array>
+#include <functional>
 #include <string>
 
 namespace {
@@ -172,6 +173,8 @@ void OGame::SaveMissionDuring() {
     if (!file)
         return;
     fprintf(file, "%s\n%d\n", VERSION_TAG, gProfile.Mission);
+    view->SaveMissionDuring(file);
+    gProfile.SaveMissionDuring(file);
     logic->SaveMissionDuring(file);
     if (gLuaFrame)
         gLuaFrame->SaveMissionDuring(file);
@@ -189,10 +192,20 @@ bool OGame::LoadMissionDuring() {
     OSaveReader in(file);
     int32_t mission = 0;
     bool read = in.Word(VERSION_TAG) && in.Int(mission) && mission == gProfile.Mission;
-    if (read) {
-        logic->LoadMissionDuring(file);
-        if (!gProfile.LoadError && gLuaFrame)
-            gLuaFrame->LoadMissionDuring(file);
+    // The sections in order, each only after the one before read whole.
+    const std::function<void()> sections[] = {
+        [&] { view->LoadMissionDuring(file); },
+        [&] { gProfile.LoadMissionDuring(file); },
+        [&] { logic->LoadMissionDuring(file); },
+        [&] {
+            if (gLuaFrame)
+                gLuaFrame->LoadMissionDuring(file);
+        },
+    };
+    for (const auto& section : sections) {
+        if (!read)
+            break;
+        section();
         read = !gProfile.LoadError;
     }
     fclose(file);

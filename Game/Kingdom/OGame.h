@@ -43,8 +43,9 @@ public:
     bool OnGismoCalling(OGismo* sender, int message, int value) override;
 
     // Writes the profile's "mission.save" whole (replacing the old one only once complete):
-    // the version tag, the mission number, the clock's section and the script host's (which
-    // also writes "save.lua"). Nothing without an active profile.
+    // the version tag, the mission number, the view's section, the profile's, the clock's (with
+    // the world's) and the script host's (which also writes "save.lua"). Nothing without an
+    // active profile.
     void SaveMissionDuring();
     // Reads "mission.save" into this freshly made game. False, with the profile's LoadError
     // cleared, when the file is missing, of another version or mission, or any section fails;

@@ -29,6 +29,7 @@ namespace {
 std::vector<std::string> gLog;
 bool gLoadingDone = false;
 int gRegistryDeletes = 0;
+bool gSaveLoads = true; // what reading the mission save into a new game gives
 
 // A screen that logs its steps; it can end the mission on a given update.
 class StepScreen : public OGismo {
@@ -66,6 +67,13 @@ const sScreenHooks kTestScreens{
     [](const OGismo*) { return gLoadingDone; },
     [] { gRegistryDeletes++; },
     []() -> OGismo* { return new StepScreen("palaces"); },
+    []() -> OGismo* { return new StepScreen("menu"); },
+    []() -> OGismo* { return new StepScreen("game"); },
+    [](OGismo*) {
+        gLog.push_back("load save");
+        return gSaveLoads;
+    },
+    [](OGismo*) { gLog.push_back("save game"); },
 };
 
 // The fake platform's clock and window under a main window made as the program makes it, with
@@ -76,6 +84,7 @@ protected:
         gLog.clear();
         gLoadingDone = false;
         gRegistryDeletes = 0;
+        gSaveLoads = true;
         ZADA::setHeadlessGraphics(true);
         folders.Generate({"loading", "merchant"});
         savedFullScreen = gProfile.FullScreen;
@@ -318,6 +327,8 @@ TEST_F(MainWindowTest, TheCursorIsDrawnOnceAFrameCentredOrByItsCorner) {
 }
 
 TEST_F(MainWindowTest, APendingGameStartHidesThePointerAndStartsAfterTheFrame) {
+    // The continued game loads its island's ambient loop: recorded, and deleted afterwards.
+    ScopedSoundRecorder sound{gSound};
     window->Frame();
     window->SetCursor(CURSOR_NORMAL);
     window->PendingStartGame = true;
@@ -325,8 +336,9 @@ TEST_F(MainWindowTest, APendingGameStartHidesThePointerAndStartsAfterTheFrame) {
     Take();
     FrameAfter(40);
     EXPECT_TRUE(CursorBlits().empty());
-    EXPECT_EQ(Take(), (std::vector<std::string>{"splash step", "splash post", "splash draw",
-                                                "splash post", "window msg 11 1"}));
+    EXPECT_EQ(Take(),
+              (std::vector<std::string>{"splash step", "splash post", "splash draw", "splash post",
+                                        "window msg 11 1", "new game", "load save"}));
     EXPECT_FALSE(window->PendingStartGame);
     EXPECT_EQ(window->mouseX, 900);
     EXPECT_EQ(window->mouseY, 700);
@@ -457,11 +469,168 @@ TEST_F(MainWindowTest, TheSplashsEndBringsTheLoadingScreenWhoseDoneFlagIsPolled)
 
     window->Frame();
     EXPECT_EQ(Take(), (std::vector<std::string>{"loading draw", "loading post"}));
+    EXPECT_FALSE(window->IsValidCursor());
     gLoadingDone = true;
     FrameAfter(20);
-    // The menu host takes over from here; until it does, the loading screen stays.
-    EXPECT_EQ(Take(), (std::vector<std::string>{"loading draw", "loading post", "window msg 0 0"}));
-    EXPECT_NE(window->loading, nullptr);
+    // After the frame the menu host takes over, with the cursor.
+    EXPECT_EQ(Take(), (std::vector<std::string>{"loading draw", "loading post", "window msg 0 0",
+                                                "delete loading", "new menu"}));
+    EXPECT_EQ(window->loading, nullptr);
+    ASSERT_NE(window->menu, nullptr);
+    EXPECT_EQ(window->menu->parent, window);
+    EXPECT_TRUE(window->IsValidCursor());
+}
+
+namespace {
+
+// The screen switches that start a game and go back to the menu, with the music, the ambient
+// loop and the menu music in their slots and the sound manager's work recorded.
+class ScreenSwitchTest : public MainWindowTest {
+protected:
+    void SetUp() override {
+        MainWindowTest::SetUp();
+        // Made here and left in their slots: the recorder deletes them when it goes.
+        gSound.slots[SOUND_MENU_MUSIC] = menuMusic = new KSound;
+        gSound.slots[SOUND_KINGDOM_MUSIC] = kingdomMusic = new KSound;
+        NewAmbient();
+        WriteEffect(folders.root, "endless", kEndlessEffect);
+        savedProfile = gProfile;
+        gProfile.Profiles = {{"Tester", 0}};
+        gProfile.ActiveProfile = 0;
+        gProfile.Mission = 3;
+        std::filesystem::create_directories(folders.Prefs("profiles/00"));
+    }
+    void TearDown() override {
+        gProfile = savedProfile;
+        MainWindowTest::TearDown();
+    }
+    // A new ambient loop in its slot, the one before deleted.
+    void NewAmbient() {
+        delete gSound.slots[SOUND_AMBI_ISLAND];
+        gSound.slots[SOUND_AMBI_ISLAND] = ambient = new KSound;
+    }
+    // Makes the screen a main-window screen of that name.
+    void Give(OGismo*& screen, const char* name) {
+        screen = new StepScreen(name);
+        screen->Create(window);
+        Take();
+    }
+
+    ScopedSoundRecorder recorder{gSound};
+    KSound* menuMusic = nullptr;
+    KSound* kingdomMusic = nullptr;
+    KSound* ambient = nullptr;
+    OProfile savedProfile;
+};
+
+} // namespace
+
+TEST_F(ScreenSwitchTest, StartingAGameReplacesTheMenuOrProgressScreen) {
+    struct Case {
+        const char* name;
+        const char* from; // the screen before: "menu" or "palaces"
+        int mode;
+        bool saveLoads;
+        bool ambientPlaying;
+        std::vector<std::string> log;
+        bool ambientStarted;
+    } cases[] = {
+        {"restart from the menu",
+         "menu",
+         0,
+         true,
+         false,
+         {"window msg 11 0", "delete menu", "new game"},
+         false},
+        {"next mission",
+         "palaces",
+         0,
+         true,
+         false,
+         {"window msg 11 0", "delete palaces", "new game"},
+         false},
+        {"continue",
+         "menu",
+         1,
+         true,
+         false,
+         {"window msg 11 1", "delete menu", "new game", "load save"},
+         true},
+        {"continue, the save refused",
+         "menu",
+         1,
+         false,
+         false,
+         {"window msg 11 1", "delete menu", "new game", "load save", "delete game", "new game"},
+         true},
+        {"continue, the ambient loop playing",
+         "menu",
+         1,
+         true,
+         true,
+         {"window msg 11 1", "delete menu", "new game", "load save"},
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        delete window->game;
+        window->game = nullptr;
+        NewAmbient();
+        Give(std::string(c.from) == "menu" ? window->menu : window->palaces, c.from);
+        recorder->calls.clear();
+        recorder->playing.clear();
+        if (c.ambientPlaying)
+            recorder->playing.insert(ambient);
+        gSaveLoads = c.saveLoads;
+        window->StartScriptParticle("endless", pos2{});
+        window->CallGismo(MSG_START_GAME, c.mode);
+
+        EXPECT_EQ(Take(), c.log);
+        EXPECT_EQ(window->menu, nullptr);
+        EXPECT_EQ(window->palaces, nullptr);
+        ASSERT_NE(window->game, nullptr);
+        EXPECT_EQ(window->game->parent, window);
+        EXPECT_EQ(window->scriptParticle, -1);
+        // The kingdom music fades in after the menu music has faded out.
+        EXPECT_EQ(gSound.fadeInStream, kingdomMusic);
+        EXPECT_EQ(gSound.fadeOutStream, menuMusic);
+        KSound* loop = gSound.slots[SOUND_AMBI_ISLAND];
+        const std::vector<sSoundCall> loads = recorder->Calls("LoadSample");
+        ASSERT_EQ(loads.size(), c.ambientStarted ? 1u : 0u);
+        if (c.ambientStarted) {
+            EXPECT_TRUE(loads[0].loop);
+            EXPECT_NE(loads[0].path.find("ambi_island_03.wav"), std::string::npos)
+                << "mission 3's island";
+            EXPECT_TRUE(recorder->playing.count(loop));
+        }
+    }
+}
+
+TEST_F(ScreenSwitchTest, BackToTheMenuSavesTheMissionFromAGame) {
+    Give(window->game, "game");
+    window->StartScriptParticle("endless", pos2{});
+    recorder->playing.insert(ambient);
+    window->game->CallGismo(MSG_BACK_TO_MENU, 0);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"window msg 57 0", "save game", "delete game",
+                                                "new menu"}));
+    EXPECT_EQ(window->game, nullptr);
+    ASSERT_NE(window->menu, nullptr);
+    EXPECT_EQ(window->scriptParticle, -1);
+    EXPECT_EQ(gSound.fadeOutStream, kingdomMusic);
+    EXPECT_EQ(gSound.fadeInStream, menuMusic);
+    EXPECT_FALSE(recorder->playing.count(ambient));
+    EXPECT_FALSE(std::filesystem::exists(folders.Prefs("profiles/00/player.data")));
+}
+
+TEST_F(ScreenSwitchTest, BackToTheMenuFromTheProgressScreenWritesTheProgress) {
+    Give(window->palaces, "palaces");
+    gProfile.Mission = 4; // the progress screen has moved on
+    window->palaces->CallGismo(MSG_BACK_TO_MENU, 0);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"window msg 57 0", "delete palaces", "new menu"}));
+    EXPECT_EQ(TempDir::read(folders.Prefs("profiles/00/player.data")),
+              "[PlayerData]\n\nMission=4\n\n");
+    EXPECT_EQ(window->palaces, nullptr);
+    EXPECT_NE(window->menu, nullptr);
 }
 
 TEST_F(MainWindowTest, TheWindowsCloseRequestEndsTheLoopAfterTheFrame) {
@@ -493,11 +662,13 @@ TEST_F(MainWindowTest, DestructionKillsTheParticleAndDeletesScreensRegistryWindo
     ASSERT_NE(particle, -1);
     window->SetCursor(CURSOR_NORMAL);
     window->palaces = new StepScreen("palaces");
+    window->menu = new StepScreen("menu");
     window->game = new StepScreen("game");
     Take();
     delete window;
     window = nullptr;
-    EXPECT_EQ(Take(), (std::vector<std::string>{"delete splash", "delete palaces", "delete game"}));
+    EXPECT_EQ(Take(), (std::vector<std::string>{"delete splash", "delete palaces", "delete menu",
+                                                "delete game"}));
     EXPECT_EQ(gRegistryDeletes, 1);
     EXPECT_EQ(gParticleFrame.GetParticle(particle), nullptr);
     EXPECT_EQ(gDataHandler.sheets.live, 0);

@@ -45,9 +45,10 @@ public:
 
 class ViewHarness : public MissionHarness {
 public:
-    explicit ViewHarness(int mission = 1)
+    // The mission's script is replaced by script when one is given.
+    explicit ViewHarness(int mission = 1, const std::string& script = "")
         : MissionHarness({"entities", "people", "texts", "world", "missions", "gameview",
-                          "buildings", "loading", "fonts"},
+                          "buildings", "loading", "fonts", "ships"},
                          mission) {
         ProbePanel::log = &log;
         OGameView::Panels = sGameViewPanels{
@@ -83,6 +84,10 @@ public:
             gSound.slots[slot] = new KSound;
         for (int type = MINIGAME_SAWMILL; type < MINIGAME_TYPE_COUNT; type++)
             OGame::SetMiniGameCreator(eMiniGameType(type), EnterProbe);
+        if (!script.empty()) {
+            const std::string name = (mission < 10 ? "0" : "") + std::to_string(mission);
+            kingdom.folders.WriteData("missions/" + name + "/script_" + name + ".lua", script);
+        }
         Start();
         Take();
     }

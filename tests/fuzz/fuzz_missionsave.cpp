@@ -1,9 +1,9 @@
 // "mission.save" on arbitrary bytes, read by a freshly made game as a continued mission is: the
-// version tag, the mission number, the clock's section (with the world's) and the script
-// host's. The game runs mission 1 of a data folder that knows a man, a piece of scenery and
-// the airship, with a script that keeps a timer and QZ. Whatever the bytes, the load either
-// fails with the error flag cleared or succeeds; a file that loads is written again, read into
-// a second fresh game and written once more unchanged, and the game then ticks.
+// version tag, the mission number, the kingdom view's section, the profile's, the clock's (with
+// the world's) and the script host's. The game runs mission 1 of a data folder that knows a man, a
+// piece of scenery and the airship, with a script that keeps a timer and QZ. Whatever the bytes,
+// the load either fails with the error flag cleared or succeeds; a file that loads is written
+// again, read into a second fresh game and written once more unchanged, and the game then ticks.
 
 #include "FuzzDataFolder.h"
 #include "FuzzFile.h"

@@ -1,8 +1,11 @@
 #include "OMiniGame.h"
 
+#include "OFarmGame.h"
 #include "OGame.h"
 #include "OMiniGameLogic.h"
 #include "OMiniGameView.h"
+#include "OSawMillGame.h"
+#include "OWindMillGame.h"
 
 #include <utility>
 #include <vector>
@@ -42,7 +45,11 @@ template <class Game> OGismo* NewGame() {
 void RegisterMiniGames() {
     // One row per mini-game built: its type and NewGame<OxxxGame>. A type without a row keeps
     // its building's entry refused.
-    const std::vector<std::pair<eMiniGameType, OGame::MiniGameCreator>> games = {};
+    const std::vector<std::pair<eMiniGameType, OGame::MiniGameCreator>> games = {
+        {MINIGAME_SAWMILL, NewGame<OSawMillGame>},
+        {MINIGAME_FARM, NewGame<OFarmGame>},
+        {MINIGAME_WINDMILL, NewGame<OWindMillGame>},
+    };
     for (const auto& [type, creator] : games)
         OGame::SetMiniGameCreator(type, creator);
 }

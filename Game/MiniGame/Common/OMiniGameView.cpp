@@ -5,6 +5,7 @@
 #include "ODialog.h"
 #include "OHelpScreen.h"
 #include "OLuaFrame.h"
+#include "OMiniGameBG.h"
 #include "OMiniGameLogic.h"
 #include "OMiniGameWorld.h"
 
@@ -112,6 +113,23 @@ bool OMiniGameView::OnGismoCalling(OGismo* sender, int message, int value) {
     return OGameViewBase::OnGismoCalling(sender, message, value);
 }
 
+OMiniGameBG* OMiniGameView::DraggedPicture() const {
+    return static_cast<OMiniGameBG*>(dragged);
+}
+
+void OMiniGameView::DeleteDragged() {
+    if (OMiniGameBG* picture = DraggedPicture()) {
+        picture->Dragged = false;
+        picture->Delete();
+    }
+    dragged = nullptr;
+    dragMode = false;
+}
+
+void OMiniGameView::SendExit() {
+    CallGismo(info.exitMessage, 0);
+}
+
 bool OMiniGameView::OnDialogClosed(int value) {
     const std::string name = dialog->props.name;
     const bool exitQuestion = name == info.exitDialog;
@@ -124,7 +142,10 @@ bool OMiniGameView::OnDialogClosed(int value) {
     dialog = nullptr;
     if (tavernLeave || (exitQuestion && value == 1)) {
         // Leaving deletes the whole game, this view included: the last act.
-        CallGismo(tavernLeave ? MSG_EXIT_TAVERN : info.exitMessage, 0);
+        if (tavernLeave)
+            CallGismo(MSG_EXIT_TAVERN, 0);
+        else
+            SendExit();
         return true;
     }
     if (gameOver) {

@@ -16,6 +16,7 @@
 #include "OGameViewBase.h"
 #include "OResourceBar.h"
 
+class OMiniGameBG;
 class OMiniGameLogic;
 struct sMiniGameInfo;
 
@@ -50,6 +51,13 @@ protected:
     // Each game's additions to the render, after the questions and before the pause is copied
     // (the drag ends under a question; the tavern's own notices).
     virtual void RenderGame() {}
+    // Sends the game's exit message (the farm through its own ExitFarm). Leaving deletes the
+    // whole game, this view included: the caller's last act.
+    virtual void SendExit();
+    // For the games that drag pictures (farm, wind mill): the dragged one, or null.
+    OMiniGameBG* DraggedPicture() const;
+    // Deletes the dragged picture, if any (no longer held), and ends the drag.
+    void DeleteDragged();
 
 private:
     void PauseKingdom(bool pause);

@@ -13,12 +13,12 @@ void OFarmGameLogic::Create() {
     data = new OFarmGameData;
     jammed = false;
     haltStart = 0;
-    gameState = STATE_PLAY;
+    state = STATE_PLAY;
     stopCountdown = 0;
 }
 
 void OFarmGameLogic::Update() {
-    if (gameState != STATE_PLAY) {
+    if (state != STATE_PLAY) {
         world->GameRefresh();
         return;
     }
@@ -33,7 +33,7 @@ void OFarmGameLogic::Update() {
         world->CreateProduction();
     if (world->EmptyBoxInTerminus()) {
         world->SetPause(true);
-        gameState = STATE_GAME_OVER;
+        state = STATE_GAME_OVER;
     }
     TimeJam();
     world->GameRefresh();
@@ -73,12 +73,12 @@ void OFarmGameLogic::TimeJam() {
     // Unsigned 32-bit difference: right across the clock's wrap.
     if (uint32_t(now - haltStart) > JAM_MS) {
         world->StartProductionShake();
-        gameState = STATE_GAME_OVER;
+        state = STATE_GAME_OVER;
     }
 }
 
 void OFarmGameLogic::Restart() {
     world->Restart();
-    gameState = STATE_PLAY;
+    state = STATE_PLAY;
     data->Init();
 }

@@ -6,45 +6,37 @@
 // screen or the conveyor stays jammed for more than 3999 ms of the millisecond clock.
 //
 // While the world is paused (the help screen, a question, a script dialog) the game stands
-// still: the world is only refreshed (drawn), and a jam is timed afresh after the pause.
+// still: the world is only refreshed (drawn), and a jam is timed afresh after the pause. Game
+// states: the frame's (OMiniGameLogic).
 
 #include "OFarmGameData.h"
 #include "OFarmWorld.h"
+#include "OMiniGameLogic.h"
 
 #include <cstdint>
 
-class OFarmGameLogic {
+class OFarmGameLogic final : public OMiniGameLogic {
 public:
-    enum eState : int {
-        STATE_NONE = -1,
-        STATE_PLAY = 0,
-        STATE_GAME_OVER = 1,
-        STATE_EXIT_ASKED = 4,
-        STATE_GAME_OVER_SHOWN = 35,
-        STATE_EXIT_SHOWN = 36,
-    };
     static constexpr int STOP_STEPS = 70;       // per unit of a complex's size
     static constexpr uint32_t JAM_MS = 3999;    // a jam longer than this ends the game
     static constexpr int BOX_COMPLEX_ASKED = 3; // what GetBoxComplex is asked for
 
     OFarmGameLogic() = default;
-    ~OFarmGameLogic();
-    OFarmGameLogic(const OFarmGameLogic&) = delete;
-    OFarmGameLogic& operator=(const OFarmGameLogic&) = delete;
+    ~OFarmGameLogic() override;
 
     // The world at 800 x 600 and the data; play starts.
-    void Create();
+    void Create() override;
     // One step; the world refreshes once on every path.
-    void Update();
+    void Update() override;
     // After a lost game: the standard entities afresh, play, the first level again.
-    void Restart();
+    void Restart() override;
+    OMiniGameWorld* World() override { return world; }
 
     OFarmWorld* world = nullptr;   // owned
     OFarmGameData* data = nullptr; // owned
     bool jammed = false;           // the line has been jammed since haltStart
     uint32_t haltStart = 0;        // the clock when the jam began
-    int gameState = STATE_NONE;
-    int stopCountdown = 0; // steps until the stopped complex leaves
+    int stopCountdown = 0;         // steps until the stopped complex leaves
 
 private:
     void Travel();

@@ -15,70 +15,74 @@ constexpr uint64_t STEPS_PER_SECOND = 50;
 } // namespace
 
 OSawMillGameLogic::~OSawMillGameLogic() {
-    delete World;
-    delete Data;
+    delete world;
+    delete data;
+}
+
+OMiniGameWorld* OSawMillGameLogic::World() {
+    return world;
 }
 
 void OSawMillGameLogic::Create() {
-    delete World;
-    delete Data;
-    Data = new OSawMillGameData;
-    World = new OSawMillWorld(Data->board);
-    World->Create(800, 600);
-    State = STATE_NEW_BOARD;
+    delete world;
+    delete data;
+    data = new OSawMillGameData;
+    world = new OSawMillWorld(data->board);
+    world->Create(800, 600);
+    state = STATE_NEW_BOARD;
 }
 
 void OSawMillGameLogic::Update() {
-    if (!World)
+    if (!world)
         return;
-    switch (State) {
+    switch (state) {
     case STATE_NEW_BOARD:
         NewBoard();
         break;
     case STATE_FADING_IN:
-        if (!World->Init() || !World->ExistStone())
-            State = STATE_PLAY;
+        if (!world->Init() || !world->ExistStone())
+            state = STATE_PLAY;
         break;
     case STATE_PLAY:
         Play();
         break;
     case STATE_BOARD_ENDING:
-        if (!World->ExistStone() && !World->IsShowingRewardText())
-            State = STATE_PLAY;
+        if (!world->ExistStone() && !world->IsShowingRewardText())
+            state = STATE_PLAY;
         break;
     default: // exit asked or its question open: the view decides
         break;
     }
-    World->GameRefresh();
+    world->GameRefresh();
 }
 
 void OSawMillGameLogic::NewBoard() {
     LoadSawMillLayers();
-    World->ClearMatchingBonus();
+    world->ClearMatchingBonus();
     if (gMiniGameIni.Sawmill.Shuffle != 0)
-        World->Shuffle(Data->FillSawMillStones());
+        world->Shuffle(data->FillSawMillStones());
     InitLayers();
     CalcGameTime();
-    World->StartNewGame();
-    BoardHasStones = World->ExistStone();
+    world->StartNewGame();
+    BoardHasStones = world->ExistStone();
     IdleSteps = 0;
-    State = STATE_FADING_IN;
+    state = STATE_FADING_IN;
 }
 
 void OSawMillGameLogic::Play() {
-    if (!World->ExistStone()) {
+    if (!world->ExistStone()) {
         // Cleared: the next board. A board that never had a stone waits instead of loading
         // again at every step.
         if (BoardHasStones)
-            State = STATE_NEW_BOARD;
+            state = STATE_NEW_BOARD;
         return;
     }
-    if (World->IsPaused())
+    if (world->IsPaused())
         return;
     if (++IdleSteps % HINT_STEPS == 0) {
         IdleSteps = 0;
-        if (!World->AutoHint(true)) {
-            World->NoMoreMove();
+        if (!world->AutoHint(true)) {
+            world->NoMoreMove();
             EndBoard();
             return;
         }
@@ -87,39 +91,39 @@ void OSawMillGameLogic::Play() {
         return; // a budget of 0 never runs out
     TimeLeft--;
     if (TimeBarPixels < 1 || TimeLeft == 0) {
-        World->TimeOut();
+        world->TimeOut();
         TimeLeft = 0;
         EndBoard();
     } else if (TimeLeft % StepsPerPixel == 0) {
         TimeBarPixels--;
-        World->DecTimeBar(TimeBarPixels);
+        world->DecTimeBar(TimeBarPixels);
     }
 }
 
 void OSawMillGameLogic::EndBoard() {
-    World->AllFalling();
-    Data->ClearLayers();
-    State = STATE_BOARD_ENDING;
+    world->AllFalling();
+    data->ClearLayers();
+    state = STATE_BOARD_ENDING;
 }
 
 void OSawMillGameLogic::MouseOver(pos2 pos, bool click) {
-    if (!World || State == STATE_NEW_BOARD || State == STATE_FADING_IN)
+    if (!world || state == STATE_NEW_BOARD || state == STATE_FADING_IN)
         return;
     if (click)
         IdleSteps = 0;
     const bool onBoard = pos.x > SAWMILL_LEFT && pos.x < SAWMILL_LEFT + 320 &&
                          pos.y > SAWMILL_TOP && pos.y < SAWMILL_TOP + 280;
-    if (!onBoard || !World->MouseOver(pos, click) || World->LastMatching())
+    if (!onBoard || !world->MouseOver(pos, click) || world->LastMatching())
         return;
-    if (!World->AutoHint(false)) {
-        World->NoMoreMove();
+    if (!world->AutoHint(false)) {
+        world->NoMoreMove();
         EndBoard();
     }
 }
 
 void OSawMillGameLogic::InitLayers() {
     for (int i = 0; i < SAWMILL_LAYERS; i++)
-        World->ShowLayer(Data->GetLayer(i));
+        world->ShowLayer(data->GetLayer(i));
 }
 
 void OSawMillGameLogic::LoadSawMillLayers() {
@@ -127,12 +131,12 @@ void OSawMillGameLogic::LoadSawMillLayers() {
     if (files <= 0)
         return;
     const int n = KRandom::next() % files;
-    Data->LoadSawMillLayers(gFH.MakeFullPath(Format("minigame/sawmill/%04d.dat", n).c_str()));
+    data->LoadSawMillLayers(gFH.MakeFullPath(Format("minigame/sawmill/%04d.dat", n).c_str()));
 }
 
 void OSawMillGameLogic::CalcGameTime() {
     const int64_t milliseconds =
-        int64_t(World->SumStones()) * int64_t(gMiniGameIni.Sawmill.StonePerMillisecond);
+        int64_t(world->SumStones()) * int64_t(gMiniGameIni.Sawmill.StonePerMillisecond);
     TimeLeft = STEPS_PER_SECOND * uint64_t(std::max<int64_t>(milliseconds / 1000, 0));
     TimeBarPixels = TIME_BAR_PIXELS;
     StepsPerPixel = std::max<uint64_t>(TimeLeft / TIME_BAR_PIXELS, 1);

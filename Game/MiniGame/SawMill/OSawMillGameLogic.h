@@ -9,6 +9,7 @@
 // question shown (both set by the view). A board without any stone stays in play with nothing
 // to do: no time runs, no hint shows and no other board loads.
 
+#include "OMiniGameLogic.h"
 #include "pos2.h"
 
 #include <cstdint>
@@ -16,28 +17,23 @@
 class OSawMillGameData;
 class OSawMillWorld;
 
-class OSawMillGameLogic {
+class OSawMillGameLogic final : public OMiniGameLogic {
 public:
-    enum eState : int {
-        STATE_NEW_BOARD = -1,
-        STATE_PLAY = 0,
-        STATE_EXIT_ASKED = 4,
-        STATE_BOARD_ENDING = 29,
-        STATE_FADING_IN = 30,
-        STATE_EXIT_QUESTION = 36,
-    };
+    // The saw mill's own states; the rest are the frame's.
+    static constexpr int STATE_NEW_BOARD = STATE_SETUP;
+    static constexpr int STATE_BOARD_ENDING = 29;
+    static constexpr int STATE_FADING_IN = 30;
     static constexpr int TIME_BAR_PIXELS = 480;
     static constexpr uint64_t HINT_STEPS = 250;
 
     OSawMillGameLogic() = default;
-    ~OSawMillGameLogic();
-    OSawMillGameLogic(const OSawMillGameLogic&) = delete;
-    OSawMillGameLogic& operator=(const OSawMillGameLogic&) = delete;
+    ~OSawMillGameLogic() override;
 
     // Makes the data and the world (800 x 600); the first board loads in the first step.
-    void Create();
+    void Create() override;
     // One step of the state machine, then the world's refresh.
-    void Update();
+    void Update() override;
+    OMiniGameWorld* World() override;
     // The mouse in any state but -1 and 30: a click resets the idle count; over the board it
     // goes to the world, and a match that leaves stones without a pair ends the board.
     void MouseOver(pos2 pos, bool click);
@@ -48,13 +44,12 @@ public:
     // The board's time budget in steps, and the time bar full.
     void CalcGameTime();
 
-    OSawMillWorld* World = nullptr;   // owned
-    OSawMillGameData* Data = nullptr; // owned
+    OSawMillWorld* world = nullptr;   // owned
+    OSawMillGameData* data = nullptr; // owned
     uint64_t IdleSteps = 0;
     uint64_t TimeLeft = 0;
     uint64_t StepsPerPixel = 1; // at least 1
     int TimeBarPixels = 0;
-    int State = STATE_NEW_BOARD;
     bool BoardHasStones = false; // the board had stones when it was shown
 
 private:

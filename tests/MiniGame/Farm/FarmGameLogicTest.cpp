@@ -57,7 +57,7 @@ protected:
 } // namespace
 
 TEST_F(FarmLogic, TheFirstStepBuildsAComplexAndPutsAProductOnTheLine) {
-    EXPECT_EQ(logic->gameState, OFarmGameLogic::STATE_PLAY);
+    EXPECT_EQ(logic->state, OFarmGameLogic::STATE_PLAY);
     Update();
     EXPECT_EQ(World().idCounter, 1);
     EXPECT_GT(Count(World().crates), 0);
@@ -122,7 +122,7 @@ TEST_F(FarmLogic, AJamEndsTheGameAfterMoreThan3999Milliseconds) {
         Update(); // the jam begins
         ASSERT_TRUE(logic->jammed);
         Update(1, c.jammedFor);
-        EXPECT_EQ(logic->gameState == OFarmGameLogic::STATE_GAME_OVER, c.over)
+        EXPECT_EQ(logic->state == OFarmGameLogic::STATE_GAME_OVER, c.over)
             << c.start << " + " << c.jammedFor;
         OMiniGameBG* product = World().Product(0);
         EXPECT_EQ(product->FallSpeed != 0, c.over) << "the products fall";
@@ -139,7 +139,7 @@ TEST_F(FarmLogic, AClearedJamIsTimedAfresh) {
     World().Product(13)->Dragged = false;
     Update(1, 0);
     Update(1, 3999);
-    EXPECT_EQ(logic->gameState, OFarmGameLogic::STATE_PLAY);
+    EXPECT_EQ(logic->state, OFarmGameLogic::STATE_PLAY);
 }
 
 TEST_F(FarmLogic, AnUnfinishedCrateLeavingTheScreenEndsTheGameAtOnce) {
@@ -154,13 +154,13 @@ TEST_F(FarmLogic, AnUnfinishedCrateLeavingTheScreenEndsTheGameAtOnce) {
         const pos2 at{-20, 100};
         World().Box(World().CreateBox(code, &at, 9, &twoCrateComplex))->BoxState = c.state;
         Update();
-        EXPECT_EQ(logic->gameState == OFarmGameLogic::STATE_GAME_OVER, c.over) << c.state;
+        EXPECT_EQ(logic->state == OFarmGameLogic::STATE_GAME_OVER, c.over) << c.state;
         EXPECT_EQ(World().IsPaused(), c.over);
     }
     // Game over: the world only refreshes.
     const uint64_t steps = World().StepCount;
     const int complexes = World().idCounter;
-    logic->gameState = OFarmGameLogic::STATE_GAME_OVER;
+    logic->state = OFarmGameLogic::STATE_GAME_OVER;
     Update(3);
     EXPECT_EQ(World().StepCount, steps + 3);
     EXPECT_EQ(World().idCounter, complexes);
@@ -175,11 +175,11 @@ TEST_F(FarmLogic, SixtySecondsOfHelpDuringAJamOrAStopChangeNothing) {
     Update(3000, 20);
     World().SetPause(false);
     Update(1, 20);
-    EXPECT_EQ(logic->gameState, OFarmGameLogic::STATE_PLAY);
+    EXPECT_EQ(logic->state, OFarmGameLogic::STATE_PLAY);
     Update(1, 3999);
-    EXPECT_EQ(logic->gameState, OFarmGameLogic::STATE_PLAY) << "the jam started again on resume";
+    EXPECT_EQ(logic->state, OFarmGameLogic::STATE_PLAY) << "the jam started again on resume";
     Update(1, 1);
-    EXPECT_EQ(logic->gameState, OFarmGameLogic::STATE_GAME_OVER);
+    EXPECT_EQ(logic->state, OFarmGameLogic::STATE_GAME_OVER);
 
     // A stopped complex.
     logic = std::make_unique<OFarmGameLogic>();
@@ -204,9 +204,9 @@ TEST_F(FarmLogic, RestartAfterAGameOverBeginsAgainWithASmallComplex) {
     Update();
     for (int i = 0; i < 3; i++)
         logic->data->GetBoxComplex(BOXCOMPLEX_HUGE);
-    logic->gameState = OFarmGameLogic::STATE_GAME_OVER_SHOWN;
+    logic->state = OFarmGameLogic::STATE_FAILURE_SHOWN;
     logic->Restart();
-    EXPECT_EQ(logic->gameState, OFarmGameLogic::STATE_PLAY);
+    EXPECT_EQ(logic->state, OFarmGameLogic::STATE_PLAY);
     EXPECT_EQ(logic->data->Level(), 0);
     EXPECT_EQ(Count(World().crates), 0);
     EXPECT_EQ(Count(World().products), 0);

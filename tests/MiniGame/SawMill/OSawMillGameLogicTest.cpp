@@ -24,25 +24,25 @@ protected:
         logic.Create();
     }
 
-    sSawMillBoard& Board() { return logic.Data->board; }
-    OSawMillWorld& World() { return *logic.World; }
+    sSawMillBoard& Board() { return logic.data->board; }
+    OSawMillWorld& World() { return *logic.world; }
     void Step(int steps = 1) {
         for (int i = 0; i < steps; i++)
             logic.Update();
     }
     // Steps until play starts: the board loads and fades in.
     void ToPlay() {
-        for (int i = 0; i < 200 && logic.State != OSawMillGameLogic::STATE_PLAY; i++)
+        for (int i = 0; i < 200 && logic.state != OSawMillGameLogic::STATE_PLAY; i++)
             Step();
-        ASSERT_EQ(logic.State, OSawMillGameLogic::STATE_PLAY);
+        ASSERT_EQ(logic.state, OSawMillGameLogic::STATE_PLAY);
     }
     // The states passed through, each time it changes, within at most steps.
     std::vector<int> States(int steps) {
-        std::vector<int> states{logic.State};
+        std::vector<int> states{logic.state};
         for (int i = 0; i < steps; i++) {
             Step();
-            if (logic.State != states.back())
-                states.push_back(logic.State);
+            if (logic.state != states.back())
+                states.push_back(logic.state);
         }
         return states;
     }
@@ -87,7 +87,7 @@ TEST_F(SawMillLogic, TheTimeBudgetIsPaidPerStoneAndTheBarCountsItDown) {
         EXPECT_EQ(logic.TimeBarPixels, 480);
         const int steps = c.runsOutAt ? c.runsOutAt : 2000;
         Step(steps - 1);
-        ASSERT_EQ(logic.State, OSawMillGameLogic::STATE_PLAY);
+        ASSERT_EQ(logic.state, OSawMillGameLogic::STATE_PLAY);
         if (c.stones == 100) {
             EXPECT_EQ(logic.TimeBarPixels, 0) << "empty at step 7200";
             EXPECT_EQ(logic.TimeLeft, 300u);
@@ -98,10 +98,10 @@ TEST_F(SawMillLogic, TheTimeBudgetIsPaidPerStoneAndTheBarCountsItDown) {
         }
         Step();
         if (c.runsOutAt == 0) {
-            EXPECT_EQ(logic.State, OSawMillGameLogic::STATE_PLAY) << "a budget of 0 never runs out";
+            EXPECT_EQ(logic.state, OSawMillGameLogic::STATE_PLAY) << "a budget of 0 never runs out";
             continue;
         }
-        EXPECT_EQ(logic.State, OSawMillGameLogic::STATE_BOARD_ENDING);
+        EXPECT_EQ(logic.state, OSawMillGameLogic::STATE_BOARD_ENDING);
         EXPECT_EQ(logic.TimeLeft, 0u);
         EXPECT_TRUE(World().TimeOutText->Active);
         EXPECT_EQ(World().SumStones(), 0) << "every stone falls";
@@ -163,7 +163,7 @@ TEST_F(SawMillLogic, ABoardEndsWithoutAPairOrOutOfTimeAndTheNextLoads) {
         if (way == A_MATCH_LEAVES_NO_PAIR) {
             logic.MouseOver(CellCentre(0, 0), true);
             logic.MouseOver(CellCentre(1, 0), true);
-            EXPECT_EQ(logic.State, OSawMillGameLogic::STATE_BOARD_ENDING);
+            EXPECT_EQ(logic.state, OSawMillGameLogic::STATE_BOARD_ENDING);
         }
         const std::vector<int> rest = States(1000);
         states.insert(states.end(), rest.begin() + (rest[0] == states.back() ? 1 : 0), rest.end());
@@ -187,11 +187,11 @@ TEST_F(SawMillLogic, TheLastPairPaysTheTimeBonusAtOnceAndTheNextBoardFollowsItsA
     EXPECT_EQ(gProfile.Resources.Wood, 3 + 20);
     EXPECT_TRUE(World().TimeBonusText->Active);
     int steps = 0;
-    while (logic.State == OSawMillGameLogic::STATE_PLAY && steps < 100) {
+    while (logic.state == OSawMillGameLogic::STATE_PLAY && steps < 100) {
         Step();
         steps++;
     }
-    EXPECT_EQ(logic.State, OSawMillGameLogic::STATE_NEW_BOARD);
+    EXPECT_EQ(logic.state, OSawMillGameLogic::STATE_NEW_BOARD);
     EXPECT_LE(steps, 40) << "as soon as the pair reached the saw";
     EXPECT_TRUE(World().TimeBonusText->Active) << "no wait for the text";
 }
@@ -205,7 +205,7 @@ TEST_F(SawMillLogic, AMissingOrEmptyLevelLeavesAnIdleBoardAndPlaysItsSoundOnce) 
         seenSounds = harness.widgets.sound.recorder.calls.size();
         KRandom::script({file});
         Step(600);
-        EXPECT_EQ(logic.State, OSawMillGameLogic::STATE_PLAY);
+        EXPECT_EQ(logic.state, OSawMillGameLogic::STATE_PLAY);
         EXPECT_EQ(Played(World()), std::vector<int>{8});
         EXPECT_EQ(logic.TimeLeft, 0u);
     }

@@ -21,18 +21,22 @@ void RecordingSoundOutput::SetVolume(KSound* sound, int volume) {
 
 void RecordingSoundOutput::PlaySample(KSound* sound) {
     calls.push_back({"PlaySample", sound});
+    playing.insert(sound);
 }
 
 void RecordingSoundOutput::StopSample(KSound* sound) {
     calls.push_back({"StopSample", sound});
+    playing.erase(sound);
 }
 
 void RecordingSoundOutput::PlayStream(KSound* sound, bool loop) {
     calls.push_back({"PlayStream", sound, 0, loop});
+    playing.insert(sound);
 }
 
 void RecordingSoundOutput::StopStream(KSound* sound) {
     calls.push_back({"StopStream", sound});
+    playing.erase(sound);
 }
 
 std::vector<sSoundCall> RecordingSoundOutput::Calls(const std::string& op) const {

@@ -5,6 +5,7 @@
 
 #include "OSound.h"
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -28,11 +29,14 @@ public:
     void StopSample(KSound* sound) override;
     void PlayStream(KSound* sound, bool loop) override;
     void StopStream(KSound* sound) override;
+    // True from a play until its stop; a test ends a sound by taking it out of playing.
+    bool IsPlaying(KSound* sound) override { return playing.count(sound) != 0; }
 
     // The calls of one operation, oldest first.
     std::vector<sSoundCall> Calls(const std::string& op) const;
 
     std::vector<sSoundCall> calls;
+    std::set<KSound*> playing;
 };
 
 // Puts a recording output into a sound manager for the life of the object. The sounds the

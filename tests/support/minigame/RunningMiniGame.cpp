@@ -4,6 +4,7 @@
 #include "MiniGameInfo.h"
 #include "OGameLogic.h"
 #include "OGameView.h"
+#include "OMiniGame.h"
 #include "OParticleFrame.h"
 #include "OProfile.h"
 #include "OSound.h"
@@ -22,10 +23,10 @@ std::vector<std::string> WithKingdom(const std::vector<std::string>& subsets) {
 
 } // namespace
 
-RunningMiniGameHarness::RunningMiniGameHarness(eMiniGameType type,
-                                               std::vector<std::string> recorded,
-                                               const std::vector<std::string>& subsets)
-    : mg(WithKingdom(subsets)), testGame(type) {
+RunningKingdomHarness::RunningKingdomHarness(eMiniGameType type, std::vector<std::string> recorded,
+                                             const std::vector<std::string>& subsets,
+                                             bool nullSheets)
+    : type(type), mg(WithKingdom(subsets), nullSheets) {
     gProfile.Mission = 1;
     gProfile.Profiles = {{"Player", 0}};
     gProfile.ActiveProfile = 0;
@@ -50,33 +51,40 @@ RunningMiniGameHarness::RunningMiniGameHarness(eMiniGameType type,
     AddRecorder(*gLuaFrame, callbacks);
 }
 
-RunningMiniGameHarness::~RunningMiniGameHarness() {
+RunningKingdomHarness::~RunningKingdomHarness() {
     delete game;
 }
 
-void RunningMiniGameHarness::Enter() {
-    game->view->CallGismo(TestGameLogic::info.enterMessage, 0);
+void RunningKingdomHarness::Enter() {
+    game->view->CallGismo(MiniGameInfo(type).enterMessage, 0);
 }
 
-void RunningMiniGameHarness::Step() {
+void RunningKingdomHarness::Step() {
     mg.widgets.AdvanceClock(20);
     mg.widgets.Step();
 }
 
-TestGame* RunningMiniGameHarness::Game() const {
-    return static_cast<TestGame*>(game->MiniGame(testGame.type));
-}
-
-std::vector<std::string> RunningMiniGameHarness::TakeCallbacks() {
+std::vector<std::string> RunningKingdomHarness::TakeCallbacks() {
     std::vector<std::string> taken;
     taken.swap(callbacks);
     return taken;
 }
 
-bool RunningMiniGameHarness::Lua(const std::string& chunk) {
+bool RunningKingdomHarness::Lua(const std::string& chunk) {
     return gLuaFrame->state->Run(chunk);
 }
 
-bool RunningMiniGameHarness::KingdomPaused() const {
+bool RunningKingdomHarness::KingdomPaused() const {
     return game->logic->paused;
+}
+
+ScopedMiniGameRegistration::ScopedMiniGameRegistration() {
+    for (int type = 0; type < MINIGAME_TYPE_COUNT; type++)
+        saved[type] = OGame::GetMiniGameCreator(eMiniGameType(type));
+    RegisterMiniGames();
+}
+
+ScopedMiniGameRegistration::~ScopedMiniGameRegistration() {
+    for (int type = 0; type < MINIGAME_TYPE_COUNT; type++)
+        OGame::SetMiniGameCreator(eMiniGameType(type), saved[type]);
 }

@@ -1,45 +1,88 @@
 #pragma once
-// The test mini-game under the kingdom's own game object, for the frame's tests and the games'
-// own: the sample kingdom's mission 1 and the mini-game sample data (with the "minigame_frame"
-// subset and any others asked for) in one data folder, profile "Player" in "profiles/00", a
-// mission script that records the callbacks the test names (and counts the kingdom's seconds
-// in QZ.seconds), particles and sounds recorded, the mouse trail running for real.
+// Mini-games under the kingdom's own game object: the sample kingdom's mission 1 and the
+// mini-game sample data (with the "minigame_frame" subset and any others asked for) in one data
+// folder, profile "Player" in "profiles/00", a mission script that records the callbacks the test
+// names (and counts the kingdom's seconds in QZ.seconds), particles and sounds recorded, the
+// mouse trail running for real.
+//
+// RunningMiniGameHarness plays the frame's test mini-game by the row of a type;
+// RunningGameHarness<Game> plays one of the program's own games, registered as the program
+// registers them.
 
 #include "MiniGameHarness.h"
 #include "OGame.h"
 #include "ScopedProfile.h"
 #include "TestMiniGame.h"
 
+#include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
-class RunningMiniGameHarness {
+class RunningKingdomHarness {
 public:
-    // The test game plays by the row of type. callbacks: the script callbacks recorded; by
-    // default the game's enter and exit callbacks and "OnChestClosed".
-    explicit RunningMiniGameHarness(eMiniGameType type, std::vector<std::string> callbacks = {},
-                                    const std::vector<std::string>& subsets = {});
-    ~RunningMiniGameHarness();
-    RunningMiniGameHarness(const RunningMiniGameHarness&) = delete;
-    RunningMiniGameHarness& operator=(const RunningMiniGameHarness&) = delete;
+    // callbacks: the script callbacks recorded; by default the enter and exit callbacks of
+    // type's game and "OnChestClosed".
+    RunningKingdomHarness(eMiniGameType type, std::vector<std::string> callbacks,
+                          const std::vector<std::string>& subsets, bool nullSheets);
+    ~RunningKingdomHarness();
+    RunningKingdomHarness(const RunningKingdomHarness&) = delete;
+    RunningKingdomHarness& operator=(const RunningKingdomHarness&) = delete;
 
-    // The entry message from the kingdom view, as a click on the building sends it.
+    // The entry message of the type from the kingdom view, as a click on the building sends it.
     void Enter();
     // One 20 ms step of the whole tree.
     void Step();
-    // The running test game, or null.
-    TestGame* Game() const;
-    TestGameLogic& Logic() const { return Game()->GameLogic(); }
-    TestGameView& View() const { return Game()->GameView(); }
     // The callbacks recorded since the last call.
     std::vector<std::string> TakeCallbacks();
     // Runs a chunk in the mission's script state.
     bool Lua(const std::string& chunk);
     bool KingdomPaused() const;
 
+    eMiniGameType type;
     ScopedProfile profile;
     MiniGameHarness mg;
-    ScopedTestMiniGame testGame;
     std::vector<std::string> callbacks;
     OGame* game = nullptr;
+};
+
+class RunningMiniGameHarness : public RunningKingdomHarness {
+public:
+    explicit RunningMiniGameHarness(eMiniGameType type, std::vector<std::string> callbacks = {},
+                                    const std::vector<std::string>& subsets = {})
+        : RunningKingdomHarness(type, std::move(callbacks), subsets, false), testGame(type) {}
+
+    // The running test game, or null.
+    TestGame* Game() const { return static_cast<TestGame*>(game->MiniGame(type)); }
+    TestGameLogic& Logic() const { return Game()->GameLogic(); }
+    TestGameView& View() const { return Game()->GameView(); }
+
+    ScopedTestMiniGame testGame;
+};
+
+// The creators of RegisterMiniGames for the life of the object; the ones before come back after.
+class ScopedMiniGameRegistration {
+public:
+    ScopedMiniGameRegistration();
+    ~ScopedMiniGameRegistration();
+    ScopedMiniGameRegistration(const ScopedMiniGameRegistration&) = delete;
+    ScopedMiniGameRegistration& operator=(const ScopedMiniGameRegistration&) = delete;
+
+private:
+    std::array<OGame::MiniGameCreator, MINIGAME_TYPE_COUNT> saved{};
+};
+
+// One of the program's games (a game of OMiniGameOf) on its sample data subset, "NULL" sheets.
+template <class GameClass> class RunningGameHarness : public RunningKingdomHarness {
+public:
+    RunningGameHarness(eMiniGameType type, const std::string& subset,
+                       std::vector<std::string> callbacks = {})
+        : RunningKingdomHarness(type, std::move(callbacks), {subset}, true) {}
+
+    // The running game when it is one of GameClass, else null.
+    GameClass* Game() const { return dynamic_cast<GameClass*>(game->MiniGame(type)); }
+    auto& Logic() const { return Game()->GameLogic(); }
+    auto& View() const { return Game()->GameView(); }
+
+    ScopedMiniGameRegistration registration;
 };

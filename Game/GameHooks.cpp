@@ -1,0 +1,32 @@
+#include "GameHooks.h"
+
+#include "GameViewPanels.h"
+#include "OEntityProtoRegistry.h"
+#include "OGame.h"
+#include "OLoading.h"
+#include "OMainWindow.h"
+#include "OMenu.h"
+#include "OMiniGame.h"
+#include "OMiniGameProto.h"
+#include "OPalaces.h"
+#include "OSplash.h"
+
+void InstallGameHooks() {
+    RegisterMiniGameProtoClasses();
+    RegisterMiniGames();
+    InstallGameViewPanels();
+    OMainWindow::Screens = sScreenHooks{
+        []() -> OGismo* { return new OSplash; },
+        []() -> OGismo* { return new OLoading; },
+        [](const OGismo* loading) { return static_cast<const OLoading*>(loading)->done; },
+        [] {
+            delete gEntityProtoRegistry;
+            gEntityProtoRegistry = nullptr;
+        },
+        []() -> OGismo* { return new OPalaces; },
+        []() -> OGismo* { return new OMenu; },
+        []() -> OGismo* { return new OGame; },
+        [](OGismo* game) { return static_cast<OGame*>(game)->LoadMissionDuring(); },
+        [](OGismo* game) { static_cast<OGame*>(game)->SaveMissionDuring(); },
+    };
+}

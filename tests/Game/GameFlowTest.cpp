@@ -1,0 +1,181 @@
+// The whole game in this process on the fake platform: the real main window, loop, screens,
+// game and hooks over the generated sample data, with a fake clock, injected events and
+// headless pictures. From the splash through loading into the main menu, into mission 1, back
+// to the menu and on from the mission save.
+
+#include "GameFolders.h"
+#include "GameHooks.h"
+#include "KGraphicHeadless.h"
+#include "KSound.h"
+#include "OEntityProtoRegistry.h"
+#include "OFHelper.h"
+#include "OGame.h"
+#include "OGameLogic.h"
+#include "OGameView.h"
+#include "OMainMenu.h"
+#include "OMainWindow.h"
+#include "OMenu.h"
+#include "OPlayMenu.h"
+#include "OProfile.h"
+#include "OSound.h"
+#include "RecordingSoundOutput.h"
+#include "ScopedProfile.h"
+#include "ZADA.h"
+
+#include <SDL_scancode.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+namespace {
+
+class GameFlowTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ZADA::setHeadlessGraphics(true);
+        folders.Generate();
+        folders.app->setMilliseconds(1000);
+        // The frame pacing spins on the clock for its last 2 ms.
+        folders.app->clockStep = 1;
+        InstallGameHooks();
+        // What the program does before it makes its window.
+        gProfile.LoadGlobalIni();
+        gProfile.LoadProfiles();
+        gProfile.LoadOptions();
+        gMainWindow = new OMainWindow;
+        ASSERT_TRUE(gMainWindow->Create());
+    }
+    void TearDown() override {
+        delete gMainWindow;
+        gMainWindow = nullptr;
+        OMainWindow::Screens = {};
+        OEntityProtoRegistry::ResetProtoClasses();
+        ZADA::setHeadlessGraphics(false);
+    }
+
+    // Frames until done says so or limit frames have run; the frames run.
+    int FramesUntil(const std::function<bool()>& done, int limit) {
+        int frames = 0;
+        while (!done() && frames < limit) {
+            gMainWindow->Frame();
+            frames++;
+        }
+        return frames;
+    }
+    // A click in the middle of a gismo, through the platform's events, and the frame that
+    // delivers it.
+    void Click(const OGismo& gismo) {
+        float x, y;
+        gismo.GetRenderPosition(x, y);
+        const int cx = int(x) + gismo.width / 2;
+        const int cy = int(y) + gismo.height / 2;
+        folders.app->queueMouse(KPlatformEventKind::MouseMove, cx, cy);
+        folders.app->queueMouse(KPlatformEventKind::MouseDown, cx, cy, 1);
+        folders.app->queueMouse(KPlatformEventKind::MouseUp, cx, cy, 1);
+        gMainWindow->Frame();
+    }
+    // Keys through the splash, then frames until loading has ended in the menu.
+    void ToTheMenu() {
+        for (int frames = 0; gMainWindow->splash && frames < 400; frames++) {
+            if (frames % 10 == 0)
+                folders.app->queueKey(KPlatformEventKind::KeyDown, SDL_SCANCODE_SPACE);
+            gMainWindow->Frame();
+        }
+        FramesUntil([&] { return gMainWindow->menu != nullptr; }, 5000);
+    }
+    // The active profile's folder, with a slash.
+    std::string ProfileFolder() const {
+        return folders.Prefs(Format("profiles/%02d/", gProfile.Profiles[0].dirNum));
+    }
+    OMenu* Menu() { return static_cast<OMenu*>(gMainWindow->menu); }
+    OGame* TheGame() { return static_cast<OGame*>(gMainWindow->game); }
+
+    ScopedProfile profile;
+    ScopedGameFolders folders;
+    ScopedSoundRecorder sound{gSound};
+};
+
+} // namespace
+
+TEST_F(GameFlowTest, FromTheSplashThroughTheMenuIntoMissionOneAndBack) {
+    // A key skips each splash picture: both are gone long before their 3 s each.
+    ASSERT_NE(gMainWindow->splash, nullptr);
+    int frames = 0;
+    while (gMainWindow->splash && frames < 400) {
+        if (frames % 10 == 0)
+            folders.app->queueKey(KPlatformEventKind::KeyDown, SDL_SCANCODE_SPACE);
+        gMainWindow->Frame();
+        frames++;
+    }
+    EXPECT_EQ(gMainWindow->splash, nullptr);
+    EXPECT_LT(frames, 250);
+
+    // Loading ends in the main menu, with the cursor and the menu music.
+    ASSERT_NE(gMainWindow->loading, nullptr);
+    FramesUntil([&] { return gMainWindow->menu != nullptr; }, 5000);
+    ASSERT_NE(Menu(), nullptr);
+    EXPECT_EQ(gMainWindow->loading, nullptr);
+    ASSERT_NE(Menu()->mainMenu, nullptr);
+    EXPECT_TRUE(gMainWindow->IsValidCursor());
+    EXPECT_NE(gSound.slots[SOUND_MENU_MUSIC], nullptr);
+    EXPECT_EQ(gProfile.GetActiveProfileName(), "Player");
+    EXPECT_EQ(gProfile.Mission, 0);
+    FramesUntil([] { return false; }, 10);
+
+    // Play on a new profile starts mission 1 after the fade; its clock ticks.
+    Click(Menu()->mainMenu->playButton);
+    EXPECT_GT(Menu()->startFade, 0);
+    frames = FramesUntil([&] { return gMainWindow->game != nullptr; }, 100);
+    ASSERT_NE(TheGame(), nullptr);
+    EXPECT_GE(frames, 30);
+    EXPECT_EQ(gMainWindow->menu, nullptr);
+    EXPECT_EQ(gProfile.Mission, 1);
+    FramesUntil([] { return false; }, 100);
+    const uint64_t ticked = TheGame()->logic->tick;
+    EXPECT_GT(ticked, 50u);
+    const std::string progress = ProfileFolder();
+    EXPECT_NE(TempDir::read(progress + "player.data").find("Mission=1"), std::string::npos);
+
+    // The view's answer to its main-menu question: the mission is saved and the menu returns.
+    TheGame()->view->CallGismo(MSG_BACK_TO_MENU, 0);
+    EXPECT_EQ(gMainWindow->game, nullptr);
+    ASSERT_NE(Menu(), nullptr);
+    EXPECT_TRUE(std::filesystem::exists(progress + "mission.save"));
+    FramesUntil([] { return false; }, 5);
+
+    // Resume goes on from the save: the clock carries on from where it stood.
+    Click(Menu()->mainMenu->playButton);
+    ASSERT_NE(Menu()->playMenu, nullptr);
+    FramesUntil([] { return false; }, 2);
+    Click(Menu()->playMenu->resumeButton);
+    FramesUntil([&] { return gMainWindow->game != nullptr; }, 100);
+    ASSERT_NE(TheGame(), nullptr);
+    EXPECT_GE(TheGame()->logic->tick, ticked);
+    FramesUntil([] { return false; }, 20);
+    EXPECT_GT(TheGame()->logic->tick, ticked);
+}
+
+TEST_F(GameFlowTest, ContinuingWithoutAUsableSaveStartsTheMissionAnewWithItsAmbientLoop) {
+    ToTheMenu();
+    ASSERT_NE(Menu(), nullptr);
+    gProfile.Mission = 1;
+    for (const char* save : {"", "Drosket_Games_Ltd._-_version:_2008_11_05_2117\n1\ngarbage\n"}) {
+        SCOPED_TRACE(save);
+        std::filesystem::remove(ProfileFolder() + "mission.save");
+        if (*save)
+            folders.WritePrefs(Format("profiles/%02d/mission.save", gProfile.Profiles[0].dirNum),
+                               save);
+        sound.recorder.playing.clear();
+        gMainWindow->CallGismo(MSG_START_GAME, 1);
+        ASSERT_NE(TheGame(), nullptr);
+        EXPECT_EQ(gMainWindow->menu, nullptr);
+        EXPECT_EQ(TheGame()->logic->tick, 0u) << "a fresh game";
+        EXPECT_EQ(gProfile.Mission, 1);
+        KSound* ambient = gSound.slots[SOUND_AMBI_ISLAND];
+        ASSERT_NE(ambient, nullptr);
+        EXPECT_TRUE(sound.recorder.playing.count(ambient));
+        FramesUntil([] { return false; }, 20);
+        EXPECT_GT(TheGame()->logic->tick, 0u);
+    }
+}
