@@ -15,7 +15,7 @@ constexpr float BLEND_OUT = -0.02f;
 } // namespace
 
 void OGoldMineWorld::CheckStopFall() {
-    Each<OMiniGameGoldStone>(stones, [this](OMiniGameGoldStone* stone) {
+    Each<OMiniGameGoldStone>(stones, [](OMiniGameGoldStone* stone) {
         if (stone->Spline.t >= 1)
             stone->ExtraSpeedX = Score(stone) > 0 ? 1.f : -1.f;
     });
