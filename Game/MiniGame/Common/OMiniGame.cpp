@@ -2,6 +2,7 @@
 
 #include "OFarmGame.h"
 #include "OGame.h"
+#include "OGoldMineGame.h"
 #include "OMiniGameLogic.h"
 #include "OMiniGameView.h"
 #include "OSawMillGame.h"
@@ -48,6 +49,7 @@ void RegisterMiniGames() {
     const std::vector<std::pair<eMiniGameType, OGame::MiniGameCreator>> games = {
         {MINIGAME_SAWMILL, NewGame<OSawMillGame>},
         {MINIGAME_FARM, NewGame<OFarmGame>},
+        {MINIGAME_GOLDMINE, NewGame<OGoldMineGame>},
         {MINIGAME_WINDMILL, NewGame<OWindMillGame>},
     };
     for (const auto& [type, creator] : games)

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+class OMiniGameSound;
+
 class MiniGameHarness {
 public:
     explicit MiniGameHarness(const std::vector<std::string>& subsets = {"minigame_frame"},
@@ -34,6 +36,10 @@ public:
                 return static_cast<Proto*>(proto.get());
         return nullptr;
     }
+
+    // The rows of a world's sound table played since the last call (the recorded sound calls
+    // are cleared).
+    std::vector<int> SoundRowsPlayed(const OMiniGameSound& sounds);
 
     WidgetHarness widgets;
     ScopedParticleRecorder particles;
