@@ -3,6 +3,7 @@
 #include "OFHelper.h"
 #include "OMiniGameIni.h"
 #include "OMiniGameProto.h"
+#include "OMiniGameSound.h"
 #include "OProfile.h"
 
 MiniGameHarness::MiniGameHarness(const std::vector<std::string>& subsets, bool nullSheets)
@@ -24,4 +25,19 @@ MiniGameHarness::~MiniGameHarness() {
     gEntityProtoRegistry = nullptr;
     gMiniGameIni.ClearVariables();
     gProfile.Messages = savedMessages;
+}
+
+std::vector<int> MiniGameHarness::SoundRowsPlayed(const OMiniGameSound& sounds) {
+    std::vector<int> rows;
+    auto& calls = widgets.sound.recorder.calls;
+    for (const sSoundCall& call : calls) {
+        if (call.op != "PlaySample")
+            continue;
+        for (int i = 0; i < sounds.sounds.count; i++)
+            if (sounds.sounds.IsValid(i) && sounds.sounds[i] &&
+                sounds.sounds[i]->sound == call.sound)
+                rows.push_back(sounds.sounds[i]->index);
+    }
+    calls.clear();
+    return rows;
 }
