@@ -5,6 +5,7 @@
 #include "OMiniGameLogic.h"
 #include "OMiniGameView.h"
 #include "OSawMillGame.h"
+#include "OWaterMillGame.h"
 #include "OWindMillGame.h"
 
 #include <utility>
@@ -48,6 +49,7 @@ void RegisterMiniGames() {
     const std::vector<std::pair<eMiniGameType, OGame::MiniGameCreator>> games = {
         {MINIGAME_SAWMILL, NewGame<OSawMillGame>},
         {MINIGAME_FARM, NewGame<OFarmGame>},
+        {MINIGAME_WATERMILL, NewGame<OWaterMillGame>},
         {MINIGAME_WINDMILL, NewGame<OWindMillGame>},
     };
     for (const auto& [type, creator] : games)
