@@ -6,6 +6,7 @@
 #include "OMiniGameLogic.h"
 #include "OMiniGameView.h"
 #include "OSawMillGame.h"
+#include "OWaterMillGame.h"
 #include "OWindMillGame.h"
 
 #include <utility>
@@ -50,6 +51,7 @@ void RegisterMiniGames() {
         {MINIGAME_SAWMILL, NewGame<OSawMillGame>},
         {MINIGAME_FARM, NewGame<OFarmGame>},
         {MINIGAME_GOLDMINE, NewGame<OGoldMineGame>},
+        {MINIGAME_WATERMILL, NewGame<OWaterMillGame>},
         {MINIGAME_WINDMILL, NewGame<OWindMillGame>},
     };
     for (const auto& [type, creator] : games)

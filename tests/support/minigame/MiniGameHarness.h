@@ -5,6 +5,7 @@
 // the loading screen loads it, particles and sounds recorded, the clock standing still.
 
 #include "OEntityProtoRegistry.h"
+#include "OMiniGameWorld.h"
 #include "RecordingParticles.h"
 #include "WidgetHarness.h"
 
@@ -14,6 +15,17 @@
 #include <vector>
 
 class OMiniGameSound;
+
+// The entities of a world's list, as T, that pass the test, in handle order.
+template <typename T, typename Test>
+std::vector<T*> EntitiesOf(OMiniGameWorld& world, int list, Test test) {
+    std::vector<T*> found;
+    world.Each<T>(list, [&](T* entity) {
+        if (test(entity))
+            found.push_back(entity);
+    });
+    return found;
+}
 
 class MiniGameHarness {
 public:
@@ -37,8 +49,8 @@ public:
         return nullptr;
     }
 
-    // The rows of a world's sound table played since the last call (the recorded sound calls
-    // are cleared).
+    // The rows of a world's sound table whose samples were played since the last call (which
+    // forgets every sound call recorded so far).
     std::vector<int> SoundRowsPlayed(const OMiniGameSound& sounds);
 
     WidgetHarness widgets;
