@@ -79,6 +79,18 @@ public:
             if (entities.IsValid(i))
                 f(entities[i]);
     }
+    // The same with each entity as the list's class T.
+    template <typename T, typename F> void Each(int list, F f) {
+        ForEach(list, [&f](OEntity* entity) { f(static_cast<T*>(entity)); });
+    }
+    // The first entity of the list, as T, that passes the test; null when none does.
+    template <typename T, typename Test> T* First(int list, Test test) {
+        ODim<OEntity*>& entities = List(list);
+        for (int i = 0; i < entities.count; i++)
+            if (entities.IsValid(i) && test(static_cast<T*>(entities[i])))
+                return static_cast<T*>(entities[i]);
+        return nullptr;
+    }
 
     const sMiniGameInfo& info;
     unsigned int width = 0, height = 0;
