@@ -4,6 +4,7 @@
 
 #include "OEntityProtoRegistry.h"
 #include "OTavernWorld.h"
+#include "SafeInt.h"
 
 #include <vector>
 
@@ -346,10 +347,10 @@ void OTavernWorld::ShowZezoze(bool show) {
     const pos2 first = side == ROLE_ZEZOZE_LEFT ? MAGIC_CTRL_A : MAGIC_CTRL_B;
     const pos2 second = side == ROLE_ZEZOZE_LEFT ? MAGIC_CTRL_B : MAGIC_CTRL_A;
     sSplineMove move;
-    move.startX = move.currentX = int(chef->position.x);
-    move.startY = move.currentY = int(chef->position.y);
-    move.endX = int(clicked->position.x);
-    move.endY = int(clicked->position.y);
+    move.startX = move.currentX = SafeInt(chef->position.x);
+    move.startY = move.currentY = SafeInt(chef->position.y);
+    move.endX = SafeInt(clicked->position.x);
+    move.endY = SafeInt(clicked->position.y);
     move.ctrl1X = int(first.x);
     move.ctrl1Y = int(first.y);
     move.ctrl2X = int(second.x);

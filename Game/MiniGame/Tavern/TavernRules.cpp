@@ -36,8 +36,10 @@ constexpr unsigned MAN_DRAWS = 501;
 } // namespace
 
 const sIngredient* IngredientOfBowl(int bowlKind) {
-    const int index = bowlKind - TAVERN_FIRST_BOWL;
-    return index >= 0 && index < TAVERN_INGREDIENTS ? &TavernIngredients[index] : nullptr;
+    // Compared before subtracting, so that no value overflows.
+    if (bowlKind < TAVERN_FIRST_BOWL || bowlKind >= TAVERN_FIRST_BOWL + TAVERN_INGREDIENTS)
+        return nullptr;
+    return &TavernIngredients[bowlKind - TAVERN_FIRST_BOWL];
 }
 
 bool BowlUnderMouse(int bowlKind, pos2 bowl, pos2 home, float width, float height, pos2 p) {
