@@ -1,23 +1,28 @@
 // The whole game in this process on the fake platform: the real main window, loop, screens,
 // game and hooks over the generated sample data, with a fake clock, injected events and
 // headless pictures. From the splash through loading into the main menu, into mission 1, back
-// to the menu and on from the mission save.
+// to the menu and on from the mission save; from an ended mission through the progress screen.
 
 #include "GameFolders.h"
 #include "GameHooks.h"
 #include "KGraphicHeadless.h"
 #include "KSound.h"
+#include "ODialog.h"
 #include "OEntityProtoRegistry.h"
 #include "OFHelper.h"
+#include "OGUIBar.h"
 #include "OGame.h"
 #include "OGameLogic.h"
 #include "OGameView.h"
+#include "OLuaFrame.h"
 #include "OMainMenu.h"
 #include "OMainWindow.h"
 #include "OMenu.h"
+#include "OPalaces.h"
 #include "OPlayMenu.h"
 #include "OProfile.h"
 #include "OSound.h"
+#include "OWorld.h"
 #include "RecordingSoundOutput.h"
 #include "ScopedProfile.h"
 #include "ZADA.h"
@@ -137,8 +142,16 @@ TEST_F(GameFlowTest, FromTheSplashThroughTheMenuIntoMissionOneAndBack) {
     const std::string progress = ProfileFolder();
     EXPECT_NE(TempDir::read(progress + "player.data").find("Mission=1"), std::string::npos);
 
-    // The view's answer to its main-menu question: the mission is saved and the menu returns.
-    TheGame()->view->CallGismo(MSG_BACK_TO_MENU, 0);
+    // The bar's main-menu button asks first; Yes saves the mission and the menu returns.
+    auto* bar = static_cast<OGUIBar*>(TheGame()->view->guiBar);
+    ASSERT_NE(bar, nullptr);
+    ASSERT_EQ(bar->y, -1) << "the bar has slid in";
+    Click(bar->mainMenuButton);
+    ODialog* question = TheGame()->view->dialog;
+    ASSERT_NE(question, nullptr);
+    EXPECT_TRUE(TheGame()->logic->IsPaused());
+    FramesUntil([] { return false; }, 10);
+    Click(question->firstButton);
     EXPECT_EQ(gMainWindow->game, nullptr);
     ASSERT_NE(Menu(), nullptr);
     EXPECT_TRUE(std::filesystem::exists(progress + "mission.save"));
@@ -178,4 +191,60 @@ TEST_F(GameFlowTest, ContinuingWithoutAUsableSaveStartsTheMissionAnewWithItsAmbi
         FramesUntil([] { return false; }, 20);
         EXPECT_GT(TheGame()->logic->tick, 0u);
     }
+}
+
+TEST_F(GameFlowTest, AnEndedMissionLeadsThroughTheProgressScreenIntoTheNextAndBackToTheMenu) {
+    ToTheMenu();
+    ASSERT_NE(Menu(), nullptr);
+    Click(Menu()->mainMenu->playButton);
+    FramesUntil([&] { return gMainWindow->game != nullptr; }, 100);
+    ASSERT_NE(TheGame(), nullptr);
+    ASSERT_EQ(gProfile.Mission, 1);
+    FramesUntil([] { return false; }, 20);
+    // A save of this mission exists; the next mission must not continue it.
+    TheGame()->SaveMissionDuring();
+    const std::string progress = ProfileFolder();
+
+    // The script ends the mission: the progress screen replaces the game.
+    struct Ending {
+        int mission;
+        unsigned palaces;
+    };
+    auto endMission = [&](const Ending& ending) {
+        SCOPED_TRACE(ending.mission);
+        ASSERT_TRUE(gLuaFrame && gLuaFrame->state->Run("_EndMission()"));
+        gMainWindow->Frame();
+        EXPECT_EQ(gMainWindow->game, nullptr);
+        auto* screen = dynamic_cast<OPalaces*>(gMainWindow->palaces);
+        ASSERT_NE(screen, nullptr);
+        EXPECT_EQ(gProfile.Mission, ending.mission + 1);
+        for (unsigned k = 0; k < unsigned(OPalaces::PALACES); k++)
+            EXPECT_EQ(screen->palaces[k].parent == screen, k < ending.palaces) << k;
+        EXPECT_EQ(screen->nextButton.parent, screen);
+        FramesUntil([] { return false; }, 10);
+    };
+    endMission({1, 1});
+
+    // Next: mission 2 anew, its own world, its start written down.
+    Click(static_cast<OPalaces*>(gMainWindow->palaces)->nextButton);
+    EXPECT_EQ(gMainWindow->palaces, nullptr);
+    ASSERT_NE(TheGame(), nullptr);
+    EXPECT_EQ(gProfile.Mission, 2);
+    EXPECT_EQ(TheGame()->logic->tick, 0u) << "not continued from the save of mission 1";
+    OWorld* world = TheGame()->logic->world;
+    EXPECT_TRUE(world->GetEntity(world->GetBuildingByScriptName("Wortex")))
+        << "mission 2's buildings";
+    EXPECT_NE(TempDir::read(progress + "player.data").find("Mission=2"), std::string::npos);
+    FramesUntil([] { return false; }, 20);
+    EXPECT_GT(TheGame()->logic->tick, 0u);
+
+    // Mission 2 ends too; Menu writes the mission after it and shows the menu.
+    endMission({2, 2});
+    Click(static_cast<OPalaces*>(gMainWindow->palaces)->menuButton);
+    EXPECT_EQ(gMainWindow->palaces, nullptr);
+    EXPECT_EQ(gMainWindow->game, nullptr);
+    ASSERT_NE(Menu(), nullptr);
+    EXPECT_EQ(TempDir::read(progress + "player.data"), "[PlayerData]\n\nMission=3\n\n");
+    FramesUntil([] { return false; }, 5);
+    EXPECT_NE(Menu(), nullptr);
 }

@@ -1,0 +1,113 @@
+#include "TavernRules.h"
+
+#include "OFHelper.h"
+#include "OIniReader.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstring>
+
+const sIngredient TavernIngredients[TAVERN_INGREDIENTS] = {
+    {"cheese", "ord_cheese.ent", 2, BOWL_HIT_CIRCLE, 90, 0, 10, 11},
+    {"chili", "ord_chili.ent", 2, BOWL_HIT_PICTURE, 0, 1, 7, 10},
+    {"corn", "ord_corn.ent", 2, BOWL_HIT_CIRCLE, 40, 2, 7, 10},
+    {"egg", "ord_egg.ent", 2, BOWL_HIT_CIRCLE, 40, 3, 7, 10},
+    {"mushroom", "ord_mushroom.ent", 2, BOWL_HIT_CIRCLE, 40, 4, 10, 10},
+    {"olive", "ord_olive.ent", 2, BOWL_HIT_CIRCLE, 40, 5, 11, 10},
+    {"onion", "ord_onion.ent", 2, BOWL_HIT_CIRCLE, 40, 6, 7, 10},
+    {"salami", "ord_salami.ent", 2, BOWL_HIT_PICTURE_LESS_RIGHT, 0, 7, 6, 7},
+    {"spices", "ord_spices.ent", 1, BOWL_HIT_PICTURE, 0, 8, 7, 10},
+    {"tomato", "ord_tomato.ent", 2, BOWL_HIT_CIRCLE, 40, 9, 10, 10},
+};
+const int OrderIcons[TAVERN_INGREDIENTS] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+const int Rawings[TAVERN_INGREDIENTS] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+const int RawingIng[TAVERN_INGREDIENTS] = {11, 12, 13, 14, 15, 16, 17, 18, 19, 20};
+const char* const TavernOrderIconName[TAVERN_INGREDIENTS] = {
+    "ord_cheese.ent", "ord_chili.ent", "ord_corn.ent",   "ord_egg.ent",    "ord_mushroom.ent",
+    "ord_olive.ent",  "ord_onion.ent", "ord_salami.ent", "ord_spices.ent", "ord_tomato.ent"};
+
+namespace {
+// The salami's picture answers the mouse up to this many pixels short of its
+// right edge.
+constexpr int SALAMI_RIGHT_CUT = 20;
+// Of every thousand draws, this many send the man.
+constexpr unsigned MAN_DRAWS = 501;
+} // namespace
+
+const sIngredient* IngredientOfBowl(int bowlKind) {
+    // Compared before subtracting, so that no value overflows.
+    if (bowlKind < TAVERN_FIRST_BOWL || bowlKind >= TAVERN_FIRST_BOWL + TAVERN_INGREDIENTS)
+        return nullptr;
+    return &TavernIngredients[bowlKind - TAVERN_FIRST_BOWL];
+}
+
+bool BowlUnderMouse(int bowlKind, pos2 bowl, pos2 home, float width, float height, pos2 p) {
+    const sIngredient* ingredient = IngredientOfBowl(bowlKind);
+    if (!ingredient)
+        return false;
+    if (ingredient->hitArea == BOWL_HIT_CIRCLE) {
+        const float dx = p.x - bowl.x;
+        const float dy = p.y - bowl.y;
+        return dx * dx + dy * dy < ingredient->radius * ingredient->radius;
+    }
+    // Whole pixels, as the picture stands at its prototype's place.
+    const double left = std::trunc(home.x);
+    const double top = std::trunc(home.y);
+    double right = std::trunc(double(home.x) + width);
+    const double bottom = std::trunc(double(home.y) + height);
+    if (ingredient->hitArea == BOWL_HIT_PICTURE_LESS_RIGHT)
+        right = std::trunc(double(home.x) + width - SALAMI_RIGHT_CUT);
+    return p.x >= left && p.x <= right && p.y >= top && p.y <= bottom;
+}
+
+int CustomerOfDraw(int draw) {
+    return unsigned(draw) % 1000 < MAN_DRAWS ? TAVERN_CUSTOMER_MAN : TAVERN_CUSTOMER_GIRL;
+}
+
+int64_t PortionCost(int perGuest, int guests) {
+    return std::max<int64_t>(0, int64_t(perGuest) * guests);
+}
+
+bool EnoughPortions(int stock, int perGuest, int guests) {
+    return int64_t(stock) >= PortionCost(perGuest, guests);
+}
+
+int SpendPortions(int stock, int perGuest, int guests) {
+    const int64_t left = int64_t(stock) - PortionCost(perGuest, guests);
+    return int(std::clamp<int64_t>(left, 0, INT_MAX));
+}
+
+int EntryState(bool someoneWaits, bool enoughMeal, bool enoughFlour) {
+    if (!someoneWaits)
+        return TAVERN_STATE_NOBODY;
+    if (enoughMeal && enoughFlour)
+        return TAVERN_STATE_WALK_IN;
+    return enoughMeal ? TAVERN_STATE_NO_FLOUR : TAVERN_STATE_NO_MEAL;
+}
+
+void sTavernHint::Reset(bool wait, uint32_t now, uint32_t hintTime) {
+    start = now;
+    interval = wait ? hintTime : 0;
+}
+
+bool sTavernHint::Due(uint32_t now, uint32_t repeatTime) {
+    if (uint32_t(now - start) <= interval)
+        return false;
+    start = now;
+    interval = repeatTime;
+    return true;
+}
+
+std::vector<sCloudPlace> ReadCloudSet(OIniReader& ini) {
+    std::vector<sCloudPlace> clouds;
+    for (unsigned n = 1; n != 0; n++) {
+        const std::string section = Format("%02u", n);
+        std::string proto = ini.GetString(section.c_str(), "Proto");
+        if (proto.empty())
+            break;
+        if (proto.compare(0, 5, "cloud") == 0)
+            clouds.push_back({std::move(proto), ini.GetPos(section.c_str(), "WindowPos")});
+    }
+    return clouds;
+}

@@ -1,0 +1,110 @@
+#pragma once
+// The tavern's rules that need no world: the ten ingredients (their ids, entity
+// files, hit areas, effects and sounds), where a bowl answers the mouse, which
+// customer walks past, what a served pizza costs, the check before each pizza,
+// the hint timer and the clouds of a mission's background file. The order of a
+// pizza is in OTavernGameData.h.
+
+#include "pos2.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class OIniReader;
+
+constexpr int TAVERN_INGREDIENTS = 10;
+// Bowl-list MatchIDs: the ingredient bowls 11 to 20, the spices bowl among
+// them, the raw pizza.
+constexpr int TAVERN_FIRST_BOWL = 11;
+constexpr int TAVERN_SPICES_BOWL = 19;
+constexpr int TAVERN_RAW_PIZZA = 21;
+// The icon and topping id of spices: an order holds it once at most.
+constexpr int TAVERN_SPICES = 9;
+// The order-list MatchID of a bowl's cursor mark is the bowl's plus this.
+constexpr int TAVERN_MARK_OFFSET = 9;
+
+// How a bowl answers the mouse: within a radius of its position, or inside its
+// picture as it stands at its prototype's place (less 20 pixels at the right
+// for the salami).
+enum eBowlHitArea : int {
+    BOWL_HIT_CIRCLE,
+    BOWL_HIT_PICTURE,
+    BOWL_HIT_PICTURE_LESS_RIGHT,
+};
+
+struct sIngredient {
+    const char* name;
+    const char* orderIcon; // the order icon's entity file
+    int toppings;          // toppings of it on the table
+    eBowlHitArea hitArea;
+    float radius; // circles only, pixels
+    int effect;   // of the tavern's effect file, particle group 3
+    int pickSound;
+    int dropSound;
+};
+
+// In table order: cheese, chili, corn, egg, mushroom, olive, onion, salami,
+// spices, tomato. Ingredient i has the icon and topping id i + 1 and the bowl
+// kind i + 11.
+extern const sIngredient TavernIngredients[TAVERN_INGREDIENTS];
+extern const int OrderIcons[TAVERN_INGREDIENTS];
+extern const int Rawings[TAVERN_INGREDIENTS];
+extern const int RawingIng[TAVERN_INGREDIENTS];
+extern const char* const TavernOrderIconName[TAVERN_INGREDIENTS];
+
+// The ingredient of a bowl kind (11 to 20); null for any other value.
+const sIngredient* IngredientOfBowl(int bowlKind);
+
+// Whether the mouse at p picks from the bowl of the kind (11 to 20) that stands
+// at bowl; its prototype's place is home and its first picture size × height. A
+// circle counts below its radius; a picture's bounds are whole pixels, all four
+// inclusive. Any other kind: false.
+bool BowlUnderMouse(int bowlKind, pos2 bowl, pos2 home, float width, float height, pos2 p);
+
+// The MatchID of the customer a draw (a value like rand()'s) sends past the
+// window: the man (1008) for 501 of every 1000 draws, else the girl (1007).
+constexpr int TAVERN_CUSTOMER_GIRL = 1007;
+constexpr int TAVERN_CUSTOMER_MAN = 1008;
+int CustomerOfDraw(int draw);
+
+// A served pizza's cost of one resource: perGuest for each of the guests it is
+// meant for, in 64 bits and never below 0 (a negative price costs nothing).
+int64_t PortionCost(int perGuest, int guests);
+// The stock covers the pizza.
+bool EnoughPortions(int stock, int perGuest, int guests);
+// The stock after the pizza, never below 0.
+int SpendPortions(int stock, int perGuest, int guests);
+
+// The state a pizza starts in after its check: 37 when nobody waits at the
+// tavern, 38 when the meal is short (whatever the flour), 39 when only the
+// flour is short, else 14.
+constexpr int TAVERN_STATE_WALK_IN = 14;
+constexpr int TAVERN_STATE_NOBODY = 37;
+constexpr int TAVERN_STATE_NO_MEAL = 38;
+constexpr int TAVERN_STATE_NO_FLOUR = 39;
+int EntryState(bool someoneWaits, bool enoughMeal, bool enoughFlour);
+
+// The hint's clock in milliseconds of the 32-bit millisecond clock, measured by
+// unsigned differences, so it runs on across the clock's wrap.
+struct sTavernHint {
+    uint32_t start = 0;
+    uint32_t interval = 0;
+
+    // From now on: the full wait (hintTime) when wait is set, else none (the hint
+    // is due at the next check).
+    void Reset(bool wait, uint32_t now, uint32_t hintTime);
+    // True once more than the interval has passed; it then waits repeatTime from
+    // now.
+    bool Due(uint32_t now, uint32_t repeatTime);
+};
+
+// One cloud of a mission's background file.
+struct sCloudPlace {
+    std::string proto;
+    pos2 position;
+};
+// The sections "01", "02" ... of a background file up to the first without a
+// "Proto"; of them the ones whose Proto begins with "cloud", at their
+// WindowPosX and WindowPosY.
+std::vector<sCloudPlace> ReadCloudSet(OIniReader& ini);

@@ -1,0 +1,75 @@
+#pragma once
+// A tavern world for one test: the "tavern" sample data on headless pictures, recorded
+// particles and sounds, a running game that logs the script callbacks, and the profile's
+// stock, queue and prices put back afterwards.
+
+#include "FakeRunningGame.h"
+#include "KRandom.h"
+#include "MiniGameHarness.h"
+#include "OMiniGameIni.h"
+#include "OProfile.h"
+#include "OTavernWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class TavernWorldTest : public testing::Test {
+protected:
+    TavernWorldTest() {
+        gProfile.Resources = {};
+        gProfile.People.TavernQueueCount = 0;
+    }
+    ~TavernWorldTest() override {
+        world.reset();
+        gProfile.Resources = savedStock;
+        gProfile.People = savedPeople;
+        gProfile.TavernMealCost = savedMealCost;
+        gProfile.TavernFlourCost = savedFlourCost;
+        KRandom::script({});
+    }
+
+    // The entities of a list that pass the test, in handle order.
+    template <typename T, typename Test> std::vector<T*> All(int list, Test test) {
+        std::vector<T*> found;
+        world->ForEach(list, [&](OEntity* entity) {
+            if (test(static_cast<T*>(entity)))
+                found.push_back(static_cast<T*>(entity));
+        });
+        return found;
+    }
+    template <typename T> T* ByMatch(int list, int matchId) {
+        auto found =
+            All<T>(list, [matchId](T* e) { return e->proto && e->proto->MatchID == matchId; });
+        return found.empty() ? nullptr : found.front();
+    }
+    OMiniGameBG* Static(int matchId) { return ByMatch<OMiniGameBG>(world->statics, matchId); }
+    OMiniGameBG* Order(int matchId) { return ByMatch<OMiniGameBG>(world->orders, matchId); }
+    OMiniGameUnit* Bowl(int matchId) { return ByMatch<OMiniGameUnit>(world->bowls, matchId); }
+    OMiniGameUnit* AnimUnit(int matchId) { return ByMatch<OMiniGameUnit>(world->units, matchId); }
+    static bool Shown(OEntity* entity) { return entity && !entity->IsFrozen(); }
+    void Steps(int n) {
+        for (int i = 0; i < n; i++)
+            world->GameRefresh();
+    }
+    // An order whose items are the given ingredients (topping ids), the first current.
+    void OrderOf(const std::vector<int>& toppings) {
+        std::vector<int> draws;
+        for (int t : toppings)
+            draws.push_back(t - 1);
+        size_t next = 0;
+        FillOrder(PizzeriaOrder, [&] { return next < draws.size() ? draws[next++] : 0; });
+        PizzeriaOrder[0].current = true;
+    }
+
+    OProfile::sResources savedStock = gProfile.Resources;
+    OProfile::sPeople savedPeople = gProfile.People;
+    int savedMealCost = gProfile.TavernMealCost;
+    int savedFlourCost = gProfile.TavernFlourCost;
+    MiniGameHarness harness{{"tavern"}};
+    std::vector<std::string> log;
+    FakeRunningGame running{&log};
+    std::unique_ptr<OTavernWorld> world = harness.MakeWorld<OTavernWorld>();
+};
