@@ -156,15 +156,18 @@ TEST_F(SampleDataSet, EveryListedPrototypeMakesOneOfItsClass) {
     for (int list = 0; list < PROTO_LIST_COUNT; list++)
         for (const auto& proto : registry.GetList(eProtoList(list)))
             made.insert(proto->name);
+    // A prototype is named by its file's name, which two games' folders may share.
     IniSections listed = readIni(Data("entities/entities.dat"));
     const int count = std::stoi(listed["ent"]["Num"]);
-    EXPECT_EQ(made.size(), size_t(count));
+    std::multiset<std::string> files;
     for (int i = 0; i < count; i++) {
         char key[16];
         std::snprintf(key, sizeof key, "%02d", i);
-        const std::string file = fs::path(listed["ent"][key]).filename().string();
-        EXPECT_EQ(made.count(file), 1u) << file << " made no prototype (or more than one)";
+        files.insert(fs::path(listed["ent"][key]).filename().string());
     }
+    EXPECT_EQ(made.size(), size_t(count));
+    for (const std::string& file : files)
+        EXPECT_EQ(made.count(file), files.count(file)) << file << " made no prototype";
 }
 
 TEST_F(SampleDataSet, EveryTextTheGameLooksUpIsThere) {
