@@ -10,7 +10,7 @@
 #include <ctime>
 #include <string>
 
-int Game() {
+int Game(std::optional<uint64_t> seed) {
     KMiscTools::initMiscTools();
     const std::string version = Format("%s, %s", __DATE__, __TIME__);
     // Also makes the preferences folder on the first run. The engine closes the log after main.
@@ -28,7 +28,7 @@ int Game() {
     gProfile.LoadGlobalIni();
     gProfile.LoadProfiles();
     gProfile.LoadOptions();
-    KRandom::seed(uint64_t(time(nullptr)));
+    KRandom::seed(seed.value_or(uint64_t(time(nullptr))));
 
     gMainWindow = new OMainWindow;
     const bool opened = gMainWindow->Create();

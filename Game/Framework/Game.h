@@ -1,7 +1,11 @@
 #pragma once
 // The program's start-up, run and teardown.
 
+#include <cstdint>
+#include <optional>
+
 // Prepares the engine, the log and the settings, opens the main window and runs its loop until
-// quit is asked for. Nothing is saved on the way out. Returns the exit code: 0, or 1 when the
-// game window could not be made.
-int Game();
+// quit is asked for. Nothing is saved on the way out. The random generator is seeded with seed,
+// or with the time when there is none. Returns the exit code: 0, or 1 when the game window
+// could not be made.
+int Game(std::optional<uint64_t> seed = std::nullopt);

@@ -29,6 +29,7 @@ void OButton::Create(OGismo* parent, const char* dir, const char* name, const ch
 void OButton::Build(OGismo* parent, const char* dir, const char* name, const char* particle,
                     bool wideParticles, int align, const OSprite& placement) {
     OGismo::Create(parent);
+    model = name ? name : "";
     SetModel(dir, name);
     SetAlign(align);
     if (placement.IsValid())

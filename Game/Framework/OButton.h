@@ -10,6 +10,7 @@
 #include "OSprite.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class OButton : public OGismo {
@@ -42,6 +43,7 @@ public:
     void OnMouseOver() override;
     void OnMouseOut() override;
 
+    std::string model; // the name the looks were made from; empty without one
     OSprite spriteNormal;
     OSprite spriteMouseOver;
     OSprite spritePressed;

@@ -363,6 +363,56 @@ bool KPlatformSDL::pollEvent(KPlatformEvent& event) {
     return true;
 }
 
+bool KPlatformSDL::pushEvent(const KPlatformEvent& event) {
+    if (!_window)
+        return false;
+    SDL_Event e{};
+    const Uint32 windowID = SDL_GetWindowID(_window);
+    switch (event.kind) {
+    case KPlatformEventKind::MouseMove:
+        e.type = SDL_MOUSEMOTION;
+        e.motion.windowID = windowID;
+        e.motion.x = event.x;
+        e.motion.y = event.y;
+        break;
+    case KPlatformEventKind::MouseDown:
+    case KPlatformEventKind::MouseUp:
+        e.type =
+            event.kind == KPlatformEventKind::MouseDown ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        e.button.windowID = windowID;
+        e.button.x = event.x;
+        e.button.y = event.y;
+        e.button.clicks = 1;
+        e.button.state = event.kind == KPlatformEventKind::MouseDown ? SDL_PRESSED : SDL_RELEASED;
+        // The engine's numbering: 2 is the right button, 3 the middle one.
+        e.button.button = event.button == 2   ? SDL_BUTTON_RIGHT
+                          : event.button == 3 ? SDL_BUTTON_MIDDLE
+                                              : Uint8(event.button);
+        break;
+    case KPlatformEventKind::KeyDown:
+    case KPlatformEventKind::KeyUp:
+        if (event.keyCode >= SDL_NUM_SCANCODES)
+            return false;
+        e.type = event.kind == KPlatformEventKind::KeyDown ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.windowID = windowID;
+        e.key.state = event.kind == KPlatformEventKind::KeyDown ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.scancode = SDL_Scancode(event.keyCode);
+        e.key.keysym.sym = SDL_GetKeyFromScancode(SDL_Scancode(event.keyCode));
+        break;
+    case KPlatformEventKind::WindowClose:
+        e.type = SDL_WINDOWEVENT;
+        e.window.windowID = windowID;
+        e.window.event = SDL_WINDOWEVENT_CLOSE;
+        break;
+    case KPlatformEventKind::Quit:
+        e.type = SDL_QUIT;
+        break;
+    default:
+        return false;
+    }
+    return SDL_PushEvent(&e) == 1;
+}
+
 void KPlatformSDL::waitForEvent(uint32_t timeoutMs) {
     if (_videoReady)
         SDL_WaitEventTimeout(nullptr, int(std::min<uint32_t>(timeoutMs, INT_MAX)));

@@ -48,6 +48,11 @@ public:
     void showCursor(bool show) override;
     void warpPointer(int x, int y) override;
 
+    // Puts an event of the window at the back of SDL's queue, as the desktop would: pointer
+    // moves and buttons at the window's pixels, key presses and releases by scancode, the close
+    // box and the quit request. False for other kinds and when SDL refuses it (no window).
+    bool pushEvent(const KPlatformEvent& event);
+
     // True when a real display is there to show a dialog on (not offscreen, dummy or headless).
     static bool hasDisplay();
 

@@ -90,6 +90,7 @@ TEST_F(ButtonTest, CreatePlacesTheButtonByItsNormalLookAndChoosesTheHoverParticl
     EXPECT_EQ(ok.height, 30);
     EXPECT_NE(ok.particleProto, -1) << "the default hover particle";
     EXPECT_TRUE(ok.wideParticles);
+    EXPECT_EQ(ok.model, "ok") << "the sprite it was made from";
 
     // Centred alignment puts the in-game x at the centre; "no_particle" in any case gives none.
     OButton centred;

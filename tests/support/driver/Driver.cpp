@@ -1,0 +1,346 @@
+#include "Driver.h"
+
+#include "DriverFiles.h"
+#include "DriverPlatform.h"
+#include "GameProbe.h"
+#include "KKeyboardLayout.h"
+#include "OButton.h"
+#include "OMainWindow.h"
+#include "Trace.h"
+
+#include <utility>
+
+using namespace DriverFiles;
+using RunScript::Command;
+using RunScript::Condition;
+using RunScript::ConditionKind;
+using RunScript::Op;
+
+namespace {
+
+// Frames the game has to end after a quit request or a close.
+constexpr int kQuitFrames = 300;
+// Frames a click target has to come to rest.
+constexpr int kSettleFrames = 100;
+constexpr float kWindowWidth = 800;
+constexpr float kWindowHeight = 600;
+
+KPlatformEvent Mouse(KPlatformEventKind kind, pos2 at) {
+    KPlatformEvent event;
+    event.kind = kind;
+    event.x = int32_t(at.x);
+    event.y = int32_t(at.y);
+    event.button = kind == KPlatformEventKind::MouseMove ? 0 : 1;
+    return event;
+}
+
+KPlatformEvent Key(KPlatformEventKind kind, uint32_t engineKey) {
+    KPlatformEvent event;
+    event.kind = kind;
+    event.keyCode = KeyboardLayout[engineKey].keyCode;
+    return event;
+}
+
+} // namespace
+
+Driver::Driver(const RunScript::Script& script, std::vector<std::string> lines, size_t first,
+               DriverPlatform& platform, Trace& trace, std::string workFolder)
+    : script(script), lines(std::move(lines)), platform(platform), trace(trace),
+      work(std::move(workFolder)), next(first) {}
+
+void Driver::OnFrame() {
+    trace.SetTime(platform.frames, platform.now / 1000u);
+    trace.Watch();
+    if (!failure.empty()) {
+        // Until the game ends.
+        KPlatformEvent quit;
+        quit.kind = KPlatformEventKind::Quit;
+        Push(quit);
+        return;
+    }
+    if (!events.empty()) {
+        Push(events.front());
+        events.pop_front();
+        return;
+    }
+    if (awaitingExit) {
+        if (++exitFrames > exitLimit)
+            FailAt(script.commands[next - 1].line,
+                   "the game did not end within " + std::to_string(exitLimit) + " frames");
+        return;
+    }
+    while (next < script.commands.size()) {
+        const Command& c = script.commands[next];
+        if (!started)
+            trace.Line("line " + std::to_string(c.line) + ": " + lines[size_t(c.line - 1)]);
+        started = true;
+        const Step step = Run(c);
+        if (step == Step::Stay) {
+            framesIn++;
+            return;
+        }
+        if (step == Step::Failed)
+            return;
+        next++;
+        started = false;
+        framesIn = 0;
+        if (step == Step::NextFrame || awaitingExit)
+            return;
+    }
+    FailAt(script.commands.back().line,
+           "the script has ended with the game still running: end it with quit, close or exits");
+}
+
+Driver::Step Driver::Run(const Command& c) {
+    std::string seen;
+    switch (c.op) {
+    case Op::Clock:
+        platform.frameMs = uint32_t(c.number);
+        return Step::Next;
+    case Op::Press:
+        Push(Key(KPlatformEventKind::KeyDown, c.key));
+        events.push_back(Key(KPlatformEventKind::KeyUp, c.key));
+        return Step::NextFrame;
+    case Op::ClickPoint:
+    case Op::ClickButton:
+    case Op::ClickSprite:
+    case Op::ClickDialog:
+    case Op::ClickBuilding:
+    case Op::ClickPirated:
+    case Op::ClickPotion:
+        return Click(c);
+    case Op::Wait:
+        // The next command runs c.frames frames later.
+        return framesIn + 1 >= c.frames ? Step::NextFrame : Step::Stay;
+    case Op::Until:
+        if (Holds(c.condition, seen))
+            return Step::Next;
+        if (framesIn >= c.frames)
+            return Fail("not within " + std::to_string(c.frames) + " frames: " + seen);
+        return Step::Stay;
+    case Op::Expect:
+        return Holds(c.condition, seen) ? Step::Next : Fail(seen);
+    case Op::Checkpoint:
+        if (c.onLoad) {
+            checkpointArmed = true;
+            armedFolder = c.path;
+            return Step::Next;
+        }
+        if (!gMainWindow || !gMainWindow->game)
+            return Fail("no mission is running");
+        return Checkpoint(gMainWindow->game, c.path) ? Step::Next : Step::Failed;
+    case Op::Copy:
+    case Op::Write:
+    case Op::Cut:
+    case Op::Replace:
+    case Op::Remove:
+        return RunFileCommand(c) ? Step::Next : Step::Failed;
+    case Op::Quit:
+    case Op::Close: {
+        KPlatformEvent event;
+        event.kind = c.op == Op::Quit ? KPlatformEventKind::Quit : KPlatformEventKind::WindowClose;
+        Push(event);
+        awaitingExit = true;
+        exitLimit = kQuitFrames;
+        return Step::NextFrame;
+    }
+    case Op::Exits:
+        awaitingExit = true;
+        exitLimit = c.frames;
+        return Step::NextFrame;
+    case Op::Restart:
+        return Fail("the game is still running: end it with quit, close or exits first");
+    }
+    return Fail("unknown command");
+}
+
+Driver::Step Driver::Click(const Command& c) {
+    pos2 at{float(c.x), float(c.y)};
+    OButton* button = nullptr;
+    std::optional<pos2> point;
+    switch (c.op) {
+    case Op::ClickButton:
+        if (!(button = GameProbe::TextButton(c.name)))
+            return Fail("no live text button \"" + c.name + "\"; shown: " + GameProbe::Snapshot());
+        break;
+    case Op::ClickSprite:
+        if (!(button = GameProbe::SpriteButton(c.name)))
+            return Fail("no live sprite button \"" + c.name +
+                        "\"; shown: " + GameProbe::Snapshot());
+        break;
+    case Op::ClickDialog:
+        if (!(button = GameProbe::DialogButton(c.number)))
+            return Fail("no dialog with a live button " + std::to_string(c.number));
+        break;
+    case Op::ClickPotion:
+        if (!(button = GameProbe::PotionButton()))
+            return Fail("no chest with the potion for a pirated building");
+        break;
+    case Op::ClickBuilding:
+        if (!(point = GameProbe::BuildingPoint(c.name)))
+            return Fail("no building \"" + c.name + "\" in play in a shown kingdom");
+        at = *point;
+        break;
+    case Op::ClickPirated:
+        if (!(point = GameProbe::PiratedBuildingPoint()))
+            return Fail("no pirated building in a shown kingdom");
+        at = *point;
+        break;
+    default:
+        break;
+    }
+    if (button)
+        at = GameProbe::Centre(*button);
+    // A player clicks what has come to rest: a widget that slides or a building being placed
+    // is followed until it stands still for a frame.
+    if (c.op != Op::ClickPoint && (!targetSeen || at.x != target.x || at.y != target.y)) {
+        if (framesIn >= kSettleFrames)
+            return Fail("the target has not come to rest within " + std::to_string(kSettleFrames) +
+                        " frames");
+        targetSeen = true;
+        target = at;
+        return Step::Stay;
+    }
+    targetSeen = false;
+    if (at.x < 0 || at.y < 0 || at.x >= kWindowWidth || at.y >= kWindowHeight)
+        return Fail("the target stands outside the window");
+    Push(Mouse(KPlatformEventKind::MouseMove, at));
+    events.push_back(Mouse(KPlatformEventKind::MouseDown, at));
+    events.push_back(Mouse(KPlatformEventKind::MouseUp, at));
+    return Step::NextFrame;
+}
+
+bool Driver::Holds(const Condition& c, std::string& seen) {
+    bool holds = false;
+    switch (c.kind) {
+    case ConditionKind::Screen:
+    case ConditionKind::Panel:
+    case ConditionKind::Button:
+    case ConditionKind::Sprite:
+        holds = c.kind == ConditionKind::Screen   ? GameProbe::Screen(c.name)
+                : c.kind == ConditionKind::Panel  ? GameProbe::Panel(c.name)
+                : c.kind == ConditionKind::Button ? GameProbe::TextButton(c.name) != nullptr
+                                                  : GameProbe::SpriteButton(c.name) != nullptr;
+        seen = "shown: " + GameProbe::Snapshot();
+        if (c.kind == ConditionKind::Panel && !GameProbe::KnownPanel(c.name))
+            seen = "there is no panel \"" + c.name + "\"";
+        break;
+    case ConditionKind::Dialog:
+        holds = GameProbe::DialogName() == c.name;
+        seen = "the open dialog is \"" + GameProbe::DialogName() + "\"";
+        break;
+    case ConditionKind::Profile: {
+        const auto value = GameProbe::ProfileField(c.name);
+        holds = value && *value == c.value;
+        seen = value ? "profile " + c.name + " is " + *value : "no profile field " + c.name;
+        break;
+    }
+    case ConditionKind::QZ: {
+        const auto value = GameProbe::QZField(c.name);
+        holds = value && *value == c.value;
+        seen = value ? "QZ." + c.name + " is " + *value : "no mission script runs";
+        break;
+    }
+    case ConditionKind::File:
+    case ConditionKind::Text:
+    case ConditionKind::Same: {
+        const std::string path = Resolve(c.path);
+        const std::string text = ReadFile(path);
+        const bool exists = !path.empty() && FileExists(path);
+        if (c.kind == ConditionKind::File) {
+            holds = exists;
+            seen = RunScript::ToText(c.path) + (exists ? " exists" : " does not exist");
+        } else if (c.kind == ConditionKind::Text) {
+            holds = exists && text.find(c.value) != std::string::npos;
+            seen = RunScript::ToText(c.path) + (exists ? " does not hold the text" : " is missing");
+        } else {
+            const std::string otherPath = Resolve(c.other);
+            holds = exists && !otherPath.empty() && FileExists(otherPath) &&
+                    ReadFile(otherPath) == text;
+            seen = RunScript::ToText(c.path) + " and " + RunScript::ToText(c.other) +
+                   " differ (or one is missing)";
+        }
+        break;
+    }
+    case ConditionKind::Built:
+        holds = GameProbe::BuildingComplete(c.name);
+        seen = c.name + " is not complete";
+        break;
+    case ConditionKind::Palaces:
+        holds = GameProbe::Palaces() == c.number;
+        seen = "the progress screen shows " + std::to_string(GameProbe::Palaces()) + " palaces";
+        break;
+    }
+    if (c.negated) {
+        holds = !holds;
+        seen = "it holds (" + seen + ")";
+    }
+    return holds;
+}
+
+void Driver::Push(const KPlatformEvent& event) {
+    if (!platform.pushEvent(event))
+        trace.Line("SDL refused an event");
+}
+
+void Driver::OnMissionLoaded(OGismo* game, bool loaded) {
+    trace.Line(loaded ? "the mission save was read" : "the mission save could not be read");
+    if (!checkpointArmed || !loaded)
+        return;
+    checkpointArmed = false;
+    if (!Checkpoint(game, armedFolder))
+        trace.Line("checkpoint on load: " + failure);
+}
+
+Driver::Step Driver::Fail(const std::string& message) {
+    return FailAt(next < script.commands.size() ? script.commands[next].line : 0, message);
+}
+
+Driver::Step Driver::FailAt(int line, const std::string& message) {
+    if (failure.empty()) {
+        failure = message;
+        failureLine = line;
+        trace.Line("FAILED: " + message);
+    }
+    return Step::Failed;
+}
+
+std::string Driver::Failure() const {
+    if (failure.empty())
+        return {};
+    const std::string line = failureLine > 0 && size_t(failureLine) <= lines.size()
+                                 ? lines[size_t(failureLine - 1)]
+                                 : std::string();
+    return "line " + std::to_string(failureLine) + ": " + line + ": " + failure;
+}
+
+Driver::End Driver::Finish(int result) {
+    if (!failure.empty())
+        return End::Failed;
+    // The frame that delivered the last event of a click may already have ended the game, before
+    // the "exits" after it began.
+    if (!awaitingExit && events.empty() && next < script.commands.size() &&
+        script.commands[next].op == Op::Exits) {
+        trace.Line("line " + std::to_string(script.commands[next].line) + ": " +
+                   lines[size_t(script.commands[next].line - 1)]);
+        awaitingExit = true;
+        next++;
+    }
+    if (!awaitingExit) {
+        Fail("the game ended without being asked to");
+        return End::Failed;
+    }
+    if (result != 0) {
+        FailAt(script.commands[next - 1].line, "the game returned " + std::to_string(result));
+        return End::Failed;
+    }
+    if (next < script.commands.size()) {
+        if (script.commands[next].op == Op::Restart) {
+            next++;
+            return End::Restart;
+        }
+        Fail("the game has ended before this line");
+        return End::Failed;
+    }
+    return End::Done;
+}

@@ -1,0 +1,76 @@
+#pragma once
+// Runs a parsed run script against the game, one presented frame at a time: after each frame
+// it puts at most one event into SDL's queue (through the platform), or checks a condition, or
+// runs commands that take no frame (files, checkpoints, expectations). Every position it
+// clicks comes from the live game.
+//
+// The first failure stops the script: the driver then asks the game to quit, and the run
+// reports the line and the message.
+
+#include "KPlatform.h"
+#include "RunScript.h"
+#include "pos2.h"
+
+#include <cstddef>
+#include <deque>
+#include <string>
+#include <vector>
+
+class DriverPlatform;
+class OGismo;
+class Trace;
+
+class Driver {
+public:
+    // The script's lines (for messages), its commands from index first on, the run's folder.
+    Driver(const RunScript::Script& script, std::vector<std::string> lines, size_t first,
+           DriverPlatform& platform, Trace& trace, std::string workFolder);
+
+    // After each presented frame.
+    void OnFrame();
+    // Right after the main window has read a mission save into a new game.
+    void OnMissionLoaded(OGismo* game, bool loaded);
+
+    enum class End { Done, Restart, Failed };
+    // What the run comes to once the game has returned result.
+    End Finish(int result);
+    // The command the rest of the script starts at after a restart.
+    size_t Next() const { return next; }
+    // "line N: <the line>: <what went wrong>"; empty without a failure.
+    std::string Failure() const;
+
+private:
+    enum class Step { Next, NextFrame, Stay, Failed };
+
+    Step Run(const RunScript::Command& c);
+    Step Click(const RunScript::Command& c);
+    // The condition, with what was seen instead when it does not hold.
+    bool Holds(const RunScript::Condition& c, std::string& seen);
+    bool RunFileCommand(const RunScript::Command& c);
+    bool Checkpoint(OGismo* game, const RunScript::Path& folder);
+    // The file's full path; empty (with the failure set) when its folder is unknown.
+    std::string Resolve(const RunScript::Path& path);
+    void Push(const KPlatformEvent& event);
+    // The present command fails; FailAt names the line. The first failure is kept.
+    Step Fail(const std::string& message);
+    Step FailAt(int line, const std::string& message);
+
+    const RunScript::Script& script;
+    std::vector<std::string> lines;
+    DriverPlatform& platform;
+    Trace& trace;
+    std::string work;
+    size_t next;
+    bool started = false;              // the present command has begun
+    int framesIn = 0;                  // frames the present command has taken
+    std::deque<KPlatformEvent> events; // still to deliver, one a frame
+    bool targetSeen = false;           // the present click's target on the frame before
+    pos2 target;
+    bool awaitingExit = false;
+    int exitLimit = 0;
+    int exitFrames = 0;
+    bool checkpointArmed = false;
+    RunScript::Path armedFolder;
+    std::string failure;
+    int failureLine = 0;
+};

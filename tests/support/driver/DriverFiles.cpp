@@ -1,0 +1,170 @@
+#include "DriverFiles.h"
+
+#include "Driver.h"
+#include "OFHelper.h"
+#include "OGame.h"
+#include "OProfile.h"
+#include "Trace.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace DriverFiles {
+
+namespace {
+
+const char* const kSaves[] = {"mission.save", "save.lua"};
+const char* const kKeptSuffix = ".kept-by-driver";
+
+} // namespace
+
+bool FileExists(const std::string& path) {
+    std::error_code error;
+    return !path.empty() && fs::is_regular_file(path, error);
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return in ? std::string(std::istreambuf_iterator<char>(in), {}) : std::string();
+}
+
+bool WriteFile(const std::string& path, const std::string& bytes) {
+    std::error_code error;
+    fs::create_directories(fs::path(path).parent_path(), error);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), std::streamsize(bytes.size()));
+    return bool(out.flush());
+}
+
+bool Checkpoint(OGismo* game, const std::string& folder, std::string& error) {
+    const std::string profile = gProfile.ActiveProfileFile("");
+    if (profile.empty()) {
+        error = "no active profile";
+        return false;
+    }
+    std::error_code ignored;
+    for (const char* name : kSaves) {
+        if (FileExists(profile + name))
+            fs::rename(profile + name, profile + name + kKeptSuffix, ignored);
+    }
+    static_cast<OGame*>(game)->SaveMissionDuring();
+    fs::create_directories(folder, ignored);
+    bool written = true;
+    for (const char* name : kSaves) {
+        const fs::path target = fs::path(folder) / name;
+        fs::remove(target, ignored);
+        if (FileExists(profile + name)) {
+            fs::rename(profile + name, target, ignored);
+        } else {
+            written = false;
+            error = std::string("the game wrote no ") + name;
+        }
+        if (FileExists(profile + name + kKeptSuffix))
+            fs::rename(profile + name + kKeptSuffix, profile + name, ignored);
+    }
+    return written;
+}
+
+} // namespace DriverFiles
+
+using namespace DriverFiles;
+using RunScript::Op;
+
+std::string Driver::Resolve(const RunScript::Path& path) {
+    std::string folder;
+    switch (path.root) {
+    case RunScript::Root::Work:
+        folder = work + "/";
+        break;
+    case RunScript::Root::Prefs:
+        folder = gFH.MakeFullPreferencesFolderPath("");
+        break;
+    case RunScript::Root::Profile:
+        folder = gProfile.ActiveProfileFile("");
+        break;
+    }
+    if (folder.empty()) {
+        Fail("no folder for " + RunScript::ToText(path));
+        return {};
+    }
+    return folder + path.relative;
+}
+
+bool Driver::Checkpoint(OGismo* game, const RunScript::Path& folder) {
+    const std::string path = Resolve(folder);
+    std::string error;
+    if (path.empty())
+        return false;
+    if (!DriverFiles::Checkpoint(game, path, error)) {
+        Fail("checkpoint: " + error);
+        return false;
+    }
+    trace.Line("checkpoint written to " + RunScript::ToText(folder));
+    return true;
+}
+
+bool Driver::RunFileCommand(const RunScript::Command& c) {
+    const std::string path = Resolve(c.path);
+    if (path.empty())
+        return false;
+    std::error_code error;
+    switch (c.op) {
+    case Op::Copy: {
+        const std::string target = Resolve(c.other);
+        if (target.empty())
+            return false;
+        if (!FileExists(path)) {
+            Fail(RunScript::ToText(c.path) + " does not exist");
+            return false;
+        }
+        if (!WriteFile(target, ReadFile(path))) {
+            Fail("cannot write " + RunScript::ToText(c.other));
+            return false;
+        }
+        return true;
+    }
+    case Op::Write: {
+        // "${work}" stands for the run's folder, so that a file may name a path inside it.
+        std::string text = c.text;
+        for (size_t at = 0; (at = text.find("${work}", at)) != std::string::npos; at += work.size())
+            text.replace(at, 7, work);
+        if (!WriteFile(path, text)) {
+            Fail("cannot write " + RunScript::ToText(c.path));
+            return false;
+        }
+        return true;
+    }
+    case Op::Cut:
+    case Op::Replace: {
+        if (!FileExists(path)) {
+            Fail(RunScript::ToText(c.path) + " does not exist");
+            return false;
+        }
+        std::string bytes = ReadFile(path);
+        if (c.op == Op::Cut) {
+            bytes.resize(bytes.size() / 2);
+        } else {
+            const size_t at = bytes.rfind(c.text);
+            if (at == std::string::npos) {
+                Fail(RunScript::ToText(c.path) + " does not hold \"" + c.text + "\"");
+                return false;
+            }
+            bytes.replace(at, c.text.size(), c.text2);
+        }
+        if (!WriteFile(path, bytes)) {
+            Fail("cannot write " + RunScript::ToText(c.path));
+            return false;
+        }
+        return true;
+    }
+    case Op::Remove:
+        fs::remove(path, error);
+        return true;
+    default:
+        return false;
+    }
+}

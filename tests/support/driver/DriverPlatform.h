@@ -1,0 +1,23 @@
+#pragma once
+// The scripted runs' platform: the game's own SDL platform (window, real OpenGL, events, audio
+// device) with only the clock replaced. The clock stands still between frames and moves on by
+// the frame time each time a frame is presented; a sleep moves it on by its length instead of
+// waiting. After each presented frame the driver's hook runs, which may put one event into
+// SDL's queue for the engine to take right after.
+
+#include "KPlatformSDL.h"
+
+#include <cstdint>
+#include <functional>
+
+class DriverPlatform : public KPlatformSDL {
+public:
+    uint64_t microseconds() override { return now; }
+    void sleepMicroseconds(uint64_t us) override { now += us; }
+    void swapBuffers() override;
+
+    uint64_t now = 1'000'000;      // the clock; not 0, which the main loop reads as no frame yet
+    uint32_t frameMs = 20;         // the clock's move per presented frame
+    uint64_t frames = 0;           // frames presented
+    std::function<void()> onFrame; // after each presented frame
+};

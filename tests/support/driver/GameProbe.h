@@ -1,0 +1,54 @@
+#pragma once
+// What a scripted run reads of the running game: the live gismos under the main window (shown
+// ones only, that is visible together with every ancestor), the kingdom world's buildings, the
+// profile's fields and the mission script's QZ. Nothing here changes the game.
+
+#include "pos2.h"
+
+#include <optional>
+#include <string>
+
+class OButton;
+class OGismo;
+
+namespace GameProbe {
+
+// A shown, mouse-enabled and enabled text button whose label is the text of key (or key itself
+// when the texts have none); null when there is none.
+OButton* TextButton(const std::string& key);
+// The same for a sprite button made from the sprite name.
+OButton* SpriteButton(const std::string& name);
+// Button 1 or 2 of the open dialog.
+OButton* DialogButton(int number);
+// The chest's potion that cures the pirated building.
+OButton* PotionButton();
+// Where a click hits a gismo: the middle of its box, in the window's pixels.
+pos2 Centre(const OGismo& gismo);
+
+// In the window's pixels: the building of that script name that is not frozen, or the first
+// pirated one.
+std::optional<pos2> BuildingPoint(const std::string& scriptName);
+std::optional<pos2> PiratedBuildingPoint();
+// The building of that script name is in play and complete.
+bool BuildingComplete(const std::string& scriptName);
+
+// "splash", "loading", "menu", "game" or "palaces" is the main window's screen.
+bool Screen(const std::string& name);
+// A shown gismo of the kind (README.md lists the names); false for an unknown name.
+bool Panel(const std::string& name);
+bool KnownPanel(const std::string& name);
+// The open dialog's name; empty when none is open.
+std::string DialogName();
+// The palaces the progress screen shows; 0 without one.
+int Palaces();
+
+// A profile field as text (numbers in decimal, flags 0 or 1); empty for an unknown field.
+std::optional<std::string> ProfileField(const std::string& name);
+// A dotted field of QZ as text: "nil" when missing, "true"/"false", a number as %.14g, a
+// string as itself, "table"; empty without a running mission script.
+std::optional<std::string> QZField(const std::string& path);
+
+// The shown screen and panels in one line, for the trace.
+std::string Snapshot();
+
+} // namespace GameProbe
