@@ -306,46 +306,46 @@ TEST(OGame, ASaveThatDoesNotReadStartsNothing) {
     EXPECT_FALSE(t.game->LoadMissionDuring());
 }
 
-// The sample mission's story runs on the clock; saved half way and read into a fresh game, its
-// timers, its ticks and QZ go on where they were.
+// The sample mission's story runs on the clock; saved before its welcome and read into a fresh
+// game, QZ, the ticks and the welcome's timer go on where they were and nothing starts the
+// story again.
 TEST(OGame, TheSampleMissionGoesOnInAFreshGameFromItsSave) {
     GameHarness t;
     t.Start();
     ASSERT_TRUE(gLuaFrame->LastScriptError().empty()) << gLuaFrame->LastScriptError();
-    auto stage = [&] {
-        EXPECT_TRUE(t.Lua("_Record(QZ.Stage .. ' ' .. QZ.Seconds)"));
+    auto started = [&] {
+        EXPECT_TRUE(t.Lua("_Record(tostring(QZ.started))"));
         return t.Take();
     };
-    // Seconds 0 to 5 (ticks 0 to 250): welcomed at second 2, the hint due at 12.
-    for (int i = 0; i <= 250; i++)
+    // Half a second in: the story has started and the welcome is due at second 1.
+    for (int i = 0; i < 25; i++)
         t.Step();
-    EXPECT_EQ(stage(), Log{"1 6"});
-    ASSERT_EQ(gLuaFrame->timers.count("FirstHint"), 1u);
-    const OLuaFrame::sTimer hint = gLuaFrame->timers["FirstHint"];
+    EXPECT_EQ(started(), Log{"true"});
+    ASSERT_EQ(gLuaFrame->timers.count("welcome"), 1u);
+    const OLuaFrame::sTimer welcome = gLuaFrame->timers["welcome"];
     const uint64_t tick = t.game->logic->tick;
     t.game->SaveMissionDuring();
-    EXPECT_NE(TempDir::read(t.Prefs("save.lua")).find("Stage = 1"), std::string::npos);
+    EXPECT_NE(TempDir::read(t.Prefs("save.lua")).find("started = true"), std::string::npos);
 
     t.Start();
-    EXPECT_EQ(stage(), Log{"0 0"}) << "a fresh game starts its story anew";
+    EXPECT_EQ(started(), Log{"nil"}) << "a fresh game starts its story anew";
     ASSERT_TRUE(t.game->LoadMissionDuring());
-    EXPECT_EQ(stage(), Log{"1 6"});
+    EXPECT_EQ(started(), Log{"true"});
     EXPECT_EQ(t.game->logic->tick, tick);
-    ASSERT_EQ(gLuaFrame->timers.count("FirstHint"), 1u);
-    EXPECT_EQ(gLuaFrame->timers["FirstHint"].current, hint.current);
-    EXPECT_EQ(gLuaFrame->timers.count("Reminder"), 1u);
+    ASSERT_EQ(gLuaFrame->timers.count("welcome"), 1u);
+    EXPECT_EQ(gLuaFrame->timers["welcome"].current, welcome.current);
     EXPECT_TRUE(gLuaFrame->pendingTimers.empty()) << "nothing starts the story again";
-    // Second 12 is tick 600: one tick before it the hint has not come.
-    while (t.game->logic->tick < 600)
+    // The welcome comes when its timer runs out, and closing it shows the build hint.
+    OGameView& view = *static_cast<OGameView*>(t.game->view);
+    for (int i = 0; i < 150 && !view.dialog; i++)
         t.Step();
-    EXPECT_EQ(stage(), Log{"1 12"});
-    t.Step();
-    EXPECT_EQ(stage(), Log{"2 13"});
-    // The reminder was killed at the hint and never comes.
-    for (int i = 0; i < 50 * 60; i++)
-        t.Step();
-    EXPECT_EQ(stage(), Log{"2 73"});
+    ASSERT_TRUE(view.dialog);
+    EXPECT_EQ(view.dialog->props.name, "Welcome");
     EXPECT_TRUE(gLuaFrame->timers.empty());
+    view.CallGismo(MSG_SCRIPT_DIALOG_CLOSED, 1);
+    EXPECT_FALSE(view.dialog);
+    EXPECT_EQ(view.warningText, "m01_warn_build");
+    EXPECT_TRUE(gLuaFrame->LastScriptError().empty()) << gLuaFrame->LastScriptError();
 }
 
 } // namespace

@@ -28,8 +28,11 @@ TEST(OGameView, CreateMakesTheBarsTheEmptyStripAndTakesTheKeys) {
     EXPECT_EQ(gLuaFrame->mainView, &view);
 }
 
+// The sample mission's script shows objectives of its own: these tests run a quiet one.
+const char* const kQuietScript = "QZ = QZ or {}\n";
+
 TEST(OGameView, TheStripShowsWhileAllowedAndNotEmptyAndTheBarsFollowGuiShown) {
-    ViewHarness t;
+    ViewHarness t(1, kQuietScript);
     OGameView& view = t.View();
     struct Row {
         bool allowed;
@@ -57,7 +60,7 @@ TEST(OGameView, TheStripShowsWhileAllowedAndNotEmptyAndTheBarsFollowGuiShown) {
 }
 
 TEST(OGameView, ObjectivesAreShownReplacedAndCompleted) {
-    ViewHarness t;
+    ViewHarness t(1, kQuietScript);
     OGameView& view = t.View();
     view.ShowObjective("obj_b", "Build a farm");
     view.ShowObjective("obj_a", "Build a house");

@@ -1,7 +1,9 @@
 #include "OLuaFrame.h"
 
+#include "ODialog.h"
 #include "OSound.h"
 #include "ScriptHostHarness.h"
+#include "eGismoMessage.h"
 
 #include <gtest/gtest.h>
 
@@ -300,33 +302,51 @@ TEST(OLuaFrameRunningGame, ClockViewAndWorldQuestionsGoWhereTheyBelong) {
 
 } // namespace
 
+// Mission 1's script from the sample data, driven second by second and callback by callback
+// as the kingdom would: what it asks of the view, the profile and its timers, in order.
 TEST(OLuaFrameSample, MissionOnesScriptRunsOnTheFunctionsBuiltHere) {
     ScriptHostHarness t;
     t.h.folders.Generate({"missions"});
-    gProfile.ScriptLog = true;
-    t.h.folders.Generate({"fonts"});
-    OGameViewBase logged;
-    logged.Create(&t.h.win.win);
+    gProfile.BabyBornEnabled = false;
     t.Start(nullptr);
-    t.host->mainView = &logged;
     ASSERT_TRUE(t.host->LastScriptError().empty()) << t.host->LastScriptError();
-    auto stage = [&] {
-        t.Run("_Record(tostring(QZ.Stage))");
-        return t.TakeRecords();
+    auto msg = [](int message, int value, const char* free = "") {
+        return "msg " + std::to_string(message) + " " + std::to_string(value) + free;
     };
-    for (int second = 0; second <= 3; second++)
+    // Second 0: the buildings are allowed, the house is built for nothing, the farm is the goal.
+    t.Second();
+    EXPECT_TRUE(gProfile.BabyBornEnabled && gProfile.KidGrowUpEnabled);
+    EXPECT_TRUE(gProfile.Buildings.House01Enabled && gProfile.Buildings.Farm01Enabled &&
+                gProfile.Buildings.SawMillEnabled);
+    EXPECT_EQ(t.kingdomView.Take(), (Records{msg(MSG_BUILD_HOUSE01, 100, " free"),
+                                             "objective m01_obj_farm m01_obj_farm"}));
+    // The welcome's timer counts from second 0 and ends at second 1; it comes once.
+    EXPECT_FALSE(t.kingdomView.dialog);
+    t.Second();
+    ASSERT_TRUE(t.kingdomView.dialog);
+    EXPECT_EQ(t.kingdomView.dialog->props.name, "Welcome");
+    EXPECT_EQ(t.kingdomView.dialog->props.kind, "OK");
+    for (int second = 2; second < 10; second++)
         t.Second();
-    EXPECT_EQ(stage(), Records{"1"});
-    EXPECT_EQ(logged.scriptLogLine.GetText(), "Stage 1: welcome");
-    for (int second = 4; second <= 13; second++)
-        t.Second();
-    EXPECT_EQ(stage(), Records{"2"});
-    // The reminder was killed: nothing happens at second 59.
-    for (int second = 14; second <= 70; second++)
-        t.Second();
-    EXPECT_EQ(stage(), Records{"2"});
     EXPECT_TRUE(t.host->timers.empty());
-    t.host->CallEventFunction("OnMiniGameEnter_Farm");
-    EXPECT_TRUE(t.Run("assert(QZ.Seconds == 71 and QZ.MiniGames == 1)"));
+    t.kingdomView.Take();
+    // Closing it points at the build button until the build menu opens.
+    t.host->CallEventFunction("OnDialogClosed_Welcome");
+    EXPECT_EQ(t.kingdomView.warningText, "m01_warn_build");
+    EXPECT_EQ(t.kingdomView.Take(), Records{msg(MSG_BLINK_BUILD, 1)});
+    t.host->CallEventFunction("OnBuildMenuOpened");
+    EXPECT_EQ(t.kingdomView.warningText, "");
+    EXPECT_EQ(t.kingdomView.Take(), Records{msg(MSG_BLINK_BUILD, 0)});
+    // The farm, then the saw mill; three seconds after it the mission ends.
+    t.host->CallEventFunction("OnBuildingCompleted_Farm01");
+    EXPECT_EQ(t.kingdomView.Take(),
+              (Records{"complete m01_obj_farm", "objective m01_obj_sawmill m01_obj_sawmill"}));
+    t.host->CallEventFunction("OnBuildingCompleted_SawMill");
+    EXPECT_EQ(t.kingdomView.Take(), Records{"complete m01_obj_sawmill"});
+    t.Second();
+    t.Second();
+    EXPECT_FALSE(gProfile.MissionEnded);
+    t.Second();
+    EXPECT_TRUE(gProfile.MissionEnded);
     EXPECT_TRUE(t.host->LastScriptError().empty()) << t.host->LastScriptError();
 }

@@ -223,7 +223,7 @@ TEST(SampleMission, LoadsIntoAWorldThatTicksAndDraws) {
     EXPECT_TRUE(airship->IsAirship());
     EXPECT_TRUE(airship->IsFrozen());
     EXPECT_GE(airship->proto->rope.GetHeight(), 232);
-    EXPECT_EQ(gProfile.Resources.Gold, 10);
+    EXPECT_EQ(gProfile.Resources.Gold, 50);
     EXPECT_EQ(gProfile.IntroOutroState, 0) << "a mission starts outside its intro";
     EXPECT_EQ(gProfile.IntroNPC01, "vavidado.ent");
     const auto& units = gEntityProtoRegistry->GetList(PROTO_UNITS);

@@ -1,0 +1,333 @@
+// The whole sample data set read the way the game reads it: the prototype list with the
+// registry, the texts with the profile's reader, the scripts with the script kit, and the
+// pictures, block maps and placements whose numbers a rule of the game reads.
+
+#include "GeneratedFiles.h"
+#include "SampleData.h"
+
+#include "OEntityProtoRegistry.h"
+#include "OMiniGameProto.h"
+#include "OProfile.h"
+#include "ScopedAppFolder.h"
+#include "ScopedProfile.h"
+#include "ScriptState.h"
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Every text id the game looks up, by the messages file it is read from ("" the global one,
+// else the mission's number).
+struct sTexts {
+    const char* mission;
+    std::vector<std::string> ids;
+};
+const sTexts kTexts[] = {
+    // The menus and their confirmations.
+    {"",
+     {"Play",
+      "Options",
+      "Credits",
+      "Exit",
+      "Welcome, %s! If this is not you, please click here.",
+      "Resume",
+      "Restart mission",
+      "New game",
+      "Cancel",
+      "Delete",
+      "Create",
+      "Done",
+      "Available",
+      "Music",
+      "Sound FX",
+      "Fullscreen",
+      "Fixed aspect",
+      "msg_changes_in_options",
+      "msg_already_used_profile_name",
+      "Please confirm",
+      "Delete progress"}},
+    // The dialogs of the game views, the cutscenes, the progress screen and the diary.
+    {"",
+     {"Yes",
+      "No",
+      "Ok",
+      "Pay",
+      "Refuse",
+      "Later",
+      "msg_goto_mainmenu",
+      "msg_goto_mainmenu_mini",
+      "msg_max_3_orb",
+      "msg_scroll_use01",
+      "msg_scroll_use02",
+      "msg_scroll_use03",
+      "msg_scroll_result01",
+      "msg_scroll_result02",
+      "msg_scroll_result03",
+      "Next",
+      "End",
+      "Menu",
+      "The palaces I have built",
+      "notes_title",
+      "objectives_title",
+      "Dear Zoverove"}},
+    // The merchant's ship and the pirates' demands.
+    {"",
+     {"msg_merchant_ship_welcome",
+      "msg_merchant_ship_goodbye",
+      "msg_merchant_already",
+      "msg_merchant_thankyou",
+      "msg_merchant_scroll",
+      "msg_merchant_orb",
+      "msg_merchant_potion_01",
+      "msg_merchant_potion_02",
+      "msg_merchant_potion_03",
+      "msg_merchant_potion_04",
+      "msg_merchant_potion_05",
+      "msg_merchant_potion_06",
+      "msg_merchant_gold",
+      "msg_merchant_stone",
+      "msg_merchant_wood",
+      "msg_merchant_meal",
+      "msg_merchant_flour",
+      "Wood",
+      "Stone",
+      "Gold",
+      "Meal",
+      "Flour"}},
+    // The mini-game views and the buildings' completion strips.
+    {"",
+     {"mg_building_completed_house", "mg_building_completed_farm", "mg_building_completed_sawmill",
+      "mg_building_completed_windmill", "mg_building_completed_watermill",
+      "mg_building_completed_tavern", "mg_building_completed_goldmine",
+      "mg_building_completed_quarry", "mg_exit", "mg_cbonus_farm", "mg_gameover_farm",
+      "mg_gameover_tavern", "mg_gameover_windmill", "mg_smrw_nomoves", "mg_smrw_superbonus",
+      "mg_smrw_timebonus", "mg_smrw_timeout", "mg_windmrw_master"}},
+    // The missions' scripts, diaries and cutscene.
+    {"01",
+     {"m01_welcome", "m01_warn_build", "m01_obj_farm", "m01_obj_sawmill", "m01_notes", "mail01"}},
+    {"02",
+     {"m02_start", "m02_merchant", "m02_pirate", "m02_obj_trade", "m02_obj_cure", "m02_warn_cure",
+      "m02_minigame", "m02_notes", "mail01", "m02_cut_01", "m02_cut_02", "m02_cut_03",
+      "m02_cut_01_character_do_not_localize_this_text",
+      "m02_cut_02_character_do_not_localize_this_text",
+      "m02_cut_03_character_do_not_localize_this_text"}},
+};
+
+// The playable missions.
+const char* const kMissions[] = {"01", "02", "15"};
+
+class SampleDataSet : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        dir = new TempDir;
+        SampleDataOptions options;
+        options.outDir = dir->path();
+        std::string error;
+        ASSERT_TRUE(generateSampleData(options, error)) << error;
+    }
+    static void TearDownTestSuite() {
+        delete dir;
+        dir = nullptr;
+    }
+    static std::string Data(const std::string& name) { return dir->path() + "/data/" + name; }
+    static std::string Mission(const char* number, const std::string& name) {
+        return Data(std::string("missions/") + number + "/" + name);
+    }
+
+    static TempDir* dir;
+};
+TempDir* SampleDataSet::dir = nullptr;
+
+TEST_F(SampleDataSet, EveryListedPrototypeMakesOneOfItsClass) {
+    ScopedAppFolder app(dir->path());
+    RegisterMiniGameProtoClasses();
+    OEntityProtoRegistry registry;
+    OEntityProtoRegistry::ResetProtoClasses();
+    std::multiset<std::string> made;
+    for (int list = 0; list < PROTO_LIST_COUNT; list++)
+        for (const auto& proto : registry.GetList(eProtoList(list)))
+            made.insert(proto->name);
+    // A prototype is named by its file's name, which two games' folders may share.
+    IniSections listed = readIni(Data("entities/entities.dat"));
+    const int count = std::stoi(listed["ent"]["Num"]);
+    std::multiset<std::string> files;
+    for (int i = 0; i < count; i++) {
+        char key[16];
+        std::snprintf(key, sizeof key, "%02d", i);
+        files.insert(fs::path(listed["ent"][key]).filename().string());
+    }
+    EXPECT_EQ(made.size(), size_t(count));
+    for (const std::string& file : files)
+        EXPECT_EQ(made.count(file), files.count(file)) << file << " made no prototype";
+}
+
+TEST_F(SampleDataSet, EveryTextTheGameLooksUpIsThere) {
+    ScopedProfile profile;
+    for (const sTexts& texts : kTexts) {
+        const std::string file =
+            *texts.mission
+                ? Mission(texts.mission, std::string("messages_") + texts.mission + ".xml")
+                : Data("missions/messages_global.xml");
+        gProfile.Messages.clear();
+        gProfile.LoadOneMessageFile(file.c_str());
+        for (const std::string& id : texts.ids)
+            EXPECT_FALSE(gProfile.Messages[id].empty()) << file << ": " << id;
+    }
+}
+
+TEST_F(SampleDataSet, TheMissionScriptsCompileAndOnlySetUpQZAtTheTop) {
+    for (const char* mission : kMissions) {
+        SCOPED_TRACE(mission);
+        const std::string name = std::string("script_") + mission + ".lua";
+        const std::string text = TempDir::read(Mission(mission, name));
+        // No game function is registered: a top level that calls one fails.
+        ScriptKit::ScriptState state;
+        EXPECT_TRUE(state.Run(text, name.c_str())) << state.LastError();
+        EXPECT_TRUE(state.Run("assert(type(QZ) == 'table' and next(QZ) == nil)")) << "QZ is empty";
+        EXPECT_TRUE(state.IsFunction("OnEverySecond"));
+    }
+}
+
+// The block maps leave free the points people walk to: the saw-mill and transport targets, the
+// tavern queue, and every placed building's entrance, transport and builder points.
+TEST_F(SampleDataSet, TheBlockMapsLeaveTheWalkedPointsFree) {
+    constexpr int columns = 40, rows = 30, cell = 20;
+    for (const char* mission : kMissions) {
+        std::vector<std::pair<std::string, pos2>> points = {{"saw", {647, 352}},
+                                                            {"transport", {30, 470}}};
+        for (int i = 0; i < OProfile::TAVERN_QUEUE_PLACES; i++)
+            points.push_back({"queue " + std::to_string(i), gProfile.TavernQueuePositions[i]});
+        IniSections placed =
+            readIni(Mission(mission, std::string("entities/buildings_") + mission + ".ini"));
+        for (auto& [section, keys] : placed) {
+            IniSections proto = readIni(Data("entities/buildings/" + keys["Proto"]));
+            const float x = std::stof(keys["WindowPosX"]), y = std::stof(keys["WindowPosY"]);
+            for (auto& [key, value] : proto["Positions"]) {
+                const bool walked = key.rfind("Entrance", 0) == 0 ||
+                                    key.rfind("Transport", 0) == 0 || key.rfind("Builder", 0) == 0;
+                if (!walked || key.back() != 'X')
+                    continue;
+                const std::string point = key.substr(0, key.size() - 1);
+                points.push_back(
+                    {keys["ScriptName"] + " " + point,
+                     {x + std::stof(value), y + std::stof(proto["Positions"][point + "Y"])}});
+            }
+        }
+        for (const char* map : {"blockmap_", "blockmap_palace_"}) {
+            const std::string file = std::string(map) + mission + ".dat";
+            const std::string cells = TempDir::read(Mission(mission, file));
+            ASSERT_EQ(cells.size(), size_t(columns * rows)) << file;
+            EXPECT_EQ(cells.substr(0, 11 * columns), std::string(11 * columns, '1'))
+                << file << ": rows 0 to 10 are sea";
+            for (const auto& [name, at] : points) {
+                const bool inside =
+                    at.x >= 0 && at.y >= 0 && at.x < columns * cell && at.y < rows * cell;
+                ASSERT_TRUE(inside) << file << ": " << name << " off the map";
+                const size_t index = size_t(int(at.y) / cell * columns + int(at.x) / cell);
+                EXPECT_EQ(cells[index], '0')
+                    << file << ": " << name << " at " << at.x << "," << at.y;
+            }
+        }
+    }
+}
+
+// Pictures of their own whose size the screens rely on: full-window backgrounds and the cutscene
+// scenes above their 100-pixel scroll.
+TEST_F(SampleDataSet, PicturesOfTheirOwnHaveTheSizeTheScreensDrawThemAt) {
+    const struct {
+        const char* path;
+        int width, height;
+    } pictures[] = {
+        {"models/gui/loading_background.jpg", 800, 600},
+        {"models/gui/cutscene/m02_cut.jpg", 800, 500},
+        {"models/gui/cutscene/m02_cut_02.jpg", 800, 500},
+        {"models/gui/merchant/merchant01_background.png", 800, 600},
+        {"models/gui/merchant/merchant05_background.png", 800, 600},
+    };
+    for (const auto& p : pictures) {
+        DecodedPicture picture;
+        const std::string path = Data(p.path);
+        ASSERT_TRUE(fs::path(path).extension() == ".jpg" ? decodeJpeg(path, picture)
+                                                         : decodePng(path, picture))
+            << p.path;
+        EXPECT_EQ(picture.width, p.width) << p.path;
+        EXPECT_EQ(picture.height, p.height) << p.path;
+    }
+    IniSections island = readIni(Data("models/backgrounds/island_01/_glyphs.ini"));
+    EXPECT_EQ(island["island_01"]["Width"], "800");
+    EXPECT_EQ(island["island_01"]["Height"], "600");
+}
+
+// A person's animation is a strip of its frames side by side, each as wide as the model's
+// standing figure, with the pivot at the feet.
+TEST_F(SampleDataSet, EveryPersonsStripsAreWholeFramesWithThePivotAtTheFeet) {
+    for (const auto& entry : fs::directory_iterator(Data("models/units"))) {
+        const std::string folder = entry.path().string() + "/";
+        const std::string model = entry.path().filename().string();
+        SCOPED_TRACE(model);
+        IniSections glyphs = readIni(folder + "_glyphs.ini");
+        IniSections pivots = readIni(folder + "_pivots.ini");
+        IniSections counts = readIni(folder + "_numframes.ini");
+        const std::string standing = model + "_stand_stop_000";
+        ASSERT_EQ(counts["NumFrames"][standing], "1");
+        const int frameWidth = std::stoi(glyphs[standing]["Width"]);
+        for (auto& [strip, frames] : counts["NumFrames"]) {
+            const int height = std::stoi(glyphs[strip]["Height"]);
+            EXPECT_EQ(std::stoi(glyphs[strip]["Width"]), frameWidth * std::stoi(frames)) << strip;
+            const int pivotY = std::stoi(pivots["Pivots"]["Pivot_" + strip + "_Y"]);
+            EXPECT_TRUE(pivotY >= height - 4 && pivotY < height) << strip << " " << pivotY;
+        }
+        // The story characters' own poses (happy, wave) in every direction.
+        if (model == "zoverove" || model == "vavidado") {
+            for (const char* pose : {"specials_happy01", "specials_happy02", "specials_wave"})
+                for (int angle = 0; angle < 360; angle += 45) {
+                    char strip[64];
+                    std::snprintf(strip, sizeof strip, "%s_%s_%03d", model.c_str(), pose, angle);
+                    EXPECT_EQ(counts["NumFrames"][strip], "4") << strip;
+                }
+        }
+    }
+}
+
+// What the kingdom reads of each building: builders and building time, the first stage's
+// frame, its icons; the farm's gardens and the water mill's wheel and pipes.
+TEST_F(SampleDataSet, EveryBuildingHasWhatTheKingdomDrawsAndCounts) {
+    for (const char* model : {"house", "farm", "sawmill", "windmill", "watermill", "tavern",
+                              "goldmine", "stonemine", "palace", "special", "wortex"}) {
+        SCOPED_TRACE(model);
+        IniSections proto = readIni(Data(std::string("entities/buildings/") + model + ".ent"));
+        EXPECT_EQ(proto["Base"]["Model"], model);
+        for (const char* key : {"Builders", "ConstructionTime"}) {
+            ASSERT_EQ(proto["Build"].count(key), 1u) << key;
+            EXPECT_GE(std::stoi(proto["Build"][key]), 1) << key;
+        }
+        IniSections glyphs =
+            readIni(Data(std::string("models/buildings/") + model + "/_glyphs.ini"));
+        const std::string m = model;
+        std::vector<std::string> needed = {
+            m + "_low",          m + "_const_000_low_0000", "arrow",
+            "lockedicon",        "warningicon_food",        "warningicon_water",
+            "warningicon_flour", "warningicon_common"};
+        for (int orb = 1; orb <= 5; orb++)
+            needed.push_back("orb_ikon_0" + std::to_string(orb));
+        if (m == "farm")
+            needed.insert(needed.end(), {"farm_garden_01", "farm_garden_02", "farm_garden_03"});
+        if (m == "watermill")
+            needed.insert(needed.end(),
+                          {"watermill_anim_0000", "watermill_pipe00", "watermill_pipe01",
+                           "watermill_pipe02", "watermill_pipe03", "watermill_pipe04"});
+        for (const std::string& sprite : needed)
+            EXPECT_EQ(glyphs.count(sprite), 1u) << sprite;
+    }
+}
+
+} // namespace
