@@ -142,9 +142,16 @@ TEST_F(GameFlowTest, FromTheSplashThroughTheMenuIntoMissionOneAndBack) {
     const std::string progress = ProfileFolder();
     EXPECT_NE(TempDir::read(progress + "player.data").find("Mission=1"), std::string::npos);
 
-    // The bar's main-menu button asks first; Yes saves the mission and the menu returns.
+    // The mission greets the player with a dialog; its answer brings the bar back.
+    FramesUntil([&] { return TheGame()->view->dialog != nullptr; }, 200);
+    ASSERT_NE(TheGame()->view->dialog, nullptr);
+    FramesUntil([] { return false; }, 30); // the dialog fades in
+    Click(TheGame()->view->dialog->firstButton);
     auto* bar = static_cast<OGUIBar*>(TheGame()->view->guiBar);
     ASSERT_NE(bar, nullptr);
+    FramesUntil([&] { return TheGame()->view->dialog == nullptr && bar->y == -1; }, 200);
+
+    // The bar's main-menu button asks first; Yes saves the mission and the menu returns.
     ASSERT_EQ(bar->y, -1) << "the bar has slid in";
     Click(bar->mainMenuButton);
     ODialog* question = TheGame()->view->dialog;

@@ -39,9 +39,10 @@ TEST(KingdomOverlays, TheBuildButtonLeadsThroughTheMenuToAPaidConstruction) {
     t.SlideToRest();
     ASSERT_EQ(t.Bar().y, -1);
     gProfile.Buildings.House01Enabled = true;
+    // The first mission's house is free: here it has a price.
+    gProfile.BuildCosts[BUILD_COST_HOUSE].Stone = 20;
+    gProfile.BuildCosts[BUILD_COST_HOUSE].Wood = 40;
     const sBuildCost cost = gProfile.BuildCosts[BUILD_COST_HOUSE];
-    ASSERT_GT(cost.Stone, 0);
-    ASSERT_GT(cost.Wood, 0);
     OBuilding* house = t.Building("House01");
     ASSERT_NE(house, nullptr);
     ASSERT_TRUE(house->IsFrozen());
@@ -183,7 +184,7 @@ TEST(KingdomOverlays, TheViewShowsAndHidesBothBarsStepByStepWithItsFlag) {
 }
 
 TEST(KingdomOverlays, TheViewSlidesTheBarForItsMainMenuQuestion) {
-    RealViewHarness t;
+    RealViewHarness t(1, "QZ = QZ or {}\n"); // no welcome dialog in the way
     t.SlideToRest();
     t.View().CallGismo(MSG_GUIBAR_SHOW, 0);
     EXPECT_TRUE(t.Bar().hidden);
