@@ -48,10 +48,8 @@ void RegisterMiniGames() {
     // One row per mini-game built: its type and NewGame<OxxxGame>. A type without a row keeps
     // its building's entry refused.
     const std::vector<std::pair<eMiniGameType, OGame::MiniGameCreator>> games = {
-        {MINIGAME_SAWMILL, NewGame<OSawMillGame>},
-        {MINIGAME_FARM, NewGame<OFarmGame>},
-        {MINIGAME_GOLDMINE, NewGame<OGoldMineGame>},
-        {MINIGAME_WATERMILL, NewGame<OWaterMillGame>},
+        {MINIGAME_SAWMILL, NewGame<OSawMillGame>},   {MINIGAME_FARM, NewGame<OFarmGame>},
+        {MINIGAME_GOLDMINE, NewGame<OGoldMineGame>}, {MINIGAME_WATERMILL, NewGame<OWaterMillGame>},
         {MINIGAME_WINDMILL, NewGame<OWindMillGame>},
     };
     for (const auto& [type, creator] : games)
