@@ -154,17 +154,6 @@ private:
         std::unique_ptr<OMiniGameEntityDesc> (OEntityProtoRegistry::*)(const char* protoName);
     // An entity of the file from the registry's default record of its class.
     OEntity* CreateStandard(DescMaker make, const char* file, pos3 position);
-    template <typename T, typename F> void Each(int list, F f) {
-        ForEach(list, [&f](OEntity* entity) { f(static_cast<T*>(entity)); });
-    }
-    // The first entity of the list that satisfies the test; null when none does.
-    template <typename T, typename Test> T* First(int list, Test test) {
-        ODim<OEntity*>& entities = List(list);
-        for (int i = 0; i < entities.count; i++)
-            if (entities.IsValid(i) && test(static_cast<T*>(entities[i])))
-                return static_cast<T*>(entities[i]);
-        return nullptr;
-    }
     template <typename T> T* At(int list, int handle) {
         ODim<OEntity*>& entities = List(list);
         return entities.IsValid(handle) ? static_cast<T*>(entities[handle]) : nullptr;
