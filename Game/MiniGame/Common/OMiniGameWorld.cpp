@@ -2,6 +2,7 @@
 
 #include "OEntityDesc.h"
 #include "OEntityProtoRegistry.h"
+#include "OMiniGameBG.h"
 #include "OMiniGameEntity.h"
 #include "OMiniGameParticles.h"
 #include "OMiniGameProto.h"
@@ -78,6 +79,15 @@ void OMiniGameWorld::PauseEntities(bool pause) {
         if (auto* miniGameEntity = dynamic_cast<OMiniGameEntity*>(entity))
             miniGameEntity->Paused = pause;
     });
+}
+
+void OMiniGameWorld::PauseAllButHelp(bool pause, int helpObjectId) {
+    for (int list = 0; list < ListCount(); list++)
+        ForEach(list, [pause, helpObjectId](OEntity* entity) {
+            const auto* bg = dynamic_cast<const OMiniGameBG*>(entity);
+            if (!bg || bg->ObjectId != helpObjectId)
+                static_cast<OMiniGameEntity*>(entity)->Paused = pause;
+        });
 }
 
 int OMiniGameWorld::AddList(EntityKind kind, int collection) {

@@ -110,6 +110,9 @@ protected:
     virtual void RefreshEntities() = 0;
     // Sets the pause flag of every entity; a game with its own way overrides it.
     virtual void PauseEntities(bool pause);
+    // Sets every listed entity's pause but the help picture's (the background of ObjectId
+    // helpObjectId), which stays live over a paused game.
+    void PauseAllButHelp(bool pause, int helpObjectId);
 
 private:
     struct sList {

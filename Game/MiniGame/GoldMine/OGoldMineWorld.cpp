@@ -152,10 +152,5 @@ void OGoldMineWorld::RefreshEntities() {
 }
 
 void OGoldMineWorld::PauseEntities(bool pause) {
-    for (int list = 0; list < ListCount(); list++)
-        ForEach(list, [pause](OEntity* entity) {
-            const auto* bg = dynamic_cast<const OMiniGameBG*>(entity);
-            if (!bg || bg->ObjectId != GOLDMINE_HELP_OBJECT)
-                static_cast<OMiniGameEntity*>(entity)->Paused = pause;
-        });
+    PauseAllButHelp(pause, GOLDMINE_HELP_OBJECT);
 }

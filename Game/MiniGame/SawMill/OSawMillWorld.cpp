@@ -244,13 +244,7 @@ void OSawMillWorld::DecTimeBar(int pixels) {
 }
 
 void OSawMillWorld::PauseEntities(bool pause) {
-    for (int list = 0; list < ListCount(); list++)
-        ForEach(list, [pause](OEntity* entity) {
-            auto* bg = dynamic_cast<OMiniGameBG*>(entity);
-            if (bg && bg->ObjectId == OBJECT_HELP)
-                return;
-            static_cast<OMiniGameEntity*>(entity)->Paused = pause;
-        });
+    PauseAllButHelp(pause, OBJECT_HELP);
 }
 
 void OSawMillWorld::RenderList(int list) {

@@ -192,10 +192,5 @@ void OWaterMillWorld::RenderEyelids() {
 }
 
 void OWaterMillWorld::PauseEntities(bool pause) {
-    for (int list = 0; list < ListCount(); list++)
-        ForEach(list, [pause](OEntity* entity) {
-            const auto* bg = dynamic_cast<const OMiniGameBG*>(entity);
-            if (!bg || bg->ObjectId != OBJECT_HELP_PICTURE)
-                static_cast<OMiniGameEntity*>(entity)->Paused = pause;
-        });
+    PauseAllButHelp(pause, OBJECT_HELP_PICTURE);
 }

@@ -191,11 +191,5 @@ void OWindMillWorld::MoveRecycler(OMiniGameBG* recycler) {
 }
 
 void OWindMillWorld::PauseEntities(bool pause) {
-    for (int list = 0; list < ListCount(); list++)
-        ForEach(list, [pause](OEntity* entity) {
-            auto* miniGameEntity = static_cast<OMiniGameEntity*>(entity);
-            const auto* bg = dynamic_cast<const OMiniGameBG*>(entity);
-            if (!bg || bg->ObjectId != OBJECT_HELP_PICTURE)
-                miniGameEntity->Paused = pause;
-        });
+    PauseAllButHelp(pause, OBJECT_HELP_PICTURE);
 }
