@@ -171,6 +171,15 @@ TEST(RunScript, ReadsEveryCondition) {
         {"not minigame none", ConditionKind::MiniGame, true, "none", "", {}, {}, 0},
         {"mgstate -1", ConditionKind::MgState, false, "", "", {}, {}, -1},
         {"mgstate 36", ConditionKind::MgState, false, "", "", {}, {}, 36},
+        {"mg timebar 480", ConditionKind::MgValue, false, "timebar", "480", {}, {}, 0},
+        {"mgtext mg_smrw_timebonus",
+         ConditionKind::MgText,
+         false,
+         "mg_smrw_timebonus",
+         "",
+         {},
+         {},
+         0},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.text);
@@ -243,6 +252,8 @@ TEST(RunScript, RefusesABadLineNamingItAndWhy) {
         {"expect minigame", 1, "expected a mini-game"},
         {"expect mgstate -2", 1, "a state from -1 to 1000"},
         {"expect mgstate play", 1, "a state from -1 to 1000"},
+        {"expect mgtext", 1, "expected a name"},
+        {"expect mg hint", 1, "expected a value"},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.text);

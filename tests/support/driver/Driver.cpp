@@ -6,6 +6,7 @@
 #include "KKeyboardLayout.h"
 #include "MiniGamePlayers.h"
 #include "OButton.h"
+#include "OLuaFrame.h"
 #include "OMainWindow.h"
 #include "OMiniGame.h"
 #include "OMiniGameLogic.h"
@@ -60,6 +61,8 @@ Driver::Driver(const RunScript::Script& script, std::vector<std::string> lines, 
 void Driver::OnFrame() {
     trace.SetTime(platform.frames, platform.now / 1000u);
     trace.Watch();
+    if (gLuaFrame)
+        lastQZ = GameProbe::QZFields();
     if (!failure.empty()) {
         // Until the game ends.
         KPlatformEvent quit;
@@ -297,11 +300,34 @@ bool Driver::Holds(const Condition& c, std::string& seen) {
         break;
     }
     case ConditionKind::QZ: {
-        const auto value = GameProbe::QZField(c.name);
+        // Once the mission script has gone (the progress screen), QZ as it left it.
+        const bool running = gLuaFrame != nullptr;
+        std::optional<std::string> value = GameProbe::QZField(c.name);
+        if (!running && !lastQZ.empty()) {
+            const auto kept = lastQZ.find(c.name);
+            value = kept == lastQZ.end() ? "nil" : kept->second;
+        }
         holds = value && *value == c.value;
-        seen = value ? "QZ." + c.name + " is " + *value : "no mission script runs";
+        seen = value
+                   ? "QZ." + c.name + " is " + *value + (running ? "" : " (as the script left it)")
+                   : "no mission script runs";
         break;
     }
+    case ConditionKind::MgValue: {
+        OMiniGame* game = GameProbe::RunningMiniGame();
+        const MiniGameReading reading = ReadingFor(GameProbe::MiniGameName());
+        const auto value = game && reading ? reading(*game, c.name) : std::nullopt;
+        holds = value && *value == c.value;
+        seen = value ? GameProbe::MiniGameName() + " " + c.name + " is " + *value
+                     : "the mini-game " + GameProbe::MiniGameName() + " has no reading " + c.name;
+        break;
+    }
+    case ConditionKind::MgText:
+        holds = GameProbe::RewardTextShown(c.name);
+        seen = "no reward text "
+               " + c.name + "
+               " shows";
+        break;
     case ConditionKind::File:
     case ConditionKind::Text:
     case ConditionKind::Same: {

@@ -142,6 +142,8 @@ struct Parser {
             {"built", ConditionKind::Built},
             {"minigame", ConditionKind::MiniGame},
             {"mgstate", ConditionKind::MgState},
+            {"mgtext", ConditionKind::MgText},
+            {"mg", ConditionKind::MgValue},
         };
         const auto found = kinds.find(kind);
         if (found == kinds.end())
@@ -154,9 +156,11 @@ struct Parser {
         case ConditionKind::Button:
         case ConditionKind::Sprite:
         case ConditionKind::Built:
+        case ConditionKind::MgText:
             return Word(w, "a name", c.name);
         case ConditionKind::Profile:
         case ConditionKind::QZ:
+        case ConditionKind::MgValue:
             if (!Word(w, "a field", c.name))
                 return false;
             return w.Next(c.value) || Fail("expected a value");

@@ -36,6 +36,8 @@ enum class ConditionKind {
     Built,    // name: the building of this script name is in play and complete
     MiniGame, // name: the running mini-game (sawmill, farm, ...) or none in the kingdom
     MgState,  // number: the running mini-game logic's state
+    MgText,   // name: the running mini-game shows a reward text with the text of this key
+    MgValue,  // name: a reading of the running mini-game, value: its value
 };
 
 struct Condition {
