@@ -46,7 +46,8 @@ TEST(RunScript, ReadsEveryCommandWithItsLineAndArguments) {
               "close\n"
               "exits within 10000000\n"
               "drag 0 599 799 0\n"
-              "play 100000 within 9\n");
+              "play 100000 within 9\n"
+              "reseed 9223372036854775807\n");
     ASSERT_TRUE(result.ok()) << result.errorLine << ": " << result.error;
     EXPECT_EQ(result.script.seed, 42u);
 
@@ -129,6 +130,9 @@ TEST(RunScript, ReadsEveryCommandWithItsLineAndArguments) {
     c = Make(27, Op::Play);
     c.number = MAX_GESTURES;
     c.frames = 9;
+    expected.push_back(c);
+    c = Make(28, Op::Reseed);
+    c.seed = INT64_MAX;
     expected.push_back(c);
 
     ASSERT_EQ(result.script.commands.size(), expected.size());
@@ -241,6 +245,8 @@ TEST(RunScript, RefusesABadLineNamingItAndWhy) {
         {"wait 1\nseed 3", 2, "before the first command"},
         {"seed -3", 1, "expected a seed"},
         {"seed 99999999999999999999", 1, "expected a seed"},
+        {"reseed", 1, "expected a seed"},
+        {"reseed -1", 1, "expected a seed"},
         {"drag 10 10 800 10", 1, "an x from 0 to 799"},
         {"drag 10 10 10", 1, "a y from 0 to 599"},
         {"drag 10 -1 10 10", 1, "a y from 0 to 599"},

@@ -4,6 +4,7 @@
 #include "DriverPlatform.h"
 #include "GameProbe.h"
 #include "KKeyboardLayout.h"
+#include "KRandom.h"
 #include "MiniGamePlayers.h"
 #include "OButton.h"
 #include "OLuaFrame.h"
@@ -129,6 +130,9 @@ Driver::Step Driver::Run(const Command& c) {
         return Step::NextFrame;
     case Op::Play:
         return Play(c);
+    case Op::Reseed:
+        KRandom::seed(c.seed);
+        return Step::Next;
     case Op::Wait:
         // The next command runs c.frames frames later.
         return framesIn + 1 >= c.frames ? Step::NextFrame : Step::Stay;

@@ -258,6 +258,15 @@ struct Parser {
             return Int(w, 1, MAX_GESTURES, "a number of gestures from 1 to 100000", c.number) &&
                    Within(w, c.frames);
         }
+        if (name == "reseed") {
+            c.op = Op::Reseed;
+            std::string word;
+            long long seed = 0;
+            if (!w.Next(word) || !Number(word, 0, INT64_MAX, seed))
+                return Fail("expected a seed from 0 to 9223372036854775807");
+            c.seed = uint64_t(seed);
+            return true;
+        }
         if (name == "wait") {
             c.op = Op::Wait;
             return Frames(w, c.frames);

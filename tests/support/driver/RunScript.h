@@ -63,6 +63,7 @@ enum class Op {
     ClickPotion,   //
     Drag,          // x, y to x2, y2: press, moves over a few frames, release
     Play,          // number: gestures of the mini-game's player, frames: the limit
+    Reseed,        // seed: the random generator seeded anew
     Wait,          // frames
     Until,         // condition, frames: the limit
     Expect,        // condition
@@ -92,6 +93,7 @@ struct Command {
     int frames = 0;
     uint32_t key = 0;
     bool onLoad = false;
+    uint64_t seed = 0;
     Path path;
     Path other;
     Condition condition;
