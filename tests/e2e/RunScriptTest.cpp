@@ -47,7 +47,8 @@ TEST(RunScript, ReadsEveryCommandWithItsLineAndArguments) {
               "exits within 10000000\n"
               "drag 0 599 799 0\n"
               "play 100000 within 9\n"
-              "reseed 9223372036854775807\n");
+              "reseed 9223372036854775807\n"
+              "play until not mg crates none within 40\n");
     ASSERT_TRUE(result.ok()) << result.errorLine << ": " << result.error;
     EXPECT_EQ(result.script.seed, 42u);
 
@@ -133,6 +134,13 @@ TEST(RunScript, ReadsEveryCommandWithItsLineAndArguments) {
     expected.push_back(c);
     c = Make(28, Op::Reseed);
     c.seed = INT64_MAX;
+    expected.push_back(c);
+    c = Make(29, Op::Play);
+    c.frames = 40;
+    c.condition.kind = ConditionKind::MgValue;
+    c.condition.negated = true;
+    c.condition.name = "crates";
+    c.condition.value = "none";
     expected.push_back(c);
 
     ASSERT_EQ(result.script.commands.size(), expected.size());
@@ -254,6 +262,9 @@ TEST(RunScript, RefusesABadLineNamingItAndWhy) {
         {"play 100001 within 10", 1, "number of gestures"},
         {"play 3 in 10", 1, "\"within\""},
         {"play 3 within 0", 1, "frame count"},
+        {"play until within 5", 1, "unknown condition \"within\""},
+        {"play until minigame farm", 1, "\"within\""},
+        {"play until", 1, "expected a condition"},
         {"until minigame SawMill within 5", 1, "unknown mini-game \"SawMill\""},
         {"expect minigame", 1, "expected a mini-game"},
         {"expect mgstate -2", 1, "a state from -1 to 1000"},

@@ -252,11 +252,14 @@ void Driver::Drag(pos2 from, pos2 to) {
 
 Driver::Step Driver::Play(const Command& c) {
     // The events of the last gesture have been delivered before this runs again.
-    if (gestures >= c.number)
+    std::string seen;
+    if (c.number > 0 ? gestures >= c.number : Holds(c.condition, seen))
         return Step::Next;
     if (platform.frames - startFrame >= uint64_t(c.frames))
-        return Fail(std::to_string(gestures) + " of " + std::to_string(c.number) +
-                    " gestures within " + std::to_string(c.frames) + " frames");
+        return Fail(c.number > 0 ? std::to_string(gestures) + " of " + std::to_string(c.number) +
+                                       " gestures within " + std::to_string(c.frames) + " frames"
+                                 : "not within " + std::to_string(c.frames) + " frames (" +
+                                       std::to_string(gestures) + " gestures): " + seen);
     OMiniGame* game = GameProbe::RunningMiniGame();
     if (!game)
         return Fail("no mini-game runs");

@@ -24,6 +24,7 @@ MiniGamePlayer PlayerFor(std::string_view game) {
     // One row per game that has a player.
     static const std::pair<std::string_view, MiniGamePlayer> players[] = {
         {"sawmill", PlaySawMill},
+        {"farm", PlayFarm},
     };
     return Row(players, game);
 }
@@ -32,6 +33,7 @@ MiniGameReading ReadingFor(std::string_view game) {
     // One row per game that offers readings.
     static const std::pair<std::string_view, MiniGameReading> readings[] = {
         {"sawmill", ReadSawMill},
+        {"farm", ReadFarm},
     };
     return Row(readings, game);
 }

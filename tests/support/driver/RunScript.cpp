@@ -254,7 +254,13 @@ struct Parser {
         }
         if (name == "play") {
             // play <gestures> within <frames>
+            // play until <condition> within <frames>
             c.op = Op::Play;
+            if (w.Peek("until")) {
+                std::string skip;
+                w.Next(skip);
+                return ParseCondition(w, c.condition) && Within(w, c.frames);
+            }
             return Int(w, 1, MAX_GESTURES, "a number of gestures from 1 to 100000", c.number) &&
                    Within(w, c.frames);
         }

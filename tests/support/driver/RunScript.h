@@ -62,7 +62,8 @@ enum class Op {
     ClickPirated,  //
     ClickPotion,   //
     Drag,          // x, y to x2, y2: press, moves over a few frames, release
-    Play,          // number: gestures of the mini-game's player, frames: the limit
+    Play,          // number: gestures of the mini-game's player (0: until condition holds),
+                   // frames: the limit
     Reseed,        // seed: the random generator seeded anew
     Wait,          // frames
     Until,         // condition, frames: the limit
