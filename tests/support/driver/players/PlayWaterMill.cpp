@@ -1,0 +1,65 @@
+// The water mill's player: in play, once a ball is ready on the catapult, it aims at a resting
+// ball of the ready ball's colour that the shot reaches first (one beside others of its colour
+// when it can) and clicks there: the move aims the arrow, the press shoots.
+
+#include "MiniGamePlayers.h"
+#include "OWaterMillGame.h"
+#include "WaterMillAim.h"
+#include "WaterMillShot.h"
+
+#include <algorithm>
+#include <optional>
+
+namespace {
+
+// The catapult's push along the arrow and its extra upward push; a flying ball touches a
+// resting one when their centres are nearer than its width less the margin.
+constexpr float SHOT_PUSH = 35, SHOT_LIFT = 5, TOUCH_MARGIN = 5;
+
+} // namespace
+
+std::optional<PlayerGesture> PlayWaterMill(OMiniGame& game) {
+    auto* mill = dynamic_cast<OWaterMillGame*>(&game);
+    if (!mill || !mill->logic)
+        return std::nullopt;
+    OWaterMillGameLogic& logic = mill->GameLogic();
+    OWaterMillWorld* world = logic.world.get();
+    if (!world || logic.state != OWaterMillGameLogic::STATE_PLAY ||
+        logic.ShotState != OWaterMillGameLogic::SHOT_READY || world->IsPaused())
+        return std::nullopt;
+    OMiniGameBG* ready = world->First<OMiniGameBG>(world->balls, [](OMiniGameBG* ball) {
+        return !ball->frozen && ball->proto && ball->TravelState == OWaterMillWorld::BALL_READY;
+    });
+    OMiniGameAnimBG* arrow = world->First<OMiniGameAnimBG>(
+        world->arrows, [](OMiniGameAnimBG* a) { return !a->frozen && a->proto; });
+    if (!ready || !arrow)
+        return std::nullopt;
+    const float width = float(ready->proto->picture.GetWidth());
+    const pos2 pivot = ready->proto->Pivot;
+    sAimScene scene{};
+    scene.shot = {ready->position.x, ready->position.y};
+    scene.pivot = {arrow->position.x + float(arrow->proto->picture.GetWidth()) / 2,
+                   arrow->position.y + float(arrow->proto->picture.GetHeight()) / 2};
+    scene.reach = width - TOUCH_MARGIN;
+    scene.radius = width / 2;
+    scene.leftWall = WATERMILL_LEFT_WALL;
+    scene.rightWall = WATERMILL_RIGHT_WALL;
+    scene.push = SHOT_PUSH;
+    scene.lift = SHOT_LIFT;
+    scene.limit = float(std::min(arrow->proto->LimitLeft, -arrow->proto->LimitRight));
+    // The balls where the grid holds them (a new line may still be sliding in).
+    for (int line = 0; line < WATERMILL_LINES; line++) {
+        for (int cell = 0; cell < WATERMILL_CELLS; cell++) {
+            const sBallCell& c = BallLines[size_t(line)].Cells[size_t(cell)];
+            if (c.Ball < 0 || c.Colour < 0 || c.Colour >= WATER_BALL_COLOURS)
+                continue;
+            const sCellPos place{line, cell};
+            scene.resting.push_back(
+                {{CellBallX(BallLines, place, pivot.x), CellBallY(place, pivot.y)}, c.Colour});
+        }
+    }
+    const auto aim = WaterMillAim(scene, ready->proto->MatchID);
+    if (!aim)
+        return std::nullopt;
+    return PlayerGesture{PlayerGesture::Click, OnWindow(game, *aim), {}};
+}
