@@ -26,7 +26,7 @@ sGoldMineBoard ShiftedGoldMineBoard(const sGoldMineBoard& board, sGoldMineShift 
 std::optional<sGoldMineShift> BestGoldMineShift(const sGoldMineBoard& board) {
     std::optional<sGoldMineShift> best;
     int bestGold = -1;
-    for (int cells : {1, -1, 2, -2, 3}) {
+    for (int cells : {1, -1, 2, -2}) {
         for (bool row : {true, false}) {
             for (int line = 0; line < GOLDMINE_LINES; line++) {
                 const sGoldMineShift shift{row, line, cells};

@@ -18,7 +18,7 @@ struct sGoldMineShift {
 // The board's kinds after the slide (marks cleared).
 sGoldMineBoard ShiftedGoldMineBoard(const sGoldMineBoard& board, sGoldMineShift shift);
 
-// The slide that puts the most gold stones (kinds 1 to 3) into groups of three or more, else any
-// slide that makes a group; of equals the first of one cell either way, then two, then three,
-// rows before columns, lines in order. Nothing when no slide makes a group.
+// The slide of one or two cells that puts the most gold stones (kinds 1 to 3) into groups of
+// three or more, else any such slide that makes a group; of equals the first of one cell either
+// way before two, rows before columns, lines in order. Nothing when no such slide makes a group.
 std::optional<sGoldMineShift> BestGoldMineShift(const sGoldMineBoard& board);
