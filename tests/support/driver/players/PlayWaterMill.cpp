@@ -1,6 +1,7 @@
 // The water mill's player: in play, once a ball is ready on the catapult, it aims at a resting
 // ball of the ready ball's colour that the shot reaches first (one beside others of its colour
-// when it can) and clicks there: the move aims the arrow, the press shoots.
+// when it can), or straight up when none is in reach, and clicks there: the move aims the
+// arrow, the press shoots.
 
 #include "MiniGamePlayers.h"
 #include "OWaterMillGame.h"
@@ -15,6 +16,8 @@ namespace {
 // The catapult's push along the arrow and its extra upward push; a flying ball touches a
 // resting one when their centres are nearer than its width less the margin.
 constexpr float SHOT_PUSH = 35, SHOT_LIFT = 5, TOUCH_MARGIN = 5;
+// How far above the arrow's pivot a shot straight up is aimed.
+constexpr float STRAIGHT_UP = 300;
 
 } // namespace
 
@@ -58,8 +61,8 @@ std::optional<PlayerGesture> PlayWaterMill(OMiniGame& game) {
                 {{CellBallX(BallLines, place, pivot.x), CellBallY(place, pivot.y)}, c.Colour});
         }
     }
-    const auto aim = WaterMillAim(scene, ready->proto->MatchID);
-    if (!aim)
-        return std::nullopt;
-    return PlayerGesture{PlayerGesture::Click, OnWindow(game, *aim), {}};
+    // With no ball of its colour in reach, the ball goes straight up.
+    const pos2 aim = WaterMillAim(scene, ready->proto->MatchID)
+                         .value_or(pos2{scene.pivot.x, scene.pivot.y - STRAIGHT_UP});
+    return PlayerGesture{PlayerGesture::Click, OnWindow(game, aim), {}};
 }
