@@ -78,6 +78,10 @@ bool Excise(const sRect& a, const sRect& b);
 // for a place outside the board.
 bool IsFreeStone(const sSawMillBoard& board, int layer, int column, int row);
 
+// The cell of the layer under a point of the screen: column and row, truncated toward 0 (a point
+// just left of or above a shifted layer still hits its first column or row); false outside.
+bool CellAt(const sLayer& layer, float x, float y, int& column, int& row);
+
 // The first pair of free stones of one type: the first stone from the top layer down, rows and
 // columns in order, the second from the first one's layer down; false when there is none.
 bool FindPair(const sSawMillBoard& board, sStonePlace& first, sStonePlace& second);

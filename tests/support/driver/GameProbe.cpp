@@ -1,5 +1,6 @@
 #include "GameProbe.h"
 
+#include "MiniGameInfo.h"
 #include "OBuildMenu.h"
 #include "OBuilding.h"
 #include "OConfirmMenu.h"
@@ -16,6 +17,7 @@
 #include "OMainMenu.h"
 #include "OMainWindow.h"
 #include "OMerchant.h"
+#include "OMiniGame.h"
 #include "OOptionsMenu.h"
 #include "OOrbMenu.h"
 #include "OPalaces.h"
@@ -111,9 +113,23 @@ const std::vector<sPanel>& Panels() {
     return panels;
 }
 
+OGame* RunningGame() {
+    return gMainWindow ? static_cast<OGame*>(gMainWindow->game) : nullptr;
+}
+
 OWorld* RunningWorld() {
-    auto* game = gMainWindow ? static_cast<OGame*>(gMainWindow->game) : nullptr;
+    OGame* game = RunningGame();
     return game && game->logic ? game->logic->world : nullptr;
+}
+
+// The type of the mini-game the running mission is in; MINIGAME_NONE in the kingdom.
+eMiniGameType RunningMiniGameType() {
+    OGame* game = RunningGame();
+    for (int type = MINIGAME_NONE + 1; game && type < MINIGAME_TYPE_COUNT; type++) {
+        if (game->MiniGame(eMiniGameType(type)))
+            return eMiniGameType(type);
+    }
+    return MINIGAME_NONE;
 }
 
 // A world point in the window's pixels: the kingdom view's corner added.
@@ -338,6 +354,18 @@ std::optional<std::string> QZField(const std::string& path) {
     std::string text = ValueText(L);
     lua_settop(L, top);
     return text;
+}
+
+OMiniGame* RunningMiniGame() {
+    const eMiniGameType type = RunningMiniGameType();
+    return type == MINIGAME_NONE ? nullptr
+                                 : dynamic_cast<OMiniGame*>(RunningGame()->MiniGame(type));
+}
+
+std::string MiniGameName() {
+    const eMiniGameType type = RunningMiniGameType();
+    // The games' folders are their script names.
+    return type == MINIGAME_NONE ? "none" : MiniGameInfo(type).folder;
 }
 
 std::string Snapshot() {

@@ -10,6 +10,7 @@
 
 class OButton;
 class OGismo;
+class OMiniGame;
 
 namespace GameProbe {
 
@@ -47,6 +48,11 @@ std::optional<std::string> ProfileField(const std::string& name);
 // A dotted field of QZ as text: "nil" when missing, "true"/"false", a number as %.14g, a
 // string as itself, "table"; empty without a running mission script.
 std::optional<std::string> QZField(const std::string& path);
+
+// The running mini-game of the running mission; null in the kingdom.
+OMiniGame* RunningMiniGame();
+// Its name in scripts ("sawmill", "farm", ...); "none" without one.
+std::string MiniGameName();
 
 // The shown screen and panels in one line, for the trace.
 std::string Snapshot();
