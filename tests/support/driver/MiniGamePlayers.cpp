@@ -9,6 +9,9 @@ MiniGamePlayer PlayerFor(std::string_view game) {
     // One row per game that has a player.
     static const std::pair<std::string_view, MiniGamePlayer> players[] = {
         {"sawmill", PlaySawMill},
+        {"windmill", PlayWindMill},
+        {"goldmine", PlayGoldMine},
+        {"watermill", PlayWaterMill},
     };
     for (const auto& [name, player] : players) {
         if (name == game)

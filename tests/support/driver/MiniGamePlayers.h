@@ -34,3 +34,6 @@ pos2 OnWindow(const OMiniGame& game, pos2 inView);
 
 // The players, one file each under players/.
 std::optional<PlayerGesture> PlaySawMill(OMiniGame& game);
+std::optional<PlayerGesture> PlayWindMill(OMiniGame& game);
+std::optional<PlayerGesture> PlayGoldMine(OMiniGame& game);
+std::optional<PlayerGesture> PlayWaterMill(OMiniGame& game);
