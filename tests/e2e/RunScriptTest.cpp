@@ -171,6 +171,8 @@ TEST(RunScript, ReadsEveryCondition) {
         {"not minigame none", ConditionKind::MiniGame, true, "none", "", {}, {}, 0},
         {"mgstate -1", ConditionKind::MgState, false, "", "", {}, {}, -1},
         {"mgstate 36", ConditionKind::MgState, false, "", "", {}, {}, 36},
+        {"well 0", ConditionKind::Well, false, "", "", {}, {}, 0},
+        {"well 100", ConditionKind::Well, false, "", "", {}, {}, 100},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.text);
@@ -243,6 +245,8 @@ TEST(RunScript, RefusesABadLineNamingItAndWhy) {
         {"expect minigame", 1, "expected a mini-game"},
         {"expect mgstate -2", 1, "a state from -1 to 1000"},
         {"expect mgstate play", 1, "a state from -1 to 1000"},
+        {"expect well 101", 1, "a level from 0 to 100"},
+        {"expect well -1", 1, "a level from 0 to 100"},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.text);

@@ -339,6 +339,13 @@ bool Driver::Holds(const Condition& c, std::string& seen) {
                    : std::string("no mini-game runs");
         break;
     }
+    case ConditionKind::Well: {
+        const auto level = GameProbe::WellLevel();
+        holds = level == c.number;
+        seen = level ? "the well's level is " + std::to_string(*level)
+                     : std::string("no water mill runs");
+        break;
+    }
     case ConditionKind::Palaces:
         holds = GameProbe::Palaces() == c.number;
         seen = "the progress screen shows " + std::to_string(GameProbe::Palaces()) + " palaces";

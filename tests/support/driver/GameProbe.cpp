@@ -28,6 +28,7 @@
 #include "OScreenSaver.h"
 #include "OTrueTypeButton.h"
 #include "OWarning.h"
+#include "OWaterMillGame.h"
 #include "OWorld.h"
 
 #include <lua.hpp>
@@ -366,6 +367,13 @@ std::string MiniGameName() {
     const eMiniGameType type = RunningMiniGameType();
     // The games' folders are their script names.
     return type == MINIGAME_NONE ? "none" : MiniGameInfo(type).folder;
+}
+
+std::optional<int> WellLevel() {
+    auto* mill = dynamic_cast<OWaterMillGame*>(RunningMiniGame());
+    if (!mill || !mill->logic || !mill->GameLogic().world)
+        return std::nullopt;
+    return mill->GameLogic().world->WaterLevel;
 }
 
 std::string Snapshot() {

@@ -53,6 +53,8 @@ std::optional<std::string> QZField(const std::string& path);
 OMiniGame* RunningMiniGame();
 // Its name in scripts ("sawmill", "farm", ...); "none" without one.
 std::string MiniGameName();
+// The running water mill's well level (0 to 100); empty when no water mill runs.
+std::optional<int> WellLevel();
 
 // The shown screen and panels in one line, for the trace.
 std::string Snapshot();

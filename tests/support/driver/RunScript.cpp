@@ -142,6 +142,7 @@ struct Parser {
             {"built", ConditionKind::Built},
             {"minigame", ConditionKind::MiniGame},
             {"mgstate", ConditionKind::MgState},
+            {"well", ConditionKind::Well},
         };
         const auto found = kinds.find(kind);
         if (found == kinds.end())
@@ -178,6 +179,8 @@ struct Parser {
             return Fail("unknown mini-game \"" + c.name + "\"");
         case ConditionKind::MgState:
             return Int(w, -1, 1000, "a state from -1 to 1000", c.number);
+        case ConditionKind::Well:
+            return Int(w, 0, 100, "a level from 0 to 100", c.number);
         }
         return false;
     }

@@ -36,6 +36,7 @@ enum class ConditionKind {
     Built,    // name: the building of this script name is in play and complete
     MiniGame, // name: the running mini-game (sawmill, farm, ...) or none in the kingdom
     MgState,  // number: the running mini-game logic's state
+    Well,     // number: the running water mill's well level
 };
 
 struct Condition {
