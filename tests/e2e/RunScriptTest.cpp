@@ -46,7 +46,9 @@ TEST(RunScript, ReadsEveryCommandWithItsLineAndArguments) {
               "close\n"
               "exits within 10000000\n"
               "drag 0 599 799 0\n"
-              "play 100000 within 9\n");
+              "play 100000 within 9\n"
+              "reseed 9223372036854775807\n"
+              "play until not mg crates none within 40\n");
     ASSERT_TRUE(result.ok()) << result.errorLine << ": " << result.error;
     EXPECT_EQ(result.script.seed, 42u);
 
@@ -130,6 +132,16 @@ TEST(RunScript, ReadsEveryCommandWithItsLineAndArguments) {
     c.number = MAX_GESTURES;
     c.frames = 9;
     expected.push_back(c);
+    c = Make(28, Op::Reseed);
+    c.seed = INT64_MAX;
+    expected.push_back(c);
+    c = Make(29, Op::Play);
+    c.frames = 40;
+    c.condition.kind = ConditionKind::MgValue;
+    c.condition.negated = true;
+    c.condition.name = "crates";
+    c.condition.value = "none";
+    expected.push_back(c);
 
     ASSERT_EQ(result.script.commands.size(), expected.size());
     for (size_t i = 0; i < expected.size(); i++)
@@ -171,8 +183,15 @@ TEST(RunScript, ReadsEveryCondition) {
         {"not minigame none", ConditionKind::MiniGame, true, "none", "", {}, {}, 0},
         {"mgstate -1", ConditionKind::MgState, false, "", "", {}, {}, -1},
         {"mgstate 36", ConditionKind::MgState, false, "", "", {}, {}, 36},
-        {"well 0", ConditionKind::Well, false, "", "", {}, {}, 0},
-        {"well 100", ConditionKind::Well, false, "", "", {}, {}, 100},
+        {"mg timebar 480", ConditionKind::MgValue, false, "timebar", "480", {}, {}, 0},
+        {"mgtext mg_smrw_timebonus",
+         ConditionKind::MgText,
+         false,
+         "mg_smrw_timebonus",
+         "",
+         {},
+         {},
+         0},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.text);
@@ -234,6 +253,8 @@ TEST(RunScript, RefusesABadLineNamingItAndWhy) {
         {"wait 1\nseed 3", 2, "before the first command"},
         {"seed -3", 1, "expected a seed"},
         {"seed 99999999999999999999", 1, "expected a seed"},
+        {"reseed", 1, "expected a seed"},
+        {"reseed -1", 1, "expected a seed"},
         {"drag 10 10 800 10", 1, "an x from 0 to 799"},
         {"drag 10 10 10", 1, "a y from 0 to 599"},
         {"drag 10 -1 10 10", 1, "a y from 0 to 599"},
@@ -241,12 +262,15 @@ TEST(RunScript, RefusesABadLineNamingItAndWhy) {
         {"play 100001 within 10", 1, "number of gestures"},
         {"play 3 in 10", 1, "\"within\""},
         {"play 3 within 0", 1, "frame count"},
+        {"play until within 5", 1, "unknown condition \"within\""},
+        {"play until minigame farm", 1, "\"within\""},
+        {"play until", 1, "expected a condition"},
         {"until minigame SawMill within 5", 1, "unknown mini-game \"SawMill\""},
         {"expect minigame", 1, "expected a mini-game"},
         {"expect mgstate -2", 1, "a state from -1 to 1000"},
         {"expect mgstate play", 1, "a state from -1 to 1000"},
-        {"expect well 101", 1, "a level from 0 to 100"},
-        {"expect well -1", 1, "a level from 0 to 100"},
+        {"expect mgtext", 1, "expected a name"},
+        {"expect mg hint", 1, "expected a value"},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.text);

@@ -123,6 +123,18 @@ TEST(SawMillBoard, FreeStonesAreOpenAtASideAndUncoveredByTheLayerAbove) {
     EXPECT_TRUE(IsFreeStone(board, 9, 0, 0)) << "nothing lies above the top layer";
 }
 
+TEST(SawMillBoard, TheMousePlaysInsideTheBoardsEdges) {
+    const struct {
+        float x, y;
+        bool on;
+    } cases[] = {
+        {223, 300, false}, {223.5f, 300, true}, {542.9f, 455.9f, true}, {543, 300, false},
+        {300, 176, false}, {300, 456, false},   {300, 177, true},       {700, 300, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(OnSawMillBoard(c.x, c.y), c.on) << c.x << ", " << c.y;
+}
+
 TEST(SawMillBoard, APointFallsInTheCellOfTheShiftedLayer) {
     struct Case {
         const char* name;

@@ -4,8 +4,10 @@
 #include "DriverPlatform.h"
 #include "GameProbe.h"
 #include "KKeyboardLayout.h"
+#include "KRandom.h"
 #include "MiniGamePlayers.h"
 #include "OButton.h"
+#include "OLuaFrame.h"
 #include "OMainWindow.h"
 #include "OMiniGame.h"
 #include "OMiniGameLogic.h"
@@ -60,6 +62,8 @@ Driver::Driver(const RunScript::Script& script, std::vector<std::string> lines, 
 void Driver::OnFrame() {
     trace.SetTime(platform.frames, platform.now / 1000u);
     trace.Watch();
+    if (gLuaFrame)
+        lastQZ = GameProbe::QZFields();
     if (!failure.empty()) {
         // Until the game ends.
         KPlatformEvent quit;
@@ -126,6 +130,9 @@ Driver::Step Driver::Run(const Command& c) {
         return Step::NextFrame;
     case Op::Play:
         return Play(c);
+    case Op::Reseed:
+        KRandom::seed(c.seed);
+        return Step::Next;
     case Op::Wait:
         // The next command runs c.frames frames later.
         return framesIn + 1 >= c.frames ? Step::NextFrame : Step::Stay;
@@ -245,11 +252,14 @@ void Driver::Drag(pos2 from, pos2 to) {
 
 Driver::Step Driver::Play(const Command& c) {
     // The events of the last gesture have been delivered before this runs again.
-    if (gestures >= c.number)
+    std::string seen;
+    if (c.number > 0 ? gestures >= c.number : Holds(c.condition, seen))
         return Step::Next;
     if (platform.frames - startFrame >= uint64_t(c.frames))
-        return Fail(std::to_string(gestures) + " of " + std::to_string(c.number) +
-                    " gestures within " + std::to_string(c.frames) + " frames");
+        return Fail(c.number > 0 ? std::to_string(gestures) + " of " + std::to_string(c.number) +
+                                       " gestures within " + std::to_string(c.frames) + " frames"
+                                 : "not within " + std::to_string(c.frames) + " frames (" +
+                                       std::to_string(gestures) + " gestures): " + seen);
     OMiniGame* game = GameProbe::RunningMiniGame();
     if (!game)
         return Fail("no mini-game runs");
@@ -297,11 +307,34 @@ bool Driver::Holds(const Condition& c, std::string& seen) {
         break;
     }
     case ConditionKind::QZ: {
-        const auto value = GameProbe::QZField(c.name);
+        // Once the mission script has gone (the progress screen), QZ as it left it.
+        const bool running = gLuaFrame != nullptr;
+        std::optional<std::string> value = GameProbe::QZField(c.name);
+        if (!running && !lastQZ.empty()) {
+            const auto kept = lastQZ.find(c.name);
+            value = kept == lastQZ.end() ? "nil" : kept->second;
+        }
         holds = value && *value == c.value;
-        seen = value ? "QZ." + c.name + " is " + *value : "no mission script runs";
+        seen = value
+                   ? "QZ." + c.name + " is " + *value + (running ? "" : " (as the script left it)")
+                   : "no mission script runs";
         break;
     }
+    case ConditionKind::MgValue: {
+        OMiniGame* game = GameProbe::RunningMiniGame();
+        const MiniGameReading reading = ReadingFor(GameProbe::MiniGameName());
+        const auto value = game && reading ? reading(*game, c.name) : std::nullopt;
+        holds = value && *value == c.value;
+        seen = value ? GameProbe::MiniGameName() + " " + c.name + " is " + *value
+                     : "the mini-game " + GameProbe::MiniGameName() + " has no reading " + c.name;
+        break;
+    }
+    case ConditionKind::MgText:
+        holds = GameProbe::RewardTextShown(c.name);
+        seen = "no reward text "
+               " + c.name + "
+               " shows";
+        break;
     case ConditionKind::File:
     case ConditionKind::Text:
     case ConditionKind::Same: {
@@ -337,13 +370,6 @@ bool Driver::Holds(const Condition& c, std::string& seen) {
         seen = game && game->logic
                    ? "the mini-game's state is " + std::to_string(game->logic->state)
                    : std::string("no mini-game runs");
-        break;
-    }
-    case ConditionKind::Well: {
-        const auto level = GameProbe::WellLevel();
-        holds = level == c.number;
-        seen = level ? "the well's level is " + std::to_string(*level)
-                     : std::string("no water mill runs");
         break;
     }
     case ConditionKind::Palaces:

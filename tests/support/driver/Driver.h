@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <deque>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,8 @@ private:
     bool awaitingExit = false;
     int exitLimit = 0;
     int exitFrames = 0;
+    // QZ as the mission script left it at the end of the last frame it ran in.
+    std::map<std::string, std::string> lastQZ;
     bool checkpointArmed = false;
     RunScript::Path armedFolder;
     std::string failure;

@@ -18,6 +18,9 @@
 #include "OMainWindow.h"
 #include "OMerchant.h"
 #include "OMiniGame.h"
+#include "OMiniGameLogic.h"
+#include "OMiniGameRewardTxt.h"
+#include "OMiniGameWorld.h"
 #include "OOptionsMenu.h"
 #include "OOrbMenu.h"
 #include "OPalaces.h"
@@ -28,7 +31,6 @@
 #include "OScreenSaver.h"
 #include "OTrueTypeButton.h"
 #include "OWarning.h"
-#include "OWaterMillGame.h"
 #include "OWorld.h"
 
 #include <lua.hpp>
@@ -369,11 +371,50 @@ std::string MiniGameName() {
     return type == MINIGAME_NONE ? "none" : MiniGameInfo(type).folder;
 }
 
-std::optional<int> WellLevel() {
-    auto* mill = dynamic_cast<OWaterMillGame*>(RunningMiniGame());
-    if (!mill || !mill->logic || !mill->GameLogic().world)
-        return std::nullopt;
-    return mill->GameLogic().world->WaterLevel;
+std::map<std::string, std::string> QZFields() {
+    std::map<std::string, std::string> fields;
+    if (!gLuaFrame || !gLuaFrame->state)
+        return fields;
+    lua_State* L = gLuaFrame->state->Raw();
+    const int top = lua_gettop(L);
+    lua_pushstring(L, "QZ");
+    lua_rawget(L, LUA_GLOBALSINDEX);
+    // The table on top of the stack under prefix, depth-first, eight levels at most (so a
+    // table that holds itself ends there).
+    std::function<void(const std::string&, int)> walk = [&](const std::string& prefix, int depth) {
+        if (!lua_istable(L, -1) || depth > 8)
+            return;
+        lua_pushnil(L);
+        while (lua_next(L, -2)) {
+            std::string key;
+            if (lua_type(L, -2) == LUA_TSTRING)
+                key = lua_tostring(L, -2);
+            else if (lua_type(L, -2) == LUA_TNUMBER)
+                key = Number(lua_tonumber(L, -2));
+            if (!key.empty()) {
+                const std::string path = prefix.empty() ? key : prefix + "." + key;
+                fields[path] = ValueText(L);
+                walk(path, depth + 1);
+            }
+            lua_pop(L, 1);
+        }
+    };
+    walk("", 0);
+    lua_settop(L, top);
+    return fields;
+}
+
+bool RewardTextShown(const std::string& key) {
+    OMiniGame* game = RunningMiniGame();
+    OMiniGameWorld* world = game && game->logic ? game->logic->World() : nullptr;
+    const auto text = gProfile.Messages.find(key);
+    if (!world || text == gProfile.Messages.end())
+        return false;
+    for (const auto& shown : world->rewardTexts) {
+        if (shown->Active && shown->Text.text == text->second)
+            return true;
+    }
+    return false;
 }
 
 std::string Snapshot() {

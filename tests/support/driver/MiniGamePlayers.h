@@ -10,6 +10,7 @@
 #include "pos2.h"
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 class OMiniGame;
@@ -29,11 +30,22 @@ using MiniGamePlayer = std::optional<PlayerGesture> (*)(OMiniGame& game);
 // The player of a mini-game by its run-script name; null when it has none.
 MiniGamePlayer PlayerFor(std::string_view game);
 
+// What a run reads of a running mini-game besides its state ("mg NAME VALUE"): the value of
+// a name as text; nothing for a name the game does not have.
+using MiniGameReading = std::optional<std::string> (*)(OMiniGame& game, std::string_view name);
+
+// The readings of a mini-game by its run-script name; null when it has none.
+MiniGameReading ReadingFor(std::string_view game);
+
 // A point of the game's view in window points.
 pos2 OnWindow(const OMiniGame& game, pos2 inView);
 
-// The players, one file each under players/.
+// The players, one file each under players/, with the readings of their games.
 std::optional<PlayerGesture> PlaySawMill(OMiniGame& game);
+std::optional<std::string> ReadSawMill(OMiniGame& game, std::string_view name);
+std::optional<PlayerGesture> PlayFarm(OMiniGame& game);
+std::optional<std::string> ReadFarm(OMiniGame& game, std::string_view name);
 std::optional<PlayerGesture> PlayWindMill(OMiniGame& game);
 std::optional<PlayerGesture> PlayGoldMine(OMiniGame& game);
 std::optional<PlayerGesture> PlayWaterMill(OMiniGame& game);
+std::optional<std::string> ReadWaterMill(OMiniGame& game, std::string_view name);

@@ -142,7 +142,8 @@ struct Parser {
             {"built", ConditionKind::Built},
             {"minigame", ConditionKind::MiniGame},
             {"mgstate", ConditionKind::MgState},
-            {"well", ConditionKind::Well},
+            {"mgtext", ConditionKind::MgText},
+            {"mg", ConditionKind::MgValue},
         };
         const auto found = kinds.find(kind);
         if (found == kinds.end())
@@ -155,9 +156,11 @@ struct Parser {
         case ConditionKind::Button:
         case ConditionKind::Sprite:
         case ConditionKind::Built:
+        case ConditionKind::MgText:
             return Word(w, "a name", c.name);
         case ConditionKind::Profile:
         case ConditionKind::QZ:
+        case ConditionKind::MgValue:
             if (!Word(w, "a field", c.name))
                 return false;
             return w.Next(c.value) || Fail("expected a value");
@@ -179,8 +182,6 @@ struct Parser {
             return Fail("unknown mini-game \"" + c.name + "\"");
         case ConditionKind::MgState:
             return Int(w, -1, 1000, "a state from -1 to 1000", c.number);
-        case ConditionKind::Well:
-            return Int(w, 0, 100, "a level from 0 to 100", c.number);
         }
         return false;
     }
@@ -253,9 +254,24 @@ struct Parser {
         }
         if (name == "play") {
             // play <gestures> within <frames>
+            // play until <condition> within <frames>
             c.op = Op::Play;
+            if (w.Peek("until")) {
+                std::string skip;
+                w.Next(skip);
+                return ParseCondition(w, c.condition) && Within(w, c.frames);
+            }
             return Int(w, 1, MAX_GESTURES, "a number of gestures from 1 to 100000", c.number) &&
                    Within(w, c.frames);
+        }
+        if (name == "reseed") {
+            c.op = Op::Reseed;
+            std::string word;
+            long long seed = 0;
+            if (!w.Next(word) || !Number(word, 0, INT64_MAX, seed))
+                return Fail("expected a seed from 0 to 9223372036854775807");
+            c.seed = uint64_t(seed);
+            return true;
         }
         if (name == "wait") {
             c.op = Op::Wait;

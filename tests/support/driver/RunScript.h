@@ -36,7 +36,8 @@ enum class ConditionKind {
     Built,    // name: the building of this script name is in play and complete
     MiniGame, // name: the running mini-game (sawmill, farm, ...) or none in the kingdom
     MgState,  // number: the running mini-game logic's state
-    Well,     // number: the running water mill's well level
+    MgText,   // name: the running mini-game shows a reward text with the text of this key
+    MgValue,  // name: a reading of the running mini-game, value: its value
 };
 
 struct Condition {
@@ -61,7 +62,9 @@ enum class Op {
     ClickPirated,  //
     ClickPotion,   //
     Drag,          // x, y to x2, y2: press, moves over a few frames, release
-    Play,          // number: gestures of the mini-game's player, frames: the limit
+    Play,          // number: gestures of the mini-game's player (0: until condition holds),
+                   // frames: the limit
+    Reseed,        // seed: the random generator seeded anew
     Wait,          // frames
     Until,         // condition, frames: the limit
     Expect,        // condition
@@ -91,6 +94,7 @@ struct Command {
     int frames = 0;
     uint32_t key = 0;
     bool onLoad = false;
+    uint64_t seed = 0;
     Path path;
     Path other;
     Condition condition;

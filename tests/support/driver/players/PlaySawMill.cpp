@@ -1,6 +1,6 @@
-// The saw mill's player: in play, it takes the pair the world's hint would show, one click a
-// stone. A shown hint is taken by clicking its first stone; a stone selected outside the hint's
-// pair is clicked again to put it down.
+// The saw mill's player and readings. The player: in play, it takes the pair the world's hint would
+// show, one click a stone. A shown hint is taken by clicking its first stone; a stone selected
+// outside the hint's pair is clicked again to put it down.
 
 #include "MiniGamePlayers.h"
 #include "OSawMillGame.h"
@@ -8,6 +8,7 @@
 #include "SawMillBoard.h"
 
 #include <optional>
+#include <string>
 
 namespace {
 
@@ -29,7 +30,7 @@ std::optional<sStonePlace> StoneUnder(const sSawMillBoard& board, pos2 pos) {
 }
 
 // A point of the stone's cell that a click takes it at: the middle, else another point of the
-// cell that no stone above covers.
+// cell on the board that no stone above covers.
 std::optional<PlayerGesture> ClickOn(OMiniGame& game, const sSawMillBoard& board,
                                      sStonePlace stone) {
     const sLayer& layer = board.Layers[stone.layer];
@@ -40,7 +41,7 @@ std::optional<PlayerGesture> ClickOn(OMiniGame& game, const sSawMillBoard& board
     for (float dy : {20.f, 5.f, 35.f}) {
         for (float dx : {20.f, 5.f, 35.f}) {
             const pos2 at{left + dx, top + dy};
-            if (StoneUnder(board, at) == stone)
+            if (OnSawMillBoard(at.x, at.y) && StoneUnder(board, at) == stone)
                 return PlayerGesture{PlayerGesture::Click, OnWindow(game, at), {}};
         }
     }
@@ -68,4 +69,25 @@ std::optional<PlayerGesture> PlaySawMill(OMiniGame& game) {
     if (selected == first || selected == second)
         return ClickOn(game, board, selected == first ? second : first);
     return ClickOn(game, board, selected);
+}
+
+std::optional<std::string> ReadSawMill(OMiniGame& game, std::string_view name) {
+    auto* mill = dynamic_cast<OSawMillGame*>(&game);
+    const OSawMillWorld* world = mill && mill->logic ? mill->GameLogic().world : nullptr;
+    if (!world)
+        return std::nullopt;
+    if (name == "stones") {
+        // The stones the board holds, in the layers in play.
+        int stones = 0;
+        for (const sLayer& layer : world->board.Layers) {
+            for (int cell = 0; cell < SAWMILL_CELLS && !layer.Skip; cell++)
+                stones += layer.Cells[cell] != STONE_NONE ? 1 : 0;
+        }
+        return std::to_string(stones);
+    }
+    if (name == "timebar") // the time bar's pixels left, of 480
+        return std::to_string(mill->GameLogic().TimeBarPixels);
+    if (name == "hint") // 1 while the hint's pair is shown
+        return world->FirstLayer >= 0 && world->SecondLayer >= 0 ? "1" : "0";
+    return std::nullopt;
 }

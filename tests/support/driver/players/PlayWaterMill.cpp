@@ -1,7 +1,7 @@
 // The water mill's player: in play, once a ball is ready on the catapult, it aims at a resting
 // ball of the ready ball's colour that the shot reaches first (one beside others of its colour
 // when it can), or straight up when none is in reach, and clicks there: the move aims the
-// arrow, the press shoots.
+// arrow, the press shoots. Reading: `well`, the well's level.
 
 #include "MiniGamePlayers.h"
 #include "OWaterMillGame.h"
@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <string>
 
 namespace {
 
@@ -65,4 +66,15 @@ std::optional<PlayerGesture> PlayWaterMill(OMiniGame& game) {
     const pos2 aim = WaterMillAim(scene, ready->proto->MatchID)
                          .value_or(pos2{scene.pivot.x, scene.pivot.y - STRAIGHT_UP});
     return PlayerGesture{PlayerGesture::Click, OnWindow(game, aim), {}};
+}
+
+std::optional<std::string> ReadWaterMill(OMiniGame& game, std::string_view name) {
+    auto* mill = dynamic_cast<OWaterMillGame*>(&game);
+    if (!mill || !mill->logic || !mill->GameLogic().world)
+        return std::nullopt;
+    // The well's level inside the game (0 to 100): the kingdom's Water takes it only when it
+    // changes, and mission 2 sets the kingdom's back to 100 at every step.
+    if (name == "well")
+        return std::to_string(mill->GameLogic().world->WaterLevel);
+    return std::nullopt;
 }
