@@ -63,20 +63,7 @@ protected:
         grain->position = slot->position;
     }
     // The rows of the world's sound table played since the last call.
-    std::vector<int> SoundsPlayed() {
-        std::vector<int> rows;
-        auto& calls = harness.widgets.sound.recorder.calls;
-        for (const sSoundCall& call : calls) {
-            if (call.op != "PlaySample")
-                continue;
-            for (int i = 0; i < world->sounds.sounds.count; i++)
-                if (world->sounds.sounds.IsValid(i) && world->sounds.sounds[i] &&
-                    world->sounds.sounds[i]->sound == call.sound)
-                    rows.push_back(world->sounds.sounds[i]->index);
-        }
-        calls.clear();
-        return rows;
-    }
+    std::vector<int> SoundsPlayed() { return harness.SoundRowsPlayed(world->sounds); }
     // The particle starts since the last call, as "Start P @X,Y gG".
     std::vector<std::string> EffectsStarted() {
         auto starts = harness.particles->Calls("Start");

@@ -23,8 +23,8 @@ T Row(const std::pair<std::string_view, T> (&table)[N], std::string_view game) {
 MiniGamePlayer PlayerFor(std::string_view game) {
     // One row per game that has a player.
     static const std::pair<std::string_view, MiniGamePlayer> players[] = {
-        {"sawmill", PlaySawMill},
-        {"farm", PlayFarm},
+        {"sawmill", PlaySawMill},   {"farm", PlayFarm},           {"windmill", PlayWindMill},
+        {"goldmine", PlayGoldMine}, {"watermill", PlayWaterMill},
     };
     return Row(players, game);
 }
@@ -34,6 +34,7 @@ MiniGameReading ReadingFor(std::string_view game) {
     static const std::pair<std::string_view, MiniGameReading> readings[] = {
         {"sawmill", ReadSawMill},
         {"farm", ReadFarm},
+        {"watermill", ReadWaterMill},
     };
     return Row(readings, game);
 }

@@ -45,3 +45,7 @@ std::optional<PlayerGesture> PlaySawMill(OMiniGame& game);
 std::optional<std::string> ReadSawMill(OMiniGame& game, std::string_view name);
 std::optional<PlayerGesture> PlayFarm(OMiniGame& game);
 std::optional<std::string> ReadFarm(OMiniGame& game, std::string_view name);
+std::optional<PlayerGesture> PlayWindMill(OMiniGame& game);
+std::optional<PlayerGesture> PlayGoldMine(OMiniGame& game);
+std::optional<PlayerGesture> PlayWaterMill(OMiniGame& game);
+std::optional<std::string> ReadWaterMill(OMiniGame& game, std::string_view name);
