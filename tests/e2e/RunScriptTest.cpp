@@ -44,7 +44,10 @@ TEST(RunScript, ReadsEveryCommandWithItsLineAndArguments) {
               "quit\n"
               "restart\n"
               "close\n"
-              "exits within 10000000\n");
+              "exits within 10000000\n"
+              "drag 0 599 799 0\n"
+              "play 100000 within 9\n"
+              "reseed 9223372036854775807\n");
     ASSERT_TRUE(result.ok()) << result.errorLine << ": " << result.error;
     EXPECT_EQ(result.script.seed, 42u);
 
@@ -118,6 +121,19 @@ TEST(RunScript, ReadsEveryCommandWithItsLineAndArguments) {
     c = Make(25, Op::Exits);
     c.frames = MAX_FRAMES;
     expected.push_back(c);
+    c = Make(26, Op::Drag);
+    c.x = 0;
+    c.y = 599;
+    c.x2 = 799;
+    c.y2 = 0;
+    expected.push_back(c);
+    c = Make(27, Op::Play);
+    c.number = MAX_GESTURES;
+    c.frames = 9;
+    expected.push_back(c);
+    c = Make(28, Op::Reseed);
+    c.seed = INT64_MAX;
+    expected.push_back(c);
 
     ASSERT_EQ(result.script.commands.size(), expected.size());
     for (size_t i = 0; i < expected.size(); i++)
@@ -155,6 +171,19 @@ TEST(RunScript, ReadsEveryCondition) {
          0},
         {"palaces 15", ConditionKind::Palaces, false, "", "", {}, {}, 15},
         {"built SawMill", ConditionKind::Built, false, "SawMill", "", {}, {}, 0},
+        {"minigame sawmill", ConditionKind::MiniGame, false, "sawmill", "", {}, {}, 0},
+        {"not minigame none", ConditionKind::MiniGame, true, "none", "", {}, {}, 0},
+        {"mgstate -1", ConditionKind::MgState, false, "", "", {}, {}, -1},
+        {"mgstate 36", ConditionKind::MgState, false, "", "", {}, {}, 36},
+        {"mg timebar 480", ConditionKind::MgValue, false, "timebar", "480", {}, {}, 0},
+        {"mgtext mg_smrw_timebonus",
+         ConditionKind::MgText,
+         false,
+         "mg_smrw_timebonus",
+         "",
+         {},
+         {},
+         0},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.text);
@@ -216,6 +245,21 @@ TEST(RunScript, RefusesABadLineNamingItAndWhy) {
         {"wait 1\nseed 3", 2, "before the first command"},
         {"seed -3", 1, "expected a seed"},
         {"seed 99999999999999999999", 1, "expected a seed"},
+        {"reseed", 1, "expected a seed"},
+        {"reseed -1", 1, "expected a seed"},
+        {"drag 10 10 800 10", 1, "an x from 0 to 799"},
+        {"drag 10 10 10", 1, "a y from 0 to 599"},
+        {"drag 10 -1 10 10", 1, "a y from 0 to 599"},
+        {"play 0 within 10", 1, "number of gestures"},
+        {"play 100001 within 10", 1, "number of gestures"},
+        {"play 3 in 10", 1, "\"within\""},
+        {"play 3 within 0", 1, "frame count"},
+        {"until minigame SawMill within 5", 1, "unknown mini-game \"SawMill\""},
+        {"expect minigame", 1, "expected a mini-game"},
+        {"expect mgstate -2", 1, "a state from -1 to 1000"},
+        {"expect mgstate play", 1, "a state from -1 to 1000"},
+        {"expect mgtext", 1, "expected a name"},
+        {"expect mg hint", 1, "expected a value"},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.text);

@@ -111,9 +111,7 @@ void OSawMillGameLogic::MouseOver(pos2 pos, bool click) {
         return;
     if (click)
         IdleSteps = 0;
-    const bool onBoard = pos.x > SAWMILL_LEFT && pos.x < SAWMILL_LEFT + 320 &&
-                         pos.y > SAWMILL_TOP && pos.y < SAWMILL_TOP + 280;
-    if (!onBoard || !world->MouseOver(pos, click) || world->LastMatching())
+    if (!OnSawMillBoard(pos.x, pos.y) || !world->MouseOver(pos, click) || world->LastMatching())
         return;
     if (!world->AutoHint(false)) {
         world->NoMoreMove();

@@ -107,11 +107,8 @@ bool OSawMillWorld::MouseOver(pos2 pos, bool click) {
         sLayer& cells = board.Layers[layer];
         if (cells.Skip)
             continue;
-        // Truncated toward 0: a point just left of or above a shifted layer still hits its
-        // first column or row.
-        const int column = SafeInt((double(pos.x) - cells.OffsetX - SAWMILL_LEFT) / 40);
-        const int row = SafeInt((double(pos.y) - cells.OffsetY - SAWMILL_TOP) / 40);
-        if (column < 0 || column >= SAWMILL_COLUMNS || row < 0 || row >= SAWMILL_ROWS)
+        int column = 0, row = 0;
+        if (!CellAt(cells, pos.x, pos.y, column, row))
             continue;
         const int cell = SAWMILL_COLUMNS * row + column;
         const int type = cells.Cells[cell];

@@ -1,5 +1,7 @@
 #include "SawMillBoard.h"
 
+#include "SafeInt.h"
+
 #include <algorithm>
 #include <climits>
 
@@ -130,6 +132,17 @@ bool IsFreeStone(const sSawMillBoard& board, int layer, int column, int row) {
                 Excise(rect, CellRect(*above, c, r)))
                 return false;
     return true;
+}
+
+bool OnSawMillBoard(float x, float y) {
+    return x > SAWMILL_LEFT && x < SAWMILL_LEFT + SAWMILL_COLUMNS * SAWMILL_CELL_SIZE &&
+           y > SAWMILL_TOP && y < SAWMILL_TOP + SAWMILL_ROWS * SAWMILL_CELL_SIZE;
+}
+
+bool CellAt(const sLayer& layer, float x, float y, int& column, int& row) {
+    column = SafeInt((double(x) - layer.OffsetX - SAWMILL_LEFT) / SAWMILL_CELL_SIZE);
+    row = SafeInt((double(y) - layer.OffsetY - SAWMILL_TOP) / SAWMILL_CELL_SIZE);
+    return column >= 0 && column < SAWMILL_COLUMNS && row >= 0 && row < SAWMILL_ROWS;
 }
 
 bool FindPair(const sSawMillBoard& board, sStonePlace& first, sStonePlace& second) {

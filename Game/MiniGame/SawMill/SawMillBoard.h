@@ -78,6 +78,13 @@ bool Excise(const sRect& a, const sRect& b);
 // for a place outside the board.
 bool IsFreeStone(const sSawMillBoard& board, int layer, int column, int row);
 
+// The board's area on the screen, its edges left out: the mouse plays only there, so a stone
+// of a shifted layer that reaches past it is taken at its part inside.
+bool OnSawMillBoard(float x, float y);
+// The cell of the layer under a point of the screen: column and row, truncated toward 0 (a point
+// just left of or above a shifted layer still hits its first column or row); false outside.
+bool CellAt(const sLayer& layer, float x, float y, int& column, int& row);
+
 // The first pair of free stones of one type: the first stone from the top layer down, rows and
 // columns in order, the second from the first one's layer down; false when there is none.
 bool FindPair(const sSawMillBoard& board, sStonePlace& first, sStonePlace& second);

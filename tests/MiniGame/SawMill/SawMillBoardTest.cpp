@@ -123,6 +123,48 @@ TEST(SawMillBoard, FreeStonesAreOpenAtASideAndUncoveredByTheLayerAbove) {
     EXPECT_TRUE(IsFreeStone(board, 9, 0, 0)) << "nothing lies above the top layer";
 }
 
+TEST(SawMillBoard, TheMousePlaysInsideTheBoardsEdges) {
+    const struct {
+        float x, y;
+        bool on;
+    } cases[] = {
+        {223, 300, false}, {223.5f, 300, true}, {542.9f, 455.9f, true}, {543, 300, false},
+        {300, 176, false}, {300, 456, false},   {300, 177, true},       {700, 300, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(OnSawMillBoard(c.x, c.y), c.on) << c.x << ", " << c.y;
+}
+
+TEST(SawMillBoard, APointFallsInTheCellOfTheShiftedLayer) {
+    struct Case {
+        const char* name;
+        int offsetX, offsetY;
+        float x, y;
+        bool inside;
+        int column, row;
+    };
+    const Case cases[] = {
+        {"the first cell's corner", 0, 0, 223, 176, true, 0, 0},
+        {"the last cell's far corner", 0, 0, 542.9f, 455.9f, true, 7, 6},
+        {"right of the board", 0, 0, 543, 200, false, 8, 0},
+        {"below the board", 0, 0, 300, 456, false, 1, 7},
+        {"just left of the board: truncated toward 0", 0, 0, 190, 170, true, 0, 0},
+        {"a whole cell left of it", 0, 0, 183, 200, false, -1, 0},
+        {"shifted right and down", 20, 40, 243, 216, true, 0, 0},
+        {"shifted left: the same point a column on", -20, 0, 243, 176, true, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sLayer layer;
+        layer.OffsetX = c.offsetX;
+        layer.OffsetY = c.offsetY;
+        int column = 99, row = 99;
+        EXPECT_EQ(CellAt(layer, c.x, c.y, column, row), c.inside);
+        EXPECT_EQ(column, c.column);
+        EXPECT_EQ(row, c.row);
+    }
+}
+
 TEST(SawMillBoard, RectanglesOverlapOnlyWithinTheirSpans) {
     const sRect a{0, 0, 40, 40};
     EXPECT_TRUE(Excise(a, {39, 39, 80, 80}));

@@ -4,8 +4,13 @@
 #include "DriverPlatform.h"
 #include "GameProbe.h"
 #include "KKeyboardLayout.h"
+#include "KRandom.h"
+#include "MiniGamePlayers.h"
 #include "OButton.h"
+#include "OLuaFrame.h"
 #include "OMainWindow.h"
+#include "OMiniGame.h"
+#include "OMiniGameLogic.h"
 #include "Trace.h"
 
 #include <utility>
@@ -24,6 +29,12 @@ constexpr int kQuitFrames = 300;
 constexpr int kSettleFrames = 100;
 constexpr float kWindowWidth = 800;
 constexpr float kWindowHeight = 600;
+// The moves of a drag between its press and its release, one a frame.
+constexpr int kDragMoves = 4;
+
+bool InWindow(pos2 at) {
+    return at.x >= 0 && at.y >= 0 && at.x < kWindowWidth && at.y < kWindowHeight;
+}
 
 KPlatformEvent Mouse(KPlatformEventKind kind, pos2 at) {
     KPlatformEvent event;
@@ -51,6 +62,8 @@ Driver::Driver(const RunScript::Script& script, std::vector<std::string> lines, 
 void Driver::OnFrame() {
     trace.SetTime(platform.frames, platform.now / 1000u);
     trace.Watch();
+    if (gLuaFrame)
+        lastQZ = GameProbe::QZFields();
     if (!failure.empty()) {
         // Until the game ends.
         KPlatformEvent quit;
@@ -71,8 +84,11 @@ void Driver::OnFrame() {
     }
     while (next < script.commands.size()) {
         const Command& c = script.commands[next];
-        if (!started)
+        if (!started) {
             trace.Line("line " + std::to_string(c.line) + ": " + lines[size_t(c.line - 1)]);
+            startFrame = platform.frames;
+            gestures = 0;
+        }
         started = true;
         const Step step = Run(c);
         if (step == Step::Stay) {
@@ -109,6 +125,14 @@ Driver::Step Driver::Run(const Command& c) {
     case Op::ClickPirated:
     case Op::ClickPotion:
         return Click(c);
+    case Op::Drag:
+        Drag(pos2{float(c.x), float(c.y)}, pos2{float(c.x2), float(c.y2)});
+        return Step::NextFrame;
+    case Op::Play:
+        return Play(c);
+    case Op::Reseed:
+        KRandom::seed(c.seed);
+        return Step::Next;
     case Op::Wait:
         // The next command runs c.frames frames later.
         return framesIn + 1 >= c.frames ? Step::NextFrame : Step::Stay;
@@ -202,12 +226,56 @@ Driver::Step Driver::Click(const Command& c) {
         return Step::Stay;
     }
     targetSeen = false;
-    if (at.x < 0 || at.y < 0 || at.x >= kWindowWidth || at.y >= kWindowHeight)
+    if (!InWindow(at))
         return Fail("the target stands outside the window");
+    ClickAt(at);
+    return Step::NextFrame;
+}
+
+void Driver::ClickAt(pos2 at) {
     Push(Mouse(KPlatformEventKind::MouseMove, at));
     events.push_back(Mouse(KPlatformEventKind::MouseDown, at));
     events.push_back(Mouse(KPlatformEventKind::MouseUp, at));
-    return Step::NextFrame;
+}
+
+void Driver::Drag(pos2 from, pos2 to) {
+    Push(Mouse(KPlatformEventKind::MouseMove, from));
+    events.push_back(Mouse(KPlatformEventKind::MouseDown, from));
+    for (int move = 1; move <= kDragMoves; move++) {
+        const float part = float(move) / kDragMoves;
+        events.push_back(
+            Mouse(KPlatformEventKind::MouseMove,
+                  pos2{from.x + (to.x - from.x) * part, from.y + (to.y - from.y) * part}));
+    }
+    events.push_back(Mouse(KPlatformEventKind::MouseUp, to));
+}
+
+Driver::Step Driver::Play(const Command& c) {
+    // The events of the last gesture have been delivered before this runs again.
+    if (gestures >= c.number)
+        return Step::Next;
+    if (platform.frames - startFrame >= uint64_t(c.frames))
+        return Fail(std::to_string(gestures) + " of " + std::to_string(c.number) +
+                    " gestures within " + std::to_string(c.frames) + " frames");
+    OMiniGame* game = GameProbe::RunningMiniGame();
+    if (!game)
+        return Fail("no mini-game runs");
+    const std::string name = GameProbe::MiniGameName();
+    const MiniGamePlayer player = PlayerFor(name);
+    if (!player)
+        return Fail("the mini-game " + name + " has no player");
+    const std::optional<PlayerGesture> gesture = player(*game);
+    if (!gesture)
+        return Step::Stay;
+    if (!InWindow(gesture->from) ||
+        (gesture->kind == PlayerGesture::Drag && !InWindow(gesture->to)))
+        return Fail("the player's gesture leaves the window");
+    gestures++;
+    if (gesture->kind == PlayerGesture::Drag)
+        Drag(gesture->from, gesture->to);
+    else
+        ClickAt(gesture->from);
+    return Step::Stay;
 }
 
 bool Driver::Holds(const Condition& c, std::string& seen) {
@@ -236,11 +304,34 @@ bool Driver::Holds(const Condition& c, std::string& seen) {
         break;
     }
     case ConditionKind::QZ: {
-        const auto value = GameProbe::QZField(c.name);
+        // Once the mission script has gone (the progress screen), QZ as it left it.
+        const bool running = gLuaFrame != nullptr;
+        std::optional<std::string> value = GameProbe::QZField(c.name);
+        if (!running && !lastQZ.empty()) {
+            const auto kept = lastQZ.find(c.name);
+            value = kept == lastQZ.end() ? "nil" : kept->second;
+        }
         holds = value && *value == c.value;
-        seen = value ? "QZ." + c.name + " is " + *value : "no mission script runs";
+        seen = value
+                   ? "QZ." + c.name + " is " + *value + (running ? "" : " (as the script left it)")
+                   : "no mission script runs";
         break;
     }
+    case ConditionKind::MgValue: {
+        OMiniGame* game = GameProbe::RunningMiniGame();
+        const MiniGameReading reading = ReadingFor(GameProbe::MiniGameName());
+        const auto value = game && reading ? reading(*game, c.name) : std::nullopt;
+        holds = value && *value == c.value;
+        seen = value ? GameProbe::MiniGameName() + " " + c.name + " is " + *value
+                     : "the mini-game " + GameProbe::MiniGameName() + " has no reading " + c.name;
+        break;
+    }
+    case ConditionKind::MgText:
+        holds = GameProbe::RewardTextShown(c.name);
+        seen = "no reward text "
+               " + c.name + "
+               " shows";
+        break;
     case ConditionKind::File:
     case ConditionKind::Text:
     case ConditionKind::Same: {
@@ -266,6 +357,18 @@ bool Driver::Holds(const Condition& c, std::string& seen) {
         holds = GameProbe::BuildingComplete(c.name);
         seen = c.name + " is not complete";
         break;
+    case ConditionKind::MiniGame:
+        holds = GameProbe::MiniGameName() == c.name;
+        seen = "the running mini-game is " + GameProbe::MiniGameName();
+        break;
+    case ConditionKind::MgState: {
+        const OMiniGame* game = GameProbe::RunningMiniGame();
+        holds = game && game->logic && game->logic->state == c.number;
+        seen = game && game->logic
+                   ? "the mini-game's state is " + std::to_string(game->logic->state)
+                   : std::string("no mini-game runs");
+        break;
+    }
     case ConditionKind::Palaces:
         holds = GameProbe::Palaces() == c.number;
         seen = "the progress screen shows " + std::to_string(GameProbe::Palaces()) + " palaces";

@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <deque>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,12 @@ private:
 
     Step Run(const RunScript::Command& c);
     Step Click(const RunScript::Command& c);
+    // Gestures of the running mini-game's player, each as its events are delivered.
+    Step Play(const RunScript::Command& c);
+    // A move to at, a press and a release: queued, one a frame.
+    void ClickAt(pos2 at);
+    // A press at from, moves to to over a few frames and a release there: queued, one a frame.
+    void Drag(pos2 from, pos2 to);
     // The condition, with what was seen instead when it does not hold.
     bool Holds(const RunScript::Condition& c, std::string& seen);
     bool RunFileCommand(const RunScript::Command& c);
@@ -63,12 +70,16 @@ private:
     size_t next;
     bool started = false;              // the present command has begun
     int framesIn = 0;                  // frames the present command has taken
+    uint64_t startFrame = 0;           // the frame the present command began in
+    int gestures = 0;                  // gestures the present "play" has made
     std::deque<KPlatformEvent> events; // still to deliver, one a frame
     bool targetSeen = false;           // the present click's target on the frame before
     pos2 target;
     bool awaitingExit = false;
     int exitLimit = 0;
     int exitFrames = 0;
+    // QZ as the mission script left it at the end of the last frame it ran in.
+    std::map<std::string, std::string> lastQZ;
     bool checkpointArmed = false;
     RunScript::Path armedFolder;
     std::string failure;

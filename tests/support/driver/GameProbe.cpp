@@ -1,5 +1,6 @@
 #include "GameProbe.h"
 
+#include "MiniGameInfo.h"
 #include "OBuildMenu.h"
 #include "OBuilding.h"
 #include "OConfirmMenu.h"
@@ -16,6 +17,10 @@
 #include "OMainMenu.h"
 #include "OMainWindow.h"
 #include "OMerchant.h"
+#include "OMiniGame.h"
+#include "OMiniGameLogic.h"
+#include "OMiniGameRewardTxt.h"
+#include "OMiniGameWorld.h"
 #include "OOptionsMenu.h"
 #include "OOrbMenu.h"
 #include "OPalaces.h"
@@ -111,9 +116,23 @@ const std::vector<sPanel>& Panels() {
     return panels;
 }
 
+OGame* RunningGame() {
+    return gMainWindow ? static_cast<OGame*>(gMainWindow->game) : nullptr;
+}
+
 OWorld* RunningWorld() {
-    auto* game = gMainWindow ? static_cast<OGame*>(gMainWindow->game) : nullptr;
+    OGame* game = RunningGame();
     return game && game->logic ? game->logic->world : nullptr;
+}
+
+// The type of the mini-game the running mission is in; MINIGAME_NONE in the kingdom.
+eMiniGameType RunningMiniGameType() {
+    OGame* game = RunningGame();
+    for (int type = MINIGAME_NONE + 1; game && type < MINIGAME_TYPE_COUNT; type++) {
+        if (game->MiniGame(eMiniGameType(type)))
+            return eMiniGameType(type);
+    }
+    return MINIGAME_NONE;
 }
 
 // A world point in the window's pixels: the kingdom view's corner added.
@@ -338,6 +357,64 @@ std::optional<std::string> QZField(const std::string& path) {
     std::string text = ValueText(L);
     lua_settop(L, top);
     return text;
+}
+
+OMiniGame* RunningMiniGame() {
+    const eMiniGameType type = RunningMiniGameType();
+    return type == MINIGAME_NONE ? nullptr
+                                 : dynamic_cast<OMiniGame*>(RunningGame()->MiniGame(type));
+}
+
+std::string MiniGameName() {
+    const eMiniGameType type = RunningMiniGameType();
+    // The games' folders are their script names.
+    return type == MINIGAME_NONE ? "none" : MiniGameInfo(type).folder;
+}
+
+std::map<std::string, std::string> QZFields() {
+    std::map<std::string, std::string> fields;
+    if (!gLuaFrame || !gLuaFrame->state)
+        return fields;
+    lua_State* L = gLuaFrame->state->Raw();
+    const int top = lua_gettop(L);
+    lua_pushstring(L, "QZ");
+    lua_rawget(L, LUA_GLOBALSINDEX);
+    // The table on top of the stack under prefix, depth-first, eight levels at most (so a
+    // table that holds itself ends there).
+    std::function<void(const std::string&, int)> walk = [&](const std::string& prefix, int depth) {
+        if (!lua_istable(L, -1) || depth > 8)
+            return;
+        lua_pushnil(L);
+        while (lua_next(L, -2)) {
+            std::string key;
+            if (lua_type(L, -2) == LUA_TSTRING)
+                key = lua_tostring(L, -2);
+            else if (lua_type(L, -2) == LUA_TNUMBER)
+                key = Number(lua_tonumber(L, -2));
+            if (!key.empty()) {
+                const std::string path = prefix.empty() ? key : prefix + "." + key;
+                fields[path] = ValueText(L);
+                walk(path, depth + 1);
+            }
+            lua_pop(L, 1);
+        }
+    };
+    walk("", 0);
+    lua_settop(L, top);
+    return fields;
+}
+
+bool RewardTextShown(const std::string& key) {
+    OMiniGame* game = RunningMiniGame();
+    OMiniGameWorld* world = game && game->logic ? game->logic->World() : nullptr;
+    const auto text = gProfile.Messages.find(key);
+    if (!world || text == gProfile.Messages.end())
+        return false;
+    for (const auto& shown : world->rewardTexts) {
+        if (shown->Active && shown->Text.text == text->second)
+            return true;
+    }
+    return false;
 }
 
 std::string Snapshot() {

@@ -5,11 +5,13 @@
 
 #include "pos2.h"
 
+#include <map>
 #include <optional>
 #include <string>
 
 class OButton;
 class OGismo;
+class OMiniGame;
 
 namespace GameProbe {
 
@@ -47,6 +49,16 @@ std::optional<std::string> ProfileField(const std::string& name);
 // A dotted field of QZ as text: "nil" when missing, "true"/"false", a number as %.14g, a
 // string as itself, "table"; empty without a running mission script.
 std::optional<std::string> QZField(const std::string& path);
+// Every field of QZ by its dotted path, as QZField tells it (eight levels deep at most); empty
+// without a running mission script.
+std::map<std::string, std::string> QZFields();
+
+// The running mini-game of the running mission; null in the kingdom.
+OMiniGame* RunningMiniGame();
+// Its name in scripts ("sawmill", "farm", ...); "none" without one.
+std::string MiniGameName();
+// The running mini-game shows a reward text with the text of key.
+bool RewardTextShown(const std::string& key);
 
 // The shown screen and panels in one line, for the trace.
 std::string Snapshot();

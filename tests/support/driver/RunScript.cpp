@@ -109,6 +109,13 @@ struct Parser {
     bool Frames(Words& w, int& frames) {
         return Int(w, 1, MAX_FRAMES, "a frame count from 1 to 10000000", frames);
     }
+    // "within" and a frame limit.
+    bool Within(Words& w, int& frames) {
+        std::string within;
+        if (!w.Next(within) || within != "within")
+            return Fail("expected \"within\" and a frame limit");
+        return Frames(w, frames);
+    }
 
     bool ParseCondition(Words& w, Condition& c) {
         std::string kind;
@@ -121,12 +128,22 @@ struct Parser {
             return true;
         }
         static const std::map<std::string, ConditionKind, std::less<>> kinds = {
-            {"screen", ConditionKind::Screen},   {"panel", ConditionKind::Panel},
-            {"dialog", ConditionKind::Dialog},   {"button", ConditionKind::Button},
-            {"sprite", ConditionKind::Sprite},   {"profile", ConditionKind::Profile},
-            {"qz", ConditionKind::QZ},           {"file", ConditionKind::File},
-            {"text", ConditionKind::Text},       {"same", ConditionKind::Same},
-            {"palaces", ConditionKind::Palaces}, {"built", ConditionKind::Built},
+            {"screen", ConditionKind::Screen},
+            {"panel", ConditionKind::Panel},
+            {"dialog", ConditionKind::Dialog},
+            {"button", ConditionKind::Button},
+            {"sprite", ConditionKind::Sprite},
+            {"profile", ConditionKind::Profile},
+            {"qz", ConditionKind::QZ},
+            {"file", ConditionKind::File},
+            {"text", ConditionKind::Text},
+            {"same", ConditionKind::Same},
+            {"palaces", ConditionKind::Palaces},
+            {"built", ConditionKind::Built},
+            {"minigame", ConditionKind::MiniGame},
+            {"mgstate", ConditionKind::MgState},
+            {"mgtext", ConditionKind::MgText},
+            {"mg", ConditionKind::MgValue},
         };
         const auto found = kinds.find(kind);
         if (found == kinds.end())
@@ -139,9 +156,11 @@ struct Parser {
         case ConditionKind::Button:
         case ConditionKind::Sprite:
         case ConditionKind::Built:
+        case ConditionKind::MgText:
             return Word(w, "a name", c.name);
         case ConditionKind::Profile:
         case ConditionKind::QZ:
+        case ConditionKind::MgValue:
             if (!Word(w, "a field", c.name))
                 return false;
             return w.Next(c.value) || Fail("expected a value");
@@ -153,6 +172,16 @@ struct Parser {
             return PathWord(w, c.path) && PathWord(w, c.other);
         case ConditionKind::Palaces:
             return Int(w, 0, 99, "a number of palaces", c.number);
+        case ConditionKind::MiniGame:
+            if (!Word(w, "a mini-game", c.name))
+                return false;
+            for (const char* game : MINIGAME_NAMES) {
+                if (c.name == game)
+                    return true;
+            }
+            return Fail("unknown mini-game \"" + c.name + "\"");
+        case ConditionKind::MgState:
+            return Int(w, -1, 1000, "a state from -1 to 1000", c.number);
         }
         return false;
     }
@@ -216,6 +245,28 @@ struct Parser {
         }
         if (name == "click")
             return ParseClick(w, c);
+        if (name == "drag") {
+            c.op = Op::Drag;
+            return Int(w, 0, 799, "an x from 0 to 799", c.x) &&
+                   Int(w, 0, 599, "a y from 0 to 599", c.y) &&
+                   Int(w, 0, 799, "an x from 0 to 799", c.x2) &&
+                   Int(w, 0, 599, "a y from 0 to 599", c.y2);
+        }
+        if (name == "play") {
+            // play <gestures> within <frames>
+            c.op = Op::Play;
+            return Int(w, 1, MAX_GESTURES, "a number of gestures from 1 to 100000", c.number) &&
+                   Within(w, c.frames);
+        }
+        if (name == "reseed") {
+            c.op = Op::Reseed;
+            std::string word;
+            long long seed = 0;
+            if (!w.Next(word) || !Number(word, 0, INT64_MAX, seed))
+                return Fail("expected a seed from 0 to 9223372036854775807");
+            c.seed = uint64_t(seed);
+            return true;
+        }
         if (name == "wait") {
             c.op = Op::Wait;
             return Frames(w, c.frames);
@@ -223,12 +274,7 @@ struct Parser {
         if (name == "until") {
             // until <condition> within <frames>
             c.op = Op::Until;
-            if (!ParseCondition(w, c.condition))
-                return false;
-            std::string within;
-            if (!w.Next(within) || within != "within")
-                return Fail("expected \"within\" and a frame limit");
-            return Frames(w, c.frames);
+            return ParseCondition(w, c.condition) && Within(w, c.frames);
         }
         if (name == "expect") {
             c.op = Op::Expect;
@@ -275,10 +321,7 @@ struct Parser {
         }
         if (name == "exits") {
             c.op = Op::Exits;
-            std::string within;
-            if (!w.Next(within) || within != "within")
-                return Fail("expected \"within\" and a frame limit");
-            return Frames(w, c.frames);
+            return Within(w, c.frames);
         }
         return Fail("unknown command \"" + name + "\"");
     }

@@ -22,18 +22,22 @@ struct Path {
 };
 
 enum class ConditionKind {
-    Screen,  // name: splash, loading, menu, game, palaces
-    Panel,   // name: a live gismo of a kind (README.md lists them)
-    Dialog,  // name: the open dialog's name
-    Button,  // name: a live text button labelled with the text of this key
-    Sprite,  // name: a live sprite button made from this sprite
-    Profile, // name: a profile field, value: its value
-    QZ,      // name: a dotted field of the mission's QZ, value: its value or "nil"
-    File,    // path exists
-    Text,    // path holds value
-    Same,    // path and other are equal byte for byte
-    Palaces, // number: the palaces the progress screen shows
-    Built,   // name: the building of this script name is in play and complete
+    Screen,   // name: splash, loading, menu, game, palaces
+    Panel,    // name: a live gismo of a kind (README.md lists them)
+    Dialog,   // name: the open dialog's name
+    Button,   // name: a live text button labelled with the text of this key
+    Sprite,   // name: a live sprite button made from this sprite
+    Profile,  // name: a profile field, value: its value
+    QZ,       // name: a dotted field of the mission's QZ, value: its value or "nil"
+    File,     // path exists
+    Text,     // path holds value
+    Same,     // path and other are equal byte for byte
+    Palaces,  // number: the palaces the progress screen shows
+    Built,    // name: the building of this script name is in play and complete
+    MiniGame, // name: the running mini-game (sawmill, farm, ...) or none in the kingdom
+    MgState,  // number: the running mini-game logic's state
+    MgText,   // name: the running mini-game shows a reward text with the text of this key
+    MgValue,  // name: a reading of the running mini-game, value: its value
 };
 
 struct Condition {
@@ -57,6 +61,9 @@ enum class Op {
     ClickBuilding, // name: script name
     ClickPirated,  //
     ClickPotion,   //
+    Drag,          // x, y to x2, y2: press, moves over a few frames, release
+    Play,          // number: gestures of the mini-game's player, frames: the limit
+    Reseed,        // seed: the random generator seeded anew
     Wait,          // frames
     Until,         // condition, frames: the limit
     Expect,        // condition
@@ -80,10 +87,13 @@ struct Command {
     std::string text2;
     int x = 0;
     int y = 0;
+    int x2 = 0;
+    int y2 = 0;
     int number = 0;
     int frames = 0;
     uint32_t key = 0;
     bool onLoad = false;
+    uint64_t seed = 0;
     Path path;
     Path other;
     Condition condition;
@@ -104,6 +114,11 @@ struct Result {
 
 // The largest frame count a wait or a limit may name.
 inline constexpr int MAX_FRAMES = 10'000'000;
+// The largest number of gestures one "play" may ask for.
+inline constexpr int MAX_GESTURES = 100'000;
+// The names of the mini-games in scripts ("none": the kingdom, no mini-game).
+inline constexpr const char* MINIGAME_NAMES[] = {"none",     "sawmill",   "farm",   "windmill",
+                                                 "goldmine", "watermill", "tavern", "stonemine"};
 
 Result Parse(std::string_view text);
 
