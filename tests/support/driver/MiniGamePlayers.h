@@ -43,3 +43,4 @@ pos2 OnWindow(const OMiniGame& game, pos2 inView);
 // The players, one file each under players/, with the readings of their games.
 std::optional<PlayerGesture> PlaySawMill(OMiniGame& game);
 std::optional<std::string> ReadSawMill(OMiniGame& game, std::string_view name);
+std::optional<PlayerGesture> PlayTavern(OMiniGame& game);
