@@ -299,6 +299,7 @@ std::optional<std::string> ProfileField(const std::string& name) {
         {"Water", p.Resources.Water},
         {"Adults", p.People.Adults},
         {"NotHungryAdults", p.People.NotHungryAdults},
+        {"TavernQueueCount", p.People.TavernQueueCount},
         {"NumHouses", b.NumHouses},
         {"NumFarms", b.NumFarms},
         {"House01Built", b.House01Built},

@@ -24,7 +24,7 @@ MiniGamePlayer PlayerFor(std::string_view game) {
     // One row per game that has a player.
     static const std::pair<std::string_view, MiniGamePlayer> players[] = {
         {"sawmill", PlaySawMill},   {"farm", PlayFarm},           {"windmill", PlayWindMill},
-        {"goldmine", PlayGoldMine}, {"watermill", PlayWaterMill},
+        {"goldmine", PlayGoldMine}, {"watermill", PlayWaterMill}, {"tavern", PlayTavern},
     };
     return Row(players, game);
 }

@@ -49,3 +49,4 @@ std::optional<PlayerGesture> PlayWindMill(OMiniGame& game);
 std::optional<PlayerGesture> PlayGoldMine(OMiniGame& game);
 std::optional<PlayerGesture> PlayWaterMill(OMiniGame& game);
 std::optional<std::string> ReadWaterMill(OMiniGame& game, std::string_view name);
+std::optional<PlayerGesture> PlayTavern(OMiniGame& game);
