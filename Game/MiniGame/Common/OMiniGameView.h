@@ -58,10 +58,11 @@ protected:
     OMiniGameBG* DraggedPicture() const;
     // Deletes the dragged picture, if any (no longer held), and ends the drag.
     void DeleteDragged();
+    // The kingdom's clock is paused (by a question, the help screen or a script).
+    bool KingdomPaused() const;
 
 private:
     void PauseKingdom(bool pause);
-    bool KingdomPaused() const;
     // Shows the notice of kind ("Exit", "Failure") named dialog with the text of textId.
     void ShowNotice(const char* dialogName, const char* textId, const char* kind);
     bool OnDialogClosed(int value);
