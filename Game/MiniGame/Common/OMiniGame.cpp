@@ -6,6 +6,7 @@
 #include "OMiniGameLogic.h"
 #include "OMiniGameView.h"
 #include "OSawMillGame.h"
+#include "OStoneMineGame.h"
 #include "OTavernGame.h"
 #include "OWaterMillGame.h"
 #include "OWindMillGame.h"
@@ -49,9 +50,13 @@ void RegisterMiniGames() {
     // One row per mini-game built: its type and NewGame<OxxxGame>. A type without a row keeps
     // its building's entry refused.
     const std::vector<std::pair<eMiniGameType, OGame::MiniGameCreator>> games = {
-        {MINIGAME_SAWMILL, NewGame<OSawMillGame>},   {MINIGAME_FARM, NewGame<OFarmGame>},
-        {MINIGAME_GOLDMINE, NewGame<OGoldMineGame>}, {MINIGAME_WATERMILL, NewGame<OWaterMillGame>},
-        {MINIGAME_WINDMILL, NewGame<OWindMillGame>}, {MINIGAME_TAVERN, NewGame<OTavernGame>},
+        {MINIGAME_SAWMILL, NewGame<OSawMillGame>},
+        {MINIGAME_FARM, NewGame<OFarmGame>},
+        {MINIGAME_GOLDMINE, NewGame<OGoldMineGame>},
+        {MINIGAME_WATERMILL, NewGame<OWaterMillGame>},
+        {MINIGAME_WINDMILL, NewGame<OWindMillGame>},
+        {MINIGAME_TAVERN, NewGame<OTavernGame>},
+        {MINIGAME_STONEMINE, NewGame<OStoneMineGame>},
     };
     for (const auto& [type, creator] : games)
         OGame::SetMiniGameCreator(type, creator);

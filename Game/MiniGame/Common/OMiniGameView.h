@@ -59,11 +59,12 @@ protected:
     // Deletes the dragged picture, if any (no longer held), and ends the drag.
     void DeleteDragged();
     void PauseKingdom(bool pause);
+    // The kingdom's clock is paused (by a question, the help screen or a script).
+    bool KingdomPaused() const;
     // Shows the notice of kind ("Exit", "Failure") named dialog with the text of textId (its id
     // when the text is missing).
     void ShowNotice(const char* dialogName, const char* textId, const char* kind);
 
 private:
-    bool KingdomPaused() const;
     bool OnDialogClosed(int value);
 };

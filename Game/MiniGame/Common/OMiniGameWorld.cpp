@@ -2,16 +2,27 @@
 
 #include "OEntityDesc.h"
 #include "OEntityProtoRegistry.h"
+#include "OMiniGameAnimBG.h"
 #include "OMiniGameBG.h"
 #include "OMiniGameEntity.h"
 #include "OMiniGameParticles.h"
 #include "OMiniGameProto.h"
 #include "OMiniGameRewardTxt.h"
+#include "OMiniGameUnit.h"
 #include "OProfile.h"
 
 #include <algorithm>
 
 namespace {
+using DescMaker =
+    std::unique_ptr<OMiniGameEntityDesc> (OEntityProtoRegistry::*)(const char* protoName);
+
+template <typename T> T* Make(OMiniGameWorld& world, DescMaker make, const char* file) {
+    if (!gEntityProtoRegistry || !file)
+        return nullptr;
+    return dynamic_cast<T*>(world.CreateEntity((gEntityProtoRegistry->*make)(file)));
+}
+
 // How often the finished particles of the mini-game groups are cleared, in refreshes.
 constexpr uint64_t CLEAN_UP_STEPS = 250;
 } // namespace
@@ -157,6 +168,19 @@ void OMiniGameWorld::EmptyDeleteQueue() {
 
 OEntity* OMiniGameWorld::CreateEntity(std::unique_ptr<OMiniGameEntityDesc> desc) {
     return desc ? desc->CreateEntity(this) : nullptr;
+}
+
+OMiniGameBG* OMiniGameWorld::MakeBG(const char* file) {
+    return Make<OMiniGameBG>(*this, &OEntityProtoRegistry::CreateDefaultMiniGameBGDesc, file);
+}
+
+OMiniGameUnit* OMiniGameWorld::MakeUnit(const char* file) {
+    return Make<OMiniGameUnit>(*this, &OEntityProtoRegistry::CreateDefaultMiniGameUnitDesc, file);
+}
+
+OMiniGameAnimBG* OMiniGameWorld::MakeAnimBG(const char* file) {
+    return Make<OMiniGameAnimBG>(*this, &OEntityProtoRegistry::CreateDefaultMiniGameAnimBGDesc,
+                                 file);
 }
 
 OMiniGameRewardTxt* OMiniGameWorld::AddRewardText(const char* textId, pos2 position) {

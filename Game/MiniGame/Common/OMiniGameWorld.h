@@ -28,8 +28,11 @@
 #include <vector>
 
 class OEntity;
+class OMiniGameAnimBG;
+class OMiniGameBG;
 class OMiniGameEntityDesc;
 class OMiniGameRewardTxt;
+class OMiniGameUnit;
 
 class OMiniGameWorld : public IWorld {
 public:
@@ -62,6 +65,11 @@ public:
 
     // A new entity from a creation record of the registry; null without a record or prototype.
     OEntity* CreateEntity(std::unique_ptr<OMiniGameEntityDesc> desc);
+    // An entity of a ".ent" file from the registry's default record of its class, where the
+    // prototype has made it; null without a registry, a file or a prototype of that class.
+    OMiniGameBG* MakeBG(const char* file);
+    OMiniGameUnit* MakeUnit(const char* file);
+    OMiniGameAnimBG* MakeAnimBG(const char* file);
     // A reward text of a localised text, centred on position; null (never showing) when the
     // text is empty or missing.
     OMiniGameRewardTxt* AddRewardText(const char* textId, pos2 position);

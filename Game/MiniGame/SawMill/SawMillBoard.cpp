@@ -1,9 +1,9 @@
 #include "SawMillBoard.h"
 
+#include "IntReader.h"
 #include "SafeInt.h"
 
 #include <algorithm>
-#include <climits>
 
 namespace {
 
@@ -11,44 +11,6 @@ const char* const stoneFiles[] = {
     "valuestone_01.ent",    "valuestone_03.ent",    "valuestone_05.ent",    "valuestone_07.ent",
     "nonvaluestone_01.ent", "nonvaluestone_02.ent", "nonvaluestone_03.ent", "nonvaluestone_04.ent",
     "nonvaluestone_05.ent", "nonvaluestone_06.ent",
-};
-
-// Whitespace-separated decimal ints, as formatted input reads them: optional sign, digits; the
-// first token that is not one, or does not fit an int, ends the input.
-class IntReader {
-public:
-    explicit IntReader(std::string_view text) : text(text) {}
-
-    bool Next(int& value) {
-        while (at < text.size() && IsSpace(text[at]))
-            at++;
-        size_t i = at;
-        const bool negative = i < text.size() && text[i] == '-';
-        if (i < text.size() && (text[i] == '-' || text[i] == '+'))
-            i++;
-        if (i == text.size() || text[i] < '0' || text[i] > '9')
-            return false;
-        long long magnitude = 0;
-        for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; i++) {
-            magnitude = magnitude * 10 + (text[i] - '0');
-            if (magnitude > -(long long)INT_MIN)
-                return false;
-        }
-        const long long signedValue = negative ? -magnitude : magnitude;
-        if (signedValue > INT_MAX)
-            return false;
-        value = int(signedValue);
-        at = i;
-        return true;
-    }
-
-private:
-    static bool IsSpace(char c) {
-        return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-    }
-
-    std::string_view text;
-    size_t at = 0;
 };
 
 const sLayer* Layer(const sSawMillBoard& board, int layer) {
@@ -103,14 +65,6 @@ void ReadSawMillLevel(std::string_view text, sSawMillBoard& board) {
             cell = low <= STONE_NONVALUE_6 ? low : uint8_t(STONE_NONE);
         }
     }
-}
-
-bool Excise(const sRect& a, const sRect& b) {
-    const auto [aLeft, aRight] = std::minmax(a.x1, a.x2);
-    const auto [aTop, aBottom] = std::minmax(a.y1, a.y2);
-    const auto [bLeft, bRight] = std::minmax(b.x1, b.x2);
-    const auto [bTop, bBottom] = std::minmax(b.y1, b.y2);
-    return aRight > bLeft && bRight > aLeft && aBottom > bTop && bBottom > aTop;
 }
 
 bool IsFreeStone(const sSawMillBoard& board, int layer, int column, int row) {

@@ -69,10 +69,6 @@ struct sSawMillBoard {
 // empty and offsets are kept within +-1000.
 void ReadSawMillLevel(std::string_view text, sSawMillBoard& board);
 
-// True when the rectangles, each taken as the span between its two x and its two y values,
-// overlap; rectangles that only touch do not.
-bool Excise(const sRect& a, const sRect& b);
-
 // A stone is free when it is open at a side (column 0 or 7, or an empty neighbour in its row)
 // and no stone of the layer just above it (unless skipped) overlaps it, shifts included. False
 // for a place outside the board.

@@ -60,8 +60,7 @@ void OWaterMillWorld::DropBall(OMiniGameBG* ball) {
 void OWaterMillWorld::InitPlayFieldBall(int offset, int line, int cell, eWaterBallType colour) {
     if (!OnBallGrid(line, cell) || colour < 0 || colour >= WATER_BALL_COLOURS)
         return;
-    auto* ball = Make<OMiniGameBG>(&OEntityProtoRegistry::CreateDefaultMiniGameBGDesc,
-                                   WaterMillBallName[colour]);
+    auto* ball = MakeBG(WaterMillBallName[colour]);
     if (!ball)
         return;
     if (Ball(ball->id) != ball) {

@@ -71,7 +71,7 @@ float OWaterMillWorld::GetArrowAngle() {
 }
 
 void OWaterMillWorld::CreateBall(const char* name) {
-    auto* ball = Make<OMiniGameBG>(&OEntityProtoRegistry::CreateDefaultMiniGameBGDesc, name);
+    auto* ball = MakeBG(name);
     if (!ball)
         return;
     ball->SpeedX = ball->SpeedY = 0;

@@ -75,10 +75,6 @@ void OWaterMillWorld::Create(unsigned int inWidth, unsigned int inHeight) {
     SetWaterLevelInit();
 }
 
-OMiniGameBG* OWaterMillWorld::MakeBG(const char* file) {
-    return Make<OMiniGameBG>(&OEntityProtoRegistry::CreateDefaultMiniGameBGDesc, file);
-}
-
 void OWaterMillWorld::CreateStandardEntities() {
     for (const char* file : BACKGROUNDS)
         MakeBG(file);
@@ -107,13 +103,12 @@ void OWaterMillWorld::CreateStandardEntities() {
     const std::pair<const char*, int> frogFiles[] = {{FROG, OBJECT_FROG},
                                                      {TALKING_FROG, OBJECT_TALKING_FROG}};
     for (const auto& [file, role] : frogFiles)
-        if (auto* frog =
-                Make<OMiniGameUnit>(&OEntityProtoRegistry::CreateDefaultMiniGameUnitDesc, file)) {
+        if (auto* frog = MakeUnit(file)) {
             frog->ObjectId = role;
             frog->StopAnimation();
             frog->Freeze(role == OBJECT_TALKING_FROG);
         }
-    Make<OMiniGameAnimBG>(&OEntityProtoRegistry::CreateDefaultMiniGameAnimBGDesc, ARROW);
+    MakeAnimBG(ARROW);
 }
 
 void OWaterMillWorld::RemoveAllEntities() {

@@ -142,16 +142,6 @@ protected:
     void PauseEntities(bool pause) override;
 
 private:
-    using DescMaker =
-        std::unique_ptr<OMiniGameEntityDesc> (OEntityProtoRegistry::*)(const char* protoName);
-    // An entity of the file from the registry's default record of its class; null when there
-    // is none.
-    template <typename T> T* Make(DescMaker make, const char* file) {
-        if (!gEntityProtoRegistry || !file)
-            return nullptr;
-        return dynamic_cast<T*>(CreateEntity((gEntityProtoRegistry->*make)(file)));
-    }
-    OMiniGameBG* MakeBG(const char* file);
     // The ball of a handle; null for -1 or a handle the list does not hold.
     OMiniGameBG* Ball(int handle);
     // The cell's ball, if any, leaves the grid: the cell is emptied.

@@ -15,7 +15,7 @@
 namespace {
 
 // A draw function that hands out the given values in order and counts what it handed out.
-struct Draws {
+struct ColourDraws {
     std::vector<int> values;
     size_t next = 0;
     int operator()() { return next < values.size() ? values[next++] : 0; }
@@ -37,7 +37,7 @@ TEST(WaterMillGrid, ARandomColourIsNeverColourZero) {
         {{21, 3}, 4, 2}, {{0x7FFFFFFF}, 0x7FFFFFFF % 7, 1},
     };
     for (const Case& c : cases) {
-        Draws draws{c.draws};
+        ColourDraws draws{c.draws};
         EXPECT_EQ(RandomBallColour(std::ref(draws)), c.colour) << c.draws[0];
         EXPECT_EQ(draws.next, c.drawn) << c.draws[0];
     }
