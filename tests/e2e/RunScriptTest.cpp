@@ -44,9 +44,11 @@ TEST(RunScript, ReadsEveryCommandWithItsLineAndArguments) {
               "quit\n"
               "restart\n"
               "close\n"
-              "exits within 10000000\n");
+              "exits within 10000000\n"
+              "memory first-minute\n");
     ASSERT_TRUE(result.ok()) << result.errorLine << ": " << result.error;
     EXPECT_EQ(result.script.seed, 42u);
+    EXPECT_FALSE(result.script.realClock);
 
     std::vector<Command> expected;
     Command c = Make(3, Op::Clock);
@@ -117,6 +119,9 @@ TEST(RunScript, ReadsEveryCommandWithItsLineAndArguments) {
     expected.push_back(Make(24, Op::Close));
     c = Make(25, Op::Exits);
     c.frames = MAX_FRAMES;
+    expected.push_back(c);
+    c = Make(26, Op::Memory);
+    c.name = "first-minute";
     expected.push_back(c);
 
     ASSERT_EQ(result.script.commands.size(), expected.size());
@@ -215,6 +220,9 @@ TEST(RunScript, RefusesABadLineNamingItAndWhy) {
         {"write work:a \"\\x4\"", 1, "hexadecimal"},
         {"wait 1\nseed 3", 2, "before the first command"},
         {"seed -3", 1, "expected a seed"},
+        {"wait 1\nclock real", 2, "before the first command"},
+        {"clock real now", 1, "unexpected \"now\""},
+        {"memory", 1, "expected a label"},
         {"seed 99999999999999999999", 1, "expected a seed"},
     };
     for (const Case& test : cases) {
@@ -225,6 +233,14 @@ TEST(RunScript, RefusesABadLineNamingItAndWhy) {
         EXPECT_NE(result.error.find(test.reason), std::string::npos) << result.error;
         EXPECT_TRUE(result.script.commands.empty());
     }
+}
+
+TEST(RunScript, TheRealClockIsChosenForTheWholeRun) {
+    const Result result = Parse("seed 3\nclock real\nclock 100\nquit\n");
+    ASSERT_TRUE(result.ok()) << result.error;
+    EXPECT_TRUE(result.script.realClock);
+    ASSERT_EQ(result.script.commands.size(), 2u);
+    EXPECT_EQ(result.script.commands[0].op, Op::Clock);
 }
 
 TEST(RunScript, WordsSplitOnBlanksWithQuotedTextsAndComments) {
