@@ -6,6 +6,7 @@
 #include "OMiniGameLogic.h"
 #include "OMiniGameView.h"
 #include "OSawMillGame.h"
+#include "OTavernGame.h"
 #include "OWaterMillGame.h"
 #include "OWindMillGame.h"
 
@@ -50,7 +51,7 @@ void RegisterMiniGames() {
     const std::vector<std::pair<eMiniGameType, OGame::MiniGameCreator>> games = {
         {MINIGAME_SAWMILL, NewGame<OSawMillGame>},   {MINIGAME_FARM, NewGame<OFarmGame>},
         {MINIGAME_GOLDMINE, NewGame<OGoldMineGame>}, {MINIGAME_WATERMILL, NewGame<OWaterMillGame>},
-        {MINIGAME_WINDMILL, NewGame<OWindMillGame>},
+        {MINIGAME_WINDMILL, NewGame<OWindMillGame>}, {MINIGAME_TAVERN, NewGame<OTavernGame>},
     };
     for (const auto& [type, creator] : games)
         OGame::SetMiniGameCreator(type, creator);

@@ -58,11 +58,12 @@ protected:
     OMiniGameBG* DraggedPicture() const;
     // Deletes the dragged picture, if any (no longer held), and ends the drag.
     void DeleteDragged();
+    void PauseKingdom(bool pause);
+    // Shows the notice of kind ("Exit", "Failure") named dialog with the text of textId (its id
+    // when the text is missing).
+    void ShowNotice(const char* dialogName, const char* textId, const char* kind);
 
 private:
-    void PauseKingdom(bool pause);
     bool KingdomPaused() const;
-    // Shows the notice of kind ("Exit", "Failure") named dialog with the text of textId.
-    void ShowNotice(const char* dialogName, const char* textId, const char* kind);
     bool OnDialogClosed(int value);
 };

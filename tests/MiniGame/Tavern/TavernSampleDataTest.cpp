@@ -4,11 +4,14 @@
 // and the texts.
 
 #include "MiniGameHarness.h"
+#include "OBackGround.h"
+#include "OBackGroundProto.h"
 #include "OMiniGameBG.h"
 #include "OMiniGameEffect.h"
 #include "OMiniGameIni.h"
 #include "OMiniGameUnit.h"
 #include "OProfile.h"
+#include "OTavernWorld.h"
 #include "TavernRules.h"
 
 #include <gtest/gtest.h>
@@ -155,4 +158,21 @@ TEST_F(TavernSampleData, TheSuppliesTheTimerAndTheWalkersFitTheRules) {
     for (const char* text : {"mg_tavern_pizzaorder", "mg_tavern_nohungryman", "mg_tavern_nofood",
                              "mg_tavern_noflour", "mg_gameover_tavern", "mg_exit"})
         EXPECT_FALSE(gProfile.Messages[text].empty()) << text;
+}
+
+TEST(TavernSampleMission, MissionTwosTavernWindowShowsItsCloud) {
+    MiniGameHarness harness{{"tavern", "world", "ships"}};
+    const int savedMission = gProfile.Mission;
+    gProfile.Mission = 2;
+    auto world = harness.MakeWorld<OTavernWorld>();
+    gProfile.Mission = savedMission;
+    std::vector<OBackGround*> clouds;
+    world->ForEach(world->clouds,
+                   [&](OEntity* cloud) { clouds.push_back(static_cast<OBackGround*>(cloud)); });
+    // The island and the two ships of the file are no clouds.
+    ASSERT_EQ(clouds.size(), 1u);
+    ASSERT_NE(clouds[0]->proto, nullptr);
+    EXPECT_EQ(clouds[0]->proto->name, "cloud_01.ent");
+    EXPECT_FALSE(clouds[0]->IsFrozen());
+    EXPECT_EQ(clouds[0]->position.x, 480);
 }

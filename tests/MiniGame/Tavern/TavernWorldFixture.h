@@ -16,20 +16,38 @@
 #include <string>
 #include <vector>
 
+// The profile's stock, queue and prices, and the generator's script, put back when it goes.
+struct SavedTavernProfile {
+    SavedTavernProfile() = default;
+    ~SavedTavernProfile() {
+        gProfile.Resources = stock;
+        gProfile.People = people;
+        gProfile.TavernMealCost = mealCost;
+        gProfile.TavernFlourCost = flourCost;
+        KRandom::script({});
+    }
+    SavedTavernProfile(const SavedTavernProfile&) = delete;
+    SavedTavernProfile& operator=(const SavedTavernProfile&) = delete;
+
+    OProfile::sResources stock = gProfile.Resources;
+    OProfile::sPeople people = gProfile.People;
+    int mealCost = gProfile.TavernMealCost;
+    int flourCost = gProfile.TavernFlourCost;
+};
+
+// The first entity of a tavern list with the MatchID; null when none has it.
+template <typename T> T* TavernEntity(OTavernWorld& world, int list, int matchId) {
+    return world.First<T>(list,
+                          [matchId](T* e) { return e->proto && e->proto->MatchID == matchId; });
+}
+
 class TavernWorldTest : public testing::Test {
 protected:
     TavernWorldTest() {
         gProfile.Resources = {};
         gProfile.People.TavernQueueCount = 0;
     }
-    ~TavernWorldTest() override {
-        world.reset();
-        gProfile.Resources = savedStock;
-        gProfile.People = savedPeople;
-        gProfile.TavernMealCost = savedMealCost;
-        gProfile.TavernFlourCost = savedFlourCost;
-        KRandom::script({});
-    }
+    ~TavernWorldTest() override { world.reset(); }
 
     // The entities of a list that pass the test, in handle order.
     template <typename T, typename Test> std::vector<T*> All(int list, Test test) {
@@ -64,10 +82,7 @@ protected:
         PizzeriaOrder[0].current = true;
     }
 
-    OProfile::sResources savedStock = gProfile.Resources;
-    OProfile::sPeople savedPeople = gProfile.People;
-    int savedMealCost = gProfile.TavernMealCost;
-    int savedFlourCost = gProfile.TavernFlourCost;
+    SavedTavernProfile saved;
     MiniGameHarness harness{{"tavern"}};
     std::vector<std::string> log;
     FakeRunningGame running{&log};
