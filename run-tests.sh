@@ -31,7 +31,9 @@ echo "== benches, smoke mode (tiny counts: they keep working; no figure is judge
 bench/run-all.sh build/bin --smoke
 
 echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer (clang, with the fuzz targets)"
+# Line tables are all a sanitizer's report needs, at a fraction of full debug information's cost.
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS="-O1" \
+  -DCMAKE_C_FLAGS_DEBUG="-gline-tables-only" -DCMAKE_CXX_FLAGS_DEBUG="-gline-tables-only" \
   -DVELMARRA_FUZZ=ON -DVELMARRA_WERROR=ON >/dev/null
 cmake --build build-fuzz -j"$JOBS"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \

@@ -10,6 +10,7 @@
 #include <vorbis/vorbisfile.h>
 
 #include <filesystem>
+#include <map>
 
 namespace fs = std::filesystem;
 
@@ -233,6 +234,7 @@ TEST(SampleData, GlyphSectionsMatchTheirSheets) {
     std::string root = generate(dir);
     std::vector<std::string> glyphs = glyphFiles(root);
     ASSERT_FALSE(glyphs.empty());
+    std::map<std::string, DecodedPicture> sheets; // each sheet decoded once
     for (const std::string& file : glyphs) {
         // A person's animations are figures standing inside their frames.
         const std::string pivotsFile =
@@ -243,8 +245,11 @@ TEST(SampleData, GlyphSectionsMatchTheirSheets) {
             // The airship's basket is open above its rim, where its riders stand.
             const bool openTop = name == "basket";
             SCOPED_TRACE(file + " [" + name + "]");
-            DecodedPicture sheet;
-            ASSERT_TRUE(decodePng(root + "data/spritefonts/" + keys["SpriteFontFile"], sheet));
+            const std::string sheetFile = keys["SpriteFontFile"];
+            if (!sheets.count(sheetFile)) {
+                ASSERT_TRUE(decodePng(root + "data/spritefonts/" + sheetFile, sheets[sheetFile]));
+            }
+            const DecodedPicture& sheet = sheets[sheetFile];
             int x = std::stoi(keys["PosX"]), y = std::stoi(keys["PosY"]);
             int w = std::stoi(keys["Width"]), h = std::stoi(keys["Height"]);
             ASSERT_TRUE(x >= 2 && y >= 2 && x + w + 2 <= sheet.width && y + h + 2 <= sheet.height);

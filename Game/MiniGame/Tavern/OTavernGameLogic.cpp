@@ -188,7 +188,9 @@ void OTavernGameLogic::ItemDropped() {
 }
 
 void OTavernGameLogic::Chef(uint32_t now) {
-    if (!world->ZezozeActive()) {
+    // Called once per click: a chef still fading out from the last call comes back for it.
+    if (!chefCalled) {
+        chefCalled = true;
         world->ShowZezoze(true);
         world->ZezozeSpell();
         world->ShowEmptyQuestionMark(false);
@@ -232,9 +234,10 @@ void OTavernGameLogic::MouseOver(pos2 p, bool click) {
         return;
     if (state == STATE_WAITRESS && click && world->OverWaitressOrder(p))
         state = STATE_ORDER_TAKEN;
-    else if (state == STATE_QUESTIONS && click && world->OverQuestionMark(p))
+    else if (state == STATE_QUESTIONS && click && world->OverQuestionMark(p)) {
         state = STATE_CHEF;
-    else if (state == STATE_PLAY)
+        chefCalled = false;
+    } else if (state == STATE_PLAY)
         world->MouseOver(p, click);
 }
 

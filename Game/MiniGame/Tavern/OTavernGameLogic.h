@@ -91,6 +91,7 @@ public:
     std::unique_ptr<OTavernWorld> world;
     std::unique_ptr<OTavernGameData> data;
     uint32_t walkInTime = 0, ovenTime = 0, waitressTime = 0, chefTime = 0;
+    bool chefCalled = false; // the chef came for the question mark clicked last
     sTavernHint hint;
 
 private:

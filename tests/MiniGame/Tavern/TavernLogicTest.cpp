@@ -311,6 +311,28 @@ TEST_F(TavernLogicTest, AnEmptyBowlAndTheChefsBellShowQuestionMarksAndTheChefRef
     EXPECT_TRUE(AddCurrentItem()) << "the refilled bowl gives its ingredient";
 }
 
+TEST_F(TavernLogicTest, TheChefCalledAgainWhileHeStillFadesOutRefillsTheNextSupply) {
+    ToPlay();
+    OMiniGameUnit* first = Bowl(TAVERN_FIRST_BOWL);
+    OMiniGameUnit* second = Bowl(TAVERN_FIRST_BOWL + 1);
+    for (OMiniGameUnit* bowl : {first, second}) {
+        SCOPED_TRACE(bowl->proto->MatchID);
+        bowl->Tag1 = OTavernWorld::MARK_EMPTY;
+        Ring(OTavernWorld::ROLE_CHEF_BELL);
+        Update(20);
+        ASSERT_EQ(logic->state, Logic::STATE_QUESTIONS);
+        logic->MouseOver(At(Static(bowl->proto->MatchID)), true);
+        ASSERT_EQ(logic->state, Logic::STATE_CHEF);
+        Update(20);
+        EXPECT_EQ(bowl->Tag1, OTavernWorld::MARK_REFILLED);
+        EXPECT_FALSE(Shown(Static(bowl->proto->MatchID))) << "its question mark gone";
+        // He fades in whole, stays his time and begins to fade out; the next call comes at
+        // once.
+        ASSERT_TRUE(RunTo(Logic::STATE_PLAY, 100, 60));
+        ASSERT_TRUE(World().ZezozeActive());
+    }
+}
+
 TEST_F(TavernLogicTest, TheTimeRunsOutOnlyWhereTheTimerIsWatched) {
     struct Case {
         int state;

@@ -246,5 +246,8 @@ for _, game in ipairs(MINIGAMES) do
   end
   _G["OnMiniGameExit_" .. game] = function() QZ.count.miniGames = (QZ.count.miniGames or 0) + 1 end
 end
+-- The tavern: each pizza served and each guest it feeds.
+function OnPizzaFinished() QZ.count.pizzas = (QZ.count.pizzas or 0) + 1 end
+function OnOneManNoHungry() QZ.count.fed = (QZ.count.fed or 0) + 1 end
 function OnBoxComplexCompleted() QZ.count.boxes = (QZ.count.boxes or 0) + 1 end
 function OnSackCompleted() QZ.count.sacks = (QZ.count.sacks or 0) + 1 end
