@@ -2,9 +2,11 @@
 # Installs what is missing, checks the format of every source, then builds and runs every test:
 #   1. the unit and integration tests, in a Release build with GCC (the tests themselves are
 #      compiled unoptimised, a folder a few merged sources at a time: the build is most of CI);
-#   2. the same tests under AddressSanitizer and UndefinedBehaviorSanitizer, in a clang build
+#   2. the benches of that build on tiny counts (--smoke), so that they keep building and
+#      working; no figure is judged;
+#   3. the same tests under AddressSanitizer and UndefinedBehaviorSanitizer, in a clang build
 #      that also makes the fuzz targets;
-#   3. every file parser's fuzz target (libFuzzer) for a short, fixed time, several at once.
+#   4. every file parser's fuzz target (libFuzzer) for a short, fixed time, several at once.
 # Exits non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -24,6 +26,9 @@ echo "== tests"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DVELMARRA_WERROR=ON >/dev/null
 cmake --build build -j"$JOBS"
 ctest --test-dir build --output-on-failure -j"$JOBS"
+
+echo "== benches, smoke mode (tiny counts: they keep working; no figure is judged)"
+bench/run-all.sh build/bin --smoke
 
 echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer (clang, with the fuzz targets)"
 # Line tables are all a sanitizer's report needs, at a fraction of full debug information's cost.

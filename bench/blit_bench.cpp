@@ -2,11 +2,13 @@
 // sprites from one sheet) in the game window with our blits one by one, then with the sprites
 // batched into one draw, then the same sprite list with SDL2's own 2D renderer on the same
 // video driver (offscreen unless SDL_VIDEODRIVER says otherwise), and prints milliseconds per
-// frame for each and the ratios of ours to SDL2's. The three take turns for a few rounds and
-// each keeps its best round, so that other work on a shared machine weighs on all alike.
+// frame for each and the ratios of ours to SDL2's. The three take turns for a few rounds, so
+// that other work on a shared machine weighs on all alike, and the median round is printed.
+// Every frame ends by reading one pixel back, so that the driver's deferred work is counted.
 //
-//   blit_bench [frames per round] [rounds]
+//   blit_bench [--smoke] [frames per round] [rounds]
 
+#include "BenchTable.h"
 #include "KGraphicGL.h"
 #include "KPlatform.h"
 #include "KRandom.h"
@@ -22,6 +24,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -30,6 +33,8 @@ constexpr int kHeight = 600;
 constexpr int kSheet = 512;
 constexpr int kCell = 64;
 constexpr int kSprites = 300;
+
+std::string glRenderer;
 
 struct Sprite {
     float x, y, angle, zoom, alpha;
@@ -116,6 +121,8 @@ double benchOurs(int frames, const std::vector<Sprite>& list, bool batched,
         exit(1);
     }
     window->setMaxFrameRate(0);
+    if (const GLubyte* name = glGetString(GL_RENDERER))
+        glRenderer = reinterpret_cast<const char*>(name);
     std::vector<uint32_t> bgPixels = background();
     std::vector<uint32_t> sheetPixels = sheet();
     KGraphicGL bg;
@@ -218,8 +225,13 @@ double benchSDL(int frames, const std::vector<Sprite>& list, SDL_RendererInfo& i
 
 int main(int argc, char** argv) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    const int frames = argc > 1 ? std::max(1, atoi(argv[1])) : 100;
-    const int rounds = argc > 2 ? std::max(1, atoi(argv[2])) : 5;
+    const bool smoke = bench::Smoke(argc, argv);
+    std::vector<int> counts;
+    for (int i = 1; i < argc; i++)
+        if (strcmp(argv[i], "--smoke") != 0)
+            counts.push_back(std::max(1, atoi(argv[i])));
+    const int frames = counts.size() > 0 ? counts[0] : smoke ? 3 : 100;
+    const int rounds = counts.size() > 1 ? counts[1] : smoke ? 1 : 5;
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         fprintf(stderr, "SDL_Init: %s\n", SDL_GetError());
         return 1;
@@ -228,24 +240,24 @@ int main(int argc, char** argv) {
     std::vector<unsigned char> oursFrame;
     std::vector<unsigned char> batchedFrame;
     SDL_RendererInfo info{};
-    double ours = 1e9;
-    double batched = 1e9;
-    double theirs = 1e9;
+    std::vector<double> ours, batched, theirs;
     for (int r = 0; r < rounds; ++r) {
-        ours = std::min(ours, benchOurs(frames, list, false, oursFrame));
-        batched = std::min(batched, benchOurs(frames, list, true, batchedFrame));
-        theirs = std::min(theirs, benchSDL(frames, list, info));
+        ours.push_back(benchOurs(frames, list, false, oursFrame));
+        batched.push_back(benchOurs(frames, list, true, batchedFrame));
+        theirs.push_back(benchSDL(frames, list, info));
     }
+    const double a = bench::Median(ours), b = bench::Median(batched), c = bench::Median(theirs);
     printf("frame: %d x %d background + %d sprites of %d x %d (blended, rotated, zoomed), "
-           "best of %d rounds of %d frames, video driver %s\n",
-           kWidth, kHeight, kSprites, kCell, kCell, rounds, frames, SDL_GetCurrentVideoDriver());
-    printf("KGraphicGL blits:          %8.3f ms/frame\n", ours);
-    printf("KGraphicGL batched:        %8.3f ms/frame\n", batched);
-    printf("SDL2 renderer (%s):   %8.3f ms/frame\n", info.name, theirs);
-    printf("ratio blits / SDL2:        %8.3f\n", ours / theirs);
-    printf("ratio batched / SDL2:      %8.3f\n", batched / theirs);
+           "median of %d rounds of %d frames, video driver %s, SDL2 renderer %s\n",
+           kWidth, kHeight, kSprites, kCell, kCell, rounds, frames, SDL_GetCurrentVideoDriver(),
+           info.name);
     printf("batched frame differs from the blits' in %ld of %d pixels\n",
            differingPixels(oursFrame, batchedFrame), kWidth * kHeight);
+    bench::Info("GL renderer", glRenderer);
+    bench::Row("blits, 300 sprites (ms per frame)", bench::Fixed(a, 2), bench::Fixed(c, 2),
+               bench::Fixed(a / c, 2), "<= 1.0 (ours / SDL2)");
+    bench::Row("batched blits, 300 sprites (ms per frame)", bench::Fixed(b, 2), bench::Fixed(c, 2),
+               bench::Fixed(b / c, 2), "<= 1.0 (ours / SDL2)");
     SDL_Quit();
     return 0;
 }

@@ -2,27 +2,37 @@
 
 #include "KPictureDecoder.h"
 
+KGraphicHeadless::DrawTap KGraphicHeadless::drawTap = nullptr;
+
 void KGraphicHeadless::record(const char* op, std::initializer_list<float> args) {
     _calls.push_back({op, args});
+    if (drawTap)
+        drawTap(*this, _calls.back());
 }
 
 bool KGraphicHeadless::loadPicture(const char* path, bool, bool, bool splice, long step,
                                    KGraphicSplice* pieces) {
-    return loadInSteps(step, [&](KDecodedPicture& pic) {
+    const bool loaded = loadInSteps(step, [&](KDecodedPicture& pic) {
         return KPictureDecoder::loadFile(path, _colorKey, pic) &&
                (!splice || chooseSplices(pieces, path, pic.width, pic.height));
     });
+    if (loaded && step < 2 && path)
+        _path = path;
+    return loaded;
 }
 
 bool KGraphicHeadless::loadPictureWithMask(const char* path, const char* maskPath, bool, bool,
                                            bool splice, long step, KGraphicSplice* pieces) {
-    return loadInSteps(step, [&](KDecodedPicture& pic) {
+    const bool loaded = loadInSteps(step, [&](KDecodedPicture& pic) {
         KDecodedPicture mask;
         return maskPath && KPictureDecoder::loadFile(path, _colorKey, pic) &&
                KPictureDecoder::loadFile(maskPath, KColorKey{}, mask) && mask.width == pic.width &&
                mask.height == pic.height &&
                (!splice || pieces || builtInSplices(pic.width, pic.height));
     });
+    if (loaded && step < 2 && path)
+        _path = path;
+    return loaded;
 }
 
 bool KGraphicHeadless::loadInSteps(long step, const std::function<bool(KDecodedPicture&)>& decode) {
@@ -48,6 +58,7 @@ bool KGraphicHeadless::loadInSteps(long step, const std::function<bool(KDecodedP
 }
 
 void KGraphicHeadless::freePicture() {
+    _path.clear();
     _width = 0;
     _height = 0;
     _decoded = false;

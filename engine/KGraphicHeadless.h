@@ -114,6 +114,13 @@ public:
     // Every call since construction or the last clearDrawCalls, oldest first.
     const std::vector<KDrawCall>& drawCalls() const { return _calls; }
     void clearDrawCalls() { _calls.clear(); }
+    // The file the picture was loaded from; empty for none (a picture made from an array).
+    const std::string& sourcePath() const { return _path; }
+
+    // While set, every call any headless picture records also goes here, in the order of the
+    // whole program (the frame bench takes one frame's draws of every picture so).
+    using DrawTap = void (*)(const KGraphicHeadless& picture, const KDrawCall& call);
+    static DrawTap drawTap;
 
 private:
     void record(const char* op, std::initializer_list<float> args);
@@ -122,6 +129,7 @@ private:
 
     float _width = 0;
     float _height = 0;
+    std::string _path;
     // Set by a decoding step, for the upload step that follows.
     bool _decoded = false;
     KColorKey _colorKey;

@@ -48,9 +48,11 @@ TEST(RunScript, ReadsEveryCommandWithItsLineAndArguments) {
               "drag 0 599 799 0\n"
               "play 100000 within 9\n"
               "reseed 9223372036854775807\n"
-              "play until not mg crates none within 40\n");
+              "play until not mg crates none within 40\n"
+              "memory first-minute\n");
     ASSERT_TRUE(result.ok()) << result.errorLine << ": " << result.error;
     EXPECT_EQ(result.script.seed, 42u);
+    EXPECT_FALSE(result.script.realClock);
 
     std::vector<Command> expected;
     Command c = Make(3, Op::Clock);
@@ -141,6 +143,9 @@ TEST(RunScript, ReadsEveryCommandWithItsLineAndArguments) {
     c.condition.negated = true;
     c.condition.name = "crates";
     c.condition.value = "none";
+    expected.push_back(c);
+    c = Make(30, Op::Memory);
+    c.name = "first-minute";
     expected.push_back(c);
 
     ASSERT_EQ(result.script.commands.size(), expected.size());
@@ -252,6 +257,9 @@ TEST(RunScript, RefusesABadLineNamingItAndWhy) {
         {"write work:a \"\\x4\"", 1, "hexadecimal"},
         {"wait 1\nseed 3", 2, "before the first command"},
         {"seed -3", 1, "expected a seed"},
+        {"wait 1\nclock real", 2, "before the first command"},
+        {"clock real now", 1, "unexpected \"now\""},
+        {"memory", 1, "expected a label"},
         {"seed 99999999999999999999", 1, "expected a seed"},
         {"reseed", 1, "expected a seed"},
         {"reseed -1", 1, "expected a seed"},
@@ -280,6 +288,14 @@ TEST(RunScript, RefusesABadLineNamingItAndWhy) {
         EXPECT_NE(result.error.find(test.reason), std::string::npos) << result.error;
         EXPECT_TRUE(result.script.commands.empty());
     }
+}
+
+TEST(RunScript, TheRealClockIsChosenForTheWholeRun) {
+    const Result result = Parse("seed 3\nclock real\nclock 100\nquit\n");
+    ASSERT_TRUE(result.ok()) << result.error;
+    EXPECT_TRUE(result.script.realClock);
+    ASSERT_EQ(result.script.commands.size(), 2u);
+    EXPECT_EQ(result.script.commands[0].op, Op::Clock);
 }
 
 TEST(RunScript, WordsSplitOnBlanksWithQuotedTextsAndComments) {

@@ -66,3 +66,40 @@ TEST_F(KGraphicHeadlessTest, RecordsWhatItIsAskedToDraw) {
     g.clearDrawCalls();
     EXPECT_TRUE(g.drawCalls().empty());
 }
+
+namespace {
+std::vector<std::pair<const KGraphicHeadless*, std::string>> gTapped;
+void TapHeadlessDraw(const KGraphicHeadless& picture, const KDrawCall& call) {
+    gTapped.push_back({&picture, call.op});
+}
+} // namespace
+
+TEST_F(KGraphicHeadlessTest, TheTapSeesEveryPicturesDrawsInProgramOrderWithTheirFiles) {
+    const std::string path = dir.write("tiles.png", encodePNG(patternPicture(8, 8)));
+    const std::string broken = dir.write("broken.png", "\x89PNG\r\n\x1a\n");
+    KGraphicHeadless a, b;
+    ASSERT_TRUE(a.loadPicture(path.c_str(), true, true, false, 0, nullptr));
+    EXPECT_EQ(a.sourcePath(), path);
+    EXPECT_EQ(b.sourcePath(), "");
+
+    gTapped.clear();
+    a.blitRectF(0, 0, 8, 8, 0, 0, false, false); // not tapped yet
+    KGraphicHeadless::drawTap = &TapHeadlessDraw;
+    a.setBlitColor(1, 1, 1, 0.5f);
+    b.drawRect(0, 0, 1, 1, 0, 0, 0, 1);
+    a.blitAlphaRectF(0, 0, 8, 8, 4, 4, false, false);
+    KGraphicHeadless::drawTap = nullptr;
+    b.drawRect(0, 0, 1, 1, 0, 0, 0, 1);
+    const std::vector<std::pair<const KGraphicHeadless*, std::string>> expected = {
+        {&a, "setBlitColor"}, {&b, "drawRect"}, {&a, "blitAlphaRectF"}};
+    EXPECT_EQ(gTapped, expected);
+    EXPECT_EQ(a.drawCalls().size(), 3u); // each picture keeps its own list as before
+
+    // The path goes with the picture: a failed load or a free forgets it.
+    EXPECT_FALSE(a.loadPicture(broken.c_str(), true, true, false, 0, nullptr));
+    EXPECT_EQ(a.sourcePath(), "");
+    ASSERT_TRUE(a.loadPicture(path.c_str(), true, true, false, 1, nullptr));
+    EXPECT_EQ(a.sourcePath(), path);
+    a.freePicture();
+    EXPECT_EQ(a.sourcePath(), "");
+}

@@ -172,6 +172,9 @@ Driver::Step Driver::Run(const Command& c) {
         awaitingExit = true;
         exitLimit = c.frames;
         return Step::NextFrame;
+    case Op::Memory:
+        trace.Line("memory " + c.name + ": " + DriverFiles::ResidentSet());
+        return Step::Next;
     case Op::Restart:
         return Fail("the game is still running: end it with quit, close or exits first");
     }

@@ -168,3 +168,18 @@ bool Driver::RunFileCommand(const RunScript::Command& c) {
         return false;
     }
 }
+
+std::string DriverFiles::ResidentSet() {
+    const std::string status = ReadFile("/proc/self/status");
+    auto field = [&](const std::string& name) {
+        const size_t at = status.find("\n" + name + ":");
+        if (at == std::string::npos)
+            return name + " unknown";
+        const size_t start = status.find_first_not_of(" \t", at + name.size() + 2);
+        if (start == std::string::npos)
+            return name + " unknown";
+        const size_t end = status.find('\n', start);
+        return name + " " + status.substr(start, end == std::string::npos ? end : end - start);
+    };
+    return field("VmRSS") + ", " + field("VmHWM");
+}

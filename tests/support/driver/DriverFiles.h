@@ -19,5 +19,8 @@ bool WriteFile(const std::string& path, const std::string& bytes);
 // are any, are put back afterwards. False with a message when no profile is active or nothing
 // was written.
 bool Checkpoint(OGismo* game, const std::string& folder, std::string& error);
+// This process's resident set now and at its peak, as /proc/self/status gives them:
+// "VmRSS 51234 kB, VmHWM 60000 kB"; "unknown" where it cannot be read.
+std::string ResidentSet();
 
 } // namespace DriverFiles

@@ -1,8 +1,22 @@
 #include "DriverPlatform.h"
 
+uint64_t DriverPlatform::microseconds() {
+    return realClock ? KPlatformSDL::microseconds() : now;
+}
+
+void DriverPlatform::sleepMicroseconds(uint64_t us) {
+    if (realClock)
+        KPlatformSDL::sleepMicroseconds(us);
+    else
+        now += us;
+}
+
 void DriverPlatform::swapBuffers() {
     KPlatformSDL::swapBuffers();
-    now += uint64_t(frameMs) * 1000u;
+    if (realClock)
+        now = KPlatformSDL::microseconds();
+    else
+        now += uint64_t(frameMs) * 1000u;
     frames++;
     if (onFrame)
         onFrame();

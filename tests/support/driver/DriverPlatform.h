@@ -3,7 +3,8 @@
 // device) with only the clock replaced. The clock stands still between frames and moves on by
 // the frame time each time a frame is presented; a sleep moves it on by its length instead of
 // waiting. After each presented frame the driver's hook runs, which may put one event into
-// SDL's queue for the engine to take right after.
+// SDL's queue for the engine to take right after. With realClock the platform's own clock (and
+// sleep) are used instead, as the game has them: the start-up bench times the real program.
 
 #include "KPlatformSDL.h"
 
@@ -12,12 +13,13 @@
 
 class DriverPlatform : public KPlatformSDL {
 public:
-    uint64_t microseconds() override { return now; }
-    void sleepMicroseconds(uint64_t us) override { now += us; }
+    uint64_t microseconds() override;
+    void sleepMicroseconds(uint64_t us) override;
     void swapBuffers() override;
 
     uint64_t now = 1'000'000;      // the clock; not 0, which the main loop reads as no frame yet
     uint32_t frameMs = 20;         // the clock's move per presented frame
     uint64_t frames = 0;           // frames presented
+    bool realClock = false;        // set before the game starts
     std::function<void()> onFrame; // after each presented frame
 };

@@ -321,6 +321,10 @@ struct Parser {
             c.op = Op::Remove;
             return PathWord(w, c.path);
         }
+        if (name == "memory") {
+            c.op = Op::Memory;
+            return w.Next(c.name) || Fail("expected a label");
+        }
         if (name == "quit" || name == "close" || name == "restart") {
             c.op = name == "quit" ? Op::Quit : name == "close" ? Op::Close : Op::Restart;
             return true;
@@ -436,6 +440,12 @@ Result Parse(std::string_view text) {
             if (!rest.Next(word) || !Number(word, 0, INT64_MAX, seed))
                 return fail("expected a seed from 0 to 9223372036854775807");
             result.script.seed = uint64_t(seed);
+        } else if (words[0] == "clock" && words.size() > 1 && words[1] == "real") {
+            if (!result.script.commands.empty())
+                return fail("the real clock is chosen before the first command");
+            std::string word;
+            rest.Next(word);
+            result.script.realClock = true;
         } else {
             Command command;
             command.line = lineNumber;

@@ -78,6 +78,7 @@ enum class Op {
     Close,         // the window's close box
     Exits,         // frames: the limit for the game to end on its own
     Restart,       // the rest runs in a new process
+    Memory,        // name: a label for the trace's line of the resident set
 };
 
 struct Command {
@@ -102,7 +103,8 @@ struct Command {
 };
 
 struct Script {
-    uint64_t seed = 1; // "seed N", only before the first command
+    uint64_t seed = 1;      // "seed N", only before the first command
+    bool realClock = false; // "clock real", only before the first command
     std::vector<Command> commands;
 };
 

@@ -43,7 +43,7 @@ Trace::~Trace() {
 
 void Trace::SetTime(uint64_t frame, uint64_t milliseconds) {
     char text[48];
-    snprintf(text, sizeof text, "%7llu %9.2fs ", static_cast<unsigned long long>(frame),
+    snprintf(text, sizeof text, "%7llu %10.3fs ", static_cast<unsigned long long>(frame),
              double(milliseconds) / 1000.0);
     stamp = text;
 }

@@ -97,6 +97,7 @@ int main(int argc, char** argv) {
 
     // Never deleted: the game's objects of static lifetime reach the platform after main.
     auto* platform = new DriverPlatform;
+    platform->realClock = parsed.script.realClock;
     KPlatform::install(platform);
     Trace trace(work + "/trace.txt");
     trace.Line(from == 0 ? "run " + scriptPath : "restarted at command " + std::to_string(from));

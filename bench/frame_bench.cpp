@@ -1,0 +1,145 @@
+// Game frame: the test-bed mission grown to 100 people with every kind of building complete
+// (chimneys smoking, the palace's build effect, the mouse trail following a moving mouse, the
+// GUI bar and the resource bar shown), drawn frame after frame on the 800 × 600 offscreen
+// context, each frame one 20 ms step. Prints milliseconds per frame and its share of the step.
+//
+// The reference: the draws of one such frame, recorded by a headless run of the same test bed
+// (this program with "--record FILE"), replayed by SDL2's own renderer on the same video driver
+// (sdl_replay.cpp). Both paths end every frame by reading one pixel back, so that the driver's
+// deferred work is counted. Prints both times and their ratio.
+//
+//   frame_bench [--smoke]
+
+#include "BenchTable.h"
+#include "DriverRun.h"
+#include "FrameDraws.h"
+#include "TestBed.h"
+#include "sdl_replay.h"
+
+#include <GL/gl.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Counts {
+    int warmUp, rounds, frames;
+};
+
+bool StartBed(TestBed& bed) {
+    std::string error;
+    if (bed.Start(error))
+        return true;
+    std::fprintf(stderr, "frame_bench: %s\n", error.c_str());
+    return false;
+}
+
+// The headless run: the same warm-up, then one frame's draws written to path.
+int Record(const std::string& path, const Counts& n) {
+    TestBed bed(true);
+    if (!StartBed(bed))
+        return 1;
+    for (int f = 0; f < n.warmUp; f++) {
+        bed.MoveMouse(f);
+        bed.Frame();
+    }
+    bench::RecordedFrame frame;
+    bench::StartRecording(frame);
+    bed.MoveMouse(n.warmUp);
+    bed.Frame();
+    bench::StopRecording();
+    std::ofstream(path) << bench::FrameToText(frame);
+    return frame.quads.empty() ? 1 : 0;
+}
+
+// Milliseconds per frame of each round.
+template <typename Draw> std::vector<double> TimeRounds(const Counts& n, Draw draw) {
+    std::vector<double> rounds;
+    for (int r = 0; r < n.rounds; r++) {
+        const double start = bench::NowSeconds();
+        for (int f = 0; f < n.frames; f++)
+            draw(n.warmUp + r * n.frames + f);
+        rounds.push_back((bench::NowSeconds() - start) * 1000 / n.frames);
+    }
+    return rounds;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const bool smoke = bench::Smoke(argc, argv);
+    const Counts n = smoke ? Counts{5, 1, 5} : Counts{100, 5, 100};
+    for (int i = 1; i + 1 < argc; i++)
+        if (std::strcmp(argv[i], "--record") == 0)
+            return Record(argv[i + 1], n);
+
+    const std::string folder = bench::TemporaryFolder();
+    const std::string recordPath = folder + "/frame.txt";
+    std::vector<std::string> child = {bench::ExecutableFolder() + "/frame_bench", "--record",
+                                      recordPath};
+    if (smoke)
+        child.push_back("--smoke");
+    if (bench::RunProgram(child) != 0) {
+        std::fprintf(stderr, "frame_bench: the headless run recorded no frame\n");
+        return 1;
+    }
+    std::ifstream file(recordPath);
+    std::stringstream text;
+    text << file.rdbuf();
+    std::remove(recordPath.c_str());
+    std::remove(folder.c_str());
+    bench::RecordedFrame recorded;
+    if (!bench::FrameFromText(text.str(), recorded)) {
+        std::fprintf(stderr, "frame_bench: the recorded frame does not read\n");
+        return 1;
+    }
+
+    // Ours: the game's own frames.
+    auto bed = std::make_unique<TestBed>(false);
+    if (!StartBed(*bed))
+        return 1;
+    const char* glName = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const std::string renderer = glName ? glName : "unknown";
+    const int people = bed->People();
+    unsigned char probe[4];
+    auto ourFrame = [&](int f) {
+        bed->MoveMouse(f);
+        bed->Frame();
+        glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, probe);
+    };
+    for (int f = 0; f < n.warmUp; f++)
+        ourFrame(f);
+    const double ours = bench::Median(TimeRounds(n, ourFrame));
+    bed.reset();
+
+    // The reference: SDL2's renderer drawing the recorded frame.
+    bench::SdlReplay sdl;
+    std::string error;
+    if (!sdl.Open(recorded, error)) {
+        std::fprintf(stderr, "frame_bench: %s\n", error.c_str());
+        return 1;
+    }
+    for (int f = 0; f < n.warmUp; f++)
+        sdl.Draw();
+    const double theirs = bench::Median(TimeRounds(n, [&](int) { sdl.Draw(); }));
+
+    std::string skipped;
+    for (const auto& [op, count] : recorded.notReplayed)
+        skipped += " " + op + " ×" + std::to_string(count);
+    std::printf("%d people; median of %d rounds of %d frames; the recorded frame: %zu quads "
+                "from %zu pictures, SDL2 renderer %s; calls not replayed:%s\n",
+                people, n.rounds, n.frames, recorded.quads.size(), recorded.pictures.size(),
+                sdl.Name().c_str(), skipped.empty() ? " none" : skipped.c_str());
+    bench::Info("GL renderer", renderer);
+    bench::Row("game frame (ms per frame)", bench::Fixed(ours, 2), bench::Fixed(theirs, 2),
+               bench::Fixed(ours / theirs, 2), "- (ours / SDL2)");
+    bench::Row("game frame (share of the 20 ms step, %)", bench::Fixed(ours / 20 * 100, 1), "-",
+               "-", "<= 25");
+    return 0;
+}
