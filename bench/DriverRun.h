@@ -100,10 +100,15 @@ inline DriverRun RunDriver(const std::string& script, const std::string& folder)
     return run;
 }
 
-// A fresh folder under the system's temporary folder.
+// A fresh folder under the system's temporary folder; the bench ends when none can be made
+// (its runs would otherwise be given folders below "/").
 inline std::string TemporaryFolder() {
     char folder[] = "/tmp/velmarra-bench-XXXXXX";
-    return mkdtemp(folder) ? folder : "";
+    if (!mkdtemp(folder)) {
+        std::perror("bench: no temporary folder");
+        std::exit(1);
+    }
+    return folder;
 }
 
 } // namespace bench

@@ -266,8 +266,9 @@ bool FrameFromText(const std::string& text, RecordedFrame& frame) {
             std::getline(in, p.path);
             if (p.path == "-")
                 p.path.clear();
-            if (p.width < 0 || p.height < 0 || p.width > KPictureDecoder::kMaxSide ||
-                p.height > KPictureDecoder::kMaxSide)
+            // A picture without a size is replayed as one pixel.
+            if (p.width < 0 || p.height < 0 ||
+                !KPictureDecoder::sizeAllowed(std::max(p.width, 1), std::max(p.height, 1)))
                 return false;
             frame.pictures.push_back(p);
         } else if (kind == "quad") {

@@ -235,6 +235,7 @@ std::vector<Grid> MissionGrids() {
                 continue;
             std::stringstream text;
             text << file.rdbuf();
+            static_assert(CELLS == OWorld::MAP_CELLS, "the finder's grid is the world's block map");
             uint8_t map[OWorld::MAP_CELLS];
             OWorld::ParseBlockMap(text.str(), map);
             Grid grid;

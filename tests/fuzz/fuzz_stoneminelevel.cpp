@@ -1,7 +1,6 @@
 // A stone-mine level file ("minigame/stonemine/%04d.dat") on arbitrary bytes, read from the data
-// folder as the game reads it, then the build of every element: at most 72 elements, each of a
-// kind that names an entity file and becomes a picture or a brick, and the file read gives what
-// the text gives.
+// folder as the game reads it: at most 72 elements, each of a kind that names an entity file and
+// is built as a picture or a brick, and the file read gives what the text gives.
 
 #include "FuzzDataFolder.h"
 #include "OStoneMineGameData.h"

@@ -20,8 +20,10 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -79,7 +81,14 @@ int main(int argc, char** argv) {
     }
     const std::string scriptPath = argv[1];
     const std::string work = std::filesystem::absolute(argv[2]).lexically_normal().string();
-    const size_t from = argc == 5 ? size_t(strtoul(argv[4], nullptr, 10)) : 0;
+    size_t from = 0;
+    if (argc == 5) {
+        const char* end = argv[4] + strlen(argv[4]);
+        if (std::from_chars(argv[4], end, from).ptr != end || *argv[4] == '\0') {
+            fprintf(stderr, "--from takes a line number, not \"%s\"\n", argv[4]);
+            return 2;
+        }
+    }
 
     const std::string text = DriverFiles::ReadFile(scriptPath);
     const RunScript::Result parsed = RunScript::Parse(text);
@@ -90,6 +99,12 @@ int main(int argc, char** argv) {
     }
     if (from == 0) {
         std::error_code error;
+        // The run folder is emptied: only a folder that is new, empty or an earlier run's.
+        if (std::filesystem::exists(work, error) && !std::filesystem::is_empty(work, error) &&
+            !std::filesystem::exists(work + "/trace.txt", error)) {
+            fprintf(stderr, "%s holds files but no run's trace.txt: not emptied\n", work.c_str());
+            return 2;
+        }
         std::filesystem::remove_all(work, error);
         std::filesystem::create_directories(work + "/config", error);
     }
