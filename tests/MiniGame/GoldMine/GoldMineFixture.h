@@ -102,9 +102,7 @@ protected:
     }
     // The entities of a list, in handle order.
     template <typename T> std::vector<T*> All(int list) {
-        std::vector<T*> found;
-        world->ForEach(list, [&](OEntity* entity) { found.push_back(static_cast<T*>(entity)); });
-        return found;
+        return EntitiesOf<T>(*world, list, [](T*) { return true; });
     }
     // The hint arrow of a type.
     OMiniGameBG* Arrow(int type) {

@@ -51,12 +51,7 @@ protected:
 
     // The entities of a list that pass the test, in handle order.
     template <typename T, typename Test> std::vector<T*> All(int list, Test test) {
-        std::vector<T*> found;
-        world->ForEach(list, [&](OEntity* entity) {
-            if (test(static_cast<T*>(entity)))
-                found.push_back(static_cast<T*>(entity));
-        });
-        return found;
+        return EntitiesOf<T>(*world, list, test);
     }
     template <typename T> T* ByMatch(int list, int matchId) {
         auto found =
@@ -72,13 +67,21 @@ protected:
         for (int i = 0; i < n; i++)
             world->GameRefresh();
     }
-    // An order whose items are the given ingredients (topping ids), the first current.
+    // An order whose items are the given ingredients (topping ids), the first current. Draws
+    // past the list fail the test and go round every ingredient, so the order still fills.
     void OrderOf(const std::vector<int>& toppings) {
         std::vector<int> draws;
         for (int t : toppings)
             draws.push_back(t - 1);
         size_t next = 0;
-        FillOrder(PizzeriaOrder, [&] { return next < draws.size() ? draws[next++] : 0; });
+        int extra = 0;
+        FillOrder(PizzeriaOrder, [&] {
+            if (next < draws.size())
+                return draws[next++];
+            if (extra == 0)
+                ADD_FAILURE() << "the order took more draws than the toppings given";
+            return extra++ % TAVERN_INGREDIENTS;
+        });
         PizzeriaOrder[0].current = true;
     }
 

@@ -25,9 +25,7 @@ protected:
     OWindMillWorld& World() { return *t.Logic().world; }
 
     template <typename T> std::vector<T*> All(int list) {
-        std::vector<T*> found;
-        World().ForEach(list, [&](OEntity* entity) { found.push_back(static_cast<T*>(entity)); });
-        return found;
+        return EntitiesOf<T>(World(), list, [](T*) { return true; });
     }
     // The first grain on the line, not held and not falling.
     OMiniGameBG* FreeGrain() {

@@ -30,12 +30,7 @@ protected:
     }
     // The entities of a list that pass the test, in handle order.
     template <typename T, typename Test> std::vector<T*> All(int list, Test test) {
-        std::vector<T*> found;
-        world->ForEach(list, [&](OEntity* entity) {
-            if (test(static_cast<T*>(entity)))
-                found.push_back(static_cast<T*>(entity));
-        });
-        return found;
+        return EntitiesOf<T>(*world, list, test);
     }
     std::vector<OMiniGameBG*> Grains() {
         return All<OMiniGameBG>(world->grains, [](auto*) { return true; });
