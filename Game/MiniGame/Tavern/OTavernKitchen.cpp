@@ -308,9 +308,10 @@ bool OTavernWorld::EnoughFlour() const {
 void OTavernWorld::FeedPeople() {
     const int guests = gMiniGameIni.Tavern.PeopleFedBy1pizza;
     RaiseEvent("OnPizzaFinished");
+    // Up to k guests; the loop ends with the queue, whatever k the tuning file holds.
     for (int i = 0; i < guests; i++) {
         if (gProfile.People.TavernQueueCount <= 0)
-            continue;
+            break;
         RaiseEvent("OnOneManNoHungry");
         gProfile.FeedTavernQueuePeople();
     }
