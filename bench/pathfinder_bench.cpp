@@ -7,7 +7,9 @@
 //
 // Outside the timed loops every route of both finders is checked: found, made of legal moves,
 // and costing at most 5√2 times the optimal cost (an untimed Dijkstra over the same moves), the
-// bound this estimate allows on these moves. A failed check makes the bench exit 1.
+// bound this estimate allows on these moves. A failed check makes the bench exit 1. It also
+// prints a digest of our routes and of the nodes each search took: a change made for speed alone
+// leaves it as it was.
 //
 //   pathfinder_bench [--smoke]
 
@@ -21,6 +23,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -159,6 +162,8 @@ public:
     bool IsBlockedPos(const pos2& pos) override {
         return !grid->Free(int(pos.x) / 20, int(pos.y) / 20);
     }
+    // As the kingdom world does, it hands the finder its block map.
+    const uint8_t* GetBlockedCells() override { return grid->blocked.data(); }
     static pos2 Centre(int cell) { return {float(cell % W * 20 + 10), float(cell / W * 20 + 10)}; }
     // Our route as cells, start first and goal last (the finder leaves the goal's centre off).
     bool Find(const Grid& g, int from, int to, std::vector<int>& route) {
@@ -344,6 +349,10 @@ int main(int argc, char** argv) {
 
     // The checks, untimed: both finders on every query.
     int faults = 0;
+    uint64_t digest = 1469598103934665603ull; // FNV-1a over our routes and node counts
+    auto mix = [&digest](int value) {
+        digest = (digest ^ uint64_t(uint32_t(value))) * 1099511628211ull;
+    };
     std::vector<int> route;
     for (const Query& q : queries) {
         const double optimal = OptimalCosts(*q.grid, q.from)[q.to];
@@ -352,6 +361,12 @@ int main(int argc, char** argv) {
             const bool found = which == 0 ? findOurs(*q.grid, q.from, q.to, route)
                                           : findReference(*q.grid, q.from, q.to, route);
             const std::string fault = found ? RouteFault(q, route, optimal) : "finds no route";
+            if (which == 0) {
+                mix(found ? int(route.size()) : -1);
+                for (int cell : route)
+                    mix(cell);
+                mix(ours.finder.iterations);
+            }
             if (!fault.empty() && faults++ < 20)
                 std::fprintf(stderr, "%s on %s, cell %d to %d: %s\n", who, q.grid->name.c_str(),
                              q.from, q.to, fault.c_str());
@@ -365,8 +380,8 @@ int main(int argc, char** argv) {
         referenceUs.push_back(TimeQueries(queries, findReference));
     }
     const double a = bench::Median(oursUs), b = bench::Median(referenceUs);
-    std::printf("%zu queries on %zu grids, median of %d rounds\n", queries.size(), grids.size(),
-                rounds);
+    std::printf("%zu queries on %zu grids, median of %d rounds; our routes' digest %016llx\n",
+                queries.size(), grids.size(), rounds, static_cast<unsigned long long>(digest));
     bench::Row("path finding (us per query)", bench::Fixed(a, 2), bench::Fixed(b, 2),
                bench::Fixed(b / a, 2), ">= 1.0 (reference / ours)");
     if (faults) {

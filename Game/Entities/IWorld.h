@@ -1,6 +1,6 @@
 #pragma once
-// What every entity may ask of the world it lives in. The kingdom world answers all ten
-// operations and owns the path finder its people walk by; the mini-game worlds keep their
+// What every entity may ask of the world it lives in. The kingdom world answers them
+// all and owns the path finder its people walk by; the mini-game worlds keep their
 // entities in lists of their own and answer only the first two. Each default is the neutral
 // answer: no slot, nothing found, nothing blocked, no path finder.
 //
@@ -9,6 +9,8 @@
 #include "pos2.h"
 #include "pos3.h"
 #include "sEntityIdentifier.h"
+
+#include <cstdint>
 
 class OEntity;
 class OPathFinder;
@@ -28,6 +30,11 @@ public:
     virtual bool IsValidEntity(sEntityIdentifier /*entity*/) { return false; }
     // Whether people may not walk at the point.
     virtual bool IsBlockedPos(const pos2& /*pos*/) { return false; }
+    // The same answers as one flag per cell of the path finder's grid (row × 40 + column,
+    // nonzero where people may not walk): what IsBlockedPos says at each cell's centre, as long
+    // as the world does not change. Null when the world keeps no such grid; the finder then
+    // asks IsBlockedPos.
+    virtual const uint8_t* GetBlockedCells() { return nullptr; }
     // A new person of the named prototype at the position; null when there is none.
     virtual OUnit* CreateUnit(const char* /*protoName*/, const pos3& /*pos*/) { return nullptr; }
     // A new child at the position; null when none can be made.

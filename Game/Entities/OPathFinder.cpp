@@ -2,6 +2,7 @@
 
 #include "IWorld.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -19,8 +20,6 @@ const OPathFinder::SuccessorsHelper OPathFinder::successors[8] = {
 
 namespace {
 
-// Larger than any f of a search: the choice of the least f starts from it.
-constexpr float kNoChoice = 789789760.0f;
 constexpr float kDiagonalCost = 1.4142135f;
 // A closed cell is opened again only by a route at least this much cheaper.
 constexpr float kReopenMargin = 1.0f;
@@ -42,7 +41,6 @@ int CellOf(float coordinate, unsigned cellSize) {
 OPathFinder::OPathFinder(IWorld* world) : world(world) {
     // Zero-filled, though every entry is checked before it is trusted.
     cellMap = static_cast<int*>(calloc(GRID_WIDTH * GRID_HEIGHT, sizeof(int)));
-    Clear();
 }
 
 OPathFinder::~OPathFinder() {
@@ -68,9 +66,12 @@ float OPathFinder::Heuristic(sPathFinderPos cell) const {
 }
 
 void OPathFinder::Clear() {
-    openList.DeleteAll();
-    closedList.Clear();
+    openSet.Clear();
+    closedList.clear();
     wayPoints.clear();
+    blockedCells = world ? world->GetBlockedCells() : nullptr;
+    if (!blockedCells)
+        std::memset(cellWalk, CELL_UNKNOWN, sizeof cellWalk);
     currentClosed = -1;
     goalUnreachable = false;
 }
@@ -98,16 +99,16 @@ bool OPathFinder::FindPath(pos2 from, pos2 to) {
 bool OPathFinder::NearestExploredCell(pos2 to, sPathFinderPos& cell) const {
     bool found = false;
     float best = 0;
-    for (int record = 0; record < closedList.count; record++) {
-        if (!closedList.IsValid(record))
+    for (const sCNode& record : closedList) {
+        if (record.retired)
             continue;
-        pos2 centre = PathFinderPos_To_WorldPos({closedList[record].x, closedList[record].y});
+        pos2 centre = PathFinderPos_To_WorldPos({record.x, record.y});
         float dx = centre.x - to.x, dy = centre.y - to.y;
         float distance = dx * dx + dy * dy;
         if (!found || distance < best) {
             found = true;
             best = distance;
-            cell = {closedList[record].x, closedList[record].y};
+            cell = {record.x, record.y};
         }
     }
     return found;
@@ -117,8 +118,10 @@ bool OPathFinder::InGrid(int x, int y) const {
     return x >= 0 && y >= 0 && x < GRID_WIDTH && y < GRID_HEIGHT;
 }
 
-bool OPathFinder::IsBlockedCell(int x, int y) const {
-    return world->IsBlockedPos(PathFinderPos_To_WorldPos({x, y}));
+bool OPathFinder::AskWorld(int x, int y) {
+    const bool blocked = world->IsBlockedPos(PathFinderPos_To_WorldPos({x, y}));
+    cellWalk[y * GRID_WIDTH + x] = blocked ? CELL_BLOCKED : CELL_FREE;
+    return blocked;
 }
 
 bool OPathFinder::FindPathInternal(pos2 from, pos2 to) {
@@ -135,19 +138,13 @@ bool OPathFinder::FindPathInternal(pos2 from, pos2 to) {
         return false;
 
     float h = Heuristic(start);
-    if (!InsertOpenNode({start.x, start.y, -1, 0, h, h}))
-        return false;
+    InsertOpenNode({start.x, start.y, -1, 0, h, h});
 
-    while (openList.count > 0) {
+    while (!openSet.Empty()) {
         iterations++;
-        int best = BestOpenNode();
-        const sONode node = openList.nodes[best].value;
-        openList.current = best;
-        openList.Delete();
-        int record = closedList.Add();
-        if (record < 0)
-            return false;
-        closedList[record] = {node.x, node.y, node.parent, node.f};
+        const sONode node = openSet.Pop();
+        int record = int(closedList.size());
+        closedList.push_back({node.x, node.y, node.parent, node.f});
         currentClosed = record;
         CellEntry(node.x, node.y) = record;
         DebugDraw(sPathFinderPos{node.x, node.y}, {0.5f, 0.5f, 0.5f, 1});
@@ -164,19 +161,6 @@ bool OPathFinder::FindPathInternal(pos2 from, pos2 to) {
     return false;
 }
 
-int OPathFinder::BestOpenNode() const {
-    const int head = OList<sONode>::HEAD, tail = OList<sONode>::TAIL;
-    int best = -1;
-    float bestF = kNoChoice;
-    for (int node = openList.nodes[head].next; node != tail; node = openList.nodes[node].next) {
-        if (openList.nodes[node].value.f < bestF) {
-            best = node;
-            bestF = openList.nodes[node].value.f;
-        }
-    }
-    return best != -1 ? best : openList.nodes[head].next;
-}
-
 void OPathFinder::GenerateSuccessors(const sONode& node) {
     uint32_t blockedMask = 0;
     for (unsigned entry = 0; entry < 8; entry++)
@@ -185,24 +169,21 @@ void OPathFinder::GenerateSuccessors(const sONode& node) {
 
 int OPathFinder::OpenNodeOf(int x, int y) {
     uint32_t entry = uint32_t(CellEntry(x, y));
-    if (entry <= OPEN_MARK)
+    if (entry < OPEN_MARK)
         return -1;
-    uint32_t index = entry - OPEN_MARK;
-    // Nodes 0 and 1 are the list's two ends.
-    if (index < 2 || index >= uint32_t(openList.used))
+    int slot = int(entry - OPEN_MARK);
+    if (!openSet.IsOpen(slot))
         return -1;
-    const auto& node = openList.nodes[index];
-    if (node.prev == OList<sONode>::FREE_NODE || node.value.x != x || node.value.y != y)
-        return -1;
-    return int(index);
+    const sONode& node = openSet.Node(slot);
+    return node.x == x && node.y == y ? slot : -1;
 }
 
 int OPathFinder::ClosedRecordOf(int x, int y) {
     uint32_t entry = uint32_t(CellEntry(x, y));
-    if (entry > OPEN_MARK || !closedList.IsValid(int(entry)))
+    if (entry >= OPEN_MARK || entry >= closedList.size())
         return -1;
-    const sCNode& record = closedList[int(entry)];
-    return record.x == x && record.y == y ? int(entry) : -1;
+    const sCNode& record = closedList[entry];
+    return !record.retired && record.x == x && record.y == y ? int(entry) : -1;
 }
 
 void OPathFinder::GenerateOneSuccessor(unsigned entry, const sONode& node, uint32_t& blockedMask) {
@@ -221,51 +202,42 @@ void OPathFinder::GenerateOneSuccessor(unsigned entry, const sONode& node, uint3
     float h = Heuristic({x, y});
     float f = g + h;
 
-    if (uint32_t(CellEntry(x, y)) > OPEN_MARK) {
+    if (uint32_t(CellEntry(x, y)) >= OPEN_MARK) {
         if (int open = OpenNodeOf(x, y); open != -1) {
-            sONode& known = openList.nodes[open].value;
-            if (known.f > f)
-                known = {x, y, currentClosed, g, h, f};
+            if (openSet.Node(open).f > f)
+                openSet.Lower(open, {x, y, currentClosed, g, h, f});
             return;
         }
     } else if (int closed = ClosedRecordOf(x, y); closed != -1) {
         if (f + kReopenMargin >= closedList[closed].f)
             return;
-        // Reopened. The record keeps its contents and its slot for the rest of the search,
-        // since records closed after it may name it as their parent.
-        closedList.Retire(closed);
+        // Reopened: the record keeps its contents and its place.
+        closedList[size_t(closed)].retired = true;
     }
 
-    if (InsertOpenNode({x, y, currentClosed, g, h, f}))
-        DebugDraw(sPathFinderPos{x, y}, {0, 0, 1, 1});
+    InsertOpenNode({x, y, currentClosed, g, h, f});
+    DebugDraw(sPathFinderPos{x, y}, {0, 0, 1, 1});
 }
 
-bool OPathFinder::InsertOpenNode(const sONode& node) {
-    if (!openList.nodes)
-        return false;
-    openList.current = openList.nodes[OList<sONode>::HEAD].next;
-    int added = openList.Insert();
-    if (added < 0)
-        return false;
-    openList.nodes[added].value = node;
-    CellEntry(node.x, node.y) = int(uint32_t(added) + OPEN_MARK);
-    return true;
+void OPathFinder::InsertOpenNode(const sONode& node) {
+    int slot = openSet.Push(node);
+    CellEntry(node.x, node.y) = int(uint32_t(slot) + OPEN_MARK);
 }
 
 void OPathFinder::MakeWayPointsList() {
     // Parents always name records of this search, none of them reused; the walk is bounded
     // all the same.
-    std::vector<pos2> backwards;
+    wayPoints.clear();
+    const int records = int(closedList.size());
     int record = currentClosed;
-    for (int steps = 0; record >= 0 && record < closedList.count && steps < closedList.count;
-         steps++) {
-        backwards.push_back(
-            PathFinderPos_To_WorldPos({closedList[record].x, closedList[record].y}));
-        record = closedList[record].parent;
+    for (int steps = 0; record >= 0 && record < records && steps < records; steps++) {
+        const sCNode& closed = closedList[size_t(record)];
+        wayPoints.push_back(PathFinderPos_To_WorldPos({closed.x, closed.y}));
+        record = closed.parent;
     }
-    wayPoints.assign(backwards.rbegin(), backwards.rend());
-    openList.DeleteAll();
-    closedList.Clear();
+    std::reverse(wayPoints.begin(), wayPoints.end());
+    openSet.Clear();
+    closedList.clear();
     // The walker goes to its target itself; only a route within one cell keeps that cell.
     if (wayPoints.size() >= 2)
         wayPoints.pop_back();

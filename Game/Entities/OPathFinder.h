@@ -8,11 +8,11 @@
 //
 // The kingdom world makes one finder on itself, gives it its size with SetWorldSize from its
 // Create, and hands it to its people through IWorld::GetPathFinder; a person copies the route
-// out with GetWayPoints at once, so one finder serves everyone in turn. Of the world it asks
-// only IsBlockedPos, at cell centres.
+// out with GetWayPoints at once, so one finder serves everyone in turn. Of the world it reads
+// the flag grid of GetBlockedCells when the world keeps one, else asks IsBlockedPos at cell
+// centres, once per cell and search: the world does not change while a search runs.
 
-#include "ODim.h"
-#include "OList.h"
+#include "OPathOpenSet.h"
 #include "kCol.h"
 #include "pos2.h"
 
@@ -31,24 +31,21 @@ class OPathFinder {
 public:
     static constexpr int GRID_WIDTH = 40;
     static constexpr int GRID_HEIGHT = 30;
-    // Nodes taken from the open list per FindPath, over both of its searches.
+    // Nodes taken from the open set per FindPath, over both of its searches.
     static constexpr int MAX_ITERATIONS = 5000;
-    // A cell-map entry above this (as unsigned) names an open node: its index plus this.
+    // A cell-map entry at or above this (as unsigned) names an open node: its slot plus this.
     static constexpr uint32_t OPEN_MARK = 1u << 30;
 
-    // A node of the open list.
-    struct sONode {
-        int x, y;
-        int parent; // closed record of the parent; -1 for the start
-        float g;    // cost from the start
-        float h;    // estimate to the goal
-        float f;    // g + h
-    };
-    // A closed record; its index is its slot in the closed list.
+    // A node of the open set.
+    using sONode = sPathOpenNode;
+    // A closed record; its index is its place in the closed list.
     struct sCNode {
         int x, y;
         int parent; // closed record of the parent; -1 for the start
         float f;
+        // Opened again by a cheaper route: the record stays in place for the rest of the
+        // search, since records closed after it may name it as their parent.
+        bool retired = false;
     };
     // A point the path debug view shows; its colour is kept within 0..1.
     struct sDebugPoint {
@@ -87,7 +84,8 @@ public:
     // Appends the last route to out (start side first) and returns its number of points: 0
     // after a failed search. The finder keeps its own copy.
     int GetWayPoints(std::vector<pos2>& out) const;
-    // Empties the open and closed lists and the route; iterations and the debug points stay.
+    // Empties the open set, the closed list and the route, and takes the world's walkability
+    // afresh; iterations and the debug points stay.
     void Clear();
     // Draws the recorded debug points while the path-debug flag is set.
     void Render();
@@ -102,21 +100,20 @@ public:
     //
     // One search; Clear first.
     bool FindPathInternal(pos2 from, pos2 to);
-    // The open node with the least f; among equals the one nearest the front (the newest).
-    int BestOpenNode() const;
     // The eight neighbours of a node in table order, with a fresh blocked mask.
     void GenerateSuccessors(const sONode& node);
     // One neighbour: skipped past a blocked side, recorded in the mask when blocked, else
     // opened, improved in place (strictly smaller f) or reopened from the closed list (f at
     // least 1.0 smaller).
     void GenerateOneSuccessor(unsigned entry, const sONode& node, uint32_t& blockedMask);
-    // The goal's record back to the start, as cell centres; empties both lists.
+    // The goal's record back to the start, as cell centres; empties the open set and the
+    // closed list.
     void MakeWayPointsList();
 
     uint32_t gridWidth = GRID_WIDTH;
     uint32_t gridHeight = GRID_HEIGHT;
     // One entry per cell (row × 40 + column) naming the cell's node in the current search:
-    // an open index plus OPEN_MARK or a closed index. Entries are checked before use, so the
+    // an open slot plus OPEN_MARK or a closed index. Entries are checked before use, so the
     // map is never cleared between searches.
     int* cellMap = nullptr;
     sPathFinderPos start;
@@ -124,8 +121,9 @@ public:
     IWorld* world;           // not owned
     unsigned worldWidth = 0; // set by the world's Create
     unsigned worldHeight = 0;
-    OList<sONode> openList; // new nodes go to the front
-    ODim<sCNode> closedList;
+    // Taken by least f; among equal f the node opened last comes first.
+    OPathOpenSet openSet;
+    std::vector<sCNode> closedList;
     int currentClosed = -1; // the record added last: the parent of the successors made now
     int iterations = 0;     // nodes taken since the start of the current FindPath
     int iterationLimit = MAX_ITERATIONS; // tests lower it to reach the limit on a small grid
@@ -134,14 +132,24 @@ public:
     bool goalUnreachable = false; // the last search ran out of open nodes
 
 private:
+    // What a search knows of a cell's walkability: asked of the world on first use.
+    enum : uint8_t { CELL_UNKNOWN, CELL_FREE, CELL_BLOCKED };
+
     bool InGrid(int x, int y) const;
-    bool IsBlockedCell(int x, int y) const;
+    bool IsBlockedCell(int x, int y) {
+        if (blockedCells)
+            return blockedCells[y * GRID_WIDTH + x] != 0;
+        const uint8_t known = cellWalk[y * GRID_WIDTH + x];
+        return known == CELL_UNKNOWN ? AskWorld(x, y) : known == CELL_BLOCKED;
+    }
+    // Asks the world about a cell and keeps the answer for the rest of the search.
+    bool AskWorld(int x, int y);
     int& CellEntry(int x, int y) { return cellMap[y * GRID_WIDTH + x]; }
-    // At the front of the open list, named in the cell map; false when memory runs out.
-    bool InsertOpenNode(const sONode& node);
-    // The open node the cell's entry names in this search, or -1.
+    // Opens the node and names it in the cell map.
+    void InsertOpenNode(const sONode& node);
+    // The open slot the cell's entry names in this search, or -1.
     int OpenNodeOf(int x, int y);
-    // The live closed record the cell's entry names in this search, or -1.
+    // The closed record, not retired, the cell's entry names in this search, or -1.
     int ClosedRecordOf(int x, int y);
     // The cell of the explored record nearest the point (first in slot order on a tie); false
     // when nothing was explored.
@@ -149,4 +157,7 @@ private:
     // Records a point or a cell's centre while the path-debug flag is set.
     void DebugDraw(pos2 pos, kCol colour);
     void DebugDraw(sPathFinderPos cell, kCol colour);
+
+    const uint8_t* blockedCells = nullptr; // the world's flag grid for this search, if any
+    uint8_t cellWalk[GRID_WIDTH * GRID_HEIGHT] = {}; // else: CELL_UNKNOWN until asked
 };

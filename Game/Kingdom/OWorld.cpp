@@ -157,6 +157,15 @@ bool OWorld::IsBlockedPos(const pos2& pos) {
     return map[row * MAP_COLUMNS + column] != 0;
 }
 
+const uint8_t* OWorld::GetBlockedCells() {
+    static_assert(MAP_COLUMNS == OPathFinder::GRID_WIDTH && MAP_ROWS == OPathFinder::GRID_HEIGHT,
+                  "the block map has the path finder's cells");
+    if (!pathFinder || pathFinder->worldWidth != width || pathFinder->worldHeight != height ||
+        width / MAP_COLUMNS == 0 || height / MAP_ROWS == 0)
+        return nullptr;
+    return gProfile.Buildings.PalacePhase > 0 ? palaceBlockMap : blockMap;
+}
+
 OUnit* OWorld::CreateUnit(const char* protoName, const pos3& pos) {
     if (!gEntityProtoRegistry || !protoName)
         return nullptr;

@@ -88,6 +88,9 @@ public:
     // The cell of the point (negative coordinates count as 0) on the block map, or on the
     // palace's map once a palace phase has begun; beyond the world everything is blocked.
     bool IsBlockedPos(const pos2& pos) override;
+    // The map IsBlockedPos reads, while the path finder's grid lies on its cells (the finder
+    // has the world's size); else null.
+    const uint8_t* GetBlockedCells() override;
     // A person of the named prototype at the position; null when there is no such prototype.
     OUnit* CreateUnit(const char* protoName, const pos3& pos) override;
     // A boy while there are no more males than females, else a girl; counted at birth.

@@ -2,7 +2,8 @@
 // A 40 × 30 world of 20 × 20 cells for people and the path finder: cells are free unless a
 // test blocks them, points beyond the right or bottom edge are blocked and negative
 // coordinates count as 0, as in the kingdom. It keeps the entities it is given in one list and
-// owns a path finder sized to it.
+// owns a path finder sized to it, which asks IsBlockedPos unless offersCells hands it the
+// blocked cells as a flag grid.
 
 #include "IWorld.h"
 #include "OEntity.h"
@@ -46,10 +47,12 @@ public:
             return true;
         return blocked[unsigned(y) / CELL][unsigned(x) / CELL];
     }
+    const uint8_t* GetBlockedCells() override { return offersCells ? &blocked[0][0] : nullptr; }
     OPathFinder* GetPathFinder() override { return withFinder ? &finder : nullptr; }
 
-    bool blocked[ROWS][COLUMNS] = {};
+    uint8_t blocked[ROWS][COLUMNS] = {};
     bool withFinder = true;
+    bool offersCells = false;
     int blockedQueries = 0;
     OPathFinder finder{this};
     std::vector<OEntity*> added;

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <deque>
 #include <string>
@@ -177,22 +178,6 @@ TEST_F(PathFinder, TheFirst5000NodesMayEndInTheGoalAndBothSearchesShareThem) {
     EXPECT_LT(first, finder.iterationLimit);
 }
 
-TEST_F(PathFinder, AmongEqualCostsTheNewestOpenNodeIsTakenFirst) {
-    finder.Clear();
-    const float costs[] = {7, 3, 5, 3, 9, 3, 4};
-    std::vector<int> nodes;
-    for (float f : costs) {
-        finder.openList.current = finder.openList.nodes[OList<OPathFinder::sONode>::HEAD].next;
-        int node = finder.openList.Insert();
-        finder.openList.nodes[node].value = {int(nodes.size()), 0, -1, 0, f, f};
-        nodes.push_back(node);
-    }
-    EXPECT_EQ(finder.BestOpenNode(), nodes[5]);
-    // Improving a node in place keeps its place in the list.
-    finder.openList.nodes[nodes[1]].value.f = 2;
-    EXPECT_EQ(finder.BestOpenNode(), nodes[1]);
-}
-
 TEST_F(PathFinder, OpenNodesImproveOnlyByLessAndClosedCellsReopenOnlyByAFullStepLess) {
     // The node at (4, 5) has g 10; its east neighbour (5, 5) costs g 11 and h 5 × 5 = 25 from
     // there, so f 36. The goal is (10, 5).
@@ -215,41 +200,50 @@ TEST_F(PathFinder, OpenNodesImproveOnlyByLessAndClosedCellsReopenOnlyByAFullStep
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         finder.Clear();
-        finder.currentClosed = finder.closedList.Add();
-        finder.closedList[finder.currentClosed] = {4, 5, -1, 40};
+        finder.currentClosed = 0;
+        finder.closedList.push_back({4, 5, -1, 40});
         int known;
         if (c.open) {
-            finder.openList.current = finder.openList.nodes[OList<OPathFinder::sONode>::HEAD].next;
-            known = finder.openList.Insert();
-            finder.openList.nodes[known].value = {5, 5, -1, 99, 0, c.knownF};
+            known = finder.openSet.Push({5, 5, -1, 99, 0, c.knownF});
             finder.cellMap[5 * 40 + 5] = int(uint32_t(known) + OPathFinder::OPEN_MARK);
         } else {
-            known = finder.closedList.Add();
-            finder.closedList[known] = {5, 5, -1, c.knownF};
+            known = 1;
+            finder.closedList.push_back({5, 5, -1, c.knownF});
             finder.cellMap[5 * 40 + 5] = known;
         }
         uint32_t mask = 0;
         finder.GenerateOneSuccessor(2, node, mask);
         EXPECT_EQ(mask, 0u);
         if (c.open) {
-            EXPECT_EQ(finder.openList.count, 1) << "no second node for the cell";
-            const OPathFinder::sONode& now = finder.openList.nodes[known].value;
+            EXPECT_EQ(finder.openSet.Count(), 1) << "no second node for the cell";
+            const OPathFinder::sONode& now = finder.openSet.Node(known);
             EXPECT_EQ(now.f, c.replaced ? 36.0f : c.knownF);
             EXPECT_EQ(now.parent, c.replaced ? finder.currentClosed : -1);
         } else {
-            EXPECT_EQ(finder.closedList.IsValid(known), !c.replaced);
-            EXPECT_EQ(finder.openList.count, c.replaced ? 1 : 0);
-            EXPECT_EQ(finder.closedList[known].f, c.knownF) << "the record keeps its contents";
+            EXPECT_EQ(finder.closedList[1].retired, c.replaced);
+            EXPECT_EQ(finder.openSet.Count(), c.replaced ? 1 : 0);
+            EXPECT_EQ(finder.closedList[1].f, c.knownF) << "the record keeps its contents";
         }
     }
-    // A stale entry naming another cell's record is a cell not yet seen.
-    finder.Clear();
-    finder.currentClosed = finder.closedList.Add();
-    finder.closedList[finder.currentClosed] = {4, 5, -1, 40};
-    finder.cellMap[5 * 40 + 5] = finder.currentClosed;
-    uint32_t mask = 0;
-    finder.GenerateOneSuccessor(2, node, mask);
-    EXPECT_EQ(finder.openList.count, 1);
+    // A stale entry naming another cell's record or open node, or an open slot taken since or
+    // never given, is a cell not yet seen.
+    const int mark = int(OPathFinder::OPEN_MARK);
+    const int staleEntries[] = {0, mark, mark + 1, mark + 7};
+    for (int stale : staleEntries) {
+        SCOPED_TRACE(stale);
+        finder.Clear();
+        finder.currentClosed = 0;
+        finder.closedList.push_back({4, 5, -1, 40});
+        finder.openSet.Push({1, 1, -1, 0, 3, 3});
+        finder.openSet.Push({5, 5, -1, 0, 0, 0});
+        finder.openSet.Pop();
+        finder.cellMap[5 * 40 + 5] = stale;
+        uint32_t mask = 0;
+        finder.GenerateOneSuccessor(2, node, mask);
+        ASSERT_EQ(finder.openSet.Count(), 2);
+        EXPECT_EQ(finder.openSet.Pop().f, 3);
+        EXPECT_EQ(finder.openSet.Pop().f, 36) << "the neighbour opened anew";
+    }
 }
 
 TEST_F(PathFinder, BlockedSidesAreRecordedAndStopTheirDiagonals) {
@@ -261,15 +255,36 @@ TEST_F(PathFinder, BlockedSidesAreRecordedAndStopTheirDiagonals) {
     const OPathFinder::sONode node{3, 5, -1, 0, 0, 0};
     finder.GenerateSuccessors(node);
     std::vector<Cell> opened;
-    for (int n = finder.openList.nodes[0].next; n != 1; n = finder.openList.nodes[n].next)
-        opened.push_back({finder.openList.nodes[n].value.x, finder.openList.nodes[n].value.y});
-    // Newest first: south-west, south-east, south, east, west.
-    EXPECT_EQ(opened, (std::vector<Cell>{{2, 6}, {4, 6}, {3, 6}, {4, 5}, {2, 5}}));
+    while (!finder.openSet.Empty()) {
+        const OPathFinder::sONode n = finder.openSet.Pop();
+        opened.push_back({n.x, n.y});
+    }
+    // By f: south-east; south and east tie (south, opened later, first); south-west; west.
+    EXPECT_EQ(opened, (std::vector<Cell>{{4, 6}, {3, 6}, {4, 5}, {2, 6}, {2, 5}}));
 
     uint32_t mask = 0;
     for (unsigned entry = 0; entry < 4; entry++)
         finder.GenerateOneSuccessor(entry, {0, 0, -1, 0, 0, 0}, mask);
     EXPECT_EQ(mask, 1u | 2u) << "west and north of the corner cell lie outside the grid";
+}
+
+TEST_F(PathFinder, EachSearchSeesTheWorldAsItIsWhenTheSearchStarts) {
+    for (bool offersCells : {false, true}) {
+        SCOPED_TRACE(offersCells ? "a flag grid" : "cell by cell");
+        GridWorld w;
+        w.offersCells = offersCells;
+        const pos2 from = GridWorld::Centre(2, 2), to = GridWorld::Centre(6, 2);
+        ASSERT_TRUE(w.finder.FindPath(from, to));
+        EXPECT_EQ(Route(w.finder), (std::vector<Cell>{{2, 2}, {3, 2}, {4, 2}, {5, 2}}));
+        w.Block(4, 2);
+        ASSERT_TRUE(w.finder.FindPath(from, to));
+        std::vector<Cell> around = Route(w.finder);
+        EXPECT_EQ(std::count(around.begin(), around.end(), Cell{4, 2}), 0) << "goes round";
+        EXPECT_EQ(around.size(), 4u) << "by the next row";
+        w.Block(4, 2, false);
+        w.Block(2, 2);
+        EXPECT_FALSE(w.finder.FindPath(from, to)) << "the start is blocked now";
+    }
 }
 
 TEST_F(PathFinder, DebugPointsAreRecordedOnlyUnderThePathDebugFlag) {

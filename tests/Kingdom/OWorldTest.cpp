@@ -133,6 +133,30 @@ TEST_F(World, WalkabilityComesFromTheCellOfThePointAndFromThePalaceMapOnceItHasB
     EXPECT_TRUE(unsized.IsBlockedPos({10, 10}));
 }
 
+TEST_F(World, ThePathFinderReadsTheMapInForceWithTheSameAnswersAtCellCentres) {
+    world.blockMap[3 * 40 + 7] = 1;
+    world.palaceBlockMap[29 * 40 + 39] = 1;
+    OPathFinder& finder = *world.pathFinder;
+    for (int phase : {0, 1}) {
+        SCOPED_TRACE(phase);
+        gProfile.Buildings.PalacePhase = phase;
+        const uint8_t* cells = world.GetBlockedCells();
+        ASSERT_NE(cells, nullptr);
+        for (int y = 0; y < OPathFinder::GRID_HEIGHT; y++)
+            for (int x = 0; x < OPathFinder::GRID_WIDTH; x++) {
+                const pos2 centre = finder.PathFinderPos_To_WorldPos({x, y});
+                ASSERT_EQ(cells[y * 40 + x] != 0, world.IsBlockedPos(centre)) << x << ", " << y;
+            }
+        EXPECT_EQ(cells[phase ? 29 * 40 + 39 : 3 * 40 + 7], 1);
+    }
+    gProfile.Buildings.PalacePhase = 0;
+    // A finder sized otherwise lies on other cells: it asks point by point.
+    finder.SetWorldSize(840, 600);
+    EXPECT_EQ(world.GetBlockedCells(), nullptr);
+    OWorld unsized;
+    EXPECT_EQ(unsized.GetBlockedCells(), nullptr) << "no size, no cells";
+}
+
 TEST_F(World, PeopleAreDrawnByAscendingYAndEqualYKeepTheirOrder) {
     OUnit* low = Person("man.ent", 100, 400);
     OUnit* first = Person("woman.ent", 100, 300);
