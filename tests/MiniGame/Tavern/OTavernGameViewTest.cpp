@@ -31,12 +31,8 @@ protected:
     Logic& GameLogic() { return t.Logic(); }
     OTavernGameView& View() { return t.View(); }
     OTavernWorld& World() { return *t.Logic().world; }
-    template <typename T> T* ByMatch(int list, int matchId) {
-        return TavernEntity<T>(World(), list, matchId);
-    }
-    OMiniGameUnit* Bowl(int kind) { return ByMatch<OMiniGameUnit>(World().bowls, kind); }
-    OMiniGameUnit* Bell(int role) { return ByMatch<OMiniGameUnit>(World().units, role); }
-    static bool Shown(OEntity* entity) { return entity && !entity->IsFrozen(); }
+    OMiniGameUnit* Bowl(int kind) { return World().ByMatch<OMiniGameUnit>(World().bowls, kind); }
+    OMiniGameUnit* Bell(int role) { return World().ByMatch<OMiniGameUnit>(World().units, role); }
 
     void Click(OMiniGameEntity* entity) { t.Click(entity->position.x, entity->position.y); }
     bool StepTo(int state, int limit = 3000) {
@@ -47,7 +43,8 @@ protected:
         t.Enter();
         ASSERT_NE(t.Game(), nullptr);
         ASSERT_TRUE(StepTo(Logic::STATE_WAITRESS));
-        OMiniGameBG* note = ByMatch<OMiniGameBG>(World().statics, OTavernWorld::ROLE_ORDER_NOTE);
+        OMiniGameBG* note =
+            World().ByMatch<OMiniGameBG>(World().statics, OTavernWorld::ROLE_ORDER_NOTE);
         t.Click(note->position.x + 2, note->position.y + 2);
         ASSERT_EQ(GameLogic().state, Logic::STATE_ORDER_TAKEN);
         ASSERT_TRUE(StepTo(Logic::STATE_PLAY, 3));
@@ -241,7 +238,8 @@ TEST_F(TavernGameTest, HelpAndBackWorkInAnyStateAndNoReturnsToIt) {
     EXPECT_EQ(GameLogic().state, Logic::STATE_EXIT_ASKED);
     EXPECT_TRUE(World().IsPaused());
     // Releases do nothing while the question comes.
-    OMiniGameBG* note = ByMatch<OMiniGameBG>(World().statics, OTavernWorld::ROLE_ORDER_NOTE);
+    OMiniGameBG* note =
+        World().ByMatch<OMiniGameBG>(World().statics, OTavernWorld::ROLE_ORDER_NOTE);
     t.Click(note->position.x + 2, note->position.y + 2);
     EXPECT_EQ(GameLogic().state, Logic::STATE_EXIT_ASKED);
     t.Step();

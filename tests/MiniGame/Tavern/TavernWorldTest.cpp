@@ -443,7 +443,7 @@ TEST_F(TavernWorldTest, TheOvenGlowsWhileBakingAndTheBakedPictureFadesIn) {
         return ids;
     };
     EXPECT_EQ(shownBaked(), std::vector<int>{4});
-    OMiniGameBG* four = ByMatch<OMiniGameBG>(world->baked, 4);
+    OMiniGameBG* four = world->ByMatch<OMiniGameBG>(world->baked, 4);
     EXPECT_EQ(four->Alpha, 0);
     Steps(10);
     EXPECT_EQ(four->Alpha, 1);
