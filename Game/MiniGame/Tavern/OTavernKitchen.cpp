@@ -32,6 +32,11 @@ void Show(OEntity* entity, bool show) {
         entity->Freeze(!show);
 }
 
+// The guests of each pizza, from the tuning.
+int Guests() {
+    return GuestsPerPizza(gMiniGameIni.Tavern.PeopleFedBy1pizza);
+}
+
 void RaiseEvent(const char* name) {
     if (gRunningGame)
         gRunningGame->CallEventFunction(name);
@@ -291,17 +296,15 @@ bool OTavernWorld::HungryMan() const {
 }
 
 bool OTavernWorld::EnoughFood() const {
-    return EnoughPortions(gProfile.Resources.Meal, gProfile.TavernMealCost,
-                          gMiniGameIni.Tavern.PeopleFedBy1pizza);
+    return EnoughPortions(gProfile.Resources.Meal, gProfile.TavernMealCost, Guests());
 }
 
 bool OTavernWorld::EnoughFlour() const {
-    return EnoughPortions(gProfile.Resources.Flour, gProfile.TavernFlourCost,
-                          gMiniGameIni.Tavern.PeopleFedBy1pizza);
+    return EnoughPortions(gProfile.Resources.Flour, gProfile.TavernFlourCost, Guests());
 }
 
 void OTavernWorld::FeedPeople() {
-    const int guests = gMiniGameIni.Tavern.PeopleFedBy1pizza;
+    const int guests = Guests();
     RaiseEvent("OnPizzaFinished");
     // Up to k guests; the loop ends with the queue, whatever k the tuning file holds.
     for (int i = 0; i < guests; i++) {

@@ -224,6 +224,13 @@ TEST(TavernRules, TheManWalksPastFor501OfEveryThousandDraws) {
     EXPECT_EQ(men, 501);
 }
 
+TEST(TavernRules, APizzaIsForTheTunedGuestsOrOneWhenTheTuningHasNoCountAboveZero) {
+    const std::pair<int, int> cases[] = {{INT_MIN, 1}, {-3, 1}, {0, 1},
+                                         {1, 1},       {2, 2},  {INT_MAX, INT_MAX}};
+    for (auto [tuned, guests] : cases)
+        EXPECT_EQ(GuestsPerPizza(tuned), guests) << tuned;
+}
+
 TEST(TavernRules, APizzaCostsItsPortionsWithinTheStock) {
     struct Case {
         int stock, perGuest, guests;
