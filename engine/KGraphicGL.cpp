@@ -62,6 +62,8 @@ const int kNeighbours[8][2] = {{0, 1},  {0, -1}, {-1, -1}, {1, -1},
 // Copies picture pixels [left, right) x [top, bottom) into an RGBA texture buffer at
 // (destX, destY), clipped to the picture and to the texture. Without alpha every texel becomes
 // opaque; with alpha, transparent pixels take their neighbour's colour and stay transparent.
+// The buffer may be the picture's own pixels at the same place: opaque pixels, the only
+// neighbours read, never change.
 void convertPixels(const KDecodedPicture& pic, long left, long top, long right, long bottom,
                    unsigned char* dest, long texWidth, long texHeight, long destX, long destY,
                    bool hasAlpha) {
@@ -79,7 +81,8 @@ void convertPixels(const KDecodedPicture& pic, long left, long top, long right, 
         unsigned char* out = dest + size_t((y - top + destY) * texWidth + (x0 - left + destX)) * 4;
         for (long x = x0; x < x1; ++x, out += 4) {
             const unsigned char* src = srcRow + x * 4;
-            memcpy(out, src, 4);
+            if (out != src)
+                memcpy(out, src, 4);
             if (!hasAlpha) {
                 out[3] = 255;
                 continue;
@@ -98,6 +101,22 @@ void convertPixels(const KDecodedPicture& pic, long left, long top, long right, 
                 }
             }
         }
+    }
+}
+
+// Turns a buffer of w x h texels into one of tw x th (at least as large) with the texels in its
+// top-left corner: rows move down from the last, and only the pad columns and rows are zeroed.
+void padTexels(std::vector<unsigned char>& texels, long w, long h, long tw, long th) {
+    if (tw == w && th == h)
+        return;
+    // Growing zeroes the new tail, which holds the pad rows below the picture.
+    texels.resize(size_t(tw * th) * 4);
+    unsigned char* data = texels.data();
+    for (long y = h - 1; y >= 0; --y) {
+        unsigned char* row = data + size_t(y * tw) * 4;
+        if (y > 0)
+            memmove(row, data + size_t(y * w) * 4, size_t(w) * 4);
+        memset(row + size_t(w) * 4, 0, size_t(tw - w) * 4);
     }
 }
 } // namespace
@@ -229,17 +248,20 @@ bool KGraphicGL::decodeWithMask(const char* path, const char* maskPath, bool has
     return convertDecoded(pic, hasAlpha, list);
 }
 
-bool KGraphicGL::convertDecoded(const KDecodedPicture& pic, bool hasAlpha,
-                                const KGraphicSplice* list) {
+bool KGraphicGL::convertDecoded(KDecodedPicture& pic, bool hasAlpha, const KGraphicSplice* list) {
     const long w = pic.width;
     const long h = pic.height;
+    if (w <= 0 || h <= 0 || pic.pixels.size() != size_t(w * h) * 4)
+        return false;
 
     if (!list) {
+        // Converted where it lies, the picture becomes the texture's buffer; a larger texture
+        // only adds its pad.
         chooseTextureSize(w, h, KGLCaps::rectangleTextures());
-        const long tw = long(_textureWidth);
-        const long th = long(_textureHeight);
-        _pixelBuffers[0].assign(size_t(tw * th) * 4, 0);
-        convertPixels(pic, 0, 0, w, h, _pixelBuffers[0].data(), tw, th, 0, 0, hasAlpha);
+        convertPixels(pic, 0, 0, w, h, pic.pixels.data(), w, h, 0, 0, hasAlpha);
+        _pixelBuffers[0] = std::move(pic.pixels);
+        pic = {};
+        padTexels(_pixelBuffers[0], w, h, long(_textureWidth), long(_textureHeight));
     } else {
         int count = 0;
         long highest = -1;

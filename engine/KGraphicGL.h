@@ -155,8 +155,9 @@ private:
     bool decodeFile(const char* path, bool hasAlpha, bool splice, KGraphicSplice* pieces);
     bool decodeWithMask(const char* path, const char* maskPath, bool hasAlpha, bool splice,
                         KGraphicSplice* pieces);
-    // Fills the texture buffers from a decoded picture, unspliced when list is null.
-    bool convertDecoded(const KDecodedPicture& pic, bool hasAlpha, const KGraphicSplice* list);
+    // Fills the texture buffers from a decoded picture, unspliced when list is null. An
+    // unspliced picture's own pixels become its buffer: the picture is left empty.
+    bool convertDecoded(KDecodedPicture& pic, bool hasAlpha, const KGraphicSplice* list);
     bool upload(bool hiQuality, bool hasAlpha);
     // A new texture on the picture's target, bound and recorded; source rows of sourceFormat
     // bytes.

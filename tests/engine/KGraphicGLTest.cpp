@@ -32,6 +32,17 @@ protected:
     TempDir dir;
 };
 
+// Every texel of a picture's texture as uploaded, rows from the top.
+std::vector<unsigned char> textureTexels(const KGraphicGL& g) {
+    const size_t w = size_t(g.getTextureWidth()), h = size_t(g.getTextureHeight());
+    std::vector<unsigned char> texels(w * h * 4);
+    glBindTexture(g.getTextureTarget(), g.getTextureName());
+    KGraphicGL::forgetBoundTexture();
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTexImage(g.getTextureTarget(), 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+    return texels;
+}
+
 std::vector<std::string> logLines(const std::string& path) {
     std::vector<std::string> out;
     std::istringstream in(TempDir::read(path));
@@ -274,6 +285,48 @@ TEST_F(KGraphicGLTest, ArrayPicturesWithoutRectangleTexturesSitInAPowerOfTwoText
     g.setTextureQuality(false);
     drawRaw(g, 1, 1);
     EXPECT_EQ(gl.region(1, 1, 6, 3), picture.rgba);
+}
+
+TEST_F(KGraphicGLTest, APowerOfTwoTextureHoldsThePictureInItsCornerAndZeroesInItsPad) {
+    // Transparent pixels along the right and bottom edges must borrow from the picture only.
+    struct Case {
+        int w, h;
+        bool hasAlpha;
+        int side; // of the power-of-two texture
+    };
+    const Case cases[] = {
+        {100, 60, true, 128}, {100, 60, false, 128}, {3, 5, true, 8},
+        {5, 3, false, 8},     {1, 1, true, 4},       {64, 64, true, 64},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " alpha " << c.hasAlpha);
+        const std::string path = file("p.png", patternPicture(c.w, c.h));
+        // The picture's own texels, from an exact rectangle texture.
+        KGLCaps::overrideRectangleTextures(true);
+        KGraphicGL exact;
+        ASSERT_TRUE(exact.loadPicture(path.c_str(), true, c.hasAlpha, false, 0, nullptr));
+        const std::vector<unsigned char> own = textureTexels(exact);
+        ASSERT_EQ(own.size(), size_t(c.w * c.h) * 4);
+
+        KGLCaps::overrideRectangleTextures(false);
+        KGraphicGL padded;
+        ASSERT_TRUE(padded.loadPicture(path.c_str(), true, c.hasAlpha, false, 0, nullptr));
+        ASSERT_EQ(padded.getTextureWidth(), float(c.side));
+        ASSERT_EQ(padded.getTextureHeight(), float(c.side));
+        const std::vector<unsigned char> texels = textureTexels(padded);
+        ASSERT_EQ(texels.size(), size_t(c.side * c.side) * 4);
+        // Zero in the pad: black, and transparent where the texture keeps alpha.
+        const unsigned char padAlpha = c.hasAlpha ? 0 : 255;
+        for (int y = 0; y < c.side; ++y)
+            for (int x = 0; x < c.side; ++x)
+                for (int k = 0; k < 4; ++k) {
+                    const unsigned char got = texels[(size_t(y) * c.side + x) * 4 + k];
+                    const unsigned char want = x < c.w && y < c.h
+                                                   ? own[(size_t(y) * c.w + x) * 4 + k]
+                                                   : (k == 3 ? padAlpha : 0);
+                    ASSERT_EQ(got, want) << "texel " << x << ", " << y << " byte " << k;
+                }
+    }
 }
 
 TEST_F(KGraphicGLTest, FreeAllEmptiesEveryPicture) {
