@@ -277,10 +277,17 @@ Driver::Step Driver::Play(const Command& c) {
         (gesture->kind == PlayerGesture::Drag && !InWindow(gesture->to)))
         return Fail("the player's gesture leaves the window");
     gestures++;
-    if (gesture->kind == PlayerGesture::Drag)
+    switch (gesture->kind) {
+    case PlayerGesture::Drag:
         Drag(gesture->from, gesture->to);
-    else
+        break;
+    case PlayerGesture::Move:
+        Push(Mouse(KPlatformEventKind::MouseMove, gesture->from));
+        break;
+    case PlayerGesture::Click:
         ClickAt(gesture->from);
+        break;
+    }
     return Step::Stay;
 }
 
