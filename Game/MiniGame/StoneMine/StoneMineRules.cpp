@@ -66,6 +66,13 @@ double DistanceSquared(const pos3& a, const pos3& b) {
     return dx * dx + dy * dy + dz * dz;
 }
 
+// A fall speed or gravity from the tuning, or the built-in one where the tuning has none that
+// brings the stone down (a missing key reads 0): a stone "falling" without moving would keep its
+// level from ever ending.
+float Downwards(float tuned, float builtIn) {
+    return tuned > 0 ? tuned : builtIn;
+}
+
 } // namespace
 
 bool InBlast(const pos3& stone, const pos3& blast) {
@@ -93,16 +100,16 @@ sStoneFall StoneFallOf(int kind, const OMiniGameIni::sStonemine& t) {
                                 t.Whiterock_20_SpeedY};
         const float gravity[] = {t.Whiterock_5_Gravity, t.Whiterock_10_Gravity,
                                  t.Whiterock_15_Gravity, t.Whiterock_20_Gravity};
-        fall.speedY = speedY[s];
-        fall.gravity = gravity[s];
+        fall.speedY = Downwards(speedY[s], fall.speedY);
+        fall.gravity = Downwards(gravity[s], fall.gravity);
         fall.trail = true;
     } else {
         const float speedY[] = {t.Rock_5_SpeedY, t.Rock_10_SpeedY, t.Rock_15_SpeedY,
                                 t.Rock_20_SpeedY};
         const float gravity[] = {t.Rock_5_Gravity, t.Rock_10_Gravity, t.Rock_15_Gravity,
                                  t.Rock_20_Gravity};
-        fall.speedY = speedY[s];
-        fall.gravity = gravity[s];
+        fall.speedY = Downwards(speedY[s], fall.speedY);
+        fall.gravity = Downwards(gravity[s], fall.gravity);
     }
     return fall;
 }

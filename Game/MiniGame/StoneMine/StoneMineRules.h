@@ -62,7 +62,8 @@ struct sStoneFall {
     bool trail = false;
 };
 // By the stone's kind (its MatchID): white rocks and the other rocks from the tuning of their
-// size, anything else the defaults.
+// size, anything else the defaults. A fall speed or gravity the tuning leaves at 0 or below
+// (or lacks) keeps its default, so that every blasted stone reaches the ground.
 sStoneFall StoneFallOf(int kind, const OMiniGameIni::sStonemine& tuning);
 
 // What a stone does when it meets the cart, by its kind (its MatchID).

@@ -123,7 +123,7 @@ TEST(StoneMineRules, EachKindFallsByTheTuningOfItsSize) {
         EXPECT_FALSE(rock.trail) << kind;
     }
     EXPECT_FLOAT_EQ(StoneFallOf(4, tuning).speedY, 1.8f);
-    EXPECT_FLOAT_EQ(StoneFallOf(4, tuning).gravity, 0) << "an untuned size keeps 0";
+    EXPECT_FLOAT_EQ(StoneFallOf(4, tuning).gravity, 0.2f) << "an untuned gravity: the built-in";
     for (int kind : {16, 24, 25, 28, 40, -1}) {
         const sStoneFall other = StoneFallOf(kind, tuning);
         EXPECT_FLOAT_EQ(other.speedX, 3.4f) << kind;
@@ -131,6 +131,46 @@ TEST(StoneMineRules, EachKindFallsByTheTuningOfItsSize) {
         EXPECT_FLOAT_EQ(other.gravity, 0.2f) << kind;
         EXPECT_FLOAT_EQ(other.spin, 14) << kind;
         EXPECT_FALSE(other.trail) << kind;
+    }
+}
+
+TEST(StoneMineRules, AFallSpeedOrGravityThatBringsNothingDownTakesTheBuiltInOne) {
+    // Every fall speed and gravity of the tuning at one value; sideways speed 2 and spin 9.
+    const auto tuned = [](float fall) {
+        OMiniGameIni::sStonemine t;
+        for (float* value :
+             {&t.Whiterock_5_SpeedY, &t.Whiterock_10_SpeedY, &t.Whiterock_15_SpeedY,
+              &t.Whiterock_20_SpeedY, &t.Whiterock_5_Gravity, &t.Whiterock_10_Gravity,
+              &t.Whiterock_15_Gravity, &t.Whiterock_20_Gravity, &t.Rock_5_SpeedY, &t.Rock_10_SpeedY,
+              &t.Rock_15_SpeedY, &t.Rock_20_SpeedY, &t.Rock_5_Gravity, &t.Rock_10_Gravity,
+              &t.Rock_15_Gravity, &t.Rock_20_Gravity})
+            *value = fall;
+        for (float* value :
+             {&t.Rock_5_SpeedX, &t.Rock_10_SpeedX, &t.Rock_15_SpeedX, &t.Rock_20_SpeedX})
+            *value = 2;
+        for (float* value : {&t.Rock_5_SpinSpeed, &t.Rock_10_SpinSpeed, &t.Rock_15_SpinSpeed,
+                             &t.Rock_20_SpinSpeed})
+            *value = 9;
+        return t;
+    };
+    const struct {
+        const char* name;
+        float tuning, speedY, gravity;
+    } cases[] = {
+        {"missing (0)", 0, 1.8f, 0.2f},
+        {"negative", -1.5f, 1.8f, 0.2f},
+        {"the least the file can say", 0.001f, 0.001f, 0.001f},
+        {"tuned", 2.5f, 2.5f, 2.5f},
+    };
+    for (const auto& c : cases) {
+        const OMiniGameIni::sStonemine tuning = tuned(c.tuning);
+        for (int kind = 0; kind <= STONE_ROCK_LAST; kind++) {
+            const sStoneFall fall = StoneFallOf(kind, tuning);
+            EXPECT_FLOAT_EQ(fall.speedY, c.speedY) << c.name << ", kind " << kind;
+            EXPECT_FLOAT_EQ(fall.gravity, c.gravity) << c.name << ", kind " << kind;
+            EXPECT_FLOAT_EQ(fall.speedX, 2) << c.name << ", kind " << kind;
+            EXPECT_FLOAT_EQ(fall.spin, 9) << c.name << ", kind " << kind;
+        }
     }
 }
 
