@@ -8,11 +8,11 @@
 // each truncated towards 0.
 
 #include "OMiniGameIni.h"
+#include "StoneMineLevels.h"
 #include "pos3.h"
 #include "sRect.h"
 
-// The screen's width, and the walls the ball turns at (its centre at x 10 or 790).
-constexpr int STONEMINE_WIDTH = 800;
+// The walls the ball turns at (its centre at x 10 or 790).
 constexpr float BALL_LEFT_WALL = 10, BALL_RIGHT_WALL = 790;
 // Below this line the ball meets only the cart; at the bottom line it is lost.
 constexpr float BALL_CART_ZONE_Y = 500, BALL_LOST_Y = 610;
