@@ -22,6 +22,11 @@ sRect PivotRect(float x, float y, float pivotX, float pivotY) {
             SafeInt(double(y) + pivotY)};
 }
 
+float BallSpeed(float scrollSpeedY, float radius) {
+    const float speed = scrollSpeedY > 0 ? scrollSpeedY : BALL_USUAL_SPEED;
+    return std::clamp(speed, BALL_MIN_SPEED, std::max(BALL_MIN_SPEED, 2 * radius));
+}
+
 bool BallHitsWall(float x, float speedX) {
     return (x <= BALL_LEFT_WALL && speedX < 0) || (x >= BALL_RIGHT_WALL && speedX > 0);
 }
