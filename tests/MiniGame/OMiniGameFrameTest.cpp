@@ -60,8 +60,7 @@ TEST(OMiniGameFrame, EnteringBuildsTheGameUnderTheKingdomAndLeavingTakesItAway) 
     EXPECT_EQ(t.Logic().world->List(t.Logic().world->pictures).live, 1);
 
     // Both run: the game's logic and world, and the kingdom behind it.
-    for (int i = 0; i < 60; i++)
-        t.Step();
+    t.Steps(60);
     EXPECT_EQ(t.Logic().state, OMiniGameLogic::STATE_PLAY);
     EXPECT_EQ(t.Logic().updates, 60);
     EXPECT_EQ(t.Logic().world->StepCount, 60u);
@@ -153,8 +152,7 @@ TEST(OMiniGameFrame, TheExitQuestion) {
         EXPECT_EQ(t.View().dialog->props.kind, "Exit");
         EXPECT_EQ(t.View().dialog->props.text, gProfile.Messages["mg_exit"]);
         // The kingdom stands while the question is shown.
-        for (int i = 0; i < 10; i++)
-            t.Step();
+        t.Steps(10);
         EXPECT_EQ(t.game->logic->tick, tick);
 
         Answer(t, 2);
@@ -244,8 +242,7 @@ TEST(OMiniGameFrame, HelpPausesBothClocksUntilItsScreenCloses) {
     EXPECT_EQ(t.game->logic->tick, tick);
     // Its exit button, then the fade-out: "OnChestClosed" and the screen gone, both resumed.
     Click(t.View().helpScreen->exitButton);
-    for (int i = 0; i < 30 && t.View().helpScreen; i++)
-        t.Step();
+    t.StepUntil([&] { return !t.View().helpScreen; }, 30);
     EXPECT_EQ(t.View().helpScreen, nullptr);
     EXPECT_EQ(t.TakeCallbacks(), Texts{"OnChestClosed"});
     EXPECT_FALSE(t.KingdomPaused());

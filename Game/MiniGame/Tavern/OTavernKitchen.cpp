@@ -27,13 +27,14 @@ constexpr float CUSTOMER_GONE_X = 200;
 // The hint for a point without an entity: the middle of the table.
 constexpr pos2 TABLE_MIDDLE{400, 500};
 
-bool Shown(OEntity* entity) {
-    return entity && !entity->IsFrozen();
-}
-
 void Show(OEntity* entity, bool show) {
     if (entity)
         entity->Freeze(!show);
+}
+
+// The guests of each pizza, from the tuning.
+int Guests() {
+    return GuestsPerPizza(gMiniGameIni.Tavern.PeopleFedBy1pizza);
 }
 
 void RaiseEvent(const char* name) {
@@ -62,8 +63,8 @@ void OTavernWorld::InitPizzeria() {
 void OTavernWorld::ReInit() {
     ClearOrdersIconOK();
     Each<OMiniGameBG>(statics, [](OMiniGameBG* bg) {
-        if (!bg->proto ||
-            (bg->proto->MatchID != ROLE_WAITRESS && bg->proto->MatchID != ROLE_CARRIED_PIZZA))
+        const int id = MatchIdOf(bg);
+        if (id != ROLE_WAITRESS && id != ROLE_CARRIED_PIZZA)
             return;
         bg->SpeedX = bg->SpeedY = 0;
         bg->Freeze(true);
@@ -167,40 +168,40 @@ void Ring(OMiniGameUnit* bell, bool on, OMiniGameSound& sounds) {
 
 void OTavernWorld::BellChefOnOff(bool on) {
     Each<OMiniGameUnit>(units, [&](OMiniGameUnit* u) {
-        if (u->proto && u->proto->MatchID == ROLE_CHEF_BELL)
+        if (MatchIdOf(u) == ROLE_CHEF_BELL)
             Ring(u, on, sounds);
     });
 }
 
 void OTavernWorld::BellWaitressOnOff(bool on) {
     Each<OMiniGameUnit>(units, [&](OMiniGameUnit* u) {
-        if (u->proto && u->proto->MatchID == ROLE_WAITRESS_BELL)
+        if (MatchIdOf(u) == ROLE_WAITRESS_BELL)
             Ring(u, on, sounds);
     });
 }
 
 bool OTavernWorld::IsBellChiefOn() {
     return First<OMiniGameUnit>(units, [](OMiniGameUnit* u) {
-        return u->proto && u->proto->MatchID == ROLE_CHEF_BELL && int(u->Frame) != 0;
+        return MatchIdOf(u) == ROLE_CHEF_BELL && int(u->Frame) != 0;
     });
 }
 
 bool OTavernWorld::IsBellWaitressOn() {
     return First<OMiniGameUnit>(units, [](OMiniGameUnit* u) {
-        return u->proto && u->proto->MatchID == ROLE_WAITRESS_BELL && int(u->Frame) != 0;
+        return MatchIdOf(u) == ROLE_WAITRESS_BELL && int(u->Frame) != 0;
     });
 }
 
 int OTavernWorld::GetNearestBell(pos2 p) {
     OMiniGameUnit* bell = First<OMiniGameUnit>(units, [p](OMiniGameUnit* u) {
-        if (!u->proto ||
-            (u->proto->MatchID != ROLE_CHEF_BELL && u->proto->MatchID != ROLE_WAITRESS_BELL))
+        const int id = MatchIdOf(u);
+        if (id != ROLE_CHEF_BELL && id != ROLE_WAITRESS_BELL)
             return false;
         const float dx = u->position.x - p.x;
         const float dy = u->position.y - p.y;
         return dx * dx + dy * dy < BELL_REACH2 && int(u->Frame) == 0;
     });
-    return bell ? bell->proto->MatchID : -1;
+    return bell ? MatchIdOf(bell) : -1;
 }
 
 void OTavernWorld::ShowWaitress(eWaitress waitress) {
@@ -212,7 +213,7 @@ void OTavernWorld::ShowWaitress(eWaitress waitress) {
     if (waitress < WAITRESS_NONE || waitress > WAITRESS_PIZZA_ONLY)
         return;
     Each<OMiniGameBG>(statics, [&](OMiniGameBG* bg) {
-        const int id = bg->proto ? bg->proto->MatchID : 0;
+        const int id = MatchIdOf(bg);
         if (id >= ROLE_WAITRESS && id <= ROLE_CARRIED_PIZZA)
             bg->Freeze(!SHOWN[waitress][id - ROLE_WAITRESS]);
     });
@@ -234,7 +235,7 @@ bool OTavernWorld::WaitressOut() {
         return true;
     auto eachCarried = [this](float speedX, bool hide) {
         Each<OMiniGameBG>(statics, [&](OMiniGameBG* bg) {
-            if (!bg->proto || bg->proto->MatchID != ROLE_CARRIED_PIZZA)
+            if (MatchIdOf(bg) != ROLE_CARRIED_PIZZA)
                 return;
             bg->SpeedX = speedX;
             if (hide)
@@ -268,8 +269,8 @@ void OTavernWorld::ShowReadyToServe(bool show) {
 
 bool OTavernWorld::WalkingManOrGirl() {
     auto isCustomer = [](OMiniGameUnit* u) {
-        return u->proto && (u->proto->MatchID == TAVERN_CUSTOMER_GIRL ||
-                            u->proto->MatchID == TAVERN_CUSTOMER_MAN);
+        const int id = MatchIdOf(u);
+        return id == TAVERN_CUSTOMER_GIRL || id == TAVERN_CUSTOMER_MAN;
     };
     if (OMiniGameUnit* walking = First<OMiniGameUnit>(
             units, [&](OMiniGameUnit* u) { return isCustomer(u) && Shown(u); })) {
@@ -280,9 +281,8 @@ bool OTavernWorld::WalkingManOrGirl() {
         return false;
     }
     const int customer = CustomerOfDraw(KRandom::next());
-    OMiniGameUnit* next = First<OMiniGameUnit>(units, [customer](OMiniGameUnit* u) {
-        return u->proto && u->proto->MatchID == customer && u->IsFrozen();
-    });
+    OMiniGameUnit* next = First<OMiniGameUnit>(
+        units, [customer](OMiniGameUnit* u) { return MatchIdOf(u) == customer && u->IsFrozen(); });
     if (!next)
         return false;
     next->position = pos3{next->proto->InitPos.x, next->proto->InitPos.y, 0};
@@ -296,17 +296,15 @@ bool OTavernWorld::HungryMan() const {
 }
 
 bool OTavernWorld::EnoughFood() const {
-    return EnoughPortions(gProfile.Resources.Meal, gProfile.TavernMealCost,
-                          gMiniGameIni.Tavern.PeopleFedBy1pizza);
+    return EnoughPortions(gProfile.Resources.Meal, gProfile.TavernMealCost, Guests());
 }
 
 bool OTavernWorld::EnoughFlour() const {
-    return EnoughPortions(gProfile.Resources.Flour, gProfile.TavernFlourCost,
-                          gMiniGameIni.Tavern.PeopleFedBy1pizza);
+    return EnoughPortions(gProfile.Resources.Flour, gProfile.TavernFlourCost, Guests());
 }
 
 void OTavernWorld::FeedPeople() {
-    const int guests = gMiniGameIni.Tavern.PeopleFedBy1pizza;
+    const int guests = Guests();
     RaiseEvent("OnPizzaFinished");
     // Up to k guests; the loop ends with the queue, whatever k the tuning file holds.
     for (int i = 0; i < guests; i++) {
@@ -347,7 +345,7 @@ void OTavernWorld::ShowHelpParticle(int n) {
         break;
     case 5:
         Each<OMiniGameBG>(statics, [&](OMiniGameBG* bg) {
-            const int id = bg->proto ? bg->proto->MatchID : 0;
+            const int id = MatchIdOf(bg);
             if (id >= ROLE_FIRST_QUESTION && id <= ROLE_STACK_QUESTION && Shown(bg))
                 atEntity(bg, false);
         });

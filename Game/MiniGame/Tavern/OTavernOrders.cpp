@@ -25,17 +25,13 @@ constexpr int RIGHT_SIDE_MARKS[] = {11, 15, 16, 17, 18, 19};
 constexpr pos2 MAGIC_CTRL_A{200, 30};
 constexpr pos2 MAGIC_CTRL_B{400, 30};
 
-bool Shown(OEntity* entity) {
-    return entity && !entity->IsFrozen();
-}
-
 bool IsQuestionMark(const OMiniGameBG* bg) {
-    const int id = bg->proto ? bg->proto->MatchID : 0;
+    const int id = OTavernWorld::MatchIdOf(bg);
     return id >= OTavernWorld::ROLE_FIRST_QUESTION && id <= OTavernWorld::ROLE_STACK_QUESTION;
 }
 
 bool IsEmpty(OMiniGameUnit* bowl) {
-    return !Shown(bowl) || bowl->Tag1 == OTavernWorld::MARK_EMPTY;
+    return !OTavernWorld::Shown(bowl) || bowl->Tag1 == OTavernWorld::MARK_EMPTY;
 }
 
 // A mark put away after a drop or a lost game.
@@ -76,7 +72,7 @@ void OTavernWorld::ShowOrderForm(bool show) {
 
 void OTavernWorld::ShowOrderList(bool show) {
     Each<OMiniGameBG>(orders, [show](OMiniGameBG* bg) {
-        const int id = bg->proto ? bg->proto->MatchID : 0;
+        const int id = MatchIdOf(bg);
         if (id >= 1 && id <= TAVERN_INGREDIENTS)
             bg->Freeze(!show);
     });
@@ -84,7 +80,7 @@ void OTavernWorld::ShowOrderList(bool show) {
 
 void OTavernWorld::ShowOrderFormTimer(bool show) {
     Each<OMiniGameBG>(orders, [show](OMiniGameBG* bg) {
-        const int id = bg->proto ? bg->proto->MatchID : 0;
+        const int id = MatchIdOf(bg);
         if (id == ROLE_TIMER_BAR || id == ROLE_TIMER_FRAME)
             bg->Freeze(!show);
     });
@@ -112,7 +108,7 @@ void OTavernWorld::InitOrderCursor() {
 
 void OTavernWorld::ClearOrdersIconOK() {
     Each<OMiniGameBG>(orders, [](OMiniGameBG* bg) {
-        if (bg->proto && bg->proto->MatchID == ROLE_TICK)
+        if (MatchIdOf(bg) == ROLE_TICK)
             bg->Delete();
     });
 }
@@ -123,7 +119,7 @@ void OTavernWorld::SetOrderIconOK(int item) {
     sOrder& order = PizzeriaOrder[size_t(item)];
     order.done = true;
     OMiniGameUnit* topping = First<OMiniGameUnit>(toppings, [&order](OMiniGameUnit* u) {
-        return u->IsFrozen() && u->proto && u->proto->MatchID == order.toppingId;
+        return u->IsFrozen() && MatchIdOf(u) == order.toppingId;
     });
     if (topping) {
         topping->Freeze(false);
@@ -143,8 +139,7 @@ OMiniGameBG* OTavernWorld::GetNearestRaw(pos2 p) {
         return nullptr;
     const int kind = PizzeriaOrder[size_t(item)].bowlKind;
     OMiniGameUnit* bowl = First<OMiniGameUnit>(bowls, [&](OMiniGameUnit* u) {
-        return u->proto && u->proto->MatchID == kind && Shown(u) && u->Tag1 != MARK_EMPTY &&
-               NearestRawingIng(u, p);
+        return MatchIdOf(u) == kind && Shown(u) && u->Tag1 != MARK_EMPTY && NearestRawingIng(u, p);
     });
     if (!bowl)
         return nullptr;
@@ -172,7 +167,7 @@ bool OTavernWorld::NearestRawingIng(OMiniGameUnit* bowl, pos2 p) {
 }
 
 OMiniGameBG* OTavernWorld::SetMouseCursor(OMiniGameUnit* bowl, pos2 p) {
-    const int kind = bowl && bowl->proto ? bowl->proto->MatchID : 0;
+    const int kind = MatchIdOf(bowl);
     if (!IngredientOfBowl(kind))
         return nullptr;
     OMiniGameBG* mark = Picture(orders, kind + TAVERN_MARK_OFFSET);
@@ -202,7 +197,7 @@ bool OTavernWorld::DraggedMouseOver(OMiniGameBG* mark, bool drop) {
 }
 
 void OTavernWorld::PlayUpDownEffect(OMiniGameUnit* bowl, bool up) {
-    const int kind = bowl && bowl->proto ? bowl->proto->MatchID : 0;
+    const int kind = MatchIdOf(bowl);
     int effect, sound;
     if (const sIngredient* ingredient = IngredientOfBowl(kind)) {
         effect = ingredient->effect;
@@ -228,7 +223,7 @@ bool OTavernWorld::PizzaReady() {
 int OTavernWorld::CalcRawPizza() {
     int count = 0;
     Each<OMiniGameBG>(statics, [&count](OMiniGameBG* bg) {
-        const int id = bg->proto ? bg->proto->MatchID : 0;
+        const int id = MatchIdOf(bg);
         count += id >= ROLE_FIRST_STACK_PIZZA && id <= ROLE_LAST_STACK_PIZZA && Shown(bg);
     });
     return count;
@@ -237,7 +232,7 @@ int OTavernWorld::CalcRawPizza() {
 bool OTavernWorld::DecRawPizza() {
     OMiniGameBG* last = nullptr;
     Each<OMiniGameBG>(statics, [&last](OMiniGameBG* bg) {
-        const int id = bg->proto ? bg->proto->MatchID : 0;
+        const int id = MatchIdOf(bg);
         if (id >= ROLE_FIRST_STACK_PIZZA && id <= ROLE_LAST_STACK_PIZZA && Shown(bg))
             last = bg;
     });
@@ -255,7 +250,7 @@ void OTavernWorld::MoveRawPizza() {
 
 void OTavernWorld::InitRawPizza() {
     Each<OMiniGameBG>(statics, [](OMiniGameBG* bg) {
-        const int id = bg->proto ? bg->proto->MatchID : 0;
+        const int id = MatchIdOf(bg);
         if (id >= ROLE_FIRST_STACK_PIZZA && id <= ROLE_LAST_STACK_PIZZA)
             bg->Freeze(false);
     });
@@ -264,7 +259,7 @@ void OTavernWorld::InitRawPizza() {
 int OTavernWorld::CalcEmptyRawingIng() {
     int empty = CalcRawPizza() == 0 ? 1 : 0;
     Each<OMiniGameUnit>(bowls, [&empty](OMiniGameUnit* bowl) {
-        if (bowl->proto && bowl->proto->MatchID != TAVERN_RAW_PIZZA && IsEmpty(bowl))
+        if (MatchIdOf(bowl) != TAVERN_RAW_PIZZA && IsEmpty(bowl))
             empty++;
     });
     return empty;
@@ -282,7 +277,7 @@ void OTavernWorld::ShowEmptyQuestionMark(bool show) {
     }
     auto showMarks = [this](int id) {
         Each<OMiniGameBG>(statics, [id](OMiniGameBG* bg) {
-            if (bg->proto && bg->proto->MatchID == id) {
+            if (MatchIdOf(bg) == id) {
                 bg->Freeze(false);
                 bg->ObjectId = id;
             }
@@ -321,7 +316,7 @@ bool OTavernWorld::OverQuestionMark(pos2 p) {
 void OTavernWorld::ShowZezoze(bool show) {
     if (!show) {
         Each<OMiniGameBG>(statics, [](OMiniGameBG* bg) {
-            const int id = bg->proto ? bg->proto->MatchID : 0;
+            const int id = MatchIdOf(bg);
             if (id == ROLE_ZEZOZE_LEFT || id == ROLE_ZEZOZE_RIGHT)
                 bg->BlendSpeed = -bg->proto->BlendSpeed;
         });
@@ -363,16 +358,17 @@ void OTavernWorld::SetZezozePriority(bool front) {
     if (OMiniGameBG* backdrop = Picture(backgrounds, ROLE_CHEF_BACKDROP))
         backdrop->TagFlag = front;
     Each<OMiniGameUnit>(units, [front](OMiniGameUnit* u) {
-        if (u->proto &&
-            (u->proto->MatchID == ROLE_CHEF_BELL || u->proto->MatchID == ROLE_WAITRESS_BELL))
+        const int id = MatchIdOf(u);
+        if (id == ROLE_CHEF_BELL || id == ROLE_WAITRESS_BELL)
             u->DrawPass = front;
     });
     Each<OMiniGameUnit>(bowls, [front](OMiniGameUnit* u) {
-        if (u->proto && (u->proto->MatchID == 12 || u->proto->MatchID == TAVERN_SPICES_BOWL))
+        const int id = MatchIdOf(u);
+        if (id == 12 || id == TAVERN_SPICES_BOWL)
             u->DrawPass = front;
     });
     Each<OMiniGameBG>(statics, [front](OMiniGameBG* bg) {
-        if (bg->proto && bg->proto->MatchID == ROLE_RESOURCE_BAR)
+        if (MatchIdOf(bg) == ROLE_RESOURCE_BAR)
             bg->TagFlag = front;
     });
 }
@@ -391,9 +387,8 @@ void OTavernWorld::ZezozeSpell() {
             pizza->Tag1 = MARK_REFILLED;
         return;
     }
-    OMiniGameUnit* bowl = First<OMiniGameUnit>(bowls, [tag](OMiniGameUnit* u) {
-        return u->proto && u->proto->MatchID == tag && IsEmpty(u);
-    });
+    OMiniGameUnit* bowl = First<OMiniGameUnit>(
+        bowls, [tag](OMiniGameUnit* u) { return MatchIdOf(u) == tag && IsEmpty(u); });
     if (!bowl)
         return;
     bowl->StopAnimation();
@@ -403,7 +398,7 @@ void OTavernWorld::ZezozeSpell() {
 
 bool OTavernWorld::ZezozeActive() {
     return First<OMiniGameBG>(statics, [](OMiniGameBG* bg) {
-        const int id = bg->proto ? bg->proto->MatchID : 0;
+        const int id = MatchIdOf(bg);
         return (id == ROLE_ZEZOZE_LEFT || id == ROLE_ZEZOZE_RIGHT) && Shown(bg);
     });
 }
@@ -412,8 +407,7 @@ bool OTavernWorld::GameOver(OMiniGameBG* mark) {
     if (mark)
         if (OMiniGameBG* dragged = First<OMiniGameBG>(
                 orders, [](OMiniGameBG* bg) { return bg->ObjectId == TAG_DRAGGED; })) {
-            if (dragged->proto &&
-                dragged->proto->MatchID == TAVERN_SPICES_BOWL + TAVERN_MARK_OFFSET)
+            if (MatchIdOf(dragged) == TAVERN_SPICES_BOWL + TAVERN_MARK_OFFSET)
                 if (OMiniGameUnit* spices = Unit(bowls, TAVERN_SPICES_BOWL))
                     spices->Freeze(false);
             PutAway(dragged);

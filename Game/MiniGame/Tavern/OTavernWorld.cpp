@@ -99,10 +99,6 @@ const char* const TOPPINGS[] = {"rawing_tomato.ent", "rawing_cheese.ent", "rawin
                                 "rawing_chili.ent"};
 const char* const SPICES_TOPPING = "rawing_spices.ent";
 
-bool Shown(const OEntity* entity) {
-    return entity && !const_cast<OEntity*>(entity)->IsFrozen();
-}
-
 } // namespace
 
 OTavernWorld::OTavernWorld() : OMiniGameWorld(MiniGameInfo(MINIGAME_TAVERN)) {
@@ -216,15 +212,8 @@ void OTavernWorld::InitCloudSet() {
     }
 }
 
-OMiniGameBG* OTavernWorld::Picture(int list, int matchId) {
-    return First<OMiniGameBG>(
-        list, [matchId](OMiniGameBG* bg) { return bg->proto && bg->proto->MatchID == matchId; });
-}
-
-OMiniGameUnit* OTavernWorld::Unit(int list, int matchId) {
-    return First<OMiniGameUnit>(list, [matchId](OMiniGameUnit* unit) {
-        return unit->proto && unit->proto->MatchID == matchId;
-    });
+bool OTavernWorld::Shown(OEntity* entity) {
+    return entity && !entity->IsFrozen();
 }
 
 void OTavernWorld::RenderPictures(int list, bool layer, std::initializer_list<int> skip) {
@@ -249,8 +238,8 @@ void OTavernWorld::RefreshEntities() {
         cloud->Render();
     });
     auto isCustomer = [](const OMiniGameUnit* u) {
-        return u->proto && (u->proto->MatchID == TAVERN_CUSTOMER_GIRL ||
-                            u->proto->MatchID == TAVERN_CUSTOMER_MAN);
+        const int id = MatchIdOf(u);
+        return id == TAVERN_CUSTOMER_GIRL || id == TAVERN_CUSTOMER_MAN;
     };
     Each<OMiniGameUnit>(units, [&](OMiniGameUnit* u) {
         if (isCustomer(u))
@@ -267,7 +256,7 @@ void OTavernWorld::RefreshEntities() {
             u->Render();
     });
     Each<OMiniGameUnit>(bowls, [](OMiniGameUnit* u) {
-        if (u->DrawPass && u->proto && u->proto->MatchID != TAVERN_RAW_PIZZA)
+        if (u->DrawPass && MatchIdOf(u) != TAVERN_RAW_PIZZA)
             u->Render();
     });
     if (OMiniGameBG* bar = Picture(statics, ROLE_RESOURCE_BAR); bar && bar->TagFlag) {
@@ -303,12 +292,12 @@ void OTavernWorld::RefreshEntities() {
         if (bg->TagFlag)
             return;
         bg->Render();
-        if (bg->proto && bg->proto->MatchID == ROLE_ORDER_FORM && Shown(bg))
+        if (MatchIdOf(bg) == ROLE_ORDER_FORM && Shown(bg))
             formShown = true;
     });
     RenderPictures(baked, false, {});
     Each<OMiniGameUnit>(bowls, [](OMiniGameUnit* u) {
-        if (!u->DrawPass && u->proto && u->proto->MatchID != TAVERN_RAW_PIZZA)
+        if (!u->DrawPass && MatchIdOf(u) != TAVERN_RAW_PIZZA)
             u->Render();
     });
     if (OMiniGameBG* peel = Picture(statics, ROLE_PEEL))

@@ -68,6 +68,17 @@ public:
     static constexpr int EFFECT_HINT = 10;
     static constexpr int EFFECT_MAGIC = 11;
 
+    // The MatchID of a picture's or a unit's prototype; 0, which no role has, without one.
+    template <typename T> static int MatchIdOf(const T* entity) {
+        return entity && entity->proto ? entity->proto->MatchID : 0;
+    }
+    // Whether an entity is there and shown (hiding freezes it).
+    static bool Shown(OEntity* entity);
+    // The first entity of a list, as T, with the MatchID; null when none has it.
+    template <typename T> T* ByMatch(int list, int matchId) {
+        return First<T>(list, [matchId](T* entity) { return MatchIdOf(entity) == matchId; });
+    }
+
     // The waitress as ShowWaitress shows her.
     enum eWaitress : int {
         WAITRESS_NONE = 0,
@@ -178,8 +189,8 @@ protected:
     void PauseEntities(bool pause) override;
 
 private:
-    OMiniGameBG* Picture(int list, int matchId);
-    OMiniGameUnit* Unit(int list, int matchId);
+    OMiniGameBG* Picture(int list, int matchId) { return ByMatch<OMiniGameBG>(list, matchId); }
+    OMiniGameUnit* Unit(int list, int matchId) { return ByMatch<OMiniGameUnit>(list, matchId); }
     OMiniGameBG* MakePicture(const char* file, bool hidden, bool layer, pos3 at = {});
     OMiniGameUnit* MakeUnit(const char* file, bool hidden, bool layer, bool stopped);
     void RenderPictures(int list, bool layer, std::initializer_list<int> skip);

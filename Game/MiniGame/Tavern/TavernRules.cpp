@@ -8,31 +8,14 @@
 #include <cmath>
 #include <cstring>
 
-const sIngredient TavernIngredients[TAVERN_INGREDIENTS] = {
-    {"cheese", "ord_cheese.ent", 2, BOWL_HIT_CIRCLE, 90, 0, 10, 11},
-    {"chili", "ord_chili.ent", 2, BOWL_HIT_PICTURE, 0, 1, 7, 10},
-    {"corn", "ord_corn.ent", 2, BOWL_HIT_CIRCLE, 40, 2, 7, 10},
-    {"egg", "ord_egg.ent", 2, BOWL_HIT_CIRCLE, 40, 3, 7, 10},
-    {"mushroom", "ord_mushroom.ent", 2, BOWL_HIT_CIRCLE, 40, 4, 10, 10},
-    {"olive", "ord_olive.ent", 2, BOWL_HIT_CIRCLE, 40, 5, 11, 10},
-    {"onion", "ord_onion.ent", 2, BOWL_HIT_CIRCLE, 40, 6, 7, 10},
-    {"salami", "ord_salami.ent", 2, BOWL_HIT_PICTURE_LESS_RIGHT, 0, 7, 6, 7},
-    {"spices", "ord_spices.ent", 1, BOWL_HIT_PICTURE, 0, 8, 7, 10},
-    {"tomato", "ord_tomato.ent", 2, BOWL_HIT_CIRCLE, 40, 9, 10, 10},
-};
-const int OrderIcons[TAVERN_INGREDIENTS] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
-const int Rawings[TAVERN_INGREDIENTS] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
-const int RawingIng[TAVERN_INGREDIENTS] = {11, 12, 13, 14, 15, 16, 17, 18, 19, 20};
-const char* const TavernOrderIconName[TAVERN_INGREDIENTS] = {
-    "ord_cheese.ent", "ord_chili.ent", "ord_corn.ent",   "ord_egg.ent",    "ord_mushroom.ent",
-    "ord_olive.ent",  "ord_onion.ent", "ord_salami.ent", "ord_spices.ent", "ord_tomato.ent"};
-
 namespace {
 // The salami's picture answers the mouse up to this many pixels short of its
 // right edge.
 constexpr int SALAMI_RIGHT_CUT = 20;
 // Of every thousand draws, this many send the man.
 constexpr unsigned MAN_DRAWS = 501;
+// The guests of a pizza when the tuning has no usable count.
+constexpr int DEFAULT_GUESTS = 1;
 } // namespace
 
 const sIngredient* IngredientOfBowl(int bowlKind) {
@@ -63,6 +46,10 @@ bool BowlUnderMouse(int bowlKind, pos2 bowl, pos2 home, float width, float heigh
 
 int CustomerOfDraw(int draw) {
     return unsigned(draw) % 1000 < MAN_DRAWS ? TAVERN_CUSTOMER_MAN : TAVERN_CUSTOMER_GIRL;
+}
+
+int GuestsPerPizza(int tuned) {
+    return tuned > 0 ? tuned : DEFAULT_GUESTS;
 }
 
 int64_t PortionCost(int perGuest, int guests) {

@@ -7,6 +7,8 @@
 
 #include "pos2.h"
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -44,14 +46,35 @@ struct sIngredient {
     int dropSound;
 };
 
-// In table order: cheese, chili, corn, egg, mushroom, olive, onion, salami,
-// spices, tomato. Ingredient i has the icon and topping id i + 1 and the bowl
-// kind i + 11.
-extern const sIngredient TavernIngredients[TAVERN_INGREDIENTS];
-extern const int OrderIcons[TAVERN_INGREDIENTS];
-extern const int Rawings[TAVERN_INGREDIENTS];
-extern const int RawingIng[TAVERN_INGREDIENTS];
-extern const char* const TavernOrderIconName[TAVERN_INGREDIENTS];
+// The one table of the ingredients: everything below is derived from it.
+inline constexpr sIngredient TavernIngredients[TAVERN_INGREDIENTS] = {
+    {"cheese", "ord_cheese.ent", 2, BOWL_HIT_CIRCLE, 90, 0, 10, 11},
+    {"chili", "ord_chili.ent", 2, BOWL_HIT_PICTURE, 0, 1, 7, 10},
+    {"corn", "ord_corn.ent", 2, BOWL_HIT_CIRCLE, 40, 2, 7, 10},
+    {"egg", "ord_egg.ent", 2, BOWL_HIT_CIRCLE, 40, 3, 7, 10},
+    {"mushroom", "ord_mushroom.ent", 2, BOWL_HIT_CIRCLE, 40, 4, 10, 10},
+    {"olive", "ord_olive.ent", 2, BOWL_HIT_CIRCLE, 40, 5, 11, 10},
+    {"onion", "ord_onion.ent", 2, BOWL_HIT_CIRCLE, 40, 6, 7, 10},
+    {"salami", "ord_salami.ent", 2, BOWL_HIT_PICTURE_LESS_RIGHT, 0, 7, 6, 7},
+    {"spices", "ord_spices.ent", 1, BOWL_HIT_PICTURE, 0, 8, 7, 10},
+    {"tomato", "ord_tomato.ent", 2, BOWL_HIT_CIRCLE, 40, 9, 10, 10},
+};
+
+// A value for each ingredient, in table order.
+template <typename T, typename Of>
+constexpr std::array<T, TAVERN_INGREDIENTS> TavernByIngredient(Of of) {
+    std::array<T, TAVERN_INGREDIENTS> values{};
+    for (int i = 0; i < TAVERN_INGREDIENTS; i++)
+        values[size_t(i)] = of(i);
+    return values;
+}
+// Ingredient i has the order icon and topping id i + 1 and the bowl kind i + 11.
+inline constexpr auto OrderIcons = TavernByIngredient<int>([](int i) { return i + 1; });
+inline constexpr auto Rawings = TavernByIngredient<int>([](int i) { return i + 1; });
+inline constexpr auto RawingIng =
+    TavernByIngredient<int>([](int i) { return TAVERN_FIRST_BOWL + i; });
+inline constexpr auto TavernOrderIconName =
+    TavernByIngredient<const char*>([](int i) { return TavernIngredients[i].orderIcon; });
 
 // The ingredient of a bowl kind (11 to 20); null for any other value.
 const sIngredient* IngredientOfBowl(int bowlKind);
@@ -68,6 +91,9 @@ constexpr int TAVERN_CUSTOMER_GIRL = 1007;
 constexpr int TAVERN_CUSTOMER_MAN = 1008;
 int CustomerOfDraw(int draw);
 
+// The guests a pizza is for: the tuning's count, or one when that is not above 0, so
+// that a pizza always feeds someone waiting and always costs its portions.
+int GuestsPerPizza(int tuned);
 // A served pizza's cost of one resource: perGuest for each of the guests it is
 // meant for, in 64 bits and never below 0 (a negative price costs nothing).
 int64_t PortionCost(int perGuest, int guests);

@@ -55,16 +55,13 @@ protected:
         OMiniGameBG* product = FreeProduct();
         if (!product)
             return nullptr;
-        Down(product->position.x, product->position.y);
+        t.Down(product->position.x, product->position.y);
         return product;
     }
     pos2 ButtonPoint() {
         const OMiniGameUnit* button = World().UnitWithId(OFarmWorld::SPEED_BUTTON);
         return button ? pos2{button->position.x + 30, button->position.y + 30} : pos2{-1, -1};
     }
-    void Move(float x, float y) { t.mg.widgets.win.MouseMove(int(x), int(y)); }
-    void Down(float x, float y) { t.mg.widgets.win.MouseDown(int(x), int(y)); }
-    void Up(float x, float y) { t.mg.widgets.win.MouseUp(int(x), int(y)); }
 
     RunningGameHarness<OFarmGame> t{MINIGAME_FARM, "farm"};
 };
@@ -102,18 +99,18 @@ TEST_F(FarmGameTest, AProductFollowsTheMouseAndStaysHeldUntilADropSucceeds) {
     EXPECT_EQ(View().dragged, product);
     EXPECT_TRUE(product->Dragged);
 
-    Move(300, 200);
+    t.Move(300, 200);
     EXPECT_EQ(product->position.x, 300);
     EXPECT_EQ(product->position.y, 200);
     // A release over no target keeps it.
-    Move(500, 120);
-    Up(500, 120);
+    t.Move(500, 120);
+    t.Up(500, 120);
     EXPECT_TRUE(View().dragMode);
     EXPECT_EQ(View().dragged, product);
     EXPECT_TRUE(product->Dragged);
     // Hovering over the chute snaps it into the chute's mouth; a release at y 66 or above
     // (over the resource bar, told to the view itself) still keeps it there.
-    Move(100, 500);
+    t.Move(100, 500);
     EXPECT_LE(product->position.x, 150);
     for (float y : {66.0f, 20.0f}) {
         View().OnMouseUp({100, y});
@@ -122,12 +119,12 @@ TEST_F(FarmGameTest, AProductFollowsTheMouseAndStaysHeldUntilADropSucceeds) {
     }
     // A press while holding picks nothing else.
     const int products = Products();
-    Down(product->position.x, product->position.y);
+    t.Down(product->position.x, product->position.y);
     EXPECT_EQ(View().dragged, product);
 
     // The chute takes it.
-    Move(100, 500);
-    Up(100, 500);
+    t.Move(100, 500);
+    t.Up(100, 500);
     EXPECT_FALSE(View().dragMode);
     EXPECT_EQ(View().dragged, nullptr);
     EXPECT_FALSE(product->Dragged);
@@ -139,21 +136,21 @@ TEST_F(FarmGameTest, APressThatPicksNothingPressesTheSpeedButtonAndAnyReleaseLet
     EnterAndPlay();
     const pos2 button = ButtonPoint();
     ASSERT_GE(button.x, 0);
-    Down(button.x, button.y);
+    t.Down(button.x, button.y);
     EXPECT_TRUE(World().buttonHeld);
     EXPECT_FALSE(View().dragMode);
-    Up(700, 500);
+    t.Up(700, 500);
     EXPECT_FALSE(World().buttonHeld);
 
     // A press out of the button's reach presses nothing.
-    Down(button.x + 31, button.y);
+    t.Down(button.x + 31, button.y);
     EXPECT_FALSE(World().buttonHeld);
-    Up(button.x + 31, button.y);
+    t.Up(button.x + 31, button.y);
     // Outside play the mouse does nothing.
     Logic().state = OMiniGameLogic::STATE_EXIT_ASKED;
-    Down(button.x, button.y);
+    t.Down(button.x, button.y);
     EXPECT_FALSE(World().buttonHeld);
-    Down(FreeProduct()->position.x, FreeProduct()->position.y);
+    t.Down(FreeProduct()->position.x, FreeProduct()->position.y);
     EXPECT_FALSE(View().dragMode);
 }
 
@@ -178,7 +175,7 @@ TEST_F(FarmGameTest, GameOverDropsTheHeldProductAndItsNoticeRestartsAtTheFirstLe
     ASSERT_NE(Pick(), nullptr);
     // The game is lost while the product is held: the next move drops it.
     Logic().state = OMiniGameLogic::STATE_GAME_OVER;
-    Move(400, 400);
+    t.Move(400, 400);
     EXPECT_FALSE(View().dragMode);
     EXPECT_EQ(View().dragged, nullptr);
 

@@ -46,16 +46,8 @@ protected:
     }
     // Steps until play goes on; false when it does not within a few seconds.
     bool StepUntilPlay() {
-        for (int i = 0; i < 500; ++i) {
-            t.Step();
-            if (GameLogic().state == Logic::STATE_PLAY)
-                return true;
-        }
-        return false;
+        return t.StepUntil([&] { return GameLogic().state == Logic::STATE_PLAY; }, 500);
     }
-    void Move(float x, float y) { t.mg.widgets.win.MouseMove(int(x), int(y)); }
-    void Down(float x, float y) { t.mg.widgets.win.MouseDown(int(x), int(y)); }
-    void Up(float x, float y) { t.mg.widgets.win.MouseUp(int(x), int(y)); }
 
     RunningGameHarness<OGoldMineGame> t{
         MINIGAME_GOLDMINE,
@@ -98,19 +90,19 @@ TEST_F(GoldMineGameTest, ARowMovesOnlyInTheStepAfterEachMouseEventAndItsGroupPay
     ASSERT_TRUE(LayGoldMineBoard(World(), GOLDMINE_COLUMN_MOVE));
     const float y = 78 + 2 * 69 + 30; // row 2
     OMiniGameGoldStone* stone = World().Stone(World().board.At(2, 1)->stone);
-    Down(300, y);
+    t.Down(300, y);
     EXPECT_TRUE(GameLogic().Dragging);
     EXPECT_FALSE(ButtonsTakeMouse()) << "no help or back in the middle of a drag";
-    Move(270, y);
-    Move(260, y); // only the last event's movement is applied
+    t.Move(270, y);
+    t.Move(260, y); // only the last event's movement is applied
     t.Step();
     EXPECT_FLOAT_EQ(stone->position.x, 263 - 10);
     t.Step();
     EXPECT_FLOAT_EQ(stone->position.x, 263 - 10) << "the line stands between events";
-    Move(240, y);
+    t.Move(240, y);
     t.Step();
     EXPECT_FLOAT_EQ(stone->position.x, 263 - 30);
-    Up(240, y);
+    t.Up(240, y);
     EXPECT_TRUE(ButtonsTakeMouse());
     EXPECT_FALSE(GameLogic().Dragging);
     EXPECT_EQ(GameLogic().state, Logic::STATE_SETTLE);
@@ -140,16 +132,16 @@ TEST_F(GoldMineGameTest, APressInPlayTakesTheButtonsOutOfReachUntilItsRelease) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         GameLogic().state = c.state;
-        Down(c.x, c.y);
+        t.Down(c.x, c.y);
         EXPECT_EQ(GameLogic().Dragging, c.drags);
         EXPECT_EQ(ButtonsTakeMouse(), !c.takesButtons);
         // The release gives the buttons back also when play has stopped meanwhile.
         GameLogic().state = Logic::STATE_NO_MOVES;
-        Up(c.x, c.y);
+        t.Up(c.x, c.y);
         EXPECT_TRUE(ButtonsTakeMouse());
         EXPECT_EQ(GameLogic().Dragging, c.drags) << "only a release in play ends a drag";
         GameLogic().state = Logic::STATE_PLAY;
-        Up(c.x, c.y);
+        t.Up(c.x, c.y);
         EXPECT_FALSE(GameLogic().Dragging);
     }
 }

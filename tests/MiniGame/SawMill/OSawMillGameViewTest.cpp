@@ -33,8 +33,7 @@ protected:
     void EnterAndPlay() {
         t.Enter();
         ASSERT_NE(t.Game(), nullptr);
-        for (int i = 0; i < 200 && Logic().state != OSawMillGameLogic::STATE_PLAY; i++)
-            t.Step();
+        t.StepUntil([&] { return Logic().state == OSawMillGameLogic::STATE_PLAY; }, 200);
         ASSERT_EQ(Logic().state, OSawMillGameLogic::STATE_PLAY);
         ASSERT_TRUE(FindPair(Board(), first, second));
         stone = Stone(first);
@@ -51,9 +50,6 @@ protected:
         ODim<OEntity*>& stones = World().List(World().stones);
         return stones.IsValid(id) ? static_cast<OMiniGameStoneBG*>(stones[id]) : nullptr;
     }
-    void Move(pos2 p) { t.mg.widgets.win.MouseMove(int(p.x), int(p.y)); }
-    void Down(pos2 p) { t.mg.widgets.win.MouseDown(int(p.x), int(p.y)); }
-    void Up(pos2 p) { t.mg.widgets.win.MouseUp(int(p.x), int(p.y)); }
 
     RunningGameHarness<OSawMillGame> t{MINIGAME_SAWMILL, "sawmill"};
     sStonePlace first, second;         // a free pair of the board in play
@@ -72,8 +68,7 @@ TEST_F(SawMillGameTest, MessageFourteenEntersTheSawMillAndTheExitQuestionLeavesI
     t.Step();
     EXPECT_EQ(Logic().state, OSawMillGameLogic::STATE_FADING_IN) << "the first board loads";
     EXPECT_GT(World().SumStones(), 0);
-    for (int i = 0; i < 200 && Logic().state != OSawMillGameLogic::STATE_PLAY; i++)
-        t.Step();
+    t.StepUntil([&] { return Logic().state == OSawMillGameLogic::STATE_PLAY; }, 200);
     ASSERT_EQ(Logic().state, OSawMillGameLogic::STATE_PLAY);
 
     // Back pauses the world at once; the question is "SawMillExit"; no plays on.
@@ -84,8 +79,7 @@ TEST_F(SawMillGameTest, MessageFourteenEntersTheSawMillAndTheExitQuestionLeavesI
     t.Step();
     ASSERT_NE(t.View().dialog, nullptr);
     EXPECT_EQ(t.View().dialog->props.name, "SawMillExit");
-    for (int i = 0; i < 20; i++)
-        t.Step();
+    t.Steps(20);
     EXPECT_EQ(Logic().TimeLeft, timeLeft) << "no time runs under the question";
     t.View().dialog->CallGismo(MSG_DIALOG_CLOSED, 2);
     EXPECT_EQ(Logic().state, OSawMillGameLogic::STATE_PLAY);
@@ -105,18 +99,18 @@ TEST_F(SawMillGameTest, MessageFourteenEntersTheSawMillAndTheExitQuestionLeavesI
 TEST_F(SawMillGameTest, AMoveHoversAReleaseTakesAStoneAndAPressDoesNothing) {
     EnterAndPlay();
 
-    Move(Point(first));
+    t.Move(Point(first));
     EXPECT_FLOAT_EQ(stone->Alpha, 0.5f) << "a hover dims the free stone";
     EXPECT_EQ(World().FirstCell, -1);
-    Down(Point(first));
+    t.Down(Point(first));
     EXPECT_EQ(World().FirstCell, -1) << "a press takes nothing";
-    Up(Point(first));
+    t.Up(Point(first));
     EXPECT_EQ(World().FirstLayer, first.layer);
     EXPECT_EQ(World().FirstCell, first.cell);
 
     // The second stone of the pair matches: the pair leaves the board.
-    Down(Point(second));
-    Up(Point(second));
+    t.Down(Point(second));
+    t.Up(Point(second));
     EXPECT_EQ(Board().Layers[first.layer].Cells[first.cell], STONE_NONE);
     EXPECT_EQ(Board().Layers[second.layer].Cells[second.cell], STONE_NONE);
     EXPECT_EQ(World().FirstCell, -1);
@@ -130,8 +124,8 @@ TEST_F(SawMillGameTest, TheMouseActsInPlayOnly) {
         SCOPED_TRACE(state);
         Logic().state = state;
         Logic().IdleSteps = 100;
-        Move(Point(first));
-        Up(Point(first));
+        t.Move(Point(first));
+        t.Up(Point(first));
         EXPECT_FLOAT_EQ(stone->Alpha, 1.0f);
         EXPECT_EQ(World().FirstCell, -1);
         EXPECT_EQ(Logic().IdleSteps, 100u) << "the release did not count as a click";
@@ -139,9 +133,9 @@ TEST_F(SawMillGameTest, TheMouseActsInPlayOnly) {
     Logic().state = play;
     // In play any release counts as a click, also off the board; a move does not.
     Logic().IdleSteps = 100;
-    Move({100, 300});
+    t.Move({100, 300});
     EXPECT_EQ(Logic().IdleSteps, 100u);
-    Up({100, 300});
+    t.Up({100, 300});
     EXPECT_EQ(Logic().IdleSteps, 0u);
     EXPECT_EQ(World().FirstCell, -1);
 }
@@ -154,8 +148,7 @@ TEST_F(SawMillGameTest, TheWorldStandsWhileTheKingdomClockIsPaused) {
     t.Step();
     EXPECT_TRUE(World().IsPaused());
     const uint64_t timeLeft = Logic().TimeLeft;
-    for (int i = 0; i < 300; i++)
-        t.Step();
+    t.Steps(300);
     EXPECT_EQ(Logic().TimeLeft, timeLeft);
     EXPECT_EQ(World().FirstCell, -1) << "no hint after 300 paused steps";
     // The world resumes at the render of the next step, after that step's rules.
@@ -174,8 +167,7 @@ TEST_F(SawMillGameTest, WithTheHelpOpenForAMinuteNothingMoves) {
     const uint64_t timeLeft = Logic().TimeLeft;
     const int stones = World().SumStones();
     const int wood = gProfile.Resources.Wood;
-    for (int i = 0; i < 60 * 50; i++)
-        t.Step();
+    t.Steps(60 * 50);
     EXPECT_EQ(Logic().state, OSawMillGameLogic::STATE_PLAY);
     EXPECT_EQ(Logic().TimeLeft, timeLeft);
     EXPECT_EQ(World().SumStones(), stones);

@@ -37,8 +37,6 @@ protected:
         ASSERT_EQ(GameLogic().BallState, Logic::BALL_ON_CART);
         t.Step();
     }
-    void Move(int x, int y) { t.mg.widgets.win.MouseMove(x, y); }
-    void Click(int x, int y) { t.mg.widgets.win.Click(x, y); }
 
     RunningGameHarness<OStoneMineGame> t{MINIGAME_STONEMINE, "stonemine"};
 };
@@ -59,14 +57,14 @@ TEST_F(StoneMineGameTest, MessageTwentyEntersTheStoneMineWithItsFirstLevel) {
 
 TEST_F(StoneMineGameTest, TheMouseMovesTheCartAndAClickOffTheButtonsLaunches) {
     EnterAndPlay();
-    Move(250, 400);
+    t.Move(250, 400);
     EXPECT_EQ(World().CoachPart(OStoneMineWorld::PART_BODY)->position.x, 250);
     // Presses within 40 pixels of the buttons' centres are theirs, whatever their pictures.
     for (const pos2 pos : {pos2{40, 79}, pos2{79, 40}, pos2{761, 75}, pos2{722, 36}}) {
         View().OnMouseDown(pos);
         EXPECT_EQ(GameLogic().BallState, Logic::BALL_ON_CART) << pos.x << "," << pos.y;
     }
-    Click(250, 400);
+    t.Click(250, 400);
     EXPECT_EQ(GameLogic().BallState, Logic::BALL_FLYING);
     EXPECT_EQ(World().Ball()->SpeedY, -8);
 
@@ -109,7 +107,7 @@ TEST_F(StoneMineGameTest, HelpPausesTheMineAndNoToTheExitQuestionPlaysOn) {
     EXPECT_EQ(View().dialog->props.name, "StoneMineExit");
     EXPECT_TRUE(gMainWindow->IsValidCursor()) << "the cursor shows under the question";
     const float x = World().CoachPart(OStoneMineWorld::PART_BODY)->position.x;
-    Move(int(x) + 100, 400);
+    t.Move(int(x) + 100, 400);
     EXPECT_EQ(World().CoachPart(OStoneMineWorld::PART_BODY)->position.x, x);
     View().dialog->CallGismo(MSG_DIALOG_CLOSED, 2);
     EXPECT_EQ(GameLogic().state, OMiniGameLogic::STATE_PLAY);

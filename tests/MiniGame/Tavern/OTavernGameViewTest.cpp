@@ -31,33 +31,21 @@ protected:
     Logic& GameLogic() { return t.Logic(); }
     OTavernGameView& View() { return t.View(); }
     OTavernWorld& World() { return *t.Logic().world; }
-    template <typename T> T* ByMatch(int list, int matchId) {
-        return TavernEntity<T>(World(), list, matchId);
-    }
-    OMiniGameUnit* Bowl(int kind) { return ByMatch<OMiniGameUnit>(World().bowls, kind); }
-    OMiniGameUnit* Bell(int role) { return ByMatch<OMiniGameUnit>(World().units, role); }
-    static bool Shown(OEntity* entity) { return entity && !entity->IsFrozen(); }
+    OMiniGameUnit* Bowl(int kind) { return World().ByMatch<OMiniGameUnit>(World().bowls, kind); }
+    OMiniGameUnit* Bell(int role) { return World().ByMatch<OMiniGameUnit>(World().units, role); }
 
-    void Move(float x, float y) { t.mg.widgets.win.MouseMove(int(x), int(y)); }
-    void Down(float x, float y) { t.mg.widgets.win.MouseDown(int(x), int(y)); }
-    void Up(float x, float y) { t.mg.widgets.win.MouseUp(int(x), int(y)); }
-    void Click(float x, float y) {
-        Down(x, y);
-        Up(x, y);
-    }
-    void Click(OMiniGameEntity* entity) { Click(entity->position.x, entity->position.y); }
+    void Click(OMiniGameEntity* entity) { t.Click(entity->position.x, entity->position.y); }
     bool StepTo(int state, int limit = 3000) {
-        for (int i = 0; i < limit && GameLogic().state != state; i++)
-            t.Step();
-        return GameLogic().state == state;
+        return t.StepUntil([&] { return GameLogic().state == state; }, limit);
     }
     // Entered, the order taken through a click on the waitress's note, the pizza on the table.
     void EnterAndPlay() {
         t.Enter();
         ASSERT_NE(t.Game(), nullptr);
         ASSERT_TRUE(StepTo(Logic::STATE_WAITRESS));
-        OMiniGameBG* note = ByMatch<OMiniGameBG>(World().statics, OTavernWorld::ROLE_ORDER_NOTE);
-        Click(note->position.x + 2, note->position.y + 2);
+        OMiniGameBG* note =
+            World().ByMatch<OMiniGameBG>(World().statics, OTavernWorld::ROLE_ORDER_NOTE);
+        t.Click(note->position.x + 2, note->position.y + 2);
         ASSERT_EQ(GameLogic().state, Logic::STATE_ORDER_TAKEN);
         ASSERT_TRUE(StepTo(Logic::STATE_PLAY, 3));
     }
@@ -76,11 +64,11 @@ protected:
     // The current item dragged from its bowl and dropped on the pizza.
     void AddCurrentItem() {
         const pos2 bowl = CurrentBowlPoint();
-        Down(bowl.x, bowl.y);
+        t.Down(bowl);
         ASSERT_TRUE(View().dragMode);
         const pos2 pizza = PizzaPoint();
-        Move(pizza.x, pizza.y);
-        Up(pizza.x, pizza.y);
+        t.Move(pizza);
+        t.Up(pizza);
         ASSERT_EQ(GameLogic().state, Logic::STATE_ITEM_DROPPED);
         t.Step();
     }
@@ -175,30 +163,30 @@ TEST_F(TavernGameTest, APizzaIsMadeAndServedWithTheMouse) {
 TEST_F(TavernGameTest, AMarkStaysOnTheMouseUntilReleasedOnThePizzaBelowTheTopBand) {
     EnterAndPlay();
     const pos2 bowl = CurrentBowlPoint();
-    Down(bowl.x, bowl.y);
+    t.Down(bowl);
     OMiniGameBG* mark = static_cast<OMiniGameBG*>(View().dragged);
     ASSERT_NE(mark, nullptr);
     EXPECT_TRUE(mark->Dragged);
     // Presses meanwhile take nothing more.
-    Down(bowl.x, bowl.y);
+    t.Down(bowl);
     EXPECT_EQ(View().dragged, mark);
 
     const pos2 pizza = PizzaPoint();
-    Move(pizza.x + 80, pizza.y);
+    t.Move(pizza.x + 80, pizza.y);
     EXPECT_EQ(mark->position.x, pizza.x + 80);
-    Up(pizza.x + 80, pizza.y);
+    t.Up(pizza.x + 80, pizza.y);
     EXPECT_EQ(GameLogic().state, Logic::STATE_PLAY) << "80 pixels away";
     EXPECT_TRUE(View().dragMode);
 
-    Move(pizza.x, pizza.y);
-    Up(pizza.x, OTavernGameView::DROP_TOP);
+    t.Move(pizza);
+    t.Up(pizza.x, OTavernGameView::DROP_TOP);
     EXPECT_EQ(GameLogic().state, Logic::STATE_PLAY) << "released in the top band";
     EXPECT_TRUE(Shown(mark));
 
     // Not held, the mark still follows the mouse.
-    Move(pizza.x + 3, pizza.y + 2);
+    t.Move(pizza.x + 3, pizza.y + 2);
     EXPECT_EQ(mark->position.x, pizza.x + 3);
-    Up(pizza.x + 3, pizza.y + 2);
+    t.Up(pizza.x + 3, pizza.y + 2);
     EXPECT_EQ(GameLogic().state, Logic::STATE_ITEM_DROPPED);
     EXPECT_FALSE(View().dragMode);
     EXPECT_EQ(View().dragged, nullptr);
@@ -209,7 +197,7 @@ TEST_F(TavernGameTest, AMarkStaysOnTheMouseUntilReleasedOnThePizzaBelowTheTopBan
 TEST_F(TavernGameTest, TheTimeRunningOutPutsTheMarkAwayAndAnyAnswerStartsANewPizza) {
     EnterAndPlay();
     const pos2 bowl = CurrentBowlPoint();
-    Down(bowl.x, bowl.y);
+    t.Down(bowl);
     OMiniGameBG* mark = static_cast<OMiniGameBG*>(View().dragged);
     ASSERT_NE(mark, nullptr);
     World().timer = 0;
@@ -242,8 +230,7 @@ TEST_F(TavernGameTest, HelpAndBackWorkInAnyStateAndNoReturnsToIt) {
     EXPECT_TRUE(t.KingdomPaused());
     EXPECT_TRUE(World().IsPaused());
     View().helpScreen->exitButton.CallGismo(MSG_BUTTON_CLICKED, 0);
-    for (int i = 0; i < 30 && View().helpScreen; i++)
-        t.Step();
+    t.StepUntil([&] { return !View().helpScreen; }, 30);
     EXPECT_EQ(View().helpScreen, nullptr);
     EXPECT_FALSE(t.KingdomPaused());
 
@@ -251,8 +238,9 @@ TEST_F(TavernGameTest, HelpAndBackWorkInAnyStateAndNoReturnsToIt) {
     EXPECT_EQ(GameLogic().state, Logic::STATE_EXIT_ASKED);
     EXPECT_TRUE(World().IsPaused());
     // Releases do nothing while the question comes.
-    OMiniGameBG* note = ByMatch<OMiniGameBG>(World().statics, OTavernWorld::ROLE_ORDER_NOTE);
-    Click(note->position.x + 2, note->position.y + 2);
+    OMiniGameBG* note =
+        World().ByMatch<OMiniGameBG>(World().statics, OTavernWorld::ROLE_ORDER_NOTE);
+    t.Click(note->position.x + 2, note->position.y + 2);
     EXPECT_EQ(GameLogic().state, Logic::STATE_EXIT_ASKED);
     t.Step();
     ASSERT_NE(View().dialog, nullptr);

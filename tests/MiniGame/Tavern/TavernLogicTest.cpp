@@ -33,14 +33,10 @@ protected:
     ~TavernLogicTest() override { logic.reset(); }
 
     OTavernWorld& World() { return *logic->world; }
-    template <typename T> T* ByMatch(int list, int matchId) {
-        return TavernEntity<T>(World(), list, matchId);
-    }
-    OMiniGameUnit* Bowl(int kind) { return ByMatch<OMiniGameUnit>(World().bowls, kind); }
-    OMiniGameUnit* Bell(int role) { return ByMatch<OMiniGameUnit>(World().units, role); }
-    OMiniGameBG* Static(int role) { return ByMatch<OMiniGameBG>(World().statics, role); }
+    OMiniGameUnit* Bowl(int kind) { return World().ByMatch<OMiniGameUnit>(World().bowls, kind); }
+    OMiniGameUnit* Bell(int role) { return World().ByMatch<OMiniGameUnit>(World().units, role); }
+    OMiniGameBG* Static(int role) { return World().ByMatch<OMiniGameBG>(World().statics, role); }
     static pos2 At(OMiniGameEntity* entity) { return {entity->position.x, entity->position.y}; }
-    static bool Shown(OEntity* entity) { return entity && !entity->IsFrozen(); }
 
     void Update(uint64_t ms = 0) {
         harness.widgets.AdvanceClock(ms);
@@ -161,7 +157,7 @@ TEST_F(TavernLogicTest, EveryStepOfTheCycleWaitsItsTime) {
     EXPECT_EQ(logic->state, Logic::STATE_ORDER_TAKEN);
     Update(20);
     EXPECT_EQ(logic->state, Logic::STATE_PIZZA_ON_TABLE);
-    EXPECT_TRUE(Shown(ByMatch<OMiniGameBG>(World().orders, OTavernWorld::ROLE_ORDER_FORM)));
+    EXPECT_TRUE(Shown(World().ByMatch<OMiniGameBG>(World().orders, OTavernWorld::ROLE_ORDER_FORM)));
     Update(20);
     EXPECT_EQ(logic->state, Logic::STATE_PLAY);
     EXPECT_TRUE(World().PizzaReady());
@@ -194,7 +190,8 @@ TEST_F(TavernLogicTest, EveryStepOfTheCycleWaitsItsTime) {
     EXPECT_EQ(logic->state, Logic::STATE_CLEAR_TABLE);
     Update(20);
     EXPECT_EQ(logic->state, Logic::STATE_WAITRESS_OUT);
-    EXPECT_FALSE(Shown(ByMatch<OMiniGameBG>(World().orders, OTavernWorld::ROLE_ORDER_FORM)));
+    EXPECT_FALSE(
+        Shown(World().ByMatch<OMiniGameBG>(World().orders, OTavernWorld::ROLE_ORDER_FORM)));
     ASSERT_TRUE(RunTo(Logic::STATE_SETUP));
     EXPECT_FALSE(World().PizzaReady());
     Update(20);

@@ -7,6 +7,7 @@
 
 #include <climits>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -45,20 +46,27 @@ TavernOrder OrderOf(const std::vector<int>& toppings) {
 
 } // namespace
 
-TEST(TavernRules, TheIngredientTablesAgree) {
+TEST(TavernRules, EachIngredientsIdsLeadBackToItAndItsIconFileIsNamedAfterIt) {
     for (int i = 0; i < TAVERN_INGREDIENTS; i++) {
         SCOPED_TRACE(TavernIngredients[i].name);
-        EXPECT_EQ(OrderIcons[i], i + 1);
-        EXPECT_EQ(Rawings[i], i + 1);
-        EXPECT_EQ(RawingIng[i], i + 11);
-        EXPECT_STREQ(TavernOrderIconName[i], TavernIngredients[i].orderIcon);
+        EXPECT_EQ(IngredientOfBowl(RawingIng[i]), &TavernIngredients[i]);
         EXPECT_EQ(std::string(TavernOrderIconName[i]),
                   std::string("ord_") + TavernIngredients[i].name + ".ent");
-        EXPECT_EQ(IngredientOfBowl(i + 11), &TavernIngredients[i]);
     }
-    EXPECT_STREQ(TavernIngredients[TAVERN_SPICES - 1].name, "spices");
-    EXPECT_EQ(TavernIngredients[TAVERN_SPICES - 1].toppings, 1);
-    EXPECT_EQ(IngredientOfBowl(TAVERN_SPICES_BOWL), &TavernIngredients[TAVERN_SPICES - 1]);
+    // The icon and topping ids are the order list's and the toppings' MatchIDs 1 to 10, each
+    // ingredient its own.
+    for (const auto& ids : {OrderIcons, Rawings}) {
+        const std::set<int> distinct(ids.begin(), ids.end());
+        EXPECT_EQ(distinct.size(), size_t(TAVERN_INGREDIENTS));
+        EXPECT_EQ(*distinct.begin(), 1);
+        EXPECT_EQ(*distinct.rbegin(), TAVERN_INGREDIENTS);
+    }
+    const int spices = TAVERN_SPICES - 1;
+    EXPECT_STREQ(TavernIngredients[spices].name, "spices");
+    EXPECT_EQ(TavernIngredients[spices].toppings, 1);
+    EXPECT_EQ(OrderIcons[spices], TAVERN_SPICES);
+    EXPECT_EQ(Rawings[spices], TAVERN_SPICES);
+    EXPECT_EQ(RawingIng[spices], TAVERN_SPICES_BOWL);
     for (int kind : {INT_MIN, 0, 10, 21, 22, INT_MAX})
         EXPECT_EQ(IngredientOfBowl(kind), nullptr) << kind;
 }
@@ -214,6 +222,13 @@ TEST(TavernRules, TheManWalksPastFor501OfEveryThousandDraws) {
     for (int draw = 0; draw < 1000; draw++)
         men += CustomerOfDraw(draw) == TAVERN_CUSTOMER_MAN;
     EXPECT_EQ(men, 501);
+}
+
+TEST(TavernRules, APizzaIsForTheTunedGuestsOrOneWhenTheTuningHasNoCountAboveZero) {
+    const std::pair<int, int> cases[] = {{INT_MIN, 1}, {-3, 1}, {0, 1},
+                                         {1, 1},       {2, 2},  {INT_MAX, INT_MAX}};
+    for (auto [tuned, guests] : cases)
+        EXPECT_EQ(GuestsPerPizza(tuned), guests) << tuned;
 }
 
 TEST(TavernRules, APizzaCostsItsPortionsWithinTheStock) {

@@ -35,10 +35,9 @@ struct SavedTavernProfile {
     int flourCost = gProfile.TavernFlourCost;
 };
 
-// The first entity of a tavern list with the MatchID; null when none has it.
-template <typename T> T* TavernEntity(OTavernWorld& world, int list, int matchId) {
-    return world.First<T>(list,
-                          [matchId](T* e) { return e->proto && e->proto->MatchID == matchId; });
+// Whether an entity is there and shown, as the world tells it.
+inline bool Shown(OEntity* entity) {
+    return OTavernWorld::Shown(entity);
 }
 
 class TavernWorldTest : public testing::Test {
@@ -53,16 +52,16 @@ protected:
     template <typename T, typename Test> std::vector<T*> All(int list, Test test) {
         return EntitiesOf<T>(*world, list, test);
     }
-    template <typename T> T* ByMatch(int list, int matchId) {
-        auto found =
-            All<T>(list, [matchId](T* e) { return e->proto && e->proto->MatchID == matchId; });
-        return found.empty() ? nullptr : found.front();
+    OMiniGameBG* Static(int matchId) {
+        return world->ByMatch<OMiniGameBG>(world->statics, matchId);
     }
-    OMiniGameBG* Static(int matchId) { return ByMatch<OMiniGameBG>(world->statics, matchId); }
-    OMiniGameBG* Order(int matchId) { return ByMatch<OMiniGameBG>(world->orders, matchId); }
-    OMiniGameUnit* Bowl(int matchId) { return ByMatch<OMiniGameUnit>(world->bowls, matchId); }
-    OMiniGameUnit* AnimUnit(int matchId) { return ByMatch<OMiniGameUnit>(world->units, matchId); }
-    static bool Shown(OEntity* entity) { return entity && !entity->IsFrozen(); }
+    OMiniGameBG* Order(int matchId) { return world->ByMatch<OMiniGameBG>(world->orders, matchId); }
+    OMiniGameUnit* Bowl(int matchId) {
+        return world->ByMatch<OMiniGameUnit>(world->bowls, matchId);
+    }
+    OMiniGameUnit* AnimUnit(int matchId) {
+        return world->ByMatch<OMiniGameUnit>(world->units, matchId);
+    }
     void Steps(int n) {
         for (int i = 0; i < n; i++)
             world->GameRefresh();

@@ -29,14 +29,10 @@ protected:
     void EnterAndAim() {
         t.Enter();
         ASSERT_NE(t.Game(), nullptr);
-        for (int i = 0; i < 200 && GameLogic().ShotState != Logic::SHOT_READY; i++)
-            t.Step();
+        t.StepUntil([&] { return GameLogic().ShotState == Logic::SHOT_READY; }, 200);
         ASSERT_EQ(GameLogic().state, Logic::STATE_PLAY);
         ASSERT_EQ(GameLogic().ShotState, Logic::SHOT_READY);
     }
-    void Move(int x, int y) { t.mg.widgets.win.MouseMove(x, y); }
-    void Down(int x, int y) { t.mg.widgets.win.MouseDown(x, y); }
-    void Up(int x, int y) { t.mg.widgets.win.MouseUp(x, y); }
 
     RunningGameHarness<OWaterMillGame> t{MINIGAME_WATERMILL, "watermill"};
 };
@@ -54,19 +50,18 @@ TEST_F(WaterMillGameTest, MessageTwentyFourEntersTheWaterMillWithoutAResourceBar
 
 TEST_F(WaterMillGameTest, TheMouseAimsAndShootsThroughTheWindow) {
     EnterAndAim();
-    Move(600, 420);
+    t.Move(600, 420);
     EXPECT_NEAR(World().GetArrowAngle(), -63.23f, 0.01f);
-    Down(650, 300);
-    Up(650, 300);
+    t.Down(650, 300);
+    t.Up(650, 300);
     EXPECT_EQ(GameLogic().ShotState, Logic::SHOT_FLYING);
-    for (int i = 0; i < 200 && GameLogic().ShotState != Logic::SHOT_LANDED; i++)
-        t.Step();
+    t.StepUntil([&] { return GameLogic().ShotState == Logic::SHOT_LANDED; }, 200);
     EXPECT_EQ(GameLogic().ShotState, Logic::SHOT_LANDED);
 
     // Outside play the mouse does nothing.
     GameLogic().state = Logic::STATE_LOST;
     const float angle = World().GetArrowAngle();
-    Move(300, 420);
+    t.Move(300, 420);
     EXPECT_EQ(World().GetArrowAngle(), angle);
 }
 
@@ -78,8 +73,7 @@ TEST_F(WaterMillGameTest, HelpAndExitWorkWhileALostGamesBallsFallAndNoReturnsThe
     EXPECT_TRUE(t.KingdomPaused());
     EXPECT_TRUE(World().IsPaused());
     View().helpScreen->exitButton.CallGismo(MSG_BUTTON_CLICKED, 0);
-    for (int i = 0; i < 30 && View().helpScreen; i++)
-        t.Step();
+    t.StepUntil([&] { return !View().helpScreen; }, 30);
     EXPECT_EQ(View().helpScreen, nullptr);
     EXPECT_FALSE(World().IsPaused());
 

@@ -45,8 +45,7 @@ protected:
     void EnterAndPlay() {
         t.Enter();
         ASSERT_NE(t.Game(), nullptr);
-        for (int i = 0; i < 400 && !(FreeGrain() && SlotFor(FreeGrain())); i++)
-            t.Step();
+        t.StepUntil([&] { return FreeGrain() && SlotFor(FreeGrain()); }, 400);
         ASSERT_EQ(Logic().state, OMiniGameLogic::STATE_PLAY);
         ASSERT_NE(FreeGrain(), nullptr);
         ASSERT_NE(SlotFor(FreeGrain()), nullptr);
@@ -55,13 +54,10 @@ protected:
     OMiniGameBG* Pick() {
         OMiniGameBG* grain = FreeGrain();
         if (grain)
-            Down(grain->position.x, grain->position.y);
+            t.Down(grain->position.x, grain->position.y);
         return grain;
     }
     int Grains() { return int(All<OMiniGameBG>(World().grains).size()); }
-    void Move(float x, float y) { t.mg.widgets.win.MouseMove(int(x), int(y)); }
-    void Down(float x, float y) { t.mg.widgets.win.MouseDown(int(x), int(y)); }
-    void Up(float x, float y) { t.mg.widgets.win.MouseUp(int(x), int(y)); }
 
     RunningGameHarness<OWindMillGame> t{MINIGAME_WINDMILL, "windmill"};
 };
@@ -104,7 +100,7 @@ TEST_F(WindMillGameTest, AGrainFollowsTheMouseAndGoesIntoItsSlotOnRelease) {
     EXPECT_TRUE(View().dragMode);
     EXPECT_EQ(View().dragged, grain);
     EXPECT_TRUE(grain->Dragged);
-    Move(300, 250);
+    t.Move(300, 250);
     EXPECT_EQ(grain->position.x, 300);
     EXPECT_EQ(grain->position.y, 250);
 
@@ -112,9 +108,9 @@ TEST_F(WindMillGameTest, AGrainFollowsTheMouseAndGoesIntoItsSlotOnRelease) {
     // to the view itself) while the grain is over its slot.
     OMiniGameMillStone* slot = SlotFor(grain);
     const int counter = slot->CornsCounter;
-    Move(700, 100);
-    Up(700, 100);
-    Move(slot->position.x, slot->position.y);
+    t.Move(700, 100);
+    t.Up(700, 100);
+    t.Move(slot->position.x, slot->position.y);
     for (float y : {66.0f, 20.0f})
         View().OnMouseUp({slot->position.x, y});
     EXPECT_TRUE(View().dragMode);
@@ -123,8 +119,8 @@ TEST_F(WindMillGameTest, AGrainFollowsTheMouseAndGoesIntoItsSlotOnRelease) {
 
     // Over its slot: the grain goes, the slot counts down and flour is paid.
     const int grains = Grains();
-    Move(slot->position.x, slot->position.y);
-    Up(slot->position.x, slot->position.y);
+    t.Move(slot->position.x, slot->position.y);
+    t.Up(slot->position.x, slot->position.y);
     EXPECT_FALSE(View().dragMode);
     EXPECT_EQ(View().dragged, nullptr);
     EXPECT_EQ(Grains(), grains - 1);
@@ -140,7 +136,7 @@ TEST_F(WindMillGameTest, AGrainPickedWhileTheExitIsAskedIsLostWhenTheQuestionSho
     ASSERT_NE(grain, nullptr);
     EXPECT_TRUE(View().dragMode);
     const pos2 at{grain->position.x, grain->position.y};
-    Move(at.x + 50, at.y - 50);
+    t.Move(at.x + 50, at.y - 50);
     EXPECT_EQ(grain->position.x, at.x) << "a move outside play leaves it";
     const int grains = Grains();
     t.Step();
@@ -156,14 +152,13 @@ TEST_F(WindMillGameTest, GameOverDropsTheHeldGrainAndItsNoticeRestartsWithAnEmpt
     EnterAndPlay();
     ASSERT_NE(Pick(), nullptr);
     Logic().state = OMiniGameLogic::STATE_GAME_OVER;
-    Move(400, 400);
+    t.Move(400, 400);
     EXPECT_FALSE(View().dragMode) << "the next move drops it";
     EXPECT_EQ(View().dragged, nullptr);
 
     // Held again when the notice shows: it ends the drag too.
     Logic().state = OMiniGameLogic::STATE_PLAY;
-    for (int i = 0; i < 200 && !FreeGrain(); i++)
-        t.Step();
+    t.StepUntil([&] { return FreeGrain() != nullptr; }, 200);
     ASSERT_NE(Pick(), nullptr);
     Logic().state = OMiniGameLogic::STATE_GAME_OVER;
     t.Step();

@@ -13,6 +13,7 @@
 #include "OGame.h"
 #include "ScopedProfile.h"
 #include "TestMiniGame.h"
+#include "pos2.h"
 
 #include <array>
 #include <string>
@@ -33,6 +34,25 @@ public:
     void Enter();
     // One 20 ms step of the whole tree.
     void Step();
+    void Steps(int n) {
+        for (int i = 0; i < n; i++)
+            Step();
+    }
+    // Steps until done() holds, at most limit steps; whether it holds then.
+    template <typename Done> bool StepUntil(Done done, int limit) {
+        for (int i = 0; i < limit && !done(); i++)
+            Step();
+        return done();
+    }
+    // The mouse through the main window's event path, at whole pixels.
+    void Move(float x, float y) { mg.widgets.win.MouseMove(int(x), int(y)); }
+    void Down(float x, float y) { mg.widgets.win.MouseDown(int(x), int(y)); }
+    void Up(float x, float y) { mg.widgets.win.MouseUp(int(x), int(y)); }
+    void Click(float x, float y) { mg.widgets.win.Click(int(x), int(y)); }
+    void Move(pos2 p) { Move(p.x, p.y); }
+    void Down(pos2 p) { Down(p.x, p.y); }
+    void Up(pos2 p) { Up(p.x, p.y); }
+    void Click(pos2 p) { Click(p.x, p.y); }
     // The callbacks recorded since the last call.
     std::vector<std::string> TakeCallbacks();
     // Runs a chunk in the mission's script state.
