@@ -101,6 +101,15 @@ void OMiniGameWorld::PauseAllButHelp(bool pause, int helpObjectId) {
         });
 }
 
+void OMiniGameWorld::DeleteListedEntities(int keptList) {
+    for (int list = 0; list < ListCount(); list++) {
+        if (list == keptList)
+            continue;
+        ForEach(list, [](OEntity* entity) { delete entity; });
+        List(list).Clear();
+    }
+}
+
 int OMiniGameWorld::AddList(EntityKind kind, int collection) {
     if (collection == COLLECTION_NONE)
         return -1;

@@ -121,6 +121,9 @@ protected:
     // Sets every listed entity's pause but the help picture's (the background of ObjectId
     // helpObjectId), which stays live over a paused game.
     void PauseAllButHelp(bool pause, int helpObjectId);
+    // Destroys the entities of every list at once but those of keptList (-1: none), and empties
+    // the lists; the game stops their effects first. Entities no list took stay.
+    void DeleteListedEntities(int keptList = -1);
 
 private:
     struct sList {

@@ -112,10 +112,7 @@ void OFarmWorld::CreateStandardEntities() {
 }
 
 void OFarmWorld::RemoveAllEntities() {
-    for (int list : {backgrounds, statics, units, crates, products, logos, fades}) {
-        ForEach(list, [](OEntity* entity) { delete entity; });
-        List(list).Clear();
-    }
+    DeleteListedEntities();
 }
 
 void OFarmWorld::RefreshEntities() {

@@ -86,11 +86,7 @@ void OGoldMineWorld::CreateStandardEntities() {
 }
 
 void OGoldMineWorld::RemoveAllEntities() {
-    for (int list :
-         {backgrounds, statics, units, stones, logos, logoFades, animBackgrounds, indicators}) {
-        ForEach(list, [](OEntity* entity) { delete entity; });
-        List(list).Clear();
-    }
+    DeleteListedEntities();
 }
 
 OMiniGameGoldStone* OGoldMineWorld::Stone(int handle) {

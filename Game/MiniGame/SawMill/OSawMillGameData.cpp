@@ -1,19 +1,12 @@
 #include "OSawMillGameData.h"
 
-#include "KMiscTools.h"
-
-#include <fstream>
-#include <sstream>
+#include "MiniGameLevelFile.h"
 
 bool OSawMillGameData::LoadSawMillLayers(const char* path) {
-    if (!path)
+    const std::optional<std::string> text = ReadMiniGameLevelFile(path);
+    if (!text)
         return false;
-    std::ifstream file(KMiscTools::resolvePathCase(path), std::ios::binary);
-    if (!file)
-        return false;
-    std::ostringstream text;
-    text << file.rdbuf();
-    ReadSawMillLevel(text.str(), board);
+    ReadSawMillLevel(*text, board);
     return true;
 }
 

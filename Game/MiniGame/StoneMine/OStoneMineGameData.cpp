@@ -1,20 +1,13 @@
 #include "OStoneMineGameData.h"
 
-#include "KMiscTools.h"
+#include "MiniGameLevelFile.h"
 #include "StoneMineLevels.h"
-
-#include <fstream>
-#include <sstream>
 
 bool OStoneMineGameData::LoadPlayField(const char* path) {
     Count = 0;
-    if (!path)
+    const std::optional<std::string> text = ReadMiniGameLevelFile(path);
+    if (!text)
         return false;
-    std::ifstream file(KMiscTools::resolvePathCase(path), std::ios::binary);
-    if (!file)
-        return false;
-    std::ostringstream text;
-    text << file.rdbuf();
-    Count = ReadStoneLevel(text.str(), StonePlayFieldElements);
+    Count = ReadStoneLevel(*text, StonePlayFieldElements);
     return true;
 }

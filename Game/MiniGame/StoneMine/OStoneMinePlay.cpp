@@ -24,6 +24,10 @@ float Radius(const OMiniGameBG& ball) {
     return ball.proto ? ball.proto->Pivot.x : 0;
 }
 
+float Speed(const OMiniGameBG& ball) {
+    return BallSpeed(ball.proto ? ball.proto->ScrollSpeedY : 0, Radius(ball));
+}
+
 } // namespace
 
 int OStoneMineWorld::CalcNewPosX(float mouseX) {
@@ -59,9 +63,9 @@ void OStoneMineWorld::SetCoachPos(int x) {
 bool OStoneMineWorld::Catapult() {
     OMiniGameBG* ball = First<OMiniGameBG>(
         balls, [](OMiniGameBG* b) { return !b->frozen && b->SpeedX == 0 && b->SpeedY == 0; });
-    if (!ball || !ball->proto || ball->proto->ScrollSpeedY == 0)
+    if (!ball)
         return false;
-    ball->SpeedY = -ball->proto->ScrollSpeedY;
+    ball->SpeedY = -Speed(*ball);
     sounds.StartSound(STONEMINE_SOUND_BOUNCE);
     return true;
 }
@@ -115,7 +119,7 @@ bool OStoneMineWorld::CoachBallCollision(OMiniGameBG* ball) {
     const sRect ballRect = BallRect(ball->position.x, ball->position.y, Radius(*ball));
     const sRect bodyRect =
         PivotRect(body->position.x, body->position.y, body->proto->Pivot.x, body->proto->Pivot.y);
-    if (!CartMeetsBall(ballRect, bodyRect, ball->proto->ScrollSpeedY))
+    if (!CartMeetsBall(ballRect, bodyRect, Speed(*ball)))
         return false;
     ball->SpeedX = CartBounceSpeedX(body->position.x - PreviousCoachPos.x, ball->SpeedX);
     ball->SpeedY = -ball->SpeedY;

@@ -152,10 +152,7 @@ void OStoneMineWorld::RemoveAllEntities() {
         if (part->Tag3 != -1)
             effects.StopEffect(part->Tag3);
     });
-    for (int list = 0; list < ListCount(); list++) {
-        ForEach(list, [](OEntity* entity) { delete entity; });
-        List(list).Clear();
-    }
+    DeleteListedEntities();
 }
 
 void OStoneMineWorld::RefreshEntities() {

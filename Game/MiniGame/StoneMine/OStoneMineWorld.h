@@ -83,7 +83,7 @@ public:
     int CalcNewPosX(float mouseX);
     // Moves the cart (and the ball lying on it) to x; the wheels turn by the way moved.
     void SetCoachPos(int x);
-    // Shoots the ball lying on the cart straight up; false when no ball lies there.
+    // Shoots the ball lying on the cart straight up (BallSpeed); false when no ball lies there.
     bool Catapult();
     // One step of the flying ball's checks; true when the ball is gone (lost or exploded).
     bool BallCollisionDetection();

@@ -22,6 +22,11 @@ sRect PivotRect(float x, float y, float pivotX, float pivotY) {
             SafeInt(double(y) + pivotY)};
 }
 
+float BallSpeed(float scrollSpeedY, float radius) {
+    const float speed = scrollSpeedY > 0 ? scrollSpeedY : BALL_USUAL_SPEED;
+    return std::clamp(speed, BALL_MIN_SPEED, std::max(BALL_MIN_SPEED, 2 * radius));
+}
+
 bool BallHitsWall(float x, float speedX) {
     return (x <= BALL_LEFT_WALL && speedX < 0) || (x >= BALL_RIGHT_WALL && speedX > 0);
 }
@@ -66,6 +71,13 @@ double DistanceSquared(const pos3& a, const pos3& b) {
     return dx * dx + dy * dy + dz * dz;
 }
 
+// A fall speed or gravity from the tuning, or the built-in one where the tuning has none that
+// brings the stone down (a missing key reads 0): a stone "falling" without moving would keep its
+// level from ever ending.
+float Downwards(float tuned, float builtIn) {
+    return tuned > 0 ? tuned : builtIn;
+}
+
 } // namespace
 
 bool InBlast(const pos3& stone, const pos3& blast) {
@@ -93,16 +105,16 @@ sStoneFall StoneFallOf(int kind, const OMiniGameIni::sStonemine& t) {
                                 t.Whiterock_20_SpeedY};
         const float gravity[] = {t.Whiterock_5_Gravity, t.Whiterock_10_Gravity,
                                  t.Whiterock_15_Gravity, t.Whiterock_20_Gravity};
-        fall.speedY = speedY[s];
-        fall.gravity = gravity[s];
+        fall.speedY = Downwards(speedY[s], fall.speedY);
+        fall.gravity = Downwards(gravity[s], fall.gravity);
         fall.trail = true;
     } else {
         const float speedY[] = {t.Rock_5_SpeedY, t.Rock_10_SpeedY, t.Rock_15_SpeedY,
                                 t.Rock_20_SpeedY};
         const float gravity[] = {t.Rock_5_Gravity, t.Rock_10_Gravity, t.Rock_15_Gravity,
                                  t.Rock_20_Gravity};
-        fall.speedY = speedY[s];
-        fall.gravity = gravity[s];
+        fall.speedY = Downwards(speedY[s], fall.speedY);
+        fall.gravity = Downwards(gravity[s], fall.gravity);
     }
     return fall;
 }

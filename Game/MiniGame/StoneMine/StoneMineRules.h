@@ -8,14 +8,16 @@
 // each truncated towards 0.
 
 #include "OMiniGameIni.h"
+#include "StoneMineLevels.h"
 #include "pos3.h"
 #include "sRect.h"
 
-// The screen's width, and the walls the ball turns at (its centre at x 10 or 790).
-constexpr int STONEMINE_WIDTH = 800;
+// The walls the ball turns at (its centre at x 10 or 790).
 constexpr float BALL_LEFT_WALL = 10, BALL_RIGHT_WALL = 790;
 // Below this line the ball meets only the cart; at the bottom line it is lost.
 constexpr float BALL_CART_ZONE_Y = 500, BALL_LOST_Y = 610;
+// The ball's usual speed and the least it flies at, in pixels a step.
+constexpr float BALL_USUAL_SPEED = 8, BALL_MIN_SPEED = 2;
 // The most a bounce off the moving cart gives the ball sideways.
 constexpr float CART_BOUNCE_MAX_SPEED = 12;
 // An explosion brings down the stones within this distance (squared: 90 pixels).
@@ -32,6 +34,11 @@ sRect BallRect(float x, float y, float r);
 // An entity's picture as a rectangle about its position, from its pivot.
 sRect PivotRect(float x, float y, float pivotX, float pivotY);
 
+// The ball's speed up at the launch, and up or down after every bounce: its file's ScrollSpeedY,
+// or the usual 8 pixels a step where that is 0 or less. It is kept from 2 pixels a step (a ball
+// crawling for ever keeps the buttons disabled) up to the ball's own width (a faster one could
+// step over a stone, a brick or the cart).
+float BallSpeed(float scrollSpeedY, float radius);
 // The ball's horizontal speed turns at a wall it is moving into.
 bool BallHitsWall(float x, float speedX);
 // The cart's body catches a ball coming down: the ball's rectangle overlaps the body's width
@@ -62,7 +69,8 @@ struct sStoneFall {
     bool trail = false;
 };
 // By the stone's kind (its MatchID): white rocks and the other rocks from the tuning of their
-// size, anything else the defaults.
+// size, anything else the defaults. A fall speed or gravity the tuning leaves at 0 or below
+// (or lacks) keeps its default, so that every blasted stone reaches the ground.
 sStoneFall StoneFallOf(int kind, const OMiniGameIni::sStonemine& tuning);
 
 // What a stone does when it meets the cart, by its kind (its MatchID).

@@ -187,12 +187,7 @@ void OTavernWorld::CreateStandardEntities() {
 }
 
 void OTavernWorld::RemoveAllEntities() {
-    for (int list = 0; list < ListCount(); list++) {
-        if (list == clouds)
-            continue;
-        ForEach(list, [](OEntity* entity) { delete entity; });
-        List(list).Clear();
-    }
+    DeleteListedEntities(clouds);
     for (OMiniGameBG*& icon : orderIcons)
         icon = nullptr;
 }

@@ -116,10 +116,7 @@ void OWaterMillWorld::RemoveAllEntities() {
         if (piece->Tag6 != -1)
             effects.KillEffect(piece->Tag6);
     });
-    for (int list = 0; list < ListCount(); list++) {
-        ForEach(list, [](OEntity* entity) { delete entity; });
-        List(list).Clear();
-    }
+    DeleteListedEntities();
     KickedBall = -1;
 }
 

@@ -115,11 +115,7 @@ void OWindMillWorld::CreateStandardEntities() {
 }
 
 void OWindMillWorld::RemoveAllEntities() {
-    for (int list :
-         {backgrounds, statics, units, grains, millstones, logos, logoFades, stages, sacks}) {
-        ForEach(list, [](OEntity* entity) { delete entity; });
-        List(list).Clear();
-    }
+    DeleteListedEntities();
 }
 
 void OWindMillWorld::RefreshEntities() {

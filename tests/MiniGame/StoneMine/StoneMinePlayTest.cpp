@@ -48,6 +48,60 @@ TEST_F(StoneMineTest, TheLaunchShootsTheBallLyingOnTheCartOnly) {
     EXPECT_FALSE(world->Catapult()) << "no ball shown";
 }
 
+TEST_F(StoneMineTest, ALaunchedBallReachesTheStoneAboveTheCartWhateverSpeedItsFileGives) {
+    OMiniGameBGProto* proto = world->Ball()->proto;
+    const float saved = proto->ScrollSpeedY;
+    const struct {
+        const char* name;
+        float scrollSpeedY, speed;
+    } cases[] = {
+        {"the usual", 8, 8},
+        {"none: the usual", 0, 8},
+        {"downwards: the usual", -8, 8},
+        {"a crawl: 2", 0.001f, 2},
+        {"huge: the ball's width", 1e6f, 16},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        world->RemoveAllEntities();
+        world->CreateStandardEntities();
+        OMiniGameBG* stone = Stone(0, 400, 300);
+        proto->ScrollSpeedY = c.scrollSpeedY;
+        ASSERT_TRUE(world->Catapult());
+        EXPECT_FLOAT_EQ(world->Ball()->SpeedY, -c.speed);
+        int steps = 0;
+        for (; steps < 1000 && !world->BallCollisionDetection(); steps++)
+            world->GameRefresh();
+        EXPECT_EQ(stone->TravelState, OStoneMineWorld::STONE_FALLING) << steps << " steps";
+    }
+    proto->ScrollSpeedY = saved;
+}
+
+TEST_F(StoneMineTest, TheCartCatchesTheBallWhereverItsStepEndsWhateverSpeedItsFileGives) {
+    OMiniGameBGProto* proto = world->Ball()->proto;
+    const float saved = proto->ScrollSpeedY;
+    for (const float scrollSpeedY : {0.001f, 0.0f, 8.0f, 1e6f}) {
+        world->RemoveAllEntities();
+        world->CreateStandardEntities();
+        proto->ScrollSpeedY = scrollSpeedY;
+        ASSERT_TRUE(world->Catapult()) << scrollSpeedY;
+        OMiniGameBG* ball = world->Ball();
+        const float speed = -ball->SpeedY;
+        // Coming down from every place within one step.
+        for (float y = 480; y < 480 + speed; y++) {
+            FlyingBall(400, y, 0, speed);
+            for (int step = 0; step < 100 && ball->SpeedY > 0; step++) {
+                if (world->BallCollisionDetection())
+                    break;
+                world->GameRefresh();
+            }
+            ASSERT_FALSE(ball->deleted) << scrollSpeedY << ", from y " << y;
+            EXPECT_FLOAT_EQ(ball->SpeedY, -speed) << scrollSpeedY << ", from y " << y;
+        }
+    }
+    proto->ScrollSpeedY = saved;
+}
+
 TEST_F(StoneMineTest, TheBallTurnsAtTheWallsAndTheCeilingAndIsLostAtTheBottom) {
     SoundsPlayed();
     const struct {

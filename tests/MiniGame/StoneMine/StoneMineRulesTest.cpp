@@ -1,4 +1,5 @@
-// The stone mine's arithmetic as tables: the cart under the mouse, the walls, the cart's bounce,
+// The stone mine's arithmetic as tables: the cart under the mouse, the ball's speed, the walls,
+// the cart's bounce,
 // the brick's sign table, the blast's reach, the falls by kind and what each kind does when it
 // meets the cart.
 
@@ -20,6 +21,20 @@ TEST(StoneMineRules, TheCartStaysOnTheScreenUnderTheMouse) {
                  {720.9f, 720}, {790, 720}, {5000, 720}, {NAN, 80}};
     for (const auto& c : cases)
         EXPECT_EQ(CartXForMouse(c.mouse, 80, 160), c.x) << c.mouse;
+}
+
+TEST(StoneMineRules, TheBallFliesAtItsFilesSpeedWithinTwoPixelsAndItsOwnWidth) {
+    const struct {
+        float scrollSpeedY, radius, speed;
+    } cases[] = {
+        {8, 8, 8},      {12.5f, 8, 12.5f}, {0, 8, 8},    {-8, 8, 8},  {NAN, 8, 8},
+        {0.001f, 8, 2}, {1.9f, 8, 2},      {2, 8, 2},    {16, 8, 16}, {16.5f, 8, 16},
+        {1e9f, 8, 16},  {INFINITY, 8, 16}, {8, 3, 6},    {0, 3, 6},   {8, 0, 2},
+        {8, -4, 2},     {8, NAN, 2},       {40, 30, 40},
+    };
+    for (const auto& c : cases)
+        EXPECT_FLOAT_EQ(BallSpeed(c.scrollSpeedY, c.radius), c.speed)
+            << c.scrollSpeedY << " " << c.radius;
 }
 
 TEST(StoneMineRules, TheBallTurnsOnlyAtAWallItIsMovingInto) {
@@ -123,7 +138,7 @@ TEST(StoneMineRules, EachKindFallsByTheTuningOfItsSize) {
         EXPECT_FALSE(rock.trail) << kind;
     }
     EXPECT_FLOAT_EQ(StoneFallOf(4, tuning).speedY, 1.8f);
-    EXPECT_FLOAT_EQ(StoneFallOf(4, tuning).gravity, 0) << "an untuned size keeps 0";
+    EXPECT_FLOAT_EQ(StoneFallOf(4, tuning).gravity, 0.2f) << "an untuned gravity: the built-in";
     for (int kind : {16, 24, 25, 28, 40, -1}) {
         const sStoneFall other = StoneFallOf(kind, tuning);
         EXPECT_FLOAT_EQ(other.speedX, 3.4f) << kind;
@@ -131,6 +146,46 @@ TEST(StoneMineRules, EachKindFallsByTheTuningOfItsSize) {
         EXPECT_FLOAT_EQ(other.gravity, 0.2f) << kind;
         EXPECT_FLOAT_EQ(other.spin, 14) << kind;
         EXPECT_FALSE(other.trail) << kind;
+    }
+}
+
+TEST(StoneMineRules, AFallSpeedOrGravityThatBringsNothingDownTakesTheBuiltInOne) {
+    // Every fall speed and gravity of the tuning at one value; sideways speed 2 and spin 9.
+    const auto tuned = [](float fall) {
+        OMiniGameIni::sStonemine t;
+        for (float* value :
+             {&t.Whiterock_5_SpeedY, &t.Whiterock_10_SpeedY, &t.Whiterock_15_SpeedY,
+              &t.Whiterock_20_SpeedY, &t.Whiterock_5_Gravity, &t.Whiterock_10_Gravity,
+              &t.Whiterock_15_Gravity, &t.Whiterock_20_Gravity, &t.Rock_5_SpeedY, &t.Rock_10_SpeedY,
+              &t.Rock_15_SpeedY, &t.Rock_20_SpeedY, &t.Rock_5_Gravity, &t.Rock_10_Gravity,
+              &t.Rock_15_Gravity, &t.Rock_20_Gravity})
+            *value = fall;
+        for (float* value :
+             {&t.Rock_5_SpeedX, &t.Rock_10_SpeedX, &t.Rock_15_SpeedX, &t.Rock_20_SpeedX})
+            *value = 2;
+        for (float* value : {&t.Rock_5_SpinSpeed, &t.Rock_10_SpinSpeed, &t.Rock_15_SpinSpeed,
+                             &t.Rock_20_SpinSpeed})
+            *value = 9;
+        return t;
+    };
+    const struct {
+        const char* name;
+        float tuning, speedY, gravity;
+    } cases[] = {
+        {"missing (0)", 0, 1.8f, 0.2f},
+        {"negative", -1.5f, 1.8f, 0.2f},
+        {"the least the file can say", 0.001f, 0.001f, 0.001f},
+        {"tuned", 2.5f, 2.5f, 2.5f},
+    };
+    for (const auto& c : cases) {
+        const OMiniGameIni::sStonemine tuning = tuned(c.tuning);
+        for (int kind = 0; kind <= STONE_ROCK_LAST; kind++) {
+            const sStoneFall fall = StoneFallOf(kind, tuning);
+            EXPECT_FLOAT_EQ(fall.speedY, c.speedY) << c.name << ", kind " << kind;
+            EXPECT_FLOAT_EQ(fall.gravity, c.gravity) << c.name << ", kind " << kind;
+            EXPECT_FLOAT_EQ(fall.speedX, 2) << c.name << ", kind " << kind;
+            EXPECT_FLOAT_EQ(fall.spin, 9) << c.name << ", kind " << kind;
+        }
     }
 }
 

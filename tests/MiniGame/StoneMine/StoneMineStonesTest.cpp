@@ -52,6 +52,29 @@ TEST_F(StoneMineTest, AnExplosionDropsTheStonesWithinNinetyPixelsAwayFromIt) {
     tuning = saved;
 }
 
+TEST_F(StoneMineTest, BlastedStonesReachTheGroundWithoutATuning) {
+    auto& tuning = gMiniGameIni.Stonemine;
+    const auto saved = tuning;
+    tuning = {}; // a tuning file without the stone mine's section
+    // Left of the cart, so that the falling stones miss it.
+    OMiniGameBG* rock = Stone(6, 200, 200);
+    OMiniGameBG* white = Stone(2, 100, 200);
+    world->Explosion({150, 200, 0});
+    ASSERT_EQ(rock->TravelState, OStoneMineWorld::STONE_FALLING);
+    ASSERT_EQ(white->TravelState, OStoneMineWorld::STONE_FALLING);
+    EXPECT_GT(rock->SpeedY, 0);
+    EXPECT_GT(rock->Gravity, 0);
+
+    int steps = 0;
+    for (; steps < 1000 && !Stones().empty(); steps++) {
+        world->CheckStone();
+        world->GameRefresh();
+    }
+    EXPECT_TRUE(Stones().empty()) << "the level can end";
+    EXPECT_LT(steps, 200);
+    tuning = saved;
+}
+
 TEST_F(StoneMineTest, CaughtStonePaysUpTo9999WithTheScriptsCallback) {
     OMiniGameBG* rock = Stone(0, 400, 560);
     rock->proto->Score = 30;

@@ -277,10 +277,17 @@ Driver::Step Driver::Play(const Command& c) {
         (gesture->kind == PlayerGesture::Drag && !InWindow(gesture->to)))
         return Fail("the player's gesture leaves the window");
     gestures++;
-    if (gesture->kind == PlayerGesture::Drag)
+    switch (gesture->kind) {
+    case PlayerGesture::Drag:
         Drag(gesture->from, gesture->to);
-    else
+        break;
+    case PlayerGesture::Move:
+        Push(Mouse(KPlatformEventKind::MouseMove, gesture->from));
+        break;
+    case PlayerGesture::Click:
         ClickAt(gesture->from);
+        break;
+    }
     return Step::Stay;
 }
 
@@ -341,21 +348,25 @@ bool Driver::Holds(const Condition& c, std::string& seen) {
     case ConditionKind::File:
     case ConditionKind::Text:
     case ConditionKind::Same: {
+        // A file that cannot be read holds no text and equals no other.
         const std::string path = Resolve(c.path);
-        const std::string text = ReadFile(path);
         const bool exists = !path.empty() && FileExists(path);
+        std::string text, other;
+        const bool read = exists && ReadFile(path, text);
         if (c.kind == ConditionKind::File) {
             holds = exists;
             seen = RunScript::ToText(c.path) + (exists ? " exists" : " does not exist");
         } else if (c.kind == ConditionKind::Text) {
-            holds = exists && text.find(c.value) != std::string::npos;
-            seen = RunScript::ToText(c.path) + (exists ? " does not hold the text" : " is missing");
+            holds = read && text.find(c.value) != std::string::npos;
+            seen = RunScript::ToText(c.path) + (read     ? " does not hold the text"
+                                                : exists ? " cannot be read"
+                                                         : " is missing");
         } else {
             const std::string otherPath = Resolve(c.other);
-            holds = exists && !otherPath.empty() && FileExists(otherPath) &&
-                    ReadFile(otherPath) == text;
+            holds = read && !otherPath.empty() && FileExists(otherPath) &&
+                    ReadFile(otherPath, other) && other == text;
             seen = RunScript::ToText(c.path) + " and " + RunScript::ToText(c.other) +
-                   " differ (or one is missing)";
+                   " differ (or one is missing or unreadable)";
         }
         break;
     }

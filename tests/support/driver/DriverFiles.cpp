@@ -7,8 +7,6 @@
 #include "Trace.h"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -22,22 +20,10 @@ const char* const kKeptSuffix = ".kept-by-driver";
 
 } // namespace
 
-bool FileExists(const std::string& path) {
-    std::error_code error;
-    return !path.empty() && fs::is_regular_file(path, error);
-}
-
 std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return in ? std::string(std::istreambuf_iterator<char>(in), {}) : std::string();
-}
-
-bool WriteFile(const std::string& path, const std::string& bytes) {
-    std::error_code error;
-    fs::create_directories(fs::path(path).parent_path(), error);
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), std::streamsize(bytes.size()));
-    return bool(out.flush());
+    std::string bytes;
+    ReadFile(path, bytes);
+    return bytes;
 }
 
 bool Checkpoint(OGismo* game, const std::string& folder, std::string& error) {
@@ -111,62 +97,42 @@ bool Driver::RunFileCommand(const RunScript::Command& c) {
     const std::string path = Resolve(c.path);
     if (path.empty())
         return false;
-    std::error_code error;
+    std::string error;
+    bool done = false;
     switch (c.op) {
     case Op::Copy: {
         const std::string target = Resolve(c.other);
         if (target.empty())
             return false;
-        if (!FileExists(path)) {
-            Fail(RunScript::ToText(c.path) + " does not exist");
-            return false;
-        }
-        if (!WriteFile(target, ReadFile(path))) {
-            Fail("cannot write " + RunScript::ToText(c.other));
-            return false;
-        }
-        return true;
+        done = CopyFile(path, target, error);
+        break;
     }
     case Op::Write: {
         // "${work}" stands for the run's folder, so that a file may name a path inside it.
         std::string text = c.text;
         for (size_t at = 0; (at = text.find("${work}", at)) != std::string::npos; at += work.size())
             text.replace(at, 7, work);
-        if (!WriteFile(path, text)) {
-            Fail("cannot write " + RunScript::ToText(c.path));
-            return false;
-        }
-        return true;
+        done = WriteFile(path, text);
+        if (!done)
+            error = "cannot write " + path;
+        break;
     }
     case Op::Cut:
-    case Op::Replace: {
-        if (!FileExists(path)) {
-            Fail(RunScript::ToText(c.path) + " does not exist");
-            return false;
-        }
-        std::string bytes = ReadFile(path);
-        if (c.op == Op::Cut) {
-            bytes.resize(bytes.size() / 2);
-        } else {
-            const size_t at = bytes.rfind(c.text);
-            if (at == std::string::npos) {
-                Fail(RunScript::ToText(c.path) + " does not hold \"" + c.text + "\"");
-                return false;
-            }
-            bytes.replace(at, c.text.size(), c.text2);
-        }
-        if (!WriteFile(path, bytes)) {
-            Fail("cannot write " + RunScript::ToText(c.path));
-            return false;
-        }
-        return true;
-    }
+        done = CutFile(path, error);
+        break;
+    case Op::Replace:
+        done = ReplaceInFile(path, c.text, c.text2, error);
+        break;
     case Op::Remove:
-        fs::remove(path, error);
-        return true;
+        done = RemoveFile(path, error);
+        break;
     default:
-        return false;
+        error = "not a file command";
+        break;
     }
+    if (!done)
+        Fail(error);
+    return done;
 }
 
 std::string DriverFiles::ResidentSet() {

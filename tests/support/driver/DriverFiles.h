@@ -3,17 +3,16 @@
 // checkpoint, which writes the running mission's save into a folder of its own and leaves the
 // profile's files as they were.
 
+#include "FileCommands.h"
+
 #include <string>
 
 class OGismo;
 
 namespace DriverFiles {
 
-bool FileExists(const std::string& path);
 // The whole file; empty when it cannot be read.
 std::string ReadFile(const std::string& path);
-// Writes the file whole, making its folder; false when it cannot.
-bool WriteFile(const std::string& path, const std::string& bytes);
 // The running game's "mission.save" and "save.lua", written by the game's own save, moved into
 // folder (made when missing; older copies there replaced). The profile's files, when there
 // are any, are put back afterwards. False with a message when no profile is active or nothing

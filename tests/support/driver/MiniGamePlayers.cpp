@@ -23,8 +23,9 @@ T Row(const std::pair<std::string_view, T> (&table)[N], std::string_view game) {
 MiniGamePlayer PlayerFor(std::string_view game) {
     // One row per game that has a player.
     static const std::pair<std::string_view, MiniGamePlayer> players[] = {
-        {"sawmill", PlaySawMill},   {"farm", PlayFarm},           {"windmill", PlayWindMill},
-        {"goldmine", PlayGoldMine}, {"watermill", PlayWaterMill}, {"tavern", PlayTavern},
+        {"sawmill", PlaySawMill},     {"farm", PlayFarm},           {"windmill", PlayWindMill},
+        {"goldmine", PlayGoldMine},   {"watermill", PlayWaterMill}, {"tavern", PlayTavern},
+        {"stonemine", PlayStoneMine},
     };
     return Row(players, game);
 }
@@ -35,6 +36,7 @@ MiniGameReading ReadingFor(std::string_view game) {
         {"sawmill", ReadSawMill},
         {"farm", ReadFarm},
         {"watermill", ReadWaterMill},
+        {"stonemine", ReadStoneMine},
     };
     return Row(readings, game);
 }

@@ -15,10 +15,10 @@
 
 class OMiniGame;
 
-// One gesture of a scripted mini-game player, in window points: a click at from, or a press at
-// from, moves to to and a release there.
+// One gesture of a scripted mini-game player, in window points: a click at from, a press at
+// from, moves to to and a release there, or a move of the mouse to from alone.
 struct PlayerGesture {
-    enum Kind { Click, Drag } kind = Click;
+    enum Kind { Click, Drag, Move } kind = Click;
     pos2 from;
     pos2 to;
 };
@@ -50,3 +50,5 @@ std::optional<PlayerGesture> PlayGoldMine(OMiniGame& game);
 std::optional<PlayerGesture> PlayWaterMill(OMiniGame& game);
 std::optional<std::string> ReadWaterMill(OMiniGame& game, std::string_view name);
 std::optional<PlayerGesture> PlayTavern(OMiniGame& game);
+std::optional<PlayerGesture> PlayStoneMine(OMiniGame& game);
+std::optional<std::string> ReadStoneMine(OMiniGame& game, std::string_view name);

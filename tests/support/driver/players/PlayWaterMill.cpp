@@ -8,7 +8,6 @@
 #include "WaterMillAim.h"
 #include "WaterMillShot.h"
 
-#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -45,12 +44,12 @@ std::optional<PlayerGesture> PlayWaterMill(OMiniGame& game) {
     scene.pivot = {arrow->position.x + float(arrow->proto->picture.GetWidth()) / 2,
                    arrow->position.y + float(arrow->proto->picture.GetHeight()) / 2};
     scene.reach = width - TOUCH_MARGIN;
-    scene.radius = width / 2;
-    scene.leftWall = WATERMILL_LEFT_WALL;
-    scene.rightWall = WATERMILL_RIGHT_WALL;
+    scene.ballPivotX = pivot.x;
+    scene.lines = BallLines;
     scene.push = SHOT_PUSH;
     scene.lift = SHOT_LIFT;
-    scene.limit = float(std::min(arrow->proto->LimitLeft, -arrow->proto->LimitRight));
+    scene.limitLeft = float(arrow->proto->LimitLeft);
+    scene.limitRight = float(arrow->proto->LimitRight);
     // The balls where the grid holds them (a new line may still be sliding in).
     for (int line = 0; line < WATERMILL_LINES; line++) {
         for (int cell = 0; cell < WATERMILL_CELLS; cell++) {

@@ -1,5 +1,8 @@
 #include "WaterMillAim.h"
 
+#include "WaterMillShot.h"
+
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -13,6 +16,9 @@ constexpr float AIM_STEP = 0.5f;
 constexpr float NEIGHBOUR = 60;
 // How far from the pivot the aim point is put.
 constexpr float AIM_DISTANCE = 300;
+// The aims tried lie within this many degrees either side of straight up, whatever the arrow's
+// limits say.
+constexpr float WIDEST_AIM = 90;
 
 float Distance2(pos2 a, pos2 b) {
     const float dx = a.x - b.x, dy = a.y - b.y;
@@ -32,7 +38,8 @@ std::optional<size_t> FirstTouched(const sAimScene& scene, float degrees) {
     pos2 at = scene.shot;
     while (at.y > 0) {
         at = pos2{at.x + dx, at.y + dy};
-        if (at.x - scene.radius <= scene.leftWall || at.x + scene.radius >= scene.rightWall)
+        // As the game tests it: the walls count below the grid's first line.
+        if (ShotLine(at.y) != 0 && ShotHitsWall(scene.lines, at.x, at.y, scene.ballPivotX))
             return std::nullopt;
         for (size_t k = 0; k < scene.resting.size(); k++) {
             if (Distance2(at, scene.resting[k].at) < scene.reach * scene.reach)
@@ -42,10 +49,15 @@ std::optional<size_t> FirstTouched(const sAimScene& scene, float degrees) {
     return std::nullopt;
 }
 
+float ArrowAngle(const sAimScene& scene, float degrees) {
+    return degrees > scene.limitLeft ? scene.limitLeft : std::max(scene.limitRight, degrees);
+}
+
 std::optional<pos2> WaterMillAim(const sAimScene& scene, int colour) {
     std::optional<pos2> best;
     int bestNeighbours = -1;
-    for (float degrees = scene.limit; degrees >= -scene.limit; degrees -= AIM_STEP) {
+    for (float aim = WIDEST_AIM; aim >= -WIDEST_AIM; aim -= AIM_STEP) {
+        const float degrees = ArrowAngle(scene, aim);
         const auto touched = FirstTouched(scene, degrees);
         if (!touched || scene.resting[*touched].colour != colour)
             continue;

@@ -1,8 +1,10 @@
 #pragma once
 // The water mill player's aim, a pure function of where the balls stand: the point to aim the
 // arrow at so that the shot's straight flight first touches a resting ball of the colour it
-// carries.
+// carries. The walls are the game's own (ShotHitsWall), and only angles the arrow takes are
+// tried.
 
+#include "WaterMillGrid.h"
 #include "pos2.h"
 
 #include <optional>
@@ -14,13 +16,15 @@ struct sAimBall {
 };
 
 struct sAimScene {
-    pos2 shot;    // the ready ball's centre
-    pos2 pivot;   // the arrow's turning point
-    float reach;  // a flying ball touches a resting one nearer than this
-    float radius; // half a ball: the walls stop its edge
-    float leftWall, rightWall;
+    pos2 shot;        // the ready ball's centre
+    pos2 pivot;       // the arrow's turning point
+    float reach;      // a flying ball touches a resting one nearer than this
+    float ballPivotX; // the flying ball's pivot from its left edge
+    sBallLines lines; // the grid: the walls turn the ball back, and so do shifted lines' ends
     float push, lift; // the catapult's push along the arrow and its extra upward push
-    float limit;      // the arrow turns no further than this many degrees either way
+    // The arrow's turning angles in degrees (0 up, positive to the left): an aim beyond one
+    // leaves the arrow there.
+    float limitLeft, limitRight;
     std::vector<sAimBall> resting;
 };
 
@@ -28,6 +32,9 @@ struct sAimScene {
 // scene.resting of the first ball it touches, or nothing when it meets a wall (or nothing at all)
 // first.
 std::optional<size_t> FirstTouched(const sAimScene& scene, float degrees);
+
+// The angle the arrow takes for an aim at degrees, kept within its limits as the game keeps it.
+float ArrowAngle(const sAimScene& scene, float degrees);
 
 // A point to aim at, in the arrow's reach, whose shot first touches a ball of colour; of these
 // the one whose touched ball has the most neighbours of its colour (a group is then made), the

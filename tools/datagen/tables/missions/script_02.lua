@@ -251,3 +251,5 @@ function OnPizzaFinished() QZ.count.pizzas = (QZ.count.pizzas or 0) + 1 end
 function OnOneManNoHungry() QZ.count.fed = (QZ.count.fed or 0) + 1 end
 function OnBoxComplexCompleted() QZ.count.boxes = (QZ.count.boxes or 0) + 1 end
 function OnSackCompleted() QZ.count.sacks = (QZ.count.sacks or 0) + 1 end
+-- The stone mine: each white rock caught.
+function OnStoneCaught() QZ.count.whiteRocks = (QZ.count.whiteRocks or 0) + 1 end

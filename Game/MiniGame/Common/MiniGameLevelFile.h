@@ -1,0 +1,10 @@
+#pragma once
+// The mini-games' level files ("minigame/<game>/%04d.dat") are read whole from the data folder,
+// in any letter case, and handed as text to each game's own pure reader.
+
+#include <optional>
+#include <string>
+
+// The bytes of the file at path (the data folder's full path, any letter case); none when path
+// is null or the file cannot be opened.
+std::optional<std::string> ReadMiniGameLevelFile(const char* path);

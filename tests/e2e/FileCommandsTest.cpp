@@ -1,0 +1,122 @@
+// The run scripts' file commands on real files: each does its whole work or fails, naming why,
+// and a file that cannot be read is never taken for an empty one.
+
+#include "FileCommands.h"
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+using namespace DriverFiles;
+
+namespace {
+
+// A regular file whose reading fails at once: the process's own memory at address 0.
+const std::string kUnreadable = "/proc/self/mem";
+
+const std::string kBytes = std::string("first\0second\nthird", 18);
+
+} // namespace
+
+TEST(FileCommands, ReadsAWholeFileAndRefusesOneThatCannotBeRead) {
+    TempDir dir;
+    std::string bytes = "left over";
+    ASSERT_TRUE(ReadFile(dir.write("a.bin", kBytes), bytes));
+    EXPECT_EQ(bytes, kBytes);
+    ASSERT_TRUE(FileExists(kUnreadable));
+    bytes = "left over";
+    EXPECT_FALSE(ReadFile(kUnreadable, bytes));
+    EXPECT_EQ(bytes, "");
+    EXPECT_FALSE(ReadFile(dir.file("missing"), bytes));
+}
+
+TEST(FileCommands, CopiesWholeOrWritesNothing) {
+    struct {
+        const char* name;
+        std::string from;   // below the folder, or a full path
+        std::string before; // the target's bytes before, "" for none
+        bool copied;
+        const char* error; // a part of the reason
+    } cases[] = {
+        {"a file into a new folder", "source.bin", "", true, ""},
+        {"over an older file", "source.bin", "older", true, ""},
+        {"a missing file", "missing.bin", "", false, "does not exist"},
+        {"a file that cannot be read", kUnreadable, "", false, "cannot read"},
+        {"a file that cannot be read, over an older one", kUnreadable, "older", false,
+         "cannot read"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        dir.write("source.bin", kBytes);
+        const std::string target = dir.file("copies/target.bin");
+        if (!c.before.empty())
+            dir.write("copies/target.bin", c.before);
+        const std::string from = c.from[0] == '/' ? c.from : dir.file(c.from);
+        std::string error;
+        EXPECT_EQ(CopyFile(from, target, error), c.copied);
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+        if (c.copied)
+            EXPECT_EQ(TempDir::read(target), kBytes);
+        else if (c.before.empty())
+            EXPECT_FALSE(std::filesystem::exists(target));
+        else
+            EXPECT_EQ(TempDir::read(target), c.before);
+    }
+}
+
+TEST(FileCommands, ACopyThatCannotBeWrittenFails) {
+    TempDir dir;
+    const std::string source = dir.write("source.bin", kBytes);
+    std::filesystem::create_directories(dir.file("taken"));
+    std::string error;
+    EXPECT_FALSE(CopyFile(source, dir.file("taken"), error));
+    EXPECT_NE(error.find("cannot write"), std::string::npos) << error;
+}
+
+TEST(FileCommands, RemovesAFileOrSaysWhyItStays) {
+    TempDir dir;
+    std::string error;
+    const std::string file = dir.write("a.txt", "text");
+    EXPECT_TRUE(RemoveFile(file, error));
+    EXPECT_FALSE(std::filesystem::exists(file));
+    EXPECT_TRUE(RemoveFile(file, error)) << "none there is no failure";
+    EXPECT_TRUE(RemoveFile(dir.file("no folder/a.txt"), error));
+    EXPECT_EQ(error, "");
+    // A folder that holds a file cannot be removed as a file.
+    const std::string inside = dir.write("full/a.txt", "text");
+    EXPECT_FALSE(RemoveFile(dir.file("full"), error));
+    EXPECT_NE(error.find("cannot remove"), std::string::npos) << error;
+    EXPECT_EQ(TempDir::read(inside), "text");
+}
+
+TEST(FileCommands, CutsAndReplacesInPlaceOrLeavesTheFile) {
+    struct {
+        const char* name;
+        bool cut; // else replace "b" by "XY"
+        std::string before;
+        bool done;
+        std::string after;
+    } cases[] = {
+        {"the first half kept", true, "abcdefg", true, "abc"},
+        {"an empty file stays empty", true, "", true, ""},
+        {"the last occurrence replaced", false, "abcabc", true, "abcaXYc"},
+        {"text not there", false, "xyz", false, "xyz"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string path = dir.write("f.txt", c.before);
+        std::string error;
+        EXPECT_EQ(c.cut ? CutFile(path, error) : ReplaceInFile(path, "b", "XY", error), c.done);
+        EXPECT_EQ(TempDir::read(path), c.after);
+        EXPECT_EQ(error.empty(), c.done) << error;
+    }
+    std::string error;
+    TempDir dir;
+    EXPECT_FALSE(CutFile(dir.file("missing"), error));
+    EXPECT_FALSE(ReplaceInFile(dir.file("missing"), "b", "c", error));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("missing")));
+}

@@ -1,0 +1,103 @@
+#include "FileCommands.h"
+
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace DriverFiles {
+
+namespace {
+
+// Reads a file that must stand there; false with error set otherwise.
+bool ReadExisting(const std::string& path, std::string& bytes, std::string& error) {
+    if (!FileExists(path)) {
+        error = path + " does not exist";
+        return false;
+    }
+    if (!ReadFile(path, bytes)) {
+        error = "cannot read " + path;
+        return false;
+    }
+    return true;
+}
+
+bool Write(const std::string& path, const std::string& bytes, std::string& error) {
+    if (WriteFile(path, bytes))
+        return true;
+    error = "cannot write " + path;
+    return false;
+}
+
+} // namespace
+
+bool FileExists(const std::string& path) {
+    std::error_code error;
+    return !path.empty() && fs::is_regular_file(path, error);
+}
+
+bool ReadFile(const std::string& path, std::string& bytes) {
+    bytes.clear();
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    // The stream's read turns a read error into its bad state (the file buffer throws one).
+    char buffer[16384];
+    for (;;) {
+        in.read(buffer, sizeof buffer);
+        bytes.append(buffer, size_t(in.gcount()));
+        if (in.bad()) {
+            bytes.clear();
+            return false;
+        }
+        if (!in)
+            return true; // the end of the file
+    }
+}
+
+bool WriteFile(const std::string& path, const std::string& bytes) {
+    std::error_code error;
+    fs::create_directories(fs::path(path).parent_path(), error);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), std::streamsize(bytes.size()));
+    return bool(out.flush());
+}
+
+bool CopyFile(const std::string& from, const std::string& to, std::string& error) {
+    std::string bytes;
+    return ReadExisting(from, bytes, error) && Write(to, bytes, error);
+}
+
+bool CutFile(const std::string& path, std::string& error) {
+    std::string bytes;
+    if (!ReadExisting(path, bytes, error))
+        return false;
+    bytes.resize(bytes.size() / 2);
+    return Write(path, bytes, error);
+}
+
+bool ReplaceInFile(const std::string& path, const std::string& text, const std::string& replacement,
+                   std::string& error) {
+    std::string bytes;
+    if (!ReadExisting(path, bytes, error))
+        return false;
+    const size_t at = bytes.rfind(text);
+    if (at == std::string::npos) {
+        error = path + " does not hold \"" + text + "\"";
+        return false;
+    }
+    bytes.replace(at, text.size(), replacement);
+    return Write(path, bytes, error);
+}
+
+bool RemoveFile(const std::string& path, std::string& error) {
+    std::error_code code;
+    // No file there is no failure (remove reports that without an error).
+    if (fs::remove(path, code) || !code)
+        return true;
+    error = "cannot remove " + path + ": " + code.message();
+    return false;
+}
+
+} // namespace DriverFiles

@@ -1,0 +1,28 @@
+#pragma once
+// The run scripts' plain file commands, on full paths: reading, writing, copying, cutting,
+// replacing in and removing a file. Each says whether it did its work, with the reason when it
+// did not; a file that cannot be read is never taken for an empty one.
+
+#include <string>
+
+namespace DriverFiles {
+
+// A regular file stands at path.
+bool FileExists(const std::string& path);
+// The whole file into bytes; false (bytes empty) when it cannot be opened or read to its end.
+bool ReadFile(const std::string& path, std::string& bytes);
+// Writes the file whole, making its folder; false when it cannot.
+bool WriteFile(const std::string& path, const std::string& bytes);
+
+// Each returns false with error set when it fails; a failed command leaves its target as it was
+// (copy writes nothing when the source cannot be read whole).
+bool CopyFile(const std::string& from, const std::string& to, std::string& error);
+// Keeps the first half of the file.
+bool CutFile(const std::string& path, std::string& error);
+// Replaces the last occurrence of text by replacement.
+bool ReplaceInFile(const std::string& path, const std::string& text, const std::string& replacement,
+                   std::string& error);
+// Removes the file; true also when there is none, false when one stands there and stays.
+bool RemoveFile(const std::string& path, std::string& error);
+
+} // namespace DriverFiles
