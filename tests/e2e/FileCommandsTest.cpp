@@ -42,10 +42,10 @@ TEST(FileCommands, CopiesWholeOrWritesNothing) {
     } cases[] = {
         {"a file into a new folder", "source.bin", "", true, ""},
         {"over an older file", "source.bin", "older", true, ""},
-        {"a missing file", "missing.bin", "", false, "does not exist"},
-        {"a file that cannot be read", kUnreadable, "", false, "cannot read"},
+        {"a missing file", "missing.bin", "", false, "the source does not exist"},
+        {"a file that cannot be read", kUnreadable, "", false, "the source cannot be read"},
         {"a file that cannot be read, over an older one", kUnreadable, "older", false,
-         "cannot read"},
+         "the source cannot be read"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -73,7 +73,7 @@ TEST(FileCommands, ACopyThatCannotBeWrittenFails) {
     std::filesystem::create_directories(dir.file("taken"));
     std::string error;
     EXPECT_FALSE(CopyFile(source, dir.file("taken"), error));
-    EXPECT_NE(error.find("cannot write"), std::string::npos) << error;
+    EXPECT_EQ(error, "the target cannot be written");
 }
 
 TEST(FileCommands, RemovesAFileOrSaysWhyItStays) {
@@ -85,10 +85,16 @@ TEST(FileCommands, RemovesAFileOrSaysWhyItStays) {
     EXPECT_TRUE(RemoveFile(file, error)) << "none there is no failure";
     EXPECT_TRUE(RemoveFile(dir.file("no folder/a.txt"), error));
     EXPECT_EQ(error, "");
-    // A folder that holds a file cannot be removed as a file.
+    // A folder is no file, empty or not.
     const std::string inside = dir.write("full/a.txt", "text");
-    EXPECT_FALSE(RemoveFile(dir.file("full"), error));
-    EXPECT_NE(error.find("cannot remove"), std::string::npos) << error;
+    std::filesystem::create_directories(dir.file("empty"));
+    for (const char* folder : {"full", "empty"}) {
+        SCOPED_TRACE(folder);
+        error.clear();
+        EXPECT_FALSE(RemoveFile(dir.file(folder), error));
+        EXPECT_EQ(error, "is not a file");
+        EXPECT_TRUE(std::filesystem::is_directory(dir.file(folder)));
+    }
     EXPECT_EQ(TempDir::read(inside), "text");
 }
 
@@ -119,4 +125,39 @@ TEST(FileCommands, CutsAndReplacesInPlaceOrLeavesTheFile) {
     EXPECT_FALSE(CutFile(dir.file("missing"), error));
     EXPECT_FALSE(ReplaceInFile(dir.file("missing"), "b", "c", error));
     EXPECT_FALSE(std::filesystem::exists(dir.file("missing")));
+}
+
+TEST(FileCommands, AWriteThatFailsLeavesTheFileAsItWas) {
+    // The file's temporary ("<name>.tmp") is taken by a folder: no write can go through.
+    struct {
+        const char* name;
+        bool (*command)(const std::string& path, std::string& error);
+        const char* error;
+    } cases[] = {
+        {"write", [](const std::string& path, std::string&) { return WriteFile(path, "new text"); },
+         ""},
+        {"cut", [](const std::string& path, std::string& error) { return CutFile(path, error); },
+         "cannot be written"},
+        {"replace",
+         [](const std::string& path, std::string& error) {
+             return ReplaceInFile(path, "older", "newer", error);
+         },
+         "cannot be written"},
+        {"copy over it",
+         [](const std::string& path, std::string& error) {
+             TempDir source;
+             return CopyFile(source.write("source.txt", "copied"), path, error);
+         },
+         "the target cannot be written"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string path = dir.write("f.txt", "the older text");
+        dir.write("f.txt.tmp/taken", "");
+        std::string error;
+        EXPECT_FALSE(c.command(path, error));
+        EXPECT_EQ(error, c.error);
+        EXPECT_EQ(TempDir::read(path), "the older text");
+    }
 }

@@ -20,12 +20,6 @@ const char* const kKeptSuffix = ".kept-by-driver";
 
 } // namespace
 
-std::string ReadFile(const std::string& path) {
-    std::string bytes;
-    ReadFile(path, bytes);
-    return bytes;
-}
-
 bool Checkpoint(OGismo* game, const std::string& folder, std::string& error) {
     const std::string profile = gProfile.ActiveProfileFile("");
     if (profile.empty()) {
@@ -114,7 +108,7 @@ bool Driver::RunFileCommand(const RunScript::Command& c) {
             text.replace(at, 7, work);
         done = WriteFile(path, text);
         if (!done)
-            error = "cannot write " + path;
+            error = "cannot be written";
         break;
     }
     case Op::Cut:
@@ -130,13 +124,17 @@ bool Driver::RunFileCommand(const RunScript::Command& c) {
         error = "not a file command";
         break;
     }
+    // Named as the script names them, as the other trace lines do.
     if (!done)
-        Fail(error);
+        Fail(RunScript::ToText(c.path) +
+             (c.op == Op::Copy ? " to " + RunScript::ToText(c.other) : std::string()) + ": " +
+             error);
     return done;
 }
 
 std::string DriverFiles::ResidentSet() {
-    const std::string status = ReadFile("/proc/self/status");
+    std::string status;
+    ReadFile("/proc/self/status", status); // empty when it cannot be read: every field unknown
     auto field = [&](const std::string& name) {
         const size_t at = status.find("\n" + name + ":");
         if (at == std::string::npos)

@@ -11,8 +11,6 @@ class OGismo;
 
 namespace DriverFiles {
 
-// The whole file; empty when it cannot be read.
-std::string ReadFile(const std::string& path);
 // The running game's "mission.save" and "save.lua", written by the game's own save, moved into
 // folder (made when missing; older copies there replaced). The profile's files, when there
 // are any, are put back afterwards. False with a message when no profile is active or nothing

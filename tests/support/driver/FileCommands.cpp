@@ -1,5 +1,7 @@
 #include "FileCommands.h"
 
+#include "KAtomicFile.h"
+
 #include <filesystem>
 #include <fstream>
 #include <system_error>
@@ -10,14 +12,14 @@ namespace DriverFiles {
 
 namespace {
 
-// Reads a file that must stand there; false with error set otherwise.
+// Reads a file that must stand there; false with the reason set otherwise.
 bool ReadExisting(const std::string& path, std::string& bytes, std::string& error) {
     if (!FileExists(path)) {
-        error = path + " does not exist";
+        error = "does not exist";
         return false;
     }
     if (!ReadFile(path, bytes)) {
-        error = "cannot read " + path;
+        error = "cannot be read";
         return false;
     }
     return true;
@@ -26,7 +28,7 @@ bool ReadExisting(const std::string& path, std::string& bytes, std::string& erro
 bool Write(const std::string& path, const std::string& bytes, std::string& error) {
     if (WriteFile(path, bytes))
         return true;
-    error = "cannot write " + path;
+    error = "cannot be written";
     return false;
 }
 
@@ -59,14 +61,20 @@ bool ReadFile(const std::string& path, std::string& bytes) {
 bool WriteFile(const std::string& path, const std::string& bytes) {
     std::error_code error;
     fs::create_directories(fs::path(path).parent_path(), error);
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), std::streamsize(bytes.size()));
-    return bool(out.flush());
+    return KAtomicFile::write(path, bytes);
 }
 
 bool CopyFile(const std::string& from, const std::string& to, std::string& error) {
     std::string bytes;
-    return ReadExisting(from, bytes, error) && Write(to, bytes, error);
+    if (!ReadExisting(from, bytes, error)) {
+        error = "the source " + error;
+        return false;
+    }
+    if (!Write(to, bytes, error)) {
+        error = "the target " + error;
+        return false;
+    }
+    return true;
 }
 
 bool CutFile(const std::string& path, std::string& error) {
@@ -84,7 +92,7 @@ bool ReplaceInFile(const std::string& path, const std::string& text, const std::
         return false;
     const size_t at = bytes.rfind(text);
     if (at == std::string::npos) {
-        error = path + " does not hold \"" + text + "\"";
+        error = "does not hold \"" + text + "\"";
         return false;
     }
     bytes.replace(at, text.size(), replacement);
@@ -93,10 +101,15 @@ bool ReplaceInFile(const std::string& path, const std::string& text, const std::
 
 bool RemoveFile(const std::string& path, std::string& error) {
     std::error_code code;
+    const fs::file_status status = fs::status(path, code);
+    if (fs::exists(status) && !fs::is_regular_file(status)) {
+        error = "is not a file";
+        return false;
+    }
     // No file there is no failure (remove reports that without an error).
     if (fs::remove(path, code) || !code)
         return true;
-    error = "cannot remove " + path + ": " + code.message();
+    error = "cannot be removed: " + code.message();
     return false;
 }
 

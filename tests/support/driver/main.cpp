@@ -90,7 +90,11 @@ int main(int argc, char** argv) {
         }
     }
 
-    const std::string text = DriverFiles::ReadFile(scriptPath);
+    std::string text;
+    if (!DriverFiles::ReadFile(scriptPath, text)) {
+        fprintf(stderr, "cannot read %s\n", scriptPath.c_str());
+        return 2;
+    }
     const RunScript::Result parsed = RunScript::Parse(text);
     if (!parsed.ok() || parsed.script.commands.empty()) {
         fprintf(stderr, "%s:%d: %s\n", scriptPath.c_str(), parsed.errorLine,
