@@ -23,7 +23,7 @@ sMineScene Mine() {
 }
 
 sMineFalling Stone(pos2 at, pos2 speed, float gravity = 0.2f) {
-    return sMineFalling{at, speed, gravity, 8};
+    return sMineFalling{at, speed, gravity, 8, 16};
 }
 
 } // namespace
@@ -42,6 +42,8 @@ TEST(StoneMineCartTest, FollowsAFallingStoneDownToTheLine) {
         {"the sideways speed runs out", Stone({300, 0}, {0.35f, 1}, 1), 100, 13, 300.45f},
         {"to the left as well", Stone({300, 0}, {-0.35f, 1}, 1), 100, 13, 299.55f},
         {"stopped at the screen's side", Stone({795, 0}, {3, 1}, 1), 100, 13, 795},
+        // Its picture's right edge, 784 + 16, stands on the side although its pivot is off centre.
+        {"stopped by its picture's edge", sMineFalling{{786, 0}, {3, 1}, 1, 2, 16}, 100, 13, 786},
         {"already below", Stone({250, 560}, {2, 3}), 548, 0, 250},
         {"lying still", Stone({250, 300}, {0, 0}), 548, std::nullopt, 0},
     };

@@ -1,4 +1,5 @@
 #include "WaterMillAim.h"
+#include "WaterMillShot.h"
 
 #include <gtest/gtest.h>
 
@@ -126,7 +127,7 @@ TEST(WaterMillAimTest, AimsOnlyWhereTheArrowTurns) {
             continue;
         // The arrow takes the aim's angle as it stands: within its limits.
         const float degrees = Degrees(scene, *aim);
-        EXPECT_NEAR(ArrowAngle(scene, degrees), degrees, 0.01f);
+        EXPECT_NEAR(ArrowAngleWithin(degrees, scene.limitLeft, scene.limitRight), degrees, 0.01f);
         EXPECT_EQ(FirstTouched(scene, degrees), 0u);
     }
 }

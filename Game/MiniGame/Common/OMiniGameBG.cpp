@@ -5,6 +5,16 @@
 
 #include <algorithm>
 
+void FallStep(float& speedX, float& speedY, float gravity, float left, float width,
+              float screenWidth) {
+    if (speedY == 0 || gravity == 0)
+        return;
+    speedY += gravity;
+    speedX = speedX > 0 ? std::max(speedX - 0.1f, 0.0f) : std::min(speedX + 0.1f, 0.0f);
+    if (left <= 0 || left + width >= screenWidth)
+        speedX = 0;
+}
+
 OEntity* OMiniGameBGProto::CreateInstance() {
     return new OMiniGameBG;
 }
@@ -81,13 +91,7 @@ void OMiniGameBG::Update(pos2 origin) {
         if (BlendSpeed != 0)
             Finished = true;
     }
-    if (SpeedY != 0 && Gravity != 0) {
-        SpeedY += Gravity;
-        // The sideways speed runs out, and stops at the screen's sides.
-        SpeedX = SpeedX > 0 ? std::max(SpeedX - 0.1f, 0.0f) : std::min(SpeedX + 0.1f, 0.0f);
-        if (origin.x <= 0 || origin.x + proto->picture.GetWidth() >= 800)
-            SpeedX = 0;
-    }
+    FallStep(SpeedX, SpeedY, Gravity, origin.x, proto->picture.GetWidth(), 800);
 }
 
 void OMiniGameBG::LiveAndMove() {

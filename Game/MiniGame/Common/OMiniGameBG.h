@@ -12,6 +12,13 @@
 
 #include <string>
 
+// One step of a falling picture's speeds, taken only while it falls (speedY and gravity not 0):
+// speedY grows by gravity and speedX runs out by 0.1, stopping at once when the picture's left
+// edge (left) is at or past the screen's left side or its right edge (left + width) at or past
+// its right side (screenWidth).
+void FallStep(float& speedX, float& speedY, float gravity, float left, float width,
+              float screenWidth);
+
 class OMiniGameBGProto : public OMiniGamePictureProto, public sPictureKeys {
 public:
     explicit OMiniGameBGProto(const std::string& name)

@@ -61,8 +61,8 @@ void OWaterMillWorld::SetArrowAngle(pos2 p) {
         angle = r / (1 + ATAN_FACTOR * r * r);
     }
     const float degrees = float(angle / RADIANS_PER_DEGREE);
-    const float left = float(arrow->proto->LimitLeft), right = float(arrow->proto->LimitRight);
-    arrow->Angle = degrees > left ? left : std::max(right, degrees);
+    arrow->Angle =
+        ArrowAngleWithin(degrees, float(arrow->proto->LimitLeft), float(arrow->proto->LimitRight));
 }
 
 float OWaterMillWorld::GetArrowAngle() {

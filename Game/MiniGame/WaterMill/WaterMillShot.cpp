@@ -31,6 +31,10 @@ std::optional<sCellPos> NearestEmpty(const sBallLines& lines, const sShotBall& b
 }
 } // namespace
 
+float ArrowAngleWithin(float degrees, float limitLeft, float limitRight) {
+    return degrees > limitLeft ? limitLeft : std::max(limitRight, degrees);
+}
+
 int ShotLine(float y) {
     if (!(y >= 0)) // above the grid, or not a number
         return 0;

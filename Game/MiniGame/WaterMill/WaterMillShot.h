@@ -1,7 +1,7 @@
 #pragma once
-// Where a shot ball goes in the water mill's grid: the line and cell under a point, the walls
-// that turn it back, and the cell it lands in. Pure functions of the grid and the positions
-// (entity positions, that is the balls' pivots, in screen pixels).
+// Where a shot ball goes in the water mill's grid: the arrow's angle, the line and cell under a
+// point, the walls that turn it back, and the cell it lands in. Pure functions of the grid and the
+// positions (entity positions, that is the balls' pivots, in screen pixels).
 
 #include "WaterMillGrid.h"
 
@@ -11,6 +11,10 @@
 // at or right of the second.
 constexpr int WATERMILL_LEFT_WALL = 180;
 constexpr int WATERMILL_RIGHT_WALL = 618;
+
+// The angle the arrow takes for an aim at degrees (0 up, positive to the left): kept within its
+// turning angles, left at limitLeft and right at limitRight.
+float ArrowAngleWithin(float degrees, float limitLeft, float limitRight);
 
 // The grid line of a height: y / 43 truncated, within the grid (a ball above line 0 counts as
 // in line 0).

@@ -35,7 +35,8 @@ sMineFalling Moving(const OMiniGameBG& entity) {
     return sMineFalling{{entity.position.x, entity.position.y},
                         {entity.SpeedX, entity.SpeedY},
                         entity.Gravity,
-                        entity.proto ? entity.proto->Pivot.x : 0};
+                        entity.proto ? entity.proto->Pivot.x : 0,
+                        entity.proto ? entity.proto->picture.GetWidth() : 0};
 }
 
 OStoneMineGameLogic* Logic(OMiniGame& game) {

@@ -1,11 +1,10 @@
 #include "StoneMineCart.h"
 
+#include "OMiniGameBG.h"
+
 #include <algorithm>
 
 namespace {
-
-// A falling stone's sideways speed runs out by this much a step.
-constexpr float SIDEWAYS_LOSS = 0.1f;
 
 float Clamp(float x, float low, float high) {
     return std::max(low, std::min(x, high));
@@ -19,13 +18,7 @@ std::optional<sMineArrival> FallTo(const sMineFalling& stone, float line, float 
     for (int step = 0; step <= maxSteps; step++) {
         if (at.y > line)
             return sMineArrival{step, at.x};
-        if (speed.y != 0 && stone.gravity != 0) {
-            speed.y += stone.gravity;
-            speed.x = speed.x > 0 ? std::max(speed.x - SIDEWAYS_LOSS, 0.0f)
-                                  : std::min(speed.x + SIDEWAYS_LOSS, 0.0f);
-            if (at.x - stone.halfWidth <= 0 || at.x + stone.halfWidth >= screenWidth)
-                speed.x = 0;
-        }
+        FallStep(speed.x, speed.y, stone.gravity, at.x - stone.pivotX, stone.width, screenWidth);
         at = pos2{at.x + speed.x, at.y + speed.y};
     }
     return std::nullopt;

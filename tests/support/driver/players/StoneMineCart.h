@@ -9,14 +9,14 @@
 #include <optional>
 #include <vector>
 
-// A stone on its way down, moving as a falling stone moves: each step its downward speed grows
-// by gravity and its sideways speed runs out by 0.1 (stopping at the screen's sides), then it
-// moves by both.
+// A stone on its way down, moving as a falling picture moves: each step its speeds change by the
+// game's fall step (FallStep), then it moves by both.
 struct sMineFalling {
     pos2 at;
     pos2 speed;
     float gravity = 0;
-    float halfWidth = 0; // from its position to either side of its picture
+    float pivotX = 0; // from its picture's left edge to its position
+    float width = 0;  // its picture's
 };
 
 struct sMineScene {

@@ -2,7 +2,6 @@
 
 #include "WaterMillShot.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -49,15 +48,11 @@ std::optional<size_t> FirstTouched(const sAimScene& scene, float degrees) {
     return std::nullopt;
 }
 
-float ArrowAngle(const sAimScene& scene, float degrees) {
-    return degrees > scene.limitLeft ? scene.limitLeft : std::max(scene.limitRight, degrees);
-}
-
 std::optional<pos2> WaterMillAim(const sAimScene& scene, int colour) {
     std::optional<pos2> best;
     int bestNeighbours = -1;
     for (float aim = WIDEST_AIM; aim >= -WIDEST_AIM; aim -= AIM_STEP) {
-        const float degrees = ArrowAngle(scene, aim);
+        const float degrees = ArrowAngleWithin(aim, scene.limitLeft, scene.limitRight);
         const auto touched = FirstTouched(scene, degrees);
         if (!touched || scene.resting[*touched].colour != colour)
             continue;

@@ -33,9 +33,6 @@ struct sAimScene {
 // first.
 std::optional<size_t> FirstTouched(const sAimScene& scene, float degrees);
 
-// The angle the arrow takes for an aim at degrees, kept within its limits as the game keeps it.
-float ArrowAngle(const sAimScene& scene, float degrees);
-
 // A point to aim at, in the arrow's reach, whose shot first touches a ball of colour; of these
 // the one whose touched ball has the most neighbours of its colour (a group is then made), the
 // leftmost aim of equals. Nothing when no aim reaches a ball of the colour.
