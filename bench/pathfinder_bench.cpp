@@ -8,8 +8,8 @@
 // Outside the timed loops every route of both finders is checked: found, made of legal moves,
 // and costing at most 5√2 times the optimal cost (an untimed Dijkstra over the same moves), the
 // bound this estimate allows on these moves. A failed check makes the bench exit 1. It also
-// prints a digest of our routes and of the nodes each search took: a change made for speed alone
-// leaves it as it was.
+// prints a digest of our routes and of the nodes each search took, for comparing runs by eye
+// (nothing checks it): a change made for speed alone leaves it as it was.
 //
 //   pathfinder_bench [--smoke]
 
@@ -349,7 +349,9 @@ int main(int argc, char** argv) {
 
     // The checks, untimed: both finders on every query.
     int faults = 0;
-    uint64_t digest = 1469598103934665603ull; // FNV-1a over our routes and node counts
+    // FNV-style: FNV-1a's basis and prime, each step mixing a whole 32-bit word (not a byte) of
+    // our routes and node counts.
+    uint64_t digest = 1469598103934665603ull;
     auto mix = [&digest](int value) {
         digest = (digest ^ uint64_t(uint32_t(value))) * 1099511628211ull;
     };

@@ -33,7 +33,8 @@ public:
     // The same answers as one flag per cell of the path finder's grid (row × 40 + column,
     // nonzero where people may not walk): what IsBlockedPos says at each cell's centre, as long
     // as the world does not change. Null when the world keeps no such grid; the finder then
-    // asks IsBlockedPos.
+    // asks IsBlockedPos. The finder asks once as a search starts and reads the grid through that
+    // search: the pointer must stay valid until the next search starts.
     virtual const uint8_t* GetBlockedCells() { return nullptr; }
     // A new person of the named prototype at the position; null when there is none.
     virtual OUnit* CreateUnit(const char* /*protoName*/, const pos3& /*pos*/) { return nullptr; }

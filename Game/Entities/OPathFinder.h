@@ -158,6 +158,8 @@ private:
     void DebugDraw(pos2 pos, kCol colour);
     void DebugDraw(sPathFinderPos cell, kCol colour);
 
-    const uint8_t* blockedCells = nullptr; // the world's flag grid for this search, if any
+    // The world's flag grid for this search, if any: taken as the search starts (Clear), valid
+    // until the next search starts.
+    const uint8_t* blockedCells = nullptr;
     uint8_t cellWalk[GRID_WIDTH * GRID_HEIGHT] = {}; // else: CELL_UNKNOWN until asked
 };

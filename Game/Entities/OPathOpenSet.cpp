@@ -1,5 +1,7 @@
 #include "OPathOpenSet.h"
 
+#include <cassert>
+
 void OPathOpenSet::Clear() {
     nodes.clear();
     heapIndex.clear();
@@ -48,6 +50,8 @@ sPathOpenNode OPathOpenSet::Pop() {
 }
 
 void OPathOpenSet::Lower(int slot, const sPathOpenNode& node) {
+    // Only sifting up follows: a raised f would leave the heap out of order.
+    assert(IsOpen(slot) && node.f <= nodes[size_t(slot)].f);
     nodes[size_t(slot)] = node;
     const size_t index = size_t(heapIndex[size_t(slot)]);
     heap[index].f = node.f;

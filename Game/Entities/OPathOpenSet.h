@@ -39,7 +39,7 @@ public:
     // The node in an open slot.
     const sPathOpenNode& Node(int slot) const { return nodes[size_t(slot)]; }
     // Puts a better node in an open slot; its f is below the slot's, its turn among equals
-    // stays.
+    // stays. Any other call is a fault (asserted).
     void Lower(int slot, const sPathOpenNode& node);
 
 private:

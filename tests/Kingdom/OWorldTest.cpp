@@ -15,11 +15,13 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
 
-// An 800 × 600 world with every cell free, on the sample people and scenery.
+// An 800 × 600 world with every cell free, on the sample people and scenery. The profile's
+// palace phase, which a test may set, is put back as it was whatever the test's outcome.
 class World : public testing::Test {
 protected:
     World() {
@@ -29,6 +31,9 @@ protected:
         std::fill(std::begin(world.blockMap), std::end(world.blockMap), uint8_t(0));
         std::fill(std::begin(world.palaceBlockMap), std::end(world.palaceBlockMap), uint8_t(0));
     }
+    ~World() override { gProfile.Buildings.PalacePhase = palacePhase; }
+
+    const decltype(gProfile.Buildings.PalacePhase) palacePhase = gProfile.Buildings.PalacePhase;
 
     OUnit* Person(const char* proto, float x, float y) {
         OUnit* person = world.CreateUnit(proto, {x, y, 0});
@@ -137,17 +142,28 @@ TEST_F(World, ThePathFinderReadsTheMapInForceWithTheSameAnswersAtCellCentres) {
     world.blockMap[3 * 40 + 7] = 1;
     world.palaceBlockMap[29 * 40 + 39] = 1;
     OPathFinder& finder = *world.pathFinder;
-    for (int phase : {0, 1}) {
-        SCOPED_TRACE(phase);
-        gProfile.Buildings.PalacePhase = phase;
-        const uint8_t* cells = world.GetBlockedCells();
-        ASSERT_NE(cells, nullptr);
-        for (int y = 0; y < OPathFinder::GRID_HEIGHT; y++)
-            for (int x = 0; x < OPathFinder::GRID_WIDTH; x++) {
-                const pos2 centre = finder.PathFinderPos_To_WorldPos({x, y});
-                ASSERT_EQ(cells[y * 40 + x] != 0, world.IsBlockedPos(centre)) << x << ", " << y;
-            }
-        EXPECT_EQ(cells[phase ? 29 * 40 + 39 : 3 * 40 + 7], 1);
+    // Sizes the cells divide, and sizes they do not (the rest lies beyond the last cells).
+    const std::pair<unsigned, unsigned> sizes[] = {{800, 600}, {810, 615}, {1230, 935}};
+    for (auto [width, height] : sizes) {
+        world.width = width;
+        world.height = height;
+        finder.SetWorldSize(width, height);
+        for (int phase : {0, 1}) {
+            SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height) + ", phase " +
+                         std::to_string(phase));
+            gProfile.Buildings.PalacePhase = phase;
+            const uint8_t* cells = world.GetBlockedCells();
+            ASSERT_NE(cells, nullptr);
+            int differ = 0;
+            for (int y = 0; y < OPathFinder::GRID_HEIGHT; y++)
+                for (int x = 0; x < OPathFinder::GRID_WIDTH; x++) {
+                    const pos2 centre = finder.PathFinderPos_To_WorldPos({x, y});
+                    if ((cells[y * 40 + x] != 0) != world.IsBlockedPos(centre) && differ++ < 3)
+                        ADD_FAILURE() << "cell " << x << ", " << y;
+                }
+            EXPECT_EQ(differ, 0);
+            EXPECT_EQ(cells[phase ? 29 * 40 + 39 : 3 * 40 + 7], 1);
+        }
     }
     gProfile.Buildings.PalacePhase = 0;
     // A finder sized otherwise lies on other cells: it asks point by point.
