@@ -2,6 +2,7 @@
 // data object reading a file of the data folder.
 
 #include "StoneMineLevels.h"
+#include "MiniGameLevelFile.h"
 #include "OStoneMineGameData.h"
 #include "TempDir.h"
 
@@ -109,6 +110,24 @@ TEST(StoneMineLevels, TheDataReadsAFileAndAMissingOneLeavesAnEmptyLevel) {
     EXPECT_FALSE(data.LoadPlayField(dir.file("MiniGame/StoneMine/0001.dat").c_str()));
     EXPECT_EQ(data.Count, 0) << "no stones of the level before";
     EXPECT_FALSE(data.LoadPlayField(nullptr));
+}
+
+TEST(StoneMineLevels, TheDataRefusesAFolderAndAFileOverAMebibyte) {
+    TempDir dir;
+    const std::string level = "1 16 100 120";
+    auto padded = [&](size_t size) { return level + std::string(size - level.size(), ' '); };
+    const std::string largest = dir.write("largest.dat", padded(MINIGAME_LEVEL_FILE_MAX));
+    const std::string larger = dir.write("larger.dat", padded(MINIGAME_LEVEL_FILE_MAX + 1));
+    dir.write("folder.dat/0000.dat", level);
+
+    OStoneMineGameData data;
+    ASSERT_TRUE(data.LoadPlayField(largest.c_str()));
+    EXPECT_EQ(data.Count, 1);
+    EXPECT_FALSE(data.LoadPlayField(larger.c_str()));
+    EXPECT_EQ(data.Count, 0);
+    ASSERT_TRUE(data.LoadPlayField(largest.c_str()));
+    EXPECT_FALSE(data.LoadPlayField(dir.file("folder.dat").c_str()));
+    EXPECT_EQ(data.Count, 0);
 }
 
 } // namespace
