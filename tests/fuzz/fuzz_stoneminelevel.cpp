@@ -1,6 +1,6 @@
 // A stone-mine level file ("minigame/stonemine/%04d.dat") on arbitrary bytes, read from the data
-// folder as the game reads it: at most 72 elements, each of a kind that names an entity file, on
-// the screen and built as a picture or a brick, and the file read gives what the text gives.
+// folder as the game reads it: at most 72 elements, each of a kind that names an entity file and
+// is built as a picture or a brick, and the file read gives what the text gives.
 
 #include "FuzzDataFolder.h"
 #include "OStoneMineGameData.h"
@@ -34,7 +34,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const sStoneElement& element = StonePlayFieldElements[i];
         Check(element == direct[i]);
         Check(StoneName(element.kind) != nullptr);
-        Check(element.x >= 0 && element.x <= 800 && element.y >= 0 && element.y <= 600);
         const eStoneBuild build = StoneBuildOf(element.kind);
         Check(build == (IsBrick(element.kind) ? STONE_BUILD_BRICK : STONE_BUILD_PICTURE));
         if (build == STONE_BUILD_PICTURE)

@@ -25,7 +25,7 @@ float Radius(const OMiniGameBG& ball) {
 }
 
 float Speed(const OMiniGameBG& ball) {
-    return BallSpeed(ball.proto ? ball.proto->ScrollSpeedY : 0, Radius(ball));
+    return BallSpeed(ball.proto ? ball.proto->ScrollSpeedY : 0);
 }
 
 } // namespace

@@ -66,7 +66,7 @@ int ReadStoneLevel(std::string_view text, sStoneElement (&elements)[STONEMINE_MA
         sStoneElement element;
         if (!in.Next(element.kind) || !in.Next(element.x) || !in.Next(element.y))
             break;
-        if (StoneName(element.kind) && OnStoneField(element.x, element.y))
+        if (StoneName(element.kind))
             elements[kept++] = element;
     }
     return kept;

@@ -6,10 +6,8 @@
 //
 // Level files ("minigame/stonemine/%04d.dat") are whitespace-separated decimal ints: a count,
 // then count elements of three ints, kind, x and y. Reading keeps at most 72 elements, skips
-// kinds outside 0 to 40 and positions off the 800 x 600 screen (where the ball never reaches a
-// stone, so it would stay lodged and keep the level from ending), and stops at the first thing
-// that is not an int (or does not fit one) or at the end of the file: what was read whole so far
-// is the level.
+// kinds outside 0 to 40, and stops at the first thing that is not an int (or does not fit one)
+// or at the end of the file: what was read whole so far is the level.
 
 #include <string_view>
 
@@ -31,8 +29,6 @@ enum eStone : int {
 
 // The most elements a level holds.
 constexpr int STONEMINE_MAX_ELEMENTS = 72;
-// The screen the stones lie on.
-constexpr int STONEMINE_WIDTH = 800, STONEMINE_HEIGHT = 600;
 
 struct sStoneElement {
     int kind = 0; // eStone
@@ -55,11 +51,6 @@ inline bool IsBonus(int kind) {
 }
 inline bool IsGem(int kind) {
     return kind >= STONE_GEM_FIRST && kind <= STONE_GEM_LAST;
-}
-
-// A level element's position lies on the screen (its edges included).
-inline bool OnStoneField(int x, int y) {
-    return x >= 0 && x <= STONEMINE_WIDTH && y >= 0 && y <= STONEMINE_HEIGHT;
 }
 
 // What a level element becomes in the world: a picture lodged in the rock face (rocks, gems and

@@ -22,9 +22,9 @@ sRect PivotRect(float x, float y, float pivotX, float pivotY) {
             SafeInt(double(y) + pivotY)};
 }
 
-float BallSpeed(float scrollSpeedY, float radius) {
+float BallSpeed(float scrollSpeedY) {
     const float speed = scrollSpeedY > 0 ? scrollSpeedY : BALL_USUAL_SPEED;
-    return std::clamp(speed, BALL_MIN_SPEED, std::max(BALL_MIN_SPEED, 2 * radius));
+    return std::max(speed, BALL_MIN_SPEED);
 }
 
 bool BallHitsWall(float x, float speedX) {

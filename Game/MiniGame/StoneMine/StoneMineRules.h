@@ -8,11 +8,11 @@
 // each truncated towards 0.
 
 #include "OMiniGameIni.h"
-#include "StoneMineLevels.h"
 #include "pos3.h"
 #include "sRect.h"
 
-// The walls the ball turns at (its centre at x 10 or 790).
+// The screen's width, and the walls the ball turns at (its centre at x 10 or 790).
+constexpr int STONEMINE_WIDTH = 800;
 constexpr float BALL_LEFT_WALL = 10, BALL_RIGHT_WALL = 790;
 // Below this line the ball meets only the cart; at the bottom line it is lost.
 constexpr float BALL_CART_ZONE_Y = 500, BALL_LOST_Y = 610;
@@ -35,10 +35,10 @@ sRect BallRect(float x, float y, float r);
 sRect PivotRect(float x, float y, float pivotX, float pivotY);
 
 // The ball's speed up at the launch, and up or down after every bounce: its file's ScrollSpeedY,
-// or the usual 8 pixels a step where that is 0 or less. It is kept from 2 pixels a step (a ball
-// crawling for ever keeps the buttons disabled) up to the ball's own width (a faster one could
-// step over a stone, a brick or the cart).
-float BallSpeed(float scrollSpeedY, float radius);
+// or the usual 8 pixels a step where that is 0 or less or not a number, and never below 2 pixels
+// a step (a ball crawling for hours keeps the Back and Help buttons disabled). The cart catches
+// the ball within one step of its top, so it never misses a faster ball.
+float BallSpeed(float scrollSpeedY);
 // The ball's horizontal speed turns at a wall it is moving into.
 bool BallHitsWall(float x, float speedX);
 // The cart's body catches a ball coming down: the ball's rectangle overlaps the body's width
@@ -70,7 +70,9 @@ struct sStoneFall {
 };
 // By the stone's kind (its MatchID): white rocks and the other rocks from the tuning of their
 // size, anything else the defaults. A fall speed or gravity the tuning leaves at 0 or below
-// (or lacks) keeps its default, so that every blasted stone reaches the ground.
+// (or lacks) keeps its default, so that every blasted stone reaches the ground: gravity only
+// acts on a moving stone, so a stone thrown upwards can slow to a speed of exactly 0 at the top
+// of its arc and hang there for ever.
 sStoneFall StoneFallOf(int kind, const OMiniGameIni::sStonemine& tuning);
 
 // What a stone does when it meets the cart, by its kind (its MatchID).

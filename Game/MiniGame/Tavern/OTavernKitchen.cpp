@@ -32,11 +32,6 @@ void Show(OEntity* entity, bool show) {
         entity->Freeze(!show);
 }
 
-// The guests of each pizza, from the tuning.
-int Guests() {
-    return GuestsPerPizza(gMiniGameIni.Tavern.PeopleFedBy1pizza);
-}
-
 void RaiseEvent(const char* name) {
     if (gRunningGame)
         gRunningGame->CallEventFunction(name);
@@ -296,15 +291,17 @@ bool OTavernWorld::HungryMan() const {
 }
 
 bool OTavernWorld::EnoughFood() const {
-    return EnoughPortions(gProfile.Resources.Meal, gProfile.TavernMealCost, Guests());
+    return EnoughPortions(gProfile.Resources.Meal, gProfile.TavernMealCost,
+                          gMiniGameIni.Tavern.PeopleFedBy1pizza);
 }
 
 bool OTavernWorld::EnoughFlour() const {
-    return EnoughPortions(gProfile.Resources.Flour, gProfile.TavernFlourCost, Guests());
+    return EnoughPortions(gProfile.Resources.Flour, gProfile.TavernFlourCost,
+                          gMiniGameIni.Tavern.PeopleFedBy1pizza);
 }
 
 void OTavernWorld::FeedPeople() {
-    const int guests = Guests();
+    const int guests = gMiniGameIni.Tavern.PeopleFedBy1pizza;
     RaiseEvent("OnPizzaFinished");
     // Up to k guests; the loop ends with the queue, whatever k the tuning file holds.
     for (int i = 0; i < guests; i++) {

@@ -14,8 +14,6 @@ namespace {
 constexpr int SALAMI_RIGHT_CUT = 20;
 // Of every thousand draws, this many send the man.
 constexpr unsigned MAN_DRAWS = 501;
-// The guests of a pizza when the tuning has no usable count.
-constexpr int DEFAULT_GUESTS = 1;
 } // namespace
 
 const sIngredient* IngredientOfBowl(int bowlKind) {
@@ -46,10 +44,6 @@ bool BowlUnderMouse(int bowlKind, pos2 bowl, pos2 home, float width, float heigh
 
 int CustomerOfDraw(int draw) {
     return unsigned(draw) % 1000 < MAN_DRAWS ? TAVERN_CUSTOMER_MAN : TAVERN_CUSTOMER_GIRL;
-}
-
-int GuestsPerPizza(int tuned) {
-    return tuned > 0 ? tuned : DEFAULT_GUESTS;
 }
 
 int64_t PortionCost(int perGuest, int guests) {

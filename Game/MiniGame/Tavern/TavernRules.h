@@ -91,9 +91,6 @@ constexpr int TAVERN_CUSTOMER_GIRL = 1007;
 constexpr int TAVERN_CUSTOMER_MAN = 1008;
 int CustomerOfDraw(int draw);
 
-// The guests a pizza is for: the tuning's count, or one when that is not above 0, so
-// that a pizza always feeds someone waiting and always costs its portions.
-int GuestsPerPizza(int tuned);
 // A served pizza's cost of one resource: perGuest for each of the guests it is
 // meant for, in 64 bits and never below 0 (a negative price costs nothing).
 int64_t PortionCost(int perGuest, int guests);

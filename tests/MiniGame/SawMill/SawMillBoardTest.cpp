@@ -1,8 +1,10 @@
 #include "SawMillBoard.h"
 
+#include "MiniGameLevelFile.h"
 #include "OFHelper.h"
 #include "OSawMillGameData.h"
 #include "SawMillFixture.h"
+#include "TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -224,6 +226,18 @@ TEST(SawMillGameData, ListsTheStonesOfTheLayersInPlayAndClearsThem) {
     }
     EXPECT_EQ(data.FillSawMillStones(), 0);
     EXPECT_FALSE(data.LoadSawMillLayers("/no/such/level.dat"));
+}
+
+TEST(SawMillGameData, RefusesAFolderAndAFileOverAMebibyte) {
+    TempDir dir;
+    const std::string largest = dir.write("largest.dat", std::string(MINIGAME_LEVEL_FILE_MAX, ' '));
+    const std::string larger =
+        dir.write("larger.dat", std::string(MINIGAME_LEVEL_FILE_MAX + 1, ' '));
+    dir.write("folder.dat/0000.dat", "");
+    OSawMillGameData data;
+    EXPECT_TRUE(data.LoadSawMillLayers(largest.c_str()));
+    EXPECT_FALSE(data.LoadSawMillLayers(larger.c_str()));
+    EXPECT_FALSE(data.LoadSawMillLayers(dir.file("folder.dat").c_str()));
 }
 
 // Every level of the sample data clears by always taking the hint's pair.

@@ -17,6 +17,20 @@
 #include <string>
 #include <vector>
 
+// Puts a shared value (a prototype's field, the tuning) back as it was when the test ends, however
+// it ends.
+template <typename T> class Restorer {
+public:
+    explicit Restorer(T& shared) : value(shared), saved(shared) {}
+    ~Restorer() { value = saved; }
+    Restorer(const Restorer&) = delete;
+    Restorer& operator=(const Restorer&) = delete;
+
+private:
+    T& value;
+    const T saved;
+};
+
 class StoneMineTest : public testing::Test {
 protected:
     StoneMineTest() { gProfile.Resources.Stone = 0; }

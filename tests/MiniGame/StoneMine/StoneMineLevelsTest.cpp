@@ -2,6 +2,7 @@
 // data object reading a file of the data folder.
 
 #include "StoneMineLevels.h"
+#include "MiniGameLevelFile.h"
 #include "OStoneMineGameData.h"
 #include "TempDir.h"
 
@@ -38,8 +39,8 @@ TEST(StoneMineLevels, ReadsTheElementsOfALevelText) {
     const sLevelCase cases[] = {
         {"a gem and a brick", "2\n16 100 120\n29 300 200\n", {{16, 100, 120}, {29, 300, 200}}},
         {"any white space, signs",
-         "3\t0 -0 +7\r\n\r\n40  800 600 27 1 2",
-         {{0, 0, 7}, {40, 800, 600}, {27, 1, 2}}},
+         "3\t0 -5 +7\r\n\r\n40  800 600 27 1 2",
+         {{0, -5, 7}, {40, 800, 600}, {27, 1, 2}}},
         {"kinds outside 0 to 40 are skipped", "3 41 1 1 -1 2 2 5 3 3", {{5, 3, 3}}},
         {"fewer elements than the count", "5 1 10 10", {{1, 10, 10}}},
         {"more elements than the count", "1 1 10 10 2 20 20", {{1, 10, 10}}},
@@ -50,12 +51,7 @@ TEST(StoneMineLevels, ReadsTheElementsOfALevelText) {
         {"a number glued to letters ends it", "2 1 1 1a 2 2 2", {{1, 1, 1}}},
         {"no count", "count 1 1 1", {}},
         {"empty", "", {}},
-        {"positions off the screen are skipped",
-         "7 1 -1 10 1 801 10 1 10 -1 1 10 601 29 -5 300 1 0 0 1 800 600",
-         {{1, 0, 0}, {1, 800, 600}}},
-        {"the extreme ints read whole, and lie far off the screen",
-         "2 0 -2147483648 2147483647 1 10 10",
-         {{1, 10, 10}}},
+        {"the smallest int", "1 0 -2147483648 2147483647", {{0, INT32_MIN, INT32_MAX}}},
     };
     for (const sLevelCase& c : cases)
         EXPECT_EQ(ReadLevelText(c.text), c.expected) << c.name;
@@ -68,10 +64,10 @@ TEST(StoneMineLevels, KeepsAtMostSeventyTwoElements) {
     EXPECT_EQ(ReadLevelText(ManyRocks(72, 72)).size(), 72u);
     EXPECT_EQ(ReadLevelText(ManyRocks(2147483647, 3)).size(), 3u) << "a huge count reads on";
 
-    // Skipped kinds and positions do not take a place of the 72.
+    // Skipped kinds do not take a place of the 72.
     std::string text = "80";
-    for (int i = 0; i < 4; i++)
-        text += " 99 0 0 1 0 -900";
+    for (int i = 0; i < 8; i++)
+        text += " 99 0 0";
     for (int i = 0; i < 72; i++)
         text += " 1 0 0";
     EXPECT_EQ(ReadLevelText(text).size(), 72u);
@@ -114,6 +110,24 @@ TEST(StoneMineLevels, TheDataReadsAFileAndAMissingOneLeavesAnEmptyLevel) {
     EXPECT_FALSE(data.LoadPlayField(dir.file("MiniGame/StoneMine/0001.dat").c_str()));
     EXPECT_EQ(data.Count, 0) << "no stones of the level before";
     EXPECT_FALSE(data.LoadPlayField(nullptr));
+}
+
+TEST(StoneMineLevels, TheDataRefusesAFolderAndAFileOverAMebibyte) {
+    TempDir dir;
+    const std::string level = "1 16 100 120";
+    auto padded = [&](size_t size) { return level + std::string(size - level.size(), ' '); };
+    const std::string largest = dir.write("largest.dat", padded(MINIGAME_LEVEL_FILE_MAX));
+    const std::string larger = dir.write("larger.dat", padded(MINIGAME_LEVEL_FILE_MAX + 1));
+    dir.write("folder.dat/0000.dat", level);
+
+    OStoneMineGameData data;
+    ASSERT_TRUE(data.LoadPlayField(largest.c_str()));
+    EXPECT_EQ(data.Count, 1);
+    EXPECT_FALSE(data.LoadPlayField(larger.c_str()));
+    EXPECT_EQ(data.Count, 0);
+    ASSERT_TRUE(data.LoadPlayField(largest.c_str()));
+    EXPECT_FALSE(data.LoadPlayField(dir.file("folder.dat").c_str()));
+    EXPECT_EQ(data.Count, 0);
 }
 
 } // namespace

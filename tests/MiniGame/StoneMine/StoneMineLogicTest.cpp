@@ -96,23 +96,6 @@ TEST_F(StoneMineLogic, WithoutALevelANewOneIsTriedEveryOtherStepAndLoggedOnce) {
     EXPECT_NE(lines[1].find("cannot be read"), std::string::npos) << lines[1];
 }
 
-TEST_F(StoneMineLogic, StonesFarOffTheScreenNeverKeepALevelGoing) {
-    // Eight rocks the ball could never reach, and one on the screen.
-    WriteLevel(0, "9 0 -100000 100 1 -100000 150 2 100000 100 3 100000 150 0 100 -100000 "
-                  "1 200 -100000 2 300 -2147483648 3 -2147483648 100 0 100 100");
-    gMiniGameIni.Stonemine.DataFiles = 1;
-    StartLevel();
-    ASSERT_EQ(Stones().size(), 1u);
-    EXPECT_EQ(Stones()[0]->position.x, 100);
-    EXPECT_EQ(Stones()[0]->position.y, 100);
-
-    // Lodged alone, it falls, and the level ends once it has gone.
-    int steps = 0;
-    for (; steps < 1000 && logic.state == Logic::STATE_PLAY; steps++)
-        logic.Update();
-    EXPECT_EQ(logic.state, Logic::STATE_SETUP);
-}
-
 TEST_F(StoneMineLogic, TheBallFliesFromAClickAndANewOneComesWhenItIsGone) {
     WriteLevel(0, "1 0 100 100");
     gMiniGameIni.Stonemine.DataFiles = 1;

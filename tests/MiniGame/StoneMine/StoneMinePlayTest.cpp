@@ -48,9 +48,9 @@ TEST_F(StoneMineTest, TheLaunchShootsTheBallLyingOnTheCartOnly) {
     EXPECT_FALSE(world->Catapult()) << "no ball shown";
 }
 
-TEST_F(StoneMineTest, ALaunchedBallReachesTheStoneAboveTheCartWhateverSpeedItsFileGives) {
+TEST_F(StoneMineTest, ALaunchedBallReachesTheStoneAboveTheCartAtTheSpeedItsFileGives) {
     OMiniGameBGProto* proto = world->Ball()->proto;
-    const float saved = proto->ScrollSpeedY;
+    const Restorer restore(proto->ScrollSpeedY);
     const struct {
         const char* name;
         float scrollSpeedY, speed;
@@ -59,7 +59,6 @@ TEST_F(StoneMineTest, ALaunchedBallReachesTheStoneAboveTheCartWhateverSpeedItsFi
         {"none: the usual", 0, 8},
         {"downwards: the usual", -8, 8},
         {"a crawl: 2", 0.001f, 2},
-        {"huge: the ball's width", 1e6f, 16},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -74,13 +73,13 @@ TEST_F(StoneMineTest, ALaunchedBallReachesTheStoneAboveTheCartWhateverSpeedItsFi
             world->GameRefresh();
         EXPECT_EQ(stone->TravelState, OStoneMineWorld::STONE_FALLING) << steps << " steps";
     }
-    proto->ScrollSpeedY = saved;
 }
 
 TEST_F(StoneMineTest, TheCartCatchesTheBallWhereverItsStepEndsWhateverSpeedItsFileGives) {
     OMiniGameBGProto* proto = world->Ball()->proto;
-    const float saved = proto->ScrollSpeedY;
-    for (const float scrollSpeedY : {0.001f, 0.0f, 8.0f, 1e6f}) {
+    const Restorer restore(proto->ScrollSpeedY);
+    // A crawl, none, the usual, and more than the ball's own width.
+    for (const float scrollSpeedY : {0.001f, 0.0f, 8.0f, 40.0f}) {
         world->RemoveAllEntities();
         world->CreateStandardEntities();
         proto->ScrollSpeedY = scrollSpeedY;
@@ -99,7 +98,6 @@ TEST_F(StoneMineTest, TheCartCatchesTheBallWhereverItsStepEndsWhateverSpeedItsFi
             EXPECT_FLOAT_EQ(ball->SpeedY, -speed) << scrollSpeedY << ", from y " << y;
         }
     }
-    proto->ScrollSpeedY = saved;
 }
 
 TEST_F(StoneMineTest, TheBallTurnsAtTheWallsAndTheCeilingAndIsLostAtTheBottom) {

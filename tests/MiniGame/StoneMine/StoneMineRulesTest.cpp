@@ -1,7 +1,6 @@
 // The stone mine's arithmetic as tables: the cart under the mouse, the ball's speed, the walls,
-// the cart's bounce,
-// the brick's sign table, the blast's reach, the falls by kind and what each kind does when it
-// meets the cart.
+// the cart's bounce, the brick's sign table, the blast's reach, the falls by kind and what each
+// kind does when it meets the cart.
 
 #include "StoneMineRules.h"
 #include "StoneMineLevels.h"
@@ -23,18 +22,15 @@ TEST(StoneMineRules, TheCartStaysOnTheScreenUnderTheMouse) {
         EXPECT_EQ(CartXForMouse(c.mouse, 80, 160), c.x) << c.mouse;
 }
 
-TEST(StoneMineRules, TheBallFliesAtItsFilesSpeedWithinTwoPixelsAndItsOwnWidth) {
+TEST(StoneMineRules, TheBallFliesAtItsFilesSpeedOrTheUsualEightAndNeverBelowTwo) {
     const struct {
-        float scrollSpeedY, radius, speed;
+        float scrollSpeedY, speed;
     } cases[] = {
-        {8, 8, 8},      {12.5f, 8, 12.5f}, {0, 8, 8},    {-8, 8, 8},  {NAN, 8, 8},
-        {0.001f, 8, 2}, {1.9f, 8, 2},      {2, 8, 2},    {16, 8, 16}, {16.5f, 8, 16},
-        {1e9f, 8, 16},  {INFINITY, 8, 16}, {8, 3, 6},    {0, 3, 6},   {8, 0, 2},
-        {8, -4, 2},     {8, NAN, 2},       {40, 30, 40},
+        {8, 8},         {12.5f, 12.5f}, {0, 8},    {-0.0f, 8}, {-8, 8},      {NAN, 8},
+        {-INFINITY, 8}, {0.001f, 2},    {1.9f, 2}, {2, 2},     {2.5f, 2.5f}, {40, 40},
     };
     for (const auto& c : cases)
-        EXPECT_FLOAT_EQ(BallSpeed(c.scrollSpeedY, c.radius), c.speed)
-            << c.scrollSpeedY << " " << c.radius;
+        EXPECT_FLOAT_EQ(BallSpeed(c.scrollSpeedY), c.speed) << c.scrollSpeedY;
 }
 
 TEST(StoneMineRules, TheBallTurnsOnlyAtAWallItIsMovingInto) {

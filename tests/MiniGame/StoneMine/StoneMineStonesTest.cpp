@@ -8,7 +8,7 @@ using Texts = std::vector<std::string>;
 
 TEST_F(StoneMineTest, AnExplosionDropsTheStonesWithinNinetyPixelsAwayFromIt) {
     auto& tuning = gMiniGameIni.Stonemine;
-    const auto saved = tuning;
+    const Restorer restore(tuning);
     tuning.Rock_10_SpeedX = 3.0f;
     tuning.Rock_10_SpinSpeed = 10;
     tuning.Rock_10_SpeedY = 1.6f;
@@ -49,12 +49,11 @@ TEST_F(StoneMineTest, AnExplosionDropsTheStonesWithinNinetyPixelsAwayFromIt) {
     const float y = right->position.y;
     world->GameRefresh();
     EXPECT_GT(right->position.y, y);
-    tuning = saved;
 }
 
 TEST_F(StoneMineTest, BlastedStonesReachTheGroundWithoutATuning) {
     auto& tuning = gMiniGameIni.Stonemine;
-    const auto saved = tuning;
+    const Restorer restore(tuning);
     tuning = {}; // a tuning file without the stone mine's section
     // Left of the cart, so that the falling stones miss it.
     OMiniGameBG* rock = Stone(6, 200, 200);
@@ -72,7 +71,6 @@ TEST_F(StoneMineTest, BlastedStonesReachTheGroundWithoutATuning) {
     }
     EXPECT_TRUE(Stones().empty()) << "the level can end";
     EXPECT_LT(steps, 200);
-    tuning = saved;
 }
 
 TEST_F(StoneMineTest, CaughtStonePaysUpTo9999WithTheScriptsCallback) {

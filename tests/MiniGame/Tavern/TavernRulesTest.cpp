@@ -7,7 +7,6 @@
 
 #include <climits>
 #include <map>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -49,17 +48,13 @@ TavernOrder OrderOf(const std::vector<int>& toppings) {
 TEST(TavernRules, EachIngredientsIdsLeadBackToItAndItsIconFileIsNamedAfterIt) {
     for (int i = 0; i < TAVERN_INGREDIENTS; i++) {
         SCOPED_TRACE(TavernIngredients[i].name);
+        // The icon and topping ids are the order list's and the toppings' MatchIDs: the
+        // ingredient's place in the table, from 1.
+        EXPECT_EQ(OrderIcons[i], i + 1);
+        EXPECT_EQ(Rawings[i], i + 1);
         EXPECT_EQ(IngredientOfBowl(RawingIng[i]), &TavernIngredients[i]);
         EXPECT_EQ(std::string(TavernOrderIconName[i]),
                   std::string("ord_") + TavernIngredients[i].name + ".ent");
-    }
-    // The icon and topping ids are the order list's and the toppings' MatchIDs 1 to 10, each
-    // ingredient its own.
-    for (const auto& ids : {OrderIcons, Rawings}) {
-        const std::set<int> distinct(ids.begin(), ids.end());
-        EXPECT_EQ(distinct.size(), size_t(TAVERN_INGREDIENTS));
-        EXPECT_EQ(*distinct.begin(), 1);
-        EXPECT_EQ(*distinct.rbegin(), TAVERN_INGREDIENTS);
     }
     const int spices = TAVERN_SPICES - 1;
     EXPECT_STREQ(TavernIngredients[spices].name, "spices");
@@ -222,13 +217,6 @@ TEST(TavernRules, TheManWalksPastFor501OfEveryThousandDraws) {
     for (int draw = 0; draw < 1000; draw++)
         men += CustomerOfDraw(draw) == TAVERN_CUSTOMER_MAN;
     EXPECT_EQ(men, 501);
-}
-
-TEST(TavernRules, APizzaIsForTheTunedGuestsOrOneWhenTheTuningHasNoCountAboveZero) {
-    const std::pair<int, int> cases[] = {{INT_MIN, 1}, {-3, 1}, {0, 1},
-                                         {1, 1},       {2, 2},  {INT_MAX, INT_MAX}};
-    for (auto [tuned, guests] : cases)
-        EXPECT_EQ(GuestsPerPizza(tuned), guests) << tuned;
 }
 
 TEST(TavernRules, APizzaCostsItsPortionsWithinTheStock) {

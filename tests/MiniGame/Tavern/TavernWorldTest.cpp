@@ -180,12 +180,11 @@ TEST_F(TavernWorldTest, AServedPizzaFeedsWhoWaitsAndSpendsItsPortions) {
     const Case cases[] = {
         {3, 2, 1, 10, 10, 2, 7, 7}, // two fed, three portions spent all the same
         {3, 5, 1, 2, 9, 3, 0, 6},   // meal 2 with three due: 0, not -1
-        {2, 0, 1, 5, 5, 0, 3, 3},    {2, 4, 3, 20, 20, 2, 14, 18},
-        {0, 3, 1, 10, 10, 1, 9, 9}, // no count in the tuning: one guest
-        {-2, 3, 2, 10, 10, 1, 8, 9},
+        {2, 0, 1, 5, 5, 0, 3, 3},
+        {2, 4, 3, 20, 20, 2, 14, 18},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.guests << " for " << c.waiting);
+        SCOPED_TRACE(c.waiting);
         gMiniGameIni.Tavern.PeopleFedBy1pizza = c.guests;
         gProfile.TavernMealCost = c.mealCost;
         gProfile.People.TavernQueueCount = c.waiting;
@@ -206,11 +205,6 @@ TEST_F(TavernWorldTest, AServedPizzaFeedsWhoWaitsAndSpendsItsPortions) {
     gProfile.Resources.Flour = 1;
     gProfile.TavernMealCost = gProfile.TavernFlourCost = 1;
     gMiniGameIni.Tavern.PeopleFedBy1pizza = 2;
-    EXPECT_TRUE(world->EnoughFood());
-    EXPECT_FALSE(world->EnoughFlour());
-    // A count below one makes no pizza free: one guest's portions are due.
-    gMiniGameIni.Tavern.PeopleFedBy1pizza = -4;
-    gProfile.Resources.Flour = 0;
     EXPECT_TRUE(world->EnoughFood());
     EXPECT_FALSE(world->EnoughFlour());
 }
