@@ -364,7 +364,7 @@ void OTavernWorld::SetZezozePriority(bool front) {
     });
     Each<OMiniGameUnit>(bowls, [front](OMiniGameUnit* u) {
         const int id = MatchIdOf(u);
-        if (id == 12 || id == TAVERN_SPICES_BOWL)
+        if (id == TAVERN_CHILI_BOWL || id == TAVERN_SPICES_BOWL)
             u->DrawPass = front;
     });
     Each<OMiniGameBG>(statics, [front](OMiniGameBG* bg) {

@@ -16,9 +16,10 @@
 class OIniReader;
 
 constexpr int TAVERN_INGREDIENTS = 10;
-// Bowl-list MatchIDs: the ingredient bowls 11 to 20, the spices bowl among
-// them, the raw pizza.
+// Bowl-list MatchIDs: the ingredient bowls 11 to 20, the chili and spices
+// bowls among them, the raw pizza.
 constexpr int TAVERN_FIRST_BOWL = 11;
+constexpr int TAVERN_CHILI_BOWL = 12;
 constexpr int TAVERN_SPICES_BOWL = 19;
 constexpr int TAVERN_RAW_PIZZA = 21;
 // The icon and topping id of spices: an order holds it once at most.

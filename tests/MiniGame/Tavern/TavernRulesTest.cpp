@@ -62,6 +62,7 @@ TEST(TavernRules, EachIngredientsIdsLeadBackToItAndItsIconFileIsNamedAfterIt) {
     EXPECT_EQ(OrderIcons[spices], TAVERN_SPICES);
     EXPECT_EQ(Rawings[spices], TAVERN_SPICES);
     EXPECT_EQ(RawingIng[spices], TAVERN_SPICES_BOWL);
+    EXPECT_STREQ(IngredientOfBowl(TAVERN_CHILI_BOWL)->name, "chili");
     for (int kind : {INT_MIN, 0, 10, 21, 22, INT_MAX})
         EXPECT_EQ(IngredientOfBowl(kind), nullptr) << kind;
 }

@@ -17,9 +17,10 @@ std::optional<PlayerGesture> ClickAt(OMiniGame& game, pos2 at) {
     return PlayerGesture{PlayerGesture::Click, OnWindow(game, at), {}};
 }
 
+// The first shown entity of a list with the MatchID.
 template <typename T> T* Find(OTavernWorld& world, int list, int matchId) {
     return world.First<T>(list, [matchId](T* e) {
-        return e->proto && e->proto->MatchID == matchId && !e->IsFrozen();
+        return OTavernWorld::MatchIdOf(e) == matchId && OTavernWorld::Shown(e);
     });
 }
 
@@ -87,7 +88,7 @@ std::optional<PlayerGesture> PickQuestion(OMiniGame& game, OTavernWorld& world) 
     const OMiniGameBG* first = nullptr;
     const OMiniGameBG* wanted = nullptr;
     world.Each<OMiniGameBG>(world.statics, [&](OMiniGameBG* bg) {
-        const int id = bg->proto ? bg->proto->MatchID : 0;
+        const int id = OTavernWorld::MatchIdOf(bg);
         if (id < OTavernWorld::ROLE_FIRST_QUESTION || id > OTavernWorld::ROLE_STACK_QUESTION ||
             bg->IsFrozen())
             return;
