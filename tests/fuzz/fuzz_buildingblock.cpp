@@ -5,6 +5,7 @@
 // every value that indexes or converts in range; a block that loads ticks and draws, and
 // writes itself back unchanged.
 
+#include "FuzzCheck.h"
 #include "FuzzFile.h"
 #include "OBuilding.h"
 #include "OBuildingProto.h"
@@ -17,11 +18,6 @@
 #include <string>
 
 namespace {
-
-void Check(bool ok) {
-    if (!ok)
-        abort();
-}
 
 void Fill(OSprites& list, int count) {
     for (int i = 0; i < count; i++)

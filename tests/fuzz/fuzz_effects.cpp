@@ -4,6 +4,7 @@
 // its own types, and curve motions are moved, stopped and dropped without touching a particle
 // they do not own.
 
+#include "FuzzCheck.h"
 #include "KMiscTools.h"
 #include "KPlatformSDL.h"
 #include "OMiniGameEffect.h"
@@ -30,11 +31,6 @@ public:
 
     std::string folder;
 };
-
-void Check(bool ok) {
-    if (!ok)
-        abort();
-}
 
 // Hands out particle handles and checks that only running particles are asked about.
 class FuzzParticles : public OMiniGameParticles {

@@ -4,6 +4,7 @@
 // hold, the staged loading ends after its counted calls, loads what it should, and every
 // prototype is found again by its name.
 
+#include "FuzzCheck.h"
 #include "FuzzDataFolder.h"
 #include "OEntityProtoRegistry.h"
 #include "OFHelper.h"
@@ -81,11 +82,6 @@ const Maker kMakers[PROTO_LIST_COUNT] = {
     Find<&OEntityProtoRegistry::CreateDefaultMiniGameStoneBGDesc>,
     Find<&OEntityProtoRegistry::CreateDefaultMiniGameGoldStoneDesc>,
 };
-
-void Check(bool ok) {
-    if (!ok)
-        abort();
-}
 
 } // namespace
 

@@ -5,6 +5,7 @@
 // the load either fails with the error flag cleared or succeeds; a file that loads is written
 // again, read into a second fresh game and written once more unchanged, and the game then ticks.
 
+#include "FuzzCheck.h"
 #include "FuzzDataFolder.h"
 #include "FuzzFile.h"
 #include "OEntityProtoRegistry.h"
@@ -22,11 +23,6 @@
 #include <string>
 
 namespace {
-
-void Check(bool ok) {
-    if (!ok)
-        abort();
-}
 
 std::string Read(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

@@ -2,20 +2,12 @@
 // board it gives: every cell is a stone type or empty, offsets stay within +-1000, and a pair
 // found is two different free stones of one type.
 
+#include "FuzzCheck.h"
 #include "SawMillBoard.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
-
-namespace {
-
-void Check(bool ok) {
-    if (!ok)
-        abort();
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static sSawMillBoard board;

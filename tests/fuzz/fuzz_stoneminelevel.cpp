@@ -2,6 +2,7 @@
 // folder as the game reads it: at most 72 elements, each of a kind that names an entity file and
 // is built as a picture or a brick, and the file read gives what the text gives.
 
+#include "FuzzCheck.h"
 #include "FuzzDataFolder.h"
 #include "OStoneMineGameData.h"
 #include "StoneMineLevels.h"
@@ -10,15 +11,6 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
-
-namespace {
-
-void Check(bool ok) {
-    if (!ok)
-        abort();
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);

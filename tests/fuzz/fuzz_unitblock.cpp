@@ -3,6 +3,7 @@
 // fall-backs run. Whatever the bytes, the load either reports the error or leaves every value
 // that indexes a table in range; a block that loads writes itself back unchanged.
 
+#include "FuzzCheck.h"
 #include "FuzzFile.h"
 #include "OProfile.h"
 #include "OSprite.h"
@@ -33,11 +34,6 @@ OUnitProto& Proto() {
         return made;
     }();
     return *proto;
-}
-
-void Check(bool ok) {
-    if (!ok)
-        abort();
 }
 
 bool Load(OUnit& person, const std::string& path) {

@@ -4,6 +4,7 @@
 // loads is written, read into a second world and written again unchanged, and the world then ticks
 // and draws.
 
+#include "FuzzCheck.h"
 #include "FuzzDataFolder.h"
 #include "FuzzFile.h"
 #include "OEntityProtoRegistry.h"
@@ -19,11 +20,6 @@
 #include <string>
 
 namespace {
-
-void Check(bool ok) {
-    if (!ok)
-        abort();
-}
 
 // The platform, the prototype files and the registry, on first use.
 void SetUp() {
