@@ -7,7 +7,8 @@
 #   3. the same tests under AddressSanitizer and UndefinedBehaviorSanitizer, in a clang build
 #      that also makes the fuzz targets;
 #   4. every file parser's fuzz target (libFuzzer) for a short, fixed time, several at once.
-# Exits non-zero on any failure.
+# Exits non-zero on any failure. JOBS (default: the core count) sets how many builds, tests and
+# fuzz targets run at once.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -15,7 +16,7 @@ cd "$(dirname "$0")"
 
 export SDL_VIDEODRIVER=offscreen
 export SDL_AUDIODRIVER=dummy
-JOBS=$(nproc)
+JOBS=${JOBS:-$(nproc)}
 FUZZ_SECONDS=${FUZZ_SECONDS:-10}
 
 echo "== format (clang-format-14, the root .clang-format)"
