@@ -4,7 +4,9 @@
 #include "DriverPlatform.h"
 #include "GameProbe.h"
 #include "KKeyboardLayout.h"
+#include "KPictureFile.h"
 #include "KRandom.h"
+#include "KWindow.h"
 #include "MiniGamePlayers.h"
 #include "OButton.h"
 #include "OLuaFrame.h"
@@ -13,6 +15,7 @@
 #include "OMiniGameLogic.h"
 #include "Trace.h"
 
+#include <filesystem>
 #include <utility>
 
 using namespace DriverFiles;
@@ -107,6 +110,20 @@ void Driver::OnFrame() {
            "the script has ended with the game still running: end it with quit, close or exits");
 }
 
+void Driver::OnDrawn() {
+    if (screenshot.empty())
+        return;
+    const std::string path = std::move(screenshot);
+    screenshot.clear();
+    KWindow* window = gMainWindow ? gMainWindow->engineWindow : nullptr;
+    std::error_code error;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
+    if (window && window->saveBackBuffer(path.c_str(), KPictureFile::PNG))
+        trace.Line("screenshot " + path);
+    else
+        FailAt(script.commands[next - 1].line, "the screenshot " + path + " was not written");
+}
+
 Driver::Step Driver::Run(const Command& c) {
     std::string seen;
     switch (c.op) {
@@ -127,6 +144,9 @@ Driver::Step Driver::Run(const Command& c) {
         return Click(c);
     case Op::Drag:
         Drag(pos2{float(c.x), float(c.y)}, pos2{float(c.x2), float(c.y2)});
+        return Step::NextFrame;
+    case Op::Move:
+        Push(Mouse(KPlatformEventKind::MouseMove, pos2{float(c.x), float(c.y)}));
         return Step::NextFrame;
     case Op::Play:
         return Play(c);
@@ -175,6 +195,9 @@ Driver::Step Driver::Run(const Command& c) {
     case Op::Memory:
         trace.Line("memory " + c.name + ": " + DriverFiles::ResidentSet());
         return Step::Next;
+    case Op::Screenshot:
+        screenshot = Resolve(c.path);
+        return screenshot.empty() ? Step::Failed : Step::NextFrame;
     case Op::Restart:
         return Fail("the game is still running: end it with quit, close or exits first");
     }

@@ -12,6 +12,8 @@ void DriverPlatform::sleepMicroseconds(uint64_t us) {
 }
 
 void DriverPlatform::swapBuffers() {
+    if (onDrawn)
+        onDrawn();
     KPlatformSDL::swapBuffers();
     if (realClock)
         now = KPlatformSDL::microseconds();

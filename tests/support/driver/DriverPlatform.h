@@ -22,4 +22,5 @@ public:
     uint64_t frames = 0;           // frames presented
     bool realClock = false;        // set before the game starts
     std::function<void()> onFrame; // after each presented frame
+    std::function<void()> onDrawn; // before each frame is presented, its drawing done
 };
