@@ -409,6 +409,47 @@ TEST(SampleDataTables, OnlyAndNullSheetsFromTheCommandLine) {
                                         "data/spritefonts/gui_icons.png"}));
 }
 
+TEST(SampleDataTables, ParticleDescriptionsTakeTheRowsValues) {
+    TempDir dir;
+    dir.write("tables/p/timed.txt", "emitter name=\"e\" {\n    value duration ${ms}\n}\n");
+    dir.write("tables/p/plain.txt", "emitter name=\"e\" {\n    value duration 250\n}\n");
+    dir.write("tables/p/sign.txt", "shape id=1 {\n    frame picture=hex:${sign}\n}\n");
+    ASSERT_EQ(generateTable(dir, palette + "particle data/a.pfx p/timed.txt ms=250\n"
+                                           "particle data/b.pfx p/plain.txt\n"
+                                           "particle data/c.pfx p/sign.txt sign=glyph:1\n"),
+              "");
+    EXPECT_EQ(TempDir::read(dir.file("out/data/a.pfx")), TempDir::read(dir.file("out/data/b.pfx")));
+    // "1" drawn twice its size (10 x 14) with an outline, in the middle of an 18 x 18 square: an
+    // uncompressed 32-bit TGA picture, top row first.
+    const std::string header("\0\0\x02\0\0\0\0\0\0\0\0\0\x12\0\x12\0\x20\x28", 18);
+    const std::string sign = TempDir::read(dir.file("out/data/c.pfx"));
+    const size_t at = sign.find(header);
+    ASSERT_NE(at, std::string::npos);
+    auto pixel = [&](int x, int y) { return sign.substr(at + 18 + size_t(y * 18 + x) * 4, 4); };
+    EXPECT_EQ(pixel(0, 0), std::string(4, '\0')) << "clear around the sign";
+    // The glyph's stem (its column 2) runs down the middle: white, its outline black.
+    EXPECT_EQ(pixel(4 + 4, 2 + 6), "\xff\xff\xff\xff");
+    EXPECT_EQ(pixel(4 + 3, 2 + 6), std::string("\0\0\0\xff", 4));
+
+    const struct {
+        std::string row;
+        std::string message;
+    } faults[] = {
+        {"particle data/d.pfx p/timed.txt\n", "leaves ${ms}"},
+        {"particle data/d.pfx p/plain.txt ms=3\n", "has no ${ms}"},
+        {"particle data/d.pfx p/sign.txt sign=glyph:a*\n", "cannot draw 'a*'"},
+    };
+    for (const auto& fault : faults) {
+        TempDir again;
+        again.write("tables/p/timed.txt", "emitter name=\"e\" {\n    value duration ${ms}\n}\n");
+        again.write("tables/p/plain.txt", "emitter name=\"e\" {\n    value duration 250\n}\n");
+        again.write("tables/p/sign.txt", "shape id=1 {\n    frame picture=hex:${sign}\n}\n");
+        const std::string error = generateTable(again, palette + fault.row);
+        EXPECT_EQ(error.rfind("t.tbl:2:", 0), 0u) << error;
+        EXPECT_NE(error.find(fault.message), std::string::npos) << error;
+    }
+}
+
 TEST(SampleDataTables, EffectCataloguesParticleFilesAndFrames) {
     TempDir dir;
     dir.write("tables/effects/spark.txt", "emitter name=\"spark\" {\n    value duration 100\n}\n");
