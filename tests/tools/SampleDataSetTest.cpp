@@ -240,6 +240,43 @@ TEST_F(SampleDataSet, TheBlockMapsLeaveTheWalkedPointsFree) {
     }
 }
 
+// A wind-mill grain stops where its pivot meets the right edge of the picture ahead of it; the
+// drawn grains, the opaque columns of their pictures, stand clear of one another in that queue
+// for every pair of kinds, so each grain's letter can be read.
+TEST_F(SampleDataSet, TheWindMillsGrainsQueueWithoutOverlapping) {
+    struct sGrain {
+        std::string name;
+        int width, pivotX, left, right; // left and right: the opaque columns
+    };
+    IniSections glyphs = readIni(Data("models/minigames/windmill/_glyphs.ini"));
+    std::vector<sGrain> grains;
+    for (const char* name : {"barley", "corn", "rice", "rye", "wheat"}) {
+        auto keys = glyphs[name];
+        DecodedPicture sheet;
+        ASSERT_TRUE(decodePng(Data("spritefonts/" + keys["SpriteFontFile"]), sheet)) << name;
+        sGrain grain{name, std::stoi(keys["Width"]), 0, -1, -1};
+        const int x0 = std::stoi(keys["PosX"]), y0 = std::stoi(keys["PosY"]);
+        for (int x = 0; x < grain.width; x++)
+            for (int y = 0; y < std::stoi(keys["Height"]); y++)
+                if (sheet.at(x0 + x, y0 + y)[3] != 0) {
+                    grain.left = grain.left < 0 ? x : grain.left;
+                    grain.right = x + 1;
+                }
+        IniSections proto =
+            readIni(Data(std::string("entities/minigames/windmill/") + name + ".ent"));
+        grain.pivotX = std::stoi(proto["Base"]["PivotX"]);
+        ASSERT_GE(grain.left, 0) << name << " is drawn";
+        grains.push_back(grain);
+    }
+    for (const sGrain& ahead : grains)
+        for (const sGrain& behind : grains) {
+            // Both relative to the pivot of the grain ahead.
+            const int aheadRight = ahead.right - ahead.pivotX;
+            const int behindLeft = ahead.width - ahead.pivotX - behind.pivotX + behind.left;
+            EXPECT_GE(behindLeft, aheadRight) << behind.name << " behind " << ahead.name;
+        }
+}
+
 // Pictures of their own whose size the screens rely on: full-window backgrounds and the cutscene
 // scenes above their 100-pixel scroll.
 TEST_F(SampleDataSet, PicturesOfTheirOwnHaveTheSizeTheScreensDrawThemAt) {

@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <map>
+#include <set>
 
 namespace fs = std::filesystem;
 
@@ -244,6 +245,11 @@ TEST(SampleData, GlyphSectionsMatchTheirSheets) {
             const bool figure = pivots["Pivots"].count("Pivot_" + name + "_X") != 0;
             // The airship's basket is open above its rim, where its riders stand.
             const bool openTop = name == "basket";
+            // The wind mill's grains stand in the middle of pictures twice as wide: their
+            // pictures' width spaces them on the conveyor.
+            const bool padded =
+                file.find("minigames/windmill/") != std::string::npos &&
+                std::set<std::string>{"barley", "corn", "rice", "rye", "wheat"}.count(name);
             SCOPED_TRACE(file + " [" + name + "]");
             const std::string sheetFile = keys["SpriteFontFile"];
             if (!sheets.count(sheetFile)) {
@@ -265,9 +271,9 @@ TEST(SampleData, GlyphSectionsMatchTheirSheets) {
                         top = std::min(top, py);
                         bottom = std::max(bottom, py);
                     }
-            EXPECT_TRUE(left >= x && (figure || left <= x + 1)) << left;
+            EXPECT_TRUE(left >= x && (figure || padded || left <= x + 1)) << left;
             EXPECT_TRUE(top >= y && (figure || openTop || top <= y + 1)) << top;
-            EXPECT_TRUE(right <= x + w - 1 && (figure || right >= x + w - 2)) << right;
+            EXPECT_TRUE(right <= x + w - 1 && (figure || padded || right >= x + w - 2)) << right;
             EXPECT_TRUE(bottom <= y + h - 1 && bottom >= y + h - 2) << bottom;
         }
     }
