@@ -57,6 +57,7 @@ const char* const startUpFiles[] = {
     "data/truetypefonts/floraless.ttf",
     "data/truetypefonts/mangal.ttf",
     "data/truetypefonts/LICENSE-DejaVu.txt",
+    "data/truetypefonts/LICENSE-Liberation.txt",
     "data/sounds/MainMenu.ogg",
     "data/sounds/IngameMain.ogg",
     "data/sounds/everywhere/button_click.wav",
@@ -141,6 +142,8 @@ TEST(SampleData, HoldsWhatTheStartUpScreensRead) {
                   std::string("\0\1\0\0", 4))
             << font;
     EXPECT_NE(TempDir::read(root + "data/truetypefonts/LICENSE-DejaVu.txt").find("Bitstream"),
+              std::string::npos);
+    EXPECT_NE(TempDir::read(root + "data/truetypefonts/LICENSE-Liberation.txt").find("OFL"),
               std::string::npos);
 }
 
