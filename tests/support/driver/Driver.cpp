@@ -7,6 +7,7 @@
 #include "KRandom.h"
 #include "MiniGamePlayers.h"
 #include "OButton.h"
+#include "OFHelper.h"
 #include "OLuaFrame.h"
 #include "OMainWindow.h"
 #include "OMiniGame.h"
@@ -158,6 +159,7 @@ Driver::Step Driver::Run(const Command& c) {
     case Op::Cut:
     case Op::Replace:
     case Op::Remove:
+    case Op::Restamp:
         return RunFileCommand(c) ? Step::Next : Step::Failed;
     case Op::Quit:
     case Op::Close: {
@@ -345,6 +347,13 @@ bool Driver::Holds(const Condition& c, std::string& seen) {
                " + c.name + "
                " shows";
         break;
+    case ConditionKind::QuietLog: {
+        const std::string noise =
+            DriverFiles::LogNoise(gFH.MakeFullPreferencesFolderPath("engine.log"));
+        holds = noise.empty();
+        seen = "engine.log: " + noise;
+        break;
+    }
     case ConditionKind::File:
     case ConditionKind::Text:
     case ConditionKind::Same: {

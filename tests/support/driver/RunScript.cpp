@@ -144,6 +144,7 @@ struct Parser {
             {"mgstate", ConditionKind::MgState},
             {"mgtext", ConditionKind::MgText},
             {"mg", ConditionKind::MgValue},
+            {"log", ConditionKind::QuietLog},
         };
         const auto found = kinds.find(kind);
         if (found == kinds.end())
@@ -182,6 +183,10 @@ struct Parser {
             return Fail("unknown mini-game \"" + c.name + "\"");
         case ConditionKind::MgState:
             return Int(w, -1, 1000, "a state from -1 to 1000", c.number);
+        case ConditionKind::QuietLog: {
+            std::string quiet;
+            return (w.Next(quiet) && quiet == "quiet") || Fail("expected \"log quiet\"");
+        }
         }
         return false;
     }
@@ -319,6 +324,10 @@ struct Parser {
         }
         if (name == "remove") {
             c.op = Op::Remove;
+            return PathWord(w, c.path);
+        }
+        if (name == "restamp") {
+            c.op = Op::Restamp;
             return PathWord(w, c.path);
         }
         if (name == "memory") {
