@@ -116,6 +116,12 @@ void KWindowGL::followDrawable() {
     setScreenSize();
 }
 
+void KWindowGL::setFixedAspectRatio(bool fixed) {
+    _bFixedAspect = fixed;
+    if (_windowOpen)
+        followDrawable();
+}
+
 void KWindowGL::checkFullScreenGranted() {
     if (!_fullScreen || _fullScreenShown || _refusalLogged)
         return;

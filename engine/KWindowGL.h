@@ -52,7 +52,8 @@ public:
     bool saveBackBuffer(const char* path, long format, long width = 0, long height = 0) override;
     long getVidMem() override;
     void displayMouse(bool show) override { _softwarePointer = show; }
-    void setFixedAspectRatio(bool fixed) override { _bFixedAspect = fixed; }
+    // Takes effect at once on an open window.
+    void setFixedAspectRatio(bool fixed) override;
     void getAdapterName(char* buffer, long size) override;
     void getMaxTextureSize(long& width, long& height) override { width = height = 0; }
     void setRequirements(long, long, long) override {}

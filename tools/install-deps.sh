@@ -15,6 +15,9 @@ PACKAGES=(
   libpng-dev libjpeg-dev libopenjp2-7-dev zlib1g-dev
   fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
+  # The window's tests on a real X server: the server, a window manager that grants full screen
+  # and resizes windows, and xprop to see it started.
+  xvfb matchbox-window-manager x11-utils
 )
 
 missing=()

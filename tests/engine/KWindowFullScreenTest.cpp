@@ -236,10 +236,10 @@ TEST_F(FullScreen, WindowResizedByTheWindowManagerScalesThePictureAndThePointer)
         {true, 640, 480, {0, 0, 640, 480}, 320, 240, 400, 300},
     };
     for (const Case& c : cases) {
-        window.setFixedAspectRatio(c.fixedAspect);
         p->drawableWidth = c.width;
         p->drawableHeight = c.height;
         resized();
+        window.setFixedAspectRatio(c.fixedAspect); // at once
         window.setWorldView(0, 0, 0, 1, false);
         EXPECT_EQ(viewport(), c.viewport) << c.width << "x" << c.height;
         move(c.x, c.y);
