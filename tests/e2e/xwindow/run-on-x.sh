@@ -60,4 +60,29 @@ if [ "$wm" = matchbox ]; then
   fi
 fi
 
+# While the game runs, its window is watched: it must be a normal top-level window, never one
+# transient for another (which window managers take for a dialog).
+(
+  while :; do
+    if xprop -name Velmarra WM_NAME >/dev/null 2>&1; then
+      touch "$tmp/seen"
+      xprop -name Velmarra WM_TRANSIENT_FOR 2>/dev/null | grep -q 'window id' && touch "$tmp/transient"
+    fi
+    sleep 0.1
+  done
+) &
+watch_pid=$!
+
 SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$driver" "$script" "$work"
+result=$?
+kill "$watch_pid" 2>/dev/null
+wait "$watch_pid" 2>/dev/null
+if [ "$result" -eq 0 ] && [ ! -e "$tmp/seen" ]; then
+  echo "the game's window was never seen on the X server"
+  result=1
+fi
+if [ -e "$tmp/transient" ]; then
+  echo "the game's window is marked transient for another window"
+  result=1
+fi
+exit "$result"
