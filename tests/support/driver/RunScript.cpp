@@ -144,6 +144,9 @@ struct Parser {
             {"mgstate", ConditionKind::MgState},
             {"mgtext", ConditionKind::MgText},
             {"mg", ConditionKind::MgValue},
+            {"frame", ConditionKind::Frame},
+            {"drawable", ConditionKind::Drawable},
+            {"log", ConditionKind::QuietLog},
         };
         const auto found = kinds.find(kind);
         if (found == kinds.end())
@@ -157,7 +160,10 @@ struct Parser {
         case ConditionKind::Sprite:
         case ConditionKind::Built:
         case ConditionKind::MgText:
+        case ConditionKind::Frame:
             return Word(w, "a name", c.name);
+        case ConditionKind::Drawable:
+            return Word(w, "a size", c.name);
         case ConditionKind::Profile:
         case ConditionKind::QZ:
         case ConditionKind::MgValue:
@@ -182,6 +188,10 @@ struct Parser {
             return Fail("unknown mini-game \"" + c.name + "\"");
         case ConditionKind::MgState:
             return Int(w, -1, 1000, "a state from -1 to 1000", c.number);
+        case ConditionKind::QuietLog: {
+            std::string quiet;
+            return (w.Next(quiet) && quiet == "quiet") || Fail("expected \"log quiet\"");
+        }
         }
         return false;
     }
@@ -328,6 +338,10 @@ struct Parser {
         }
         if (name == "screenshot") {
             c.op = Op::Screenshot;
+            return PathWord(w, c.path);
+        }
+        if (name == "restamp") {
+            c.op = Op::Restamp;
             return PathWord(w, c.path);
         }
         if (name == "memory") {

@@ -38,6 +38,9 @@ enum class ConditionKind {
     MgState,  // number: the running mini-game logic's state
     MgText,   // name: the running mini-game shows a reward text with the text of this key
     MgValue,  // name: a reading of the running mini-game, value: its value
+    Frame,    // name: the presented frame shows the splash picture of this name, scaled whole
+    Drawable, // name: the window's drawable is this size now ("1016x744")
+    QuietLog, // "engine.log" holds no line but the start's, the display's and the end's
 };
 
 struct Condition {
@@ -75,6 +78,7 @@ enum class Op {
     Cut,           // path: keeps its first half
     Replace,       // path, text by text2 (the last occurrence)
     Remove,        // path
+    Restamp,       // path: a mission save, given the stamp of the "save.lua" beside it
     Quit,          // the platform's quit request
     Close,         // the window's close box
     Exits,         // frames: the limit for the game to end on its own
