@@ -51,10 +51,14 @@ KSound::KSound() {
 }
 
 void KSound::init() {
-    dumb_register_stdfiles();
-    dumb_it_max_to_mix = 64;
-    if (_instanceCount++ == 0)
+    // DUMB is set up once, before the device opens: a later object must not write what the
+    // device's thread reads while it renders a module. What the first object set stays until
+    // the last one shuts DUMB down.
+    if (_instanceCount++ == 0) {
+        dumb_register_stdfiles();
+        dumb_it_max_to_mix = 64;
         KSoundMixer::openDevice();
+    }
 }
 
 KSound::~KSound() {

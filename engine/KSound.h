@@ -79,9 +79,10 @@ public:
     // Each capped at 100; a negative value leaves that master volume as it is.
     static void setGlobalVolumes(int music, int sfx);
 
-    // Sets DUMB up (its file loaders, 64 voices in the IT mixer) and counts one more live
-    // object; the count's first object opens the audio device. The constructor runs it, so a
-    // further call leaves the device open and DUMB set up until the program ends.
+    // Counts one more live object; the count's first object sets DUMB up (its file loaders, 64
+    // voices in the IT mixer) and then opens the audio device, so DUMB stays set up while any
+    // object lives. The constructor runs it, so a further call leaves the device open and DUMB
+    // set up until the program ends.
     void init();
     // Releases every channel; the loaded sound stays, and plays again once loaded anew.
     void freeChannel();

@@ -4,6 +4,7 @@
 #include "SoundFixtures.h"
 #include "TempDir.h"
 
+#include <dumb.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -478,6 +479,21 @@ TEST_F(KSoundTest, DeviceIsOpenWhileAnySoundLives) {
         EXPECT_TRUE(platform->audioOpen);
     }
     EXPECT_FALSE(platform->audioOpen);
+}
+
+TEST_F(KSoundTest, OnlyTheFirstLiveSoundSetsDumbUp) {
+    // The device's thread reads DUMB's settings while it renders a module: a sound made while
+    // another lives leaves them as they are.
+    dumb_it_max_to_mix = 0;
+    {
+        KSound first;
+        EXPECT_EQ(dumb_it_max_to_mix, 64);
+        dumb_it_max_to_mix = 63;
+        KSound second;
+        EXPECT_EQ(dumb_it_max_to_mix, 63);
+    }
+    KSound again;
+    EXPECT_EQ(dumb_it_max_to_mix, 64);
 }
 
 TEST(KSoundInit, InitCountsAnotherObjectThatNoDestructorTakesBack) {
