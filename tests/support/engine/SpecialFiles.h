@@ -2,6 +2,7 @@
 // Things other than regular files where the game expects one, and a count of the bytes the
 // process reads, for the readers' refusals and caps.
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -27,7 +28,7 @@ private:
     std::mutex mutex_;
     std::condition_variable done_;
     bool stop_ = false;
-    bool unblocked_ = false;
+    std::atomic<bool> unblocked_ = false; // set by the watchdog, read by the test
     std::thread watchdog_;
 };
 
