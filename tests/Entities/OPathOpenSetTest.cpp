@@ -32,7 +32,7 @@ TEST(PathOpenSet, KeysKeepTheirPartsAndSortByLeastFThenNewest) {
 TEST(PathOpenSet, PopsInKeyOrderThroughRandomPushesAndPops) {
     KRandom::seed(77);
     OPathOpenSet set;
-    for (int round = 0; round < 100; round++) {
+    for (int round = 0; round < 200; round++) {
         SCOPED_TRACE(testing::Message() << "round " << round);
         set.Clear(); // reused, as the finder does
         std::vector<uint64_t> plain;
