@@ -89,9 +89,13 @@ TEST(OFHelperFolders, MakeDirCreatesEveryMissingFolder) {
 TEST(OFHelperFolders, DeleteDirRemovesTheProfileFilesAndTheEmptyFolder) {
     TempDir dir;
     OFHelper fh;
-    for (const char* file : {"mission.save", "options.dat", "player.data", "save.lua"})
-        dir.write(std::string("profiles/01/") + file, "x");
-    dir.write("profiles/02/options.dat", "x"); // a folder with some of the files only
+    for (const std::string file : {"mission.save", "options.dat", "player.data", "save.lua"}) {
+        dir.write("profiles/01/" + file, "x");
+        // What writes cut short leave: each file's temporary.
+        dir.write("profiles/01/" + file + ".tmp", "x");
+    }
+    dir.write("profiles/01/save.lua.prev", "x"); // kept by a save cut short
+    dir.write("profiles/02/options.dat", "x");   // a folder with some of the files only
     fh.DeleteDir(dir.file("profiles/01").c_str());
     fh.DeleteDir(dir.file("profiles/02").c_str());
     EXPECT_FALSE(Exists(dir.file("profiles/01")));
