@@ -108,8 +108,10 @@ bool OMissionSaveFiles::Commit(const std::string& folder, const std::string& mis
     const bool keep = stamp.empty() ? present && !KResource::exists(kept.c_str()) &&
                                           KResource::exists(script.c_str())
                                     : GoesWith(script, stamp);
-    if ((keep && !KAtomicFile::rename(script, kept)) || !KAtomicFile::commit(script) ||
-        !KAtomicFile::syncFolder(script)) {
+    // Each rename is flushed before the next, so that a power cut never keeps a later one
+    // without the one before (the new "save.lua" in place and the old one not aside).
+    if ((keep && (!KAtomicFile::rename(script, kept) || !KAtomicFile::syncFolder(kept))) ||
+        !KAtomicFile::commit(script) || !KAtomicFile::syncFolder(script)) {
         KAtomicFile::discard(script);
         KAtomicFile::discard(mission);
         return false;

@@ -18,6 +18,7 @@
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -116,11 +117,12 @@ protected:
         fs::remove_all(Folder());
         fs::copy(dir.file("kept"), Folder(), fs::copy_options::recursive);
     }
-    // The steps of one save from a folder that holds a whole save.
-    int StepsOfASave() {
+    // The steps of save n from what the folder holds, which stays as it is. Save 2's script
+    // save is not empty: an empty one is staged without a write step.
+    int StepsOfSave(int n) {
         Keep();
         StepFaults count;
-        EXPECT_TRUE(Commit(Folder(), 99));
+        EXPECT_TRUE(Commit(Folder(), n));
         PutBack();
         return count.steps;
     }
@@ -133,7 +135,7 @@ TEST_F(MissionSavePair, AKillAtAnyStepLeavesTheOldPairOrTheNew) {
     fs::create_directories(Folder());
     ASSERT_TRUE(Commit(Folder(), 1));
     EXPECT_EQ(Resumed(Folder()), (std::pair{1, 1}));
-    const int steps = StepsOfASave();
+    const int steps = StepsOfSave(2);
     ASSERT_GE(steps, 12) << "two files staged, the kept copy, two renames and their flushes";
     std::set<std::string> left;
     for (int kill = 0; kill <= steps; kill++) {
@@ -146,7 +148,9 @@ TEST_F(MissionSavePair, AKillAtAnyStepLeavesTheOldPairOrTheNew) {
             StepFaults faults(StepFaults::Mode::KillAt, kill);
             done = Commit(Folder(), 2);
         }
-        EXPECT_EQ(done, kill >= steps - 1) << "done but for the kept copy's removal";
+        // Done once the new "mission.save" is renamed in: only the last folder flush and the
+        // kept copy's removal come after.
+        EXPECT_EQ(done, kill >= steps - 2);
         const auto first = Resumed(Folder());
         ASSERT_TRUE(first == std::pair(1, 1) || first == std::pair(2, 2)) << Show(first);
         EXPECT_TRUE(!done || first == std::pair(2, 2)) << Show(first);
@@ -177,7 +181,7 @@ TEST_F(MissionSavePair, AKillAtAnyStepLeavesTheOldPairOrTheNew) {
 TEST_F(MissionSavePair, AStepThatFailsLeavesTheOldPairUnlessTheSaveSaysItIsDone) {
     fs::create_directories(Folder());
     ASSERT_TRUE(Commit(Folder(), 1));
-    const int steps = StepsOfASave();
+    const int steps = StepsOfSave(2);
     for (int fail = 0; fail < steps; fail++) {
         SCOPED_TRACE("step " + std::to_string(fail) + " fails");
         PutBack();
@@ -186,17 +190,40 @@ TEST_F(MissionSavePair, AStepThatFailsLeavesTheOldPairUnlessTheSaveSaysItIsDone)
             StepFaults faults(StepFaults::Mode::FailOnly, fail);
             done = Commit(Folder(), 2);
         }
+        EXPECT_EQ(done, fail >= steps - 2) << "the last folder flush or the removal fails";
         EXPECT_EQ(Resumed(Folder()), done ? std::pair(2, 2) : std::pair(1, 1));
         ASSERT_TRUE(Commit(Folder(), 4));
         EXPECT_EQ(Resumed(Folder()), (std::pair{4, 4}));
     }
 }
 
+// A power cut keeps the renames that reached the disk, not always in their order: each is
+// flushed before the next, so the new "save.lua" is never in place without the old one aside.
+TEST_F(MissionSavePair, EachRenameIsFlushedBeforeTheNext) {
+    fs::create_directories(Folder());
+    ASSERT_TRUE(Commit(Folder(), 1));
+    std::vector<std::string> renames; // each rename's target, marked when no flush came between
+    bool flushed = true;
+    KAtomicFile::setFaultHook([&](KAtomicFile::Step step, const std::string& path) {
+        if (step == KAtomicFile::Step::SyncFolder)
+            flushed = true;
+        if (step == KAtomicFile::Step::Rename) {
+            renames.push_back(fs::path(path).filename().string() + (flushed ? "" : " unflushed"));
+            flushed = false;
+        }
+        return false;
+    });
+    const bool done = Commit(Folder(), 2);
+    KAtomicFile::setFaultHook(nullptr);
+    EXPECT_TRUE(done);
+    EXPECT_EQ(renames, (std::vector<std::string>{"save.lua.prev", "save.lua", "mission.save"}));
+}
+
 // A pair the game wrote before saves were stamped: read as it stands, and a first new save
 // killed anywhere leaves it or the new pair.
 TEST_F(MissionSavePair, APairOfTheEarlierFormResumesAndIsReplacedWhole) {
     fs::create_directories(Folder());
-    const int steps = StepsOfASave() + 2;
+    const int steps = StepsOfSave(2) + 2;
     for (int kill = 0; kill <= steps; kill++) {
         SCOPED_TRACE("killed at step " + std::to_string(kill));
         fs::remove_all(Folder());
