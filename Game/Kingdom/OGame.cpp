@@ -183,8 +183,9 @@ void OGame::SaveMissionDuring() {
     fprintf(file, "%s\n", OMissionSaveFiles::StampOf(scriptSave).c_str());
     const std::string text = ReadAll(file);
     fclose(file);
-    if (!text.empty())
-        OMissionSaveFiles::Commit(folder, text, scriptSave);
+    if (!text.empty() && !OMissionSaveFiles::Commit(folder, text, scriptSave))
+        ZADA::log("The mission could not be saved in \"%s\"; the save there is the one before",
+                  folder.c_str());
 }
 
 bool OGame::LoadMissionDuring() {

@@ -287,6 +287,27 @@ TEST(MissionSaveCommit, TheGameResumesOneWholeSaveAfterAKillAtAnyStep) {
     }
 }
 
+// A save the system refuses says so, once, naming the profile's folder; the save before stays.
+TEST(MissionSaveCommit, ASaveThatFailsIsLogged) {
+    ViewHarness t(2, "QZ = QZ or {moment = 0}\n");
+    t.Start();
+    t.game->SaveMissionDuring();
+    const std::string before = TempDir::read(t.Prefs("mission.save"));
+    gProfile.Resources.Gold = 500;
+    LogCapture log;
+    {
+        StepFaults faults(StepFaults::Mode::KillAt, 0);
+        t.game->SaveMissionDuring();
+    }
+    const std::vector<std::string> lines = log.messages();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("could not be saved in \"" + t.Prefs("") + "\""), std::string::npos)
+        << lines[0];
+    EXPECT_EQ(TempDir::read(t.Prefs("mission.save")), before);
+    t.game->SaveMissionDuring();
+    EXPECT_EQ(log.messages().size(), 1u) << "a save that succeeds is quiet";
+}
+
 // Things that are no regular file, and files too large, in place of either save file: never
 // waited on, never read beyond their cap; one line in the log each, and the game goes on with a
 // fresh mission (no world to take) or without the script state.
