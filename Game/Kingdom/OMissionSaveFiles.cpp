@@ -5,6 +5,7 @@
 #include "ScriptData.h"
 #include "ZADA.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cinttypes>
 #include <cstdio>
@@ -50,20 +51,33 @@ bool GoesWith(const std::string& path, const std::string& stamp) {
     return read.problem == KReadProblem::None && OMissionSaveFiles::StampOf(read.text) == stamp;
 }
 
-// The last word of the present "mission.save" when it is a stamp; empty for one of the earlier
-// form or one that cannot be read.
-std::string PresentStamp(const std::string& path, bool& present) {
-    std::vector<unsigned char> bytes;
-    present = KResource::readFile(path.c_str(), bytes, OMissionSaveFiles::MISSION_SAVE_MOST) ==
-              KReadProblem::None;
-    size_t end = bytes.size();
-    while (end > 0 && isspace(bytes[end - 1]))
-        end--;
-    size_t start = end;
-    while (start > 0 && !isspace(bytes[start - 1]))
-        start--;
-    std::string word(bytes.begin() + long(start), bytes.begin() + long(end));
-    return OMissionSaveFiles::IsStamp(word) ? word : std::string();
+// The bytes at the end of a "mission.save" searched for its stamp: far more than a stamp
+// (at most 48 characters) and the newline after it.
+constexpr int STAMP_TAIL = 4096;
+
+// The stamp of the present "mission.save", read from its end alone; none for one of the
+// earlier form or one that cannot be read. present: a file of 1 to MISSION_SAVE_MOST bytes.
+std::optional<std::string> PresentStamp(const std::string& path, bool& present) {
+    present = false;
+    KResource file;
+    int size = 0;
+    if (file.open(path.c_str(), K_RES_READ) != K_RES_OK || file.seek(K_RES_END, 0) != K_RES_OK ||
+        file.tell(size) != K_RES_OK || size <= 0 ||
+        uint64_t(size) > OMissionSaveFiles::MISSION_SAVE_MOST)
+        return std::nullopt;
+    present = true;
+    const int length = std::min(size, STAMP_TAIL);
+    std::string tail(size_t(length), '\0');
+    if (file.seek(K_RES_BEGIN, size - length) != K_RES_OK ||
+        file.read(tail.data(), (unsigned long)length) != K_RES_OK)
+        return std::nullopt;
+    // A word cut by the tail's start is no stamp: it is longer than the tail.
+    if (length < size) {
+        const auto space =
+            std::find_if(tail.begin(), tail.end(), [](unsigned char c) { return isspace(c) != 0; });
+        tail.erase(tail.begin(), space);
+    }
+    return OMissionSaveFiles::StampIn(tail);
 }
 
 } // namespace
@@ -90,6 +104,19 @@ bool OMissionSaveFiles::IsStamp(const std::string& word) {
            checksum.find_first_not_of("0123456789abcdef") == std::string::npos;
 }
 
+std::optional<std::string> OMissionSaveFiles::StampIn(const std::string& missionSave) {
+    size_t end = missionSave.size();
+    while (end > 0 && isspace(static_cast<unsigned char>(missionSave[end - 1])))
+        end--;
+    size_t start = end;
+    while (start > 0 && !isspace(static_cast<unsigned char>(missionSave[start - 1])))
+        start--;
+    std::string word = missionSave.substr(start, end - start);
+    if (!IsStamp(word))
+        return std::nullopt;
+    return word;
+}
+
 bool OMissionSaveFiles::Commit(const std::string& folder, const std::string& missionSave,
                                const std::string& scriptSave) {
     const std::string mission = folder + MISSION_SAVE;
@@ -104,10 +131,10 @@ bool OMissionSaveFiles::Commit(const std::string& folder, const std::string& mis
     // The script save that goes with the present "mission.save" stays, as the kept copy, until
     // the new "mission.save" is in place. When the kept copy is the one, it stays as it is.
     bool present = false;
-    const std::string stamp = PresentStamp(mission, present);
-    const bool keep = stamp.empty() ? present && !KResource::exists(kept.c_str()) &&
-                                          KResource::exists(script.c_str())
-                                    : GoesWith(script, stamp);
+    const std::optional<std::string> stamp = PresentStamp(mission, present);
+    const bool keep =
+        stamp ? GoesWith(script, *stamp)
+              : present && !KResource::exists(kept.c_str()) && KResource::exists(script.c_str());
     // Each rename is flushed before the next, so that a power cut never keeps a later one
     // without the one before (the new "save.lua" in place and the old one not aside).
     if ((keep && (!KAtomicFile::rename(script, kept) || !KAtomicFile::syncFolder(kept))) ||

@@ -31,6 +31,9 @@ public:
     static std::string StampOf(const std::string& scriptSave);
     // Whether word has the form of a stamp.
     static bool IsStamp(const std::string& word);
+    // The stamp a "mission.save" ends with: its last word, when that has the form of a stamp;
+    // none for a save of the earlier form.
+    static std::optional<std::string> StampIn(const std::string& missionSave);
 
     // Commits a save into folder (a path ending in '/'): missionSave, its stamp line included,
     // and the scriptSave that stamp names. False when a step failed; the present save then still

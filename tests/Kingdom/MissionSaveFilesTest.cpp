@@ -65,11 +65,9 @@ std::optional<std::pair<int, int>> Resumed(const std::string& folder) {
     if (text.rfind("mission ", 0) != 0)
         return std::nullopt;
     const int mission = std::stoi(text.substr(8));
-    const size_t lineEnd = text.find('\n');
-    std::string stamp = text.substr(lineEnd + 1);
-    while (!stamp.empty() && stamp.back() == '\n')
-        stamp.pop_back();
-    if (!stamp.empty() && !OMissionSaveFiles::IsStamp(stamp))
+    // After the one line of the world, the stamp's line or nothing.
+    const std::string stamp = OMissionSaveFiles::StampIn(text).value_or("");
+    if (text.substr(text.find('\n') + 1) != (stamp.empty() ? "" : stamp + "\n"))
         return std::nullopt;
     const std::optional<std::string> script = OMissionSaveFiles::ScriptSaveFor(folder, stamp);
     int scriptNumber = -1;
@@ -217,6 +215,54 @@ TEST_F(MissionSavePair, EachRenameIsFlushedBeforeTheNext) {
     KAtomicFile::setFaultHook(nullptr);
     EXPECT_TRUE(done);
     EXPECT_EQ(renames, (std::vector<std::string>{"save.lua.prev", "save.lua", "mission.save"}));
+}
+
+TEST(MissionSaveStamp, TheStampIsTheLastWordOfTheSave) {
+    const std::string stamp = OMissionSaveFiles::StampOf("QZ = 1\n");
+    const struct {
+        std::string text;
+        bool found;
+    } cases[] = {
+        {"mission 1\n" + stamp + "\n", true},
+        {"mission 1\n" + stamp, true},
+        {"mission 1\n" + stamp + " \r\n\n", true},
+        {stamp, true},
+        {"mission 1\n", false},
+        {"", false},
+        {"mission 1\n" + stamp + "\n7\n", false},
+        {"mission 1\n" + stamp + "0\n", false},
+        {"mission 1\nx" + stamp + "\n", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(OMissionSaveFiles::StampIn(c.text),
+                  c.found ? std::optional<std::string>(stamp) : std::nullopt);
+    }
+}
+
+// A long "mission.save" has its stamp read from its end: the "save.lua" it names is kept aside
+// even over a stale copy a save cut short left, so a kill anywhere leaves a whole pair.
+TEST_F(MissionSavePair, ALongSaveKeepsItsScriptSaveOverAStaleCopy) {
+    const std::string world = "mission 1 " + std::string(100000, 'w') + "\n";
+    auto lay = [&] {
+        fs::remove_all(Folder());
+        dir.write("profile/mission.save", world + OMissionSaveFiles::StampOf(ScriptOf(1)) + "\n");
+        dir.write("profile/save.lua", ScriptOf(1));
+        dir.write("profile/save.lua.prev", ScriptOf(5));
+    };
+    lay();
+    EXPECT_EQ(Resumed(Folder()), (std::pair{1, 1}));
+    const int steps = StepsOfSave(2);
+    for (int kill = 0; kill <= steps; kill++) {
+        SCOPED_TRACE("killed at step " + std::to_string(kill));
+        lay();
+        {
+            StepFaults faults(StepFaults::Mode::KillAt, kill);
+            Commit(Folder(), 2);
+        }
+        const auto resumed = Resumed(Folder());
+        EXPECT_TRUE(resumed == std::pair(1, 1) || resumed == std::pair(2, 2)) << Show(resumed);
+    }
 }
 
 // A pair the game wrote before saves were stamped: read as it stands, and a first new save

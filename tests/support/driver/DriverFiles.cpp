@@ -8,6 +8,7 @@
 #include "Trace.h"
 
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -65,14 +66,9 @@ bool Restamp(const std::string& missionSave, std::string& error) {
         error = "has no \"save.lua\" beside it that can be read";
         return false;
     }
-    // The stamp is the last line; a save without one gets one.
-    size_t last = text.size() > 1 ? text.find_last_of('\n', text.size() - 2) : std::string::npos;
-    last = last == std::string::npos ? 0 : last + 1;
-    std::string line = text.substr(last);
-    while (!line.empty() && line.back() == '\n')
-        line.pop_back();
-    if (OMissionSaveFiles::IsStamp(line))
-        text.erase(last);
+    // The stamp is the last word; a save without one gets one.
+    if (const std::optional<std::string> stamp = OMissionSaveFiles::StampIn(text))
+        text.erase(text.rfind(*stamp));
     text += OMissionSaveFiles::StampOf(scriptSave) + "\n";
     if (!WriteFile(missionSave, text)) {
         error = "cannot be written";
