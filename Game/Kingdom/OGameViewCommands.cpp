@@ -17,8 +17,6 @@
 #include "OSound.h"
 #include "OWorld.h"
 
-#include <climits>
-#include <cstdint>
 #include <iterator>
 #include <string>
 
@@ -39,18 +37,9 @@ void PlaySound(int slot) {
     gSound.Play(gSound.slots[slot], false);
 }
 
-// A counter raised or lowered, kept within 0 and the int's range.
-void AddClamped(int& counter, int64_t delta) {
-    const int64_t value = int64_t(counter) + delta;
-    counter = value < 0 ? 0 : value > INT_MAX ? INT_MAX : int(value);
-}
-
-// Takes a cost record from the stock: stone, wood, then gold, none below 0.
+// Takes a cost record from the stock: stone, wood and gold, none below 0.
 void PayCosts(const sBuildCost& cost) {
-    OProfile::sResources& stock = gProfile.Resources;
-    AddClamped(stock.Stone, -int64_t(cost.Stone));
-    AddClamped(stock.Wood, -int64_t(cost.Wood));
-    AddClamped(stock.Gold, -int64_t(cost.Gold));
+    gProfile.Resources.Pay(cost.Stock());
 }
 
 // The first occurrence of placeholder replaced by value, taken literally.
@@ -95,16 +84,9 @@ bool OGameViewBase::*const ENABLES[] = {&OGameViewBase::enableDiary, &OGameViewB
                                         &OGameViewBase::enableMainMenu, &OGameViewBase::enableGem,
                                         &OGameViewBase::enableScreenSaver};
 
-// The scroll's reward: the resources in the order of the draw, by their text ids.
-struct sReward {
-    const char* word;
-    int OProfile::sResources::*counter;
-};
-constexpr sReward REWARDS[] = {
-    {"Flour", &OProfile::sResources::Flour}, {"Gold", &OProfile::sResources::Gold},
-    {"Meal", &OProfile::sResources::Meal},   {"Stone", &OProfile::sResources::Stone},
-    {"Wood", &OProfile::sResources::Wood},
-};
+// The scroll's reward: the resources in the order of the draw (their names are text ids).
+constexpr eResource REWARDS[] = {RESOURCE_FLOUR, RESOURCE_GOLD, RESOURCE_MEAL, RESOURCE_STONE,
+                                 RESOURCE_WOOD};
 
 } // namespace
 
@@ -356,11 +338,13 @@ void OGameView::CloseInternalDialog(int button) {
         if (merchant && Panels.HideMerchantScroll)
             Panels.HideMerchantScroll(merchant);
         const int amount = KRandom::next() % 251 + 50;
-        const sReward& reward = REWARDS[KRandom::next() % 5];
-        AddClamped(gProfile.Resources.*reward.counter, amount);
+        const eResource reward = REWARDS[KRandom::next() % 5];
+        // No limit here: a shown resource bar brings the counter back to it.
+        gProfile.Resources.Grow(reward, amount);
         const std::string key = Format("msg_scroll_result%02d", KRandom::next() % 3 + 1);
-        const std::string text = LocalisedOrId(key.c_str()) +
-                                 Format(" %d %s!", amount, LocalisedOrId(reward.word).c_str());
+        const std::string text =
+            LocalisedOrId(key.c_str()) +
+            Format(" %d %s!", amount, LocalisedOrId(sResources::Name(reward)).c_str());
         ShowDialogInternal(SCROLL_RESULT_DIALOG, text.c_str(), WIZARD, "Failure");
         PlaySound(SOUND_OBJECTIVE_COMPLETE);
     } else if (name == SCROLL_RESULT_DIALOG) {

@@ -140,18 +140,6 @@ const sBuildKind BUILD_KINDS[] = {
     {"StoneMine", &OProfile::sBuildings::StoneMineBuilt, MSG_BUILD_STONEMINE},
 };
 
-// The counters _ModifyResource changes, with their caps.
-struct sResource {
-    const char* name;
-    int OProfile::sResources::*counter;
-    int cap;
-};
-const sResource RESOURCES[] = {
-    {"Gold", &OProfile::sResources::Gold, 9999},   {"Stone", &OProfile::sResources::Stone, 9999},
-    {"Wood", &OProfile::sResources::Wood, 9999},   {"Meal", &OProfile::sResources::Meal, 9999},
-    {"Flour", &OProfile::sResources::Flour, 9999}, {"Water", &OProfile::sResources::Water, 100},
-};
-
 // --- The functions that need more than a line
 
 // The script's dialog on view, its text localised (the id itself when it has none).
@@ -179,18 +167,11 @@ void Build(ScriptCall& call) {
     view->scriptBuild = false;
 }
 
+// One counter by its exact name, kept within 0 and its limit.
 void ModifyResource(ScriptCall& call) {
-    const sResource* resource = Find(RESOURCES, call.Text(1));
-    if (!resource)
-        return;
-    int& counter = gProfile.Resources.*resource->counter;
-    // In 64 bits: a counter loaded from a save plus a clamped delta cannot overflow.
-    int64_t value = int64_t(counter) + call.Int(2);
-    if (value > resource->cap)
-        value = resource->cap;
-    if (value < 0)
-        value = 0;
-    counter = int(value);
+    eResource resource = RESOURCE_GOLD;
+    if (sResources::Named(call.Text(1), resource))
+        gProfile.Resources.Add(resource, call.Int(2));
 }
 
 void ShowBuildingArrow(ScriptCall& call) {

@@ -207,9 +207,7 @@ bool OBuildMenu::OnGismoCalling(OGismo* sender, int message, int) {
     const int entry = EntryOf(sender);
     if (entry < 0)
         return false;
-    const sBuildCost& cost = gProfile.BuildCosts[kEntries[entry].cost];
-    const OProfile::sResources& stock = gProfile.Resources;
-    if (cost.Stone > stock.Stone || cost.Wood > stock.Wood || cost.Gold > stock.Gold) {
+    if (!gProfile.Resources.CanAfford(gProfile.BuildCosts[kEntries[entry].cost].Stock())) {
         gSound.Play(gSound.slots[SOUND_LOCKED], false);
         return false;
     }
