@@ -170,10 +170,8 @@ bool KPictureDecoder::loadFile(const char* path, const KColorKey& key, KDecodedP
     if (!path)
         return false;
     std::vector<unsigned char> bytes;
-    if (KResource::readWholeFile(path, bytes) != 0 || bytes.empty()) {
-        KResource::logReadFailure(path);
+    if (!KResource::loadFile(path, bytes))
         return false;
-    }
     std::string lower(path);
     std::transform(lower.begin(), lower.end(), lower.begin(),
                    [](unsigned char c) { return char(std::tolower(c)); });

@@ -8,6 +8,7 @@
 #include <dumb.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <string>
 
@@ -27,10 +28,18 @@ constexpr const char* kUnplayable = "damaged or unplayable: no WAV or Ogg Vorbis
                                     "two channels of 8 or 16 bits at 1000 to 192000 Hz";
 constexpr float kModuleDelta = 65536.0f / 44100.0f;
 
-DUH* loadAnyModule(const char* path) {
-    std::string real = KMiscTools::resolvePathCase(path);
-    for (DUH* (*load)(const char*) : {dumb_load_it, dumb_load_xm, dumb_load_s3m, dumb_load_mod}) {
-        if (DUH* duh = load(real.c_str()))
+// The module in bytes, tried as each kind in turn.
+DUH* readAnyModule(const std::vector<unsigned char>& bytes) {
+    if (bytes.size() > size_t(LONG_MAX))
+        return nullptr;
+    for (DUH* (*read)(DUMBFILE*) : {dumb_read_it, dumb_read_xm, dumb_read_s3m, dumb_read_mod}) {
+        DUMBFILE* file =
+            dumbfile_open_memory(reinterpret_cast<const char*>(bytes.data()), long(bytes.size()));
+        if (!file)
+            return nullptr;
+        DUH* duh = read(file);
+        dumbfile_close(file);
+        if (duh)
             return duh;
     }
     return nullptr;
@@ -38,11 +47,14 @@ DUH* loadAnyModule(const char* path) {
 } // namespace
 
 KSound::KSound() {
-    if (_instanceCount++ == 0) {
-        dumb_register_stdfiles();
-        dumb_it_max_to_mix = 64;
+    init();
+}
+
+void KSound::init() {
+    dumb_register_stdfiles();
+    dumb_it_max_to_mix = 64;
+    if (_instanceCount++ == 0)
         KSoundMixer::openDevice();
-    }
 }
 
 KSound::~KSound() {
@@ -99,10 +111,8 @@ bool KSound::loadSample(const char* path, int volume, bool loop, short channels)
     }
     // Decoding happens unlocked: without channels nothing of this object reaches the mixer.
     std::vector<unsigned char> file;
-    if (!path || KResource::readWholeFile(path, file) != K_RES_OK) {
-        KResource::logReadFailure(path);
+    if (!path || !KResource::loadFile(path, file))
         return false;
-    }
     KWaveFormat format;
     std::vector<unsigned char> pcm;
     if (strstr(path, ".ogg")) {
@@ -196,10 +206,8 @@ bool KSound::loadStream(const char* path) {
         _kind = K_SOUND_STREAM;
     }
     std::vector<unsigned char> file;
-    if (!path || KResource::readWholeFile(path, file) != K_RES_OK) {
-        KResource::logReadFailure(path);
+    if (!path || !KResource::loadFile(path, file))
         return false;
-    }
     if (!loadStreamBytes(std::move(file))) {
         ZADA::logFileProblem(path, kUnplayable);
         return false;
@@ -340,14 +348,13 @@ bool KSound::loadModule(const char* path) {
         releaseAll();
         _kind = K_SOUND_MODULE;
     }
-    if (!path)
+    // Read through the file reader, like every data file, then parsed from memory.
+    std::vector<unsigned char> file;
+    if (!path || !KResource::loadFile(path, file))
         return false;
-    DUH* module = loadAnyModule(path);
+    DUH* module = readAnyModule(file);
     if (!module) {
-        if (KMiscTools::pathKind(KMiscTools::resolvePathCase(path).c_str()) == KPathKind::File)
-            ZADA::logFileProblem(path, "damaged: no IT, XM, S3M or MOD module the game can play");
-        else
-            KResource::logReadFailure(path);
+        ZADA::logFileProblem(path, "damaged: no IT, XM, S3M or MOD module the game can play");
         return false;
     }
     DUH_SIGRENDERER* renderer = duh_start_sigrenderer(module, 0, 2, 0);
@@ -522,6 +529,20 @@ void KSound::setFrequency(long frequency) {
 bool KSound::isPlaying() {
     KSoundLock lock;
     return _channels[0] && _playing;
+}
+
+bool KSound::isMusicPaused() {
+    return isPlaying();
+}
+
+bool KSound::pollStream(bool) {
+    return isPlaying();
+}
+
+void KSound::freeChannel() {
+    KSoundLock lock;
+    for (auto& channel : _channels)
+        channel.reset();
 }
 
 void KSound::setGlobalVolumes(int music, int sfx) {

@@ -1,5 +1,6 @@
 #include "OSound.h"
 
+#include "KResource.h"
 #include "KSound.h"
 #include "OFHelper.h"
 #include "OProfile.h"
@@ -139,11 +140,15 @@ void OSound::CreateSounds() {
     output->LoadStream(slots[SOUND_KINGDOM_MUSIC], gFH.MakeFullPath("sounds/IngameMain.ogg"));
     output->SetVolume(slots[SOUND_KINGDOM_MUSIC], int(musicVolume));
     for (const sEffect& effect : kEffects) {
-        // A missing voice of the profile's language leaves its slot empty; any other missing
-        // file leaves a sound that plays nothing.
+        // A missing voice of the profile's language leaves its slot empty, unreported (a
+        // language may have none); any other missing file leaves a sound that plays nothing.
         bool voice = effect.slot >= SOUND_WIZARD_01 && effect.slot < SOUND_WIZARD_01 + 3;
         std::string name = voice ? Format(effect.path, gProfile.Locale.c_str()) : effect.path;
-        LoadSampleSlot(effect.slot, gFH.MakeFullPath(name.c_str()), false, !voice);
+        std::string path = gFH.MakeFullPath(name.c_str());
+        if (voice && !KResource::exists(path.c_str()))
+            DeleteSlot(effect.slot);
+        else
+            LoadSampleSlot(effect.slot, path.c_str(), false, !voice);
     }
 }
 

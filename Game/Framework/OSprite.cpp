@@ -2,6 +2,7 @@
 
 #include "KGraphic.h"
 #include "KPictureDecoder.h"
+#include "KResource.h"
 #include "OFHelper.h"
 #include "OIniReader.h"
 
@@ -55,6 +56,12 @@ void OSprite::Create(OIniReader* ini, const char* dir, const char* name, const c
     sheet = gDataHandler.GetSpriteFontIdx(gFH.MakeFullPath(("spritefonts/" + file).c_str()));
     if (sheet != -1)
         gDataHandler.sheets[sheet]->referenceCount++;
+}
+
+bool OSprite::Exists(OIniReader* ini, const char* dir, const char* name, const char* ext) {
+    if (ini && !ini->GetString(name, "SpriteFontFile").empty())
+        return true;
+    return KResource::exists(Format("%s/%s.%s", dir, name, ext).c_str());
 }
 
 void OSprite::Release() {
@@ -139,6 +146,8 @@ bool Add(std::vector<OSprite*>& sprites, OSprite* sprite, OIniReader* ini, const
 } // namespace
 
 bool OSprites::AddSprite(OIniReader* ini, const char* dir, const char* name) {
+    if (!OSprite::Exists(ini, dir, name, "png"))
+        return false;
     return Add(sprites, new OSprite, ini, dir, name);
 }
 

@@ -29,6 +29,8 @@ public:
 
     // After each presented frame.
     void OnFrame();
+    // Before each frame is presented: takes the screenshot asked for.
+    void OnDrawn();
     // Right after the main window has read a mission save into a new game.
     void OnMissionLoaded(OGismo* game, bool loaded);
 
@@ -57,7 +59,11 @@ private:
     bool Checkpoint(OGismo* game, const RunScript::Path& folder);
     // The file's full path; empty (with the failure set) when its folder is unknown.
     std::string Resolve(const RunScript::Path& path);
+    // Puts an event into SDL's queue; a mouse event's game pixels become the window's point.
     void Push(const KPlatformEvent& event);
+    // Whether the frame read back last shows the splash picture name whole, scaled into the
+    // drawable by the aspect rule; seen says what differs. Reads frames back until it holds.
+    bool FrameShows(const std::string& name, std::string& seen);
     // The present command fails; FailAt names the line. The first failure is kept.
     Step Fail(const std::string& message);
     Step FailAt(int line, const std::string& message);
@@ -80,6 +86,7 @@ private:
     int exitFrames = 0;
     // QZ as the mission script left it at the end of the last frame it ran in.
     std::map<std::string, std::string> lastQZ;
+    std::string screenshot; // the file the next drawn frame goes to
     bool checkpointArmed = false;
     RunScript::Path armedFolder;
     std::string failure;

@@ -144,6 +144,9 @@ struct Parser {
             {"mgstate", ConditionKind::MgState},
             {"mgtext", ConditionKind::MgText},
             {"mg", ConditionKind::MgValue},
+            {"frame", ConditionKind::Frame},
+            {"drawable", ConditionKind::Drawable},
+            {"log", ConditionKind::QuietLog},
         };
         const auto found = kinds.find(kind);
         if (found == kinds.end())
@@ -157,7 +160,10 @@ struct Parser {
         case ConditionKind::Sprite:
         case ConditionKind::Built:
         case ConditionKind::MgText:
+        case ConditionKind::Frame:
             return Word(w, "a name", c.name);
+        case ConditionKind::Drawable:
+            return Word(w, "a size", c.name);
         case ConditionKind::Profile:
         case ConditionKind::QZ:
         case ConditionKind::MgValue:
@@ -182,6 +188,10 @@ struct Parser {
             return Fail("unknown mini-game \"" + c.name + "\"");
         case ConditionKind::MgState:
             return Int(w, -1, 1000, "a state from -1 to 1000", c.number);
+        case ConditionKind::QuietLog: {
+            std::string quiet;
+            return (w.Next(quiet) && quiet == "quiet") || Fail("expected \"log quiet\"");
+        }
         }
         return false;
     }
@@ -252,6 +262,11 @@ struct Parser {
                    Int(w, 0, 799, "an x from 0 to 799", c.x2) &&
                    Int(w, 0, 599, "a y from 0 to 599", c.y2);
         }
+        if (name == "move") {
+            c.op = Op::Move;
+            return Int(w, 0, 799, "an x from 0 to 799", c.x) &&
+                   Int(w, 0, 599, "a y from 0 to 599", c.y);
+        }
         if (name == "play") {
             // play <gestures> within <frames>
             // play until <condition> within <frames>
@@ -319,6 +334,14 @@ struct Parser {
         }
         if (name == "remove") {
             c.op = Op::Remove;
+            return PathWord(w, c.path);
+        }
+        if (name == "screenshot") {
+            c.op = Op::Screenshot;
+            return PathWord(w, c.path);
+        }
+        if (name == "restamp") {
+            c.op = Op::Restamp;
             return PathWord(w, c.path);
         }
         if (name == "memory") {

@@ -38,6 +38,9 @@ enum class ConditionKind {
     MgState,  // number: the running mini-game logic's state
     MgText,   // name: the running mini-game shows a reward text with the text of this key
     MgValue,  // name: a reading of the running mini-game, value: its value
+    Frame,    // name: the presented frame shows the splash picture of this name, scaled whole
+    Drawable, // name: the window's drawable is this size now ("1016x744")
+    QuietLog, // "engine.log" holds no line but the start's, the display's and the end's
 };
 
 struct Condition {
@@ -62,6 +65,7 @@ enum class Op {
     ClickPirated,  //
     ClickPotion,   //
     Drag,          // x, y to x2, y2: press, moves over a few frames, release
+    Move,          // x, y: the mouse moved there, no button
     Play,          // number: gestures of the mini-game's player (0: until condition holds),
                    // frames: the limit
     Reseed,        // seed: the random generator seeded anew
@@ -74,11 +78,13 @@ enum class Op {
     Cut,           // path: keeps its first half
     Replace,       // path, text by text2 (the last occurrence)
     Remove,        // path
+    Restamp,       // path: a mission save, given the stamp of the "save.lua" beside it
     Quit,          // the platform's quit request
     Close,         // the window's close box
     Exits,         // frames: the limit for the game to end on its own
     Restart,       // the rest runs in a new process
     Memory,        // name: a label for the trace's line of the resident set
+    Screenshot,    // path: a PNG file of the next frame as drawn
 };
 
 struct Command {

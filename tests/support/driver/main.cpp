@@ -16,6 +16,7 @@
 #include "OMainWindow.h"
 #include "RunScript.h"
 #include "Trace.h"
+#include "ZADA.h"
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -123,12 +124,14 @@ int main(int argc, char** argv) {
     Driver driver(parsed.script, Lines(text), from, *platform, trace, work);
     gDriver = &driver;
     platform->onFrame = [&] { driver.OnFrame(); };
+    platform->onDrawn = [&] { driver.OnDrawn(); };
 
     InstallGameHooks();
     gLoadMissionSave = OMainWindow::Screens.LoadMissionSave;
     OMainWindow::Screens.LoadMissionSave = &LoadMissionSaveWatched;
     const int result = Game(parsed.script.seed);
     platform->onFrame = nullptr;
+    platform->onDrawn = nullptr;
     gDriver = nullptr;
 
     switch (driver.Finish(result)) {
@@ -137,6 +140,8 @@ int main(int argc, char** argv) {
         return 0;
     case Driver::End::Restart:
         trace.Line("restarting");
+        // As at the end of the game's process: the new one writes its log anew.
+        ZADA::closeLogFile();
         return RunOn(platform->executablePath(), scriptPath, work, driver.Next());
     case Driver::End::Failed:
         break;
