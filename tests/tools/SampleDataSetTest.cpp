@@ -242,9 +242,10 @@ TEST_F(SampleDataSet, TheBlockMapsLeaveTheWalkedPointsFree) {
 
 // Where placed buildings stand in every mission the data holds: each building's site is its
 // lower picture at its placement position, and a farm's garden and tree pictures stand at the
-// farm prototype's layout points for its number. No two sites overlap, but for the buildings
-// the game puts in one another's place: farm N on house N's site, which it covers (the farm
-// order freezes that house for good), and the special building and the vortex on the palace's
+// farm prototype's layout points for its number, so close beside its site (a farm N placed away
+// from the shared sites of farm N would leave them behind). No two sites overlap, but for the
+// buildings the game puts in one another's place: farm N on house N's site, which it covers (the
+// farm order freezes that house for good), and the special building and the vortex on the palace's
 // field, where the build menu shows all three. The tavern queue's forty places stand clear of
 // every site, a person's whole figure included, so the queue is a free path.
 TEST_F(SampleDataSet, BuildingsKeepToTheirOwnSitesAndTheTavernQueueStandsClear) {
@@ -256,6 +257,10 @@ TEST_F(SampleDataSet, BuildingsKeepToTheirOwnSitesAndTheTavernQueueStandsClear) 
         }
         bool Covers(const sRect& o) const {
             return x1 <= o.x1 && y1 <= o.y1 && o.x2 <= x2 && o.y2 <= y2;
+        }
+        // Pixels between the two, along x or y, whichever is more; 0 when they touch.
+        float Gap(const sRect& o) const {
+            return std::max({0.0f, o.x1 - x2, x1 - o.x2, o.y1 - y2, y1 - o.y2});
         }
     };
     struct sSite {
@@ -315,8 +320,9 @@ TEST_F(SampleDataSet, BuildingsKeepToTheirOwnSitesAndTheTavernQueueStandsClear) 
                 auto [pw, ph] = sizeOf(
                     glyphs,
                     model + "_" + (piece == std::string("Garden") ? "garden" : "tree") + "_01");
-                sites.push_back(
-                    {{keys["ScriptName"] + " " + piece, px, py, px + pw, py + ph}, "piece", n});
+                const sRect pieceRect{keys["ScriptName"] + " " + piece, px, py, px + pw, py + ph};
+                EXPECT_LE(pieceRect.Gap(sites.back().rect), 60) << pieceRect.name << " beside it";
+                sites.push_back({pieceRect, "piece", n});
             }
         }
         for (size_t i = 0; i < sites.size(); i++)
