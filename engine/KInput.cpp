@@ -37,40 +37,13 @@ bool gLeftButton = false;
 std::bitset<512> gKeys; // by platform key code
 
 // The game area on the window (see setGameArea); a width of 0 means no window.
-struct GameArea {
-    int gameWidth = 0;
-    int gameHeight = 0;
-    int left = 0;
-    int top = 0;
-    int width = 0;
-    int height = 0;
-};
-GameArea gArea;
+KGameArea gArea;
 
 // The software pointer's picture, made from the description on first use.
 KGraphic* surf_mouse = nullptr;
 
-int64_t floorDiv(int64_t a, int64_t b) {
-    int64_t q = a / b;
-    return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
-}
-
 int16_t clamp16(int64_t v) {
     return int16_t(std::clamp<int64_t>(v, INT16_MIN, INT16_MAX));
-}
-
-// Window pixel to game pixel along one axis.
-int64_t toGame(int64_t p, int offset, int size, int gameSize) {
-    if (size <= 0 || gameSize <= 0)
-        return p;
-    return floorDiv((p - offset) * gameSize, size);
-}
-
-// Game pixel to the window pixel at its centre.
-int64_t toWindow(int64_t g, int offset, int size, int gameSize) {
-    if (size <= 0 || gameSize <= 0)
-        return g;
-    return offset + floorDiv((2 * g + 1) * size, 2 * int64_t(gameSize));
 }
 } // namespace
 
@@ -153,9 +126,7 @@ void KInput::followPointerOverGameArea(bool inside) {
 void KInput::mousePointerTo(long x, long y) {
     gMouseX = clamp16(x);
     gMouseY = clamp16(y);
-    const GameArea& a = gArea;
-    KPlatform::current().warpPointer(int(toWindow(gMouseX, a.left, a.width, a.gameWidth)),
-                                     int(toWindow(gMouseY, a.top, a.height, a.gameHeight)));
+    KPlatform::current().warpPointer(int(gArea.ToWindowX(gMouseX)), int(gArea.ToWindowY(gMouseY)));
 }
 
 void KInput::initInput(void* window) {
@@ -212,8 +183,12 @@ EKeyboardLayout KInput::getEngineKey(unsigned short keyCode) {
     return K_VK_ERROR;
 }
 
-void KInput::setGameArea(int gameWidth, int gameHeight, int left, int top, int width, int height) {
-    gArea = {gameWidth, gameHeight, left, top, width, height};
+void KInput::setGameArea(const KGameArea& area) {
+    gArea = area;
+}
+
+const KGameArea& KInput::gameArea() {
+    return gArea;
 }
 
 void KInput::trackEvent(const KPlatformEvent& event, bool dispatched) {
@@ -226,8 +201,8 @@ void KInput::trackEvent(const KPlatformEvent& event, bool dispatched) {
             _rbuttonstate = event.kind == KPlatformEventKind::MouseDown;
         [[fallthrough]];
     case KPlatformEventKind::MouseMove:
-        gMouseX = clamp16(toGame(event.x, gArea.left, gArea.width, gArea.gameWidth));
-        gMouseY = clamp16(toGame(event.y, gArea.top, gArea.height, gArea.gameHeight));
+        gMouseX = clamp16(gArea.ToGameX(event.x));
+        gMouseY = clamp16(gArea.ToGameY(event.y));
         break;
     case KPlatformEventKind::MouseWheel:
         if (dispatched)

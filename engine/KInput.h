@@ -7,6 +7,7 @@
 // is their only writer: the window and the game read them through the operations below.
 
 #include "KEvent.h"
+#include "KGameArea.h"
 
 #include <array>
 #include <cstdint>
@@ -69,11 +70,10 @@ public:
     static void joyWaitForJoyButtonUp(char, long) {}
     static void RescanJoysticks() {}
 
-    // The window's side. The game area is gameWidth x gameHeight game pixels drawn into the
-    // rectangle (left, top, width, height) of the window's pixels; pointer positions are
-    // mapped through it both ways.
-    static void setGameArea(int gameWidth, int gameHeight, int left, int top, int width,
-                            int height);
+    // The window's side: where the game pixels lie on the window; pointer positions are mapped
+    // through it both ways. An area of width 0 means no window.
+    static void setGameArea(const KGameArea& area);
+    static const KGameArea& gameArea();
     // Follows the pointer, the left button and the keys through every event the window takes;
     // the right button and the wheel only through the events it dispatches (those its raw
     // filter lets through).

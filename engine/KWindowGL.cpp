@@ -59,36 +59,15 @@ void KWindowGL::closeGameArea() {
     }
     _windowOpen = false;
     _fullScreen = false;
+    _fullScreenShown = false;
     KInput::showPointer();
-}
-
-KWidescreen KWindowGL::widescreenRule(long desktopWidth, long desktopHeight, long gameWidth,
-                                      long gameHeight, bool fixedAspect, bool windowed) {
-    KWidescreen r;
-    if (desktopHeight <= 0 || gameHeight <= 0)
-        return r;
-    float desktopAspect = float(desktopWidth) / float(desktopHeight);
-    float gameAspect = float(gameWidth) / float(gameHeight);
-    r.widescreen = desktopHeight > gameHeight && desktopHeight <= 1200 &&
-                   desktopAspect > gameAspect && desktopAspect < 2.0f;
-    if (r.widescreen && fixedAspect && !windowed) {
-        r.scale = true;
-        r.ratio = float(desktopHeight) / float(gameHeight);
-        float width = float(gameWidth) * r.ratio;
-        float height = float(gameHeight) * r.ratio;
-        r.width = int(std::floor(width));
-        r.height = int(std::floor(height));
-        r.y = 0;
-        r.x = int((desktopWidth - r.width) / 2);
-    }
-    return r;
 }
 
 void KWindowGL::adjustForWidescreen(long desktopWidth, long desktopHeight, long& width,
                                     long& height, bool windowed) {
     ZADA::log("OpenGL: Desktop is %ldx%ld", desktopWidth, desktopHeight);
     _widescreen =
-        widescreenRule(desktopWidth, desktopHeight, width, height, _bFixedAspect, windowed);
+        WidescreenRule(desktopWidth, desktopHeight, width, height, _bFixedAspect, windowed);
     if (!_widescreen.widescreen) {
         ZADA::log("OpenGL: Widescreen not detected");
         return;
@@ -110,10 +89,45 @@ void KWindowGL::setAdjustedRect(int x, int y, int width, int height) {
     _nAdjustedHeight = height;
 }
 
-void KWindowGL::setFullScreenViewport() {
-    if (_widescreen.scale)
+void KWindowGL::followDrawable() {
+    KPlatform& platform = KPlatform::current();
+    int drawableWidth = 0, drawableHeight = 0;
+    if (!platform.drawableSize(drawableWidth, drawableHeight) || drawableWidth <= 0 ||
+        drawableHeight <= 0) {
+        drawableWidth = _fullScreen ? _nDesktopWidth : _windowWidth;
+        drawableHeight = _fullScreen ? _nDesktopHeight : _windowHeight;
+    }
+    int unitsWidth = drawableWidth, unitsHeight = drawableHeight;
+    if (!platform.windowSize(unitsWidth, unitsHeight) || unitsWidth <= 0 || unitsHeight <= 0) {
+        unitsWidth = drawableWidth;
+        unitsHeight = drawableHeight;
+    }
+    _nScreenWidth = drawableWidth;
+    _nScreenHeight = drawableHeight;
+    _unitsWidth = unitsWidth;
+    _unitsHeight = unitsHeight;
+    const KRect viewport =
+        GameViewport(drawableWidth, drawableHeight, _windowWidth, _windowHeight, _bFixedAspect);
+    setAdjustedRect(viewport.x, viewport.y, viewport.width, viewport.height);
+    const bool coversDesktop =
+        (drawableWidth == _nDesktopWidth && drawableHeight == _nDesktopHeight) ||
+        (unitsWidth == _nDesktopWidth && unitsHeight == _nDesktopHeight);
+    _fullScreenShown = _fullScreen && coversDesktop;
+    setScreenSize();
+}
+
+void KWindowGL::setFixedAspectRatio(bool fixed) {
+    _bFixedAspect = fixed;
+    if (_windowOpen)
+        followDrawable();
+}
+
+void KWindowGL::checkFullScreenGranted() {
+    if (!_fullScreen || _fullScreenShown || _refusalLogged)
         return;
-    setAdjustedRect(0, 0, _nDesktopWidth, _nDesktopHeight);
+    _refusalLogged = true;
+    ZADA::log("OpenGL: Full screen not granted, drawing into the %dx%d window", _nScreenWidth,
+              _nScreenHeight);
 }
 
 void KWindowGL::setScreenSize() {
@@ -121,10 +135,9 @@ void KWindowGL::setScreenSize() {
     // flat shading.
     KGraphicGL::setScreenSize(_windowWidth, _windowHeight, _windowDepth, this);
     glClearColor(_clearColor[0], _clearColor[1], _clearColor[2], _clearColor[3]);
-    int drawableHeight = _fullScreen ? _nDesktopHeight : _windowHeight;
-    KInput::setGameArea(_windowWidth, _windowHeight, _nAdjustedXOffset,
-                        drawableHeight - _nAdjustedYOffset - _nAdjustedHeight, _nAdjustedWidth,
-                        _nAdjustedHeight);
+    KInput::setGameArea(KGameArea::OnWindow(
+        KRect{_nAdjustedXOffset, _nAdjustedYOffset, _nAdjustedWidth, _nAdjustedHeight},
+        _windowWidth, _windowHeight, _nScreenWidth, _nScreenHeight, _unitsWidth, _unitsHeight));
 }
 
 void KWindowGL::clearToBlack() {
@@ -156,8 +169,8 @@ bool KWindowGL::createGameWindow(short width, short height, short depth, bool wi
     long w = width, h = height;
     adjustForWidescreen(desktopWidth, desktopHeight, w, h, windowed);
     KMiscTools::initMiscTools();
-    _nScreenWidth = int(w);
-    _nScreenHeight = int(h);
+    _nScreenWidth = _unitsWidth = int(w);
+    _nScreenHeight = _unitsHeight = int(h);
     _fullScreen = false;
 
     if (!platform.openWindow(_title, width, height, !windowed, _depthBuffer)) {
@@ -172,10 +185,9 @@ bool KWindowGL::createGameWindow(short width, short height, short depth, bool wi
     }
     _windowOpen = true;
     _fullScreen = !windowed;
+    _refusalLogged = false;
+    followDrawable();
     KInput::initInput(getWindowHandle());
-    if (_fullScreen)
-        setFullScreenViewport();
-    setScreenSize();
     detectCaps();
     gPumpWindow = this;
     kmSetEventPump(pumpOneEvent);
@@ -183,6 +195,8 @@ bool KWindowGL::createGameWindow(short width, short height, short depth, bool wi
         ZADA::log("OpenGL: Set screen mode to %ldx%ldx%d", w, h, int(depth));
         _fullScreenTaken = true;
         clearToBlack();
+        followDrawable();
+        checkFullScreenGranted();
     }
     return true;
 }
@@ -205,43 +219,39 @@ void KWindowGL::toggleFullScreen(bool fullScreen) {
     KPlatform& platform = KPlatform::current();
     if (fullScreen) {
         ZADA::log("OpenGL: Switch to fullscreen mode");
-        setAdjustedRect(0, 0, _windowWidth, _windowHeight);
         long w = _windowWidth, h = _windowHeight;
         adjustForWidescreen(_nDesktopWidth, _nDesktopHeight, w, h, false);
         if (!platform.setFullScreen(true)) {
             // The desktop was not taken: stay in the window as it was.
             _widescreen = {};
-            setAdjustedRect(0, 0, _windowWidth, _windowHeight);
+            followDrawable();
             return;
         }
-        _nScreenWidth = int(w);
-        _nScreenHeight = int(h);
         _fullScreen = true;
-        setFullScreenViewport();
+        _refusalLogged = false;
+        followDrawable();
         if (!_fullScreenTaken) {
             ZADA::log("OpenGL: Set screen mode to %ldx%ldx%d", w, h, int(_windowDepth));
             _fullScreenTaken = true;
         }
-        KInput::initInput(nullptr);
-        setScreenSize();
+        KInput::initInput(getWindowHandle());
         clearToBlack();
+        followDrawable();
+        checkFullScreenGranted();
         return;
     }
     ZADA::log("OpenGL: Switch to windowed mode");
     if (!platform.setFullScreen(false))
         return;
     _fullScreen = false;
-    setAdjustedRect(0, 0, _windowWidth, _windowHeight);
-    _nScreenWidth = _windowWidth;
-    _nScreenHeight = _windowHeight;
     _widescreen.scale = false;
+    followDrawable();
     KInput::initInput(getWindowHandle());
-    setScreenSize();
     setWorldView(0, 0, 0, 1, false);
 }
 
 bool KWindowGL::hasFocus() {
-    return _windowOpen && (_fullScreen || KPlatform::current().windowHasFocus());
+    return _windowOpen && (_fullScreenShown || KPlatform::current().windowHasFocus());
 }
 
 void KWindowGL::setTitle(const char* title) {
@@ -252,7 +262,7 @@ void KWindowGL::setTitle(const char* title) {
 }
 
 void* KWindowGL::getWindowHandle() {
-    return _windowOpen && !_fullScreen ? KPlatform::current().nativeWindow() : nullptr;
+    return _windowOpen && !_fullScreenShown ? KPlatform::current().nativeWindow() : nullptr;
 }
 
 void KWindowGL::setClearColor(float r, float g, float b, float a) {
@@ -330,13 +340,17 @@ void KWindowGL::flipBackBuffer(bool waitWhileInactive, bool resetView) {
         KInput::displayMouse();
     }
 
-    // A pointer that the game hid is hidden over the game area and shown outside it.
+    // A pointer that the game hid is hidden over the drawable and shown outside it (the
+    // drawable's edges in game pixels).
     long x = KInput::getMouseX();
     long y = KInput::getMouseY();
-    KInput::followPointerOverGameArea(x >= 0 && y >= 0 && x <= _nScreenWidth &&
-                                      y <= _nScreenHeight);
-    // Full screen keeps the pointer on the game's own pixels, off the bars beside them.
-    if (_fullScreen) {
+    const KGameArea& area = KInput::gameArea();
+    KInput::followPointerOverGameArea(x >= area.ToGameX(0) && y >= area.ToGameY(0) &&
+                                      x <= area.ToGameX(_unitsWidth) &&
+                                      y <= area.ToGameY(_unitsHeight));
+    // Full screen keeps the pointer on the game's own pixels, off the bars beside them; a
+    // refused full screen is a window, which the pointer may leave.
+    if (_fullScreenShown) {
         long cx = std::clamp(x, 0L, long(_windowWidth) - 1);
         long cy = std::clamp(y, 0L, long(_windowHeight) - 1);
         if (cx != x || cy != y)
@@ -354,7 +368,7 @@ void KWindowGL::flipBackBuffer(bool waitWhileInactive, bool resetView) {
     paceFrame(frameStart);
     if (resetView)
         setDefaultWorldView();
-    if (waitWhileInactive && !_fullScreen)
+    if (waitWhileInactive && !_fullScreenShown)
         waitWhileInBackground();
 }
 
@@ -451,6 +465,10 @@ void KWindowGL::handleEvent(const KPlatformEvent& e) {
     case KPlatformEventKind::WindowClose:
     case KPlatformEventKind::Quit:
         terminate();
+        break;
+    case KPlatformEventKind::Resized:
+        followDrawable();
+        checkFullScreenGranted();
         break;
     default:
         break;

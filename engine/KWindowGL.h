@@ -1,27 +1,19 @@
 #pragma once
 // The game window on the platform's window and an OpenGL compatibility context.
 //
-// Full screen keeps the desktop's own mode: the game is drawn into a viewport on it, scaled
-// to the desktop's height and centred on a widescreen desktop with the fixed aspect ratio,
-// stretched over the whole desktop otherwise. The mouse is mapped back to game pixels, so
-// the game sees the same coordinates as in a window.
+// The game is drawn into a viewport of the drawable the desktop really gave, which may not be
+// the size asked for (full screen refused, a window the window manager resized, a desktop
+// scale factor): scaled to its height and centred between black bars where the widescreen
+// rule scales with the fixed aspect ratio, stretched over the whole drawable otherwise. Full
+// screen keeps the desktop's own mode. The mouse is mapped back to game pixels, so the game
+// sees the same coordinates whatever the window's size.
 
+#include "KGameArea.h"
 #include "KWindow.h"
 
 #include <cstdint>
 
 struct KPlatformEvent;
-
-// What the widescreen rule decides for a desktop and a game size.
-struct KWidescreen {
-    bool widescreen = false;
-    bool scale = false; // the game is drawn scaled into the rectangle below
-    float ratio = 0;
-    int x = 0; // the rectangle on the desktop, in OpenGL's y-up pixels
-    int y = 0;
-    int width = 0;
-    int height = 0;
-};
 
 class KWindowGL : public KWindow {
 public:
@@ -60,18 +52,13 @@ public:
     bool saveBackBuffer(const char* path, long format, long width = 0, long height = 0) override;
     long getVidMem() override;
     void displayMouse(bool show) override { _softwarePointer = show; }
-    void setFixedAspectRatio(bool fixed) override { _bFixedAspect = fixed; }
+    // Takes effect at once on an open window.
+    void setFixedAspectRatio(bool fixed) override;
     void getAdapterName(char* buffer, long size) override;
     void getMaxTextureSize(long& width, long& height) override { width = height = 0; }
     void setRequirements(long, long, long) override {}
     void setCallBack(bool (*filter)(void* nativeEvent)) override { _eventFilter = filter; }
     void setEventCallBack(bool (*callback)(KEvent* event)) override { _eventCallback = callback; }
-
-    // The widescreen rule: a desktop is widescreen when it is taller than the game, at most
-    // 1200 pixels tall and wider in aspect than the game but below 2:1. With the fixed aspect
-    // ratio, full screen on it scales the game to the desktop's height, centred.
-    static KWidescreen widescreenRule(long desktopWidth, long desktopHeight, long gameWidth,
-                                      long gameHeight, bool fixedAspect, bool windowed);
 
 private:
     // Applies the widescreen rule with its log lines; the game size becomes the desktop size
@@ -80,8 +67,11 @@ private:
                              bool windowed);
     // The game area's viewport on the drawable.
     void setAdjustedRect(int x, int y, int width, int height);
-    // Full screen without scaling by the rule stretches the game over the whole desktop.
-    void setFullScreenViewport();
+    // Asks the platform for the drawable and the window as they are now and puts the viewport
+    // and the pointer's game area on them.
+    void followDrawable();
+    // Whether the desktop gave full screen as asked; logs one line the first time it did not.
+    void checkFullScreenGranted();
     // Tells the drawing state and the pointer where the game area lies.
     void setScreenSize();
     // Two black frames after taking the desktop.
@@ -107,6 +97,8 @@ private:
     bool _softwarePointer = false;
     bool _fullScreen = false;
     bool _fullScreenTaken = false; // the desktop was taken once (logged once)
+    bool _fullScreenShown = false; // full screen asked and the drawable covers the desktop
+    bool _refusalLogged = false;   // the present full-screen request was found refused
     bool _depthBuffer = false;
     float _gamma = 1.0f;
     float _clearColor[4] = {0, 0, 0, 0};
@@ -123,8 +115,10 @@ private:
     int _nAdjustedYOffset = 0;
     int _nAdjustedWidth = 0;
     int _nAdjustedHeight = 0;
-    int _nScreenWidth = 0; // the drawable: the game size, or the desktop when scaled
+    int _nScreenWidth = 0; // the drawable in pixels, as the desktop gave it
     int _nScreenHeight = 0;
+    int _unitsWidth = 0; // the window in pointer units
+    int _unitsHeight = 0;
     int _nDesktopWidth = 0;
     int _nDesktopHeight = 0;
 };

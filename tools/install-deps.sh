@@ -6,7 +6,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake pkg-config git
   clang libclang-rt-14-dev clang-format-14
-  libsdl2-dev libgl-dev libegl-dev libgl1-mesa-dri libegl-mesa0 libglx-mesa0
+  libsdl2-dev libx11-dev libgl-dev libegl-dev libgl1-mesa-dri libegl-mesa0 libglx-mesa0
   liblua5.1-0-dev
   libtinyxml-dev
   libdumb1-dev
@@ -15,6 +15,9 @@ PACKAGES=(
   libpng-dev libjpeg-dev libopenjp2-7-dev zlib1g-dev
   fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
+  # The window's tests on a real X server: the server, a window manager that grants full screen
+  # and resizes windows, and xprop to see it started.
+  xvfb matchbox-window-manager x11-utils
 )
 
 missing=()

@@ -1,22 +1,12 @@
 #include "OPathFinder.h"
 
 #include "IWorld.h"
+#include "OProfile.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-
-const OPathFinder::SuccessorsHelper OPathFinder::successors[8] = {
-    {-1, 0, 1, 0},  // west
-    {0, -1, 2, 0},  // north
-    {1, 0, 4, 0},   // east
-    {0, 1, 8, 0},   // south
-    {-1, -1, 0, 3}, // north-west: west and north clear
-    {1, -1, 0, 6},  // north-east: north and east clear
-    {1, 1, 0, 12},  // south-east: east and south clear
-    {-1, 1, 0, 9},  // south-west: west and south clear
-};
 
 namespace {
 
@@ -39,12 +29,11 @@ int CellOf(float coordinate, unsigned cellSize) {
 } // namespace
 
 OPathFinder::OPathFinder(IWorld* world) : world(world) {
-    // Zero-filled, though every entry is checked before it is trusted.
-    cellMap = static_cast<int*>(calloc(GRID_WIDTH * GRID_HEIGHT, sizeof(int)));
-}
-
-OPathFinder::~OPathFinder() {
-    free(cellMap);
+    std::memset(walk, CELL_BLOCKED, sizeof walk);
+    for (uint32_t cell = 0; cell < uint32_t(PAD_CELLS); cell++) {
+        cells[cell].x = int16_t(int(cell % PAD_WIDTH) - 1);
+        cells[cell].y = int16_t(int(cell / PAD_WIDTH) - 1);
+    }
 }
 
 void OPathFinder::SetWorldSize(unsigned width, unsigned height) {
@@ -56,22 +45,46 @@ sPathFinderPos OPathFinder::WorldPos_To_PathFinderPos(pos2 pos) const {
     return {CellOf(pos.x, worldWidth / gridWidth), CellOf(pos.y, worldHeight / gridHeight)};
 }
 
+namespace {
+// The centre of a cell of the given size, in whole units.
+pos2 Centre(int x, int y, long long cellWidth, long long cellHeight) {
+    return {float(x * cellWidth + cellWidth / 2), float(y * cellHeight + cellHeight / 2)};
+}
+} // namespace
+
 pos2 OPathFinder::PathFinderPos_To_WorldPos(sPathFinderPos cell) const {
-    long long cellWidth = worldWidth / gridWidth, cellHeight = worldHeight / gridHeight;
-    return {float(cell.x * cellWidth + cellWidth / 2), float(cell.y * cellHeight + cellHeight / 2)};
+    return Centre(cell.x, cell.y, worldWidth / gridWidth, worldHeight / gridHeight);
 }
 
 float OPathFinder::Heuristic(sPathFinderPos cell) const {
     return float(5 * (std::abs(goal.x - cell.x) + std::abs(goal.y - cell.y)));
 }
 
+void OPathFinder::NextTags() {
+    openTag += 2;
+    // Tags of searches 2^31 ago would read as this one's: start the count again.
+    if (openTag < FIRST_TAG) {
+        for (sCell& cell : cells)
+            cell.tag = 0;
+        openTag = FIRST_TAG;
+    }
+}
+
 void OPathFinder::Clear() {
     openSet.Clear();
     closedList.clear();
     wayPoints.clear();
-    blockedCells = world ? world->GetBlockedCells() : nullptr;
-    if (!blockedCells)
-        std::memset(cellWalk, CELL_UNKNOWN, sizeof cellWalk);
+    NextTags();
+    nextTurn = 0;
+    const uint8_t* flags = world ? world->GetBlockedCells() : nullptr;
+    asksWorld = !flags;
+    for (int y = 0; y < GRID_HEIGHT; y++) {
+        uint8_t* row = walk + CellIndex(0, y);
+        if (flags)
+            std::memcpy(row, flags + y * GRID_WIDTH, GRID_WIDTH);
+        else
+            std::memset(row, CELL_UNKNOWN, GRID_WIDTH);
+    }
     currentClosed = -1;
     goalUnreachable = false;
 }
@@ -114,51 +127,157 @@ bool OPathFinder::NearestExploredCell(pos2 to, sPathFinderPos& cell) const {
     return found;
 }
 
-bool OPathFinder::InGrid(int x, int y) const {
-    return x >= 0 && y >= 0 && x < GRID_WIDTH && y < GRID_HEIGHT;
-}
-
-bool OPathFinder::AskWorld(int x, int y) {
-    const bool blocked = world->IsBlockedPos(PathFinderPos_To_WorldPos({x, y}));
-    cellWalk[y * GRID_WIDTH + x] = blocked ? CELL_BLOCKED : CELL_FREE;
+bool OPathFinder::AskWorld(uint32_t cell) {
+    const bool blocked =
+        world->IsBlockedPos(PathFinderPos_To_WorldPos({cells[cell].x, cells[cell].y}));
+    walk[cell] = blocked ? CELL_BLOCKED : CELL_FREE;
     return blocked;
 }
 
 bool OPathFinder::FindPathInternal(pos2 from, pos2 to) {
     Clear();
+    debugging = gProfile.PathDebug;
     start = WorldPos_To_PathFinderPos(from);
     goal = WorldPos_To_PathFinderPos(to);
     DebugDraw(from, {0, 1, 0, 1});
     DebugDraw(to, {1, 0, 0, 1});
     DebugDraw(start, {0, 0.5f, 0, 1});
     DebugDraw(goal, {0.5f, 0, 0, 1});
-    if (worldWidth / gridWidth == 0 || worldHeight / gridHeight == 0 || !cellMap)
+    if (worldWidth / gridWidth == 0 || worldHeight / gridHeight == 0)
         return false;
-    if (!InGrid(start.x, start.y) || IsBlockedCell(start.x, start.y))
+    if (!InGrid(start.x, start.y))
         return false;
+    const uint32_t startCell = CellIndex(start.x, start.y);
+    if (asksWorld ? IsBlocked<true>(startCell) : IsBlocked<false>(startCell))
+        return false;
+    goalCell = InGrid(goal.x, goal.y) ? CellIndex(goal.x, goal.y) : NO_CELL;
 
-    float h = Heuristic(start);
-    InsertOpenNode({start.x, start.y, -1, 0, h, h});
+    const float h = Heuristic(start);
+    Open(startCell, 0, h, -1);
+    return asksWorld ? Search<true>() : Search<false>();
+}
 
-    while (!openSet.Empty()) {
+template <bool Asks> bool OPathFinder::Search() {
+    for (;;) {
+        const uint32_t cell = TakeOpenCell();
+        if (cell == NO_CELL)
+            break;
         iterations++;
-        const sONode node = openSet.Pop();
-        int record = int(closedList.size());
-        closedList.push_back({node.x, node.y, node.parent, node.f});
-        currentClosed = record;
-        CellEntry(node.x, node.y) = record;
-        DebugDraw(sPathFinderPos{node.x, node.y}, {0.5f, 0.5f, 0.5f, 1});
-        if (node.x == goal.x && node.y == goal.y) {
+        Close(cell);
+        if (cell == goalCell) {
             MakeWayPointsList();
             return true;
         }
-        // The goal test comes first: a goal taken as the 5001st node is still found.
-        if (iterations > iterationLimit)
+        // The goal test comes first: a goal taken as the 5001st node is still found. The
+        // turns never run out within the limit; a search let past it by a caller stops there.
+        if (iterations > iterationLimit || nextTurn > OPathOpenSet::MAX_TURNS - 8)
             return false;
-        GenerateSuccessors(node);
+        Expand<Asks>(cell);
     }
     goalUnreachable = true;
     return false;
+}
+
+[[gnu::always_inline]] inline OPathFinder::sEstimates OPathFinder::EstimatesAround(int x,
+                                                                                   int y) const {
+    const int dx = goal.x - x, dy = goal.y - y;
+    return {{5 * std::abs(dx + 1), 5 * std::abs(dx), 5 * std::abs(dx - 1)},
+            {5 * std::abs(dy + 1), 5 * std::abs(dy), 5 * std::abs(dy - 1)}};
+}
+
+template <bool Asks> [[gnu::always_inline]] inline void OPathFinder::Expand(uint32_t cell) {
+    const sCell& node = cells[cell];
+    const sEstimates estimates = EstimatesAround(node.x, node.y);
+    const float g = node.g;
+    uint32_t blockedMask = 0;
+#pragma GCC unroll 8
+    for (unsigned entry = 0; entry < 8; entry++)
+        Step<Asks>(entry, cell, g, estimates, blockedMask);
+}
+
+template <bool Asks>
+[[gnu::always_inline]] inline void OPathFinder::Step(unsigned entry, uint32_t cell, float g,
+                                                     const sEstimates& estimates,
+                                                     uint32_t& blockedMask) {
+    const SuccessorsHelper& step = successors[entry];
+    // Never past a blocked side of the node: no corner is cut.
+    if (step.requiredClear & blockedMask)
+        return;
+    const uint32_t next = cell + uint32_t(step.dy * PAD_WIDTH + step.dx);
+    if (IsBlocked<Asks>(next)) {
+        blockedMask |= step.blockedBit;
+        return;
+    }
+    Reach(next, g + (step.dx != 0 && step.dy != 0 ? kDiagonalCost : 1.0f),
+          float(estimates.column[step.dx + 1] + estimates.row[step.dy + 1]));
+}
+
+[[gnu::always_inline]] inline void OPathFinder::Reach(uint32_t cell, float g, float h) {
+    const float f = g + h;
+    sCell& node = cells[cell];
+    if (node.tag == openTag) {
+        // Improved in place: pushed again with its old turn; the old key is dropped when taken.
+        if (OPathOpenSet::FOf(node.key) > f) {
+            node.key = OPathOpenSet::Key(f, OPathOpenSet::TurnOf(node.key), cell);
+            node.g = g;
+            node.link = currentClosed;
+            openSet.Push(node.key);
+        }
+        return;
+    }
+    if (node.tag == openTag + 1) {
+        if (f + kReopenMargin >= OPathOpenSet::FOf(node.key))
+            return;
+        // Reopened: the record keeps its contents and its place.
+        closedList[size_t(node.link)].retired = true;
+    }
+    Open(cell, g, f, currentClosed);
+    if (debugging)
+        DebugDraw(sPathFinderPos{node.x, node.y}, {0, 0, 1, 1});
+}
+
+[[gnu::always_inline]] inline void OPathFinder::Open(uint32_t cell, float g, float f, int parent) {
+    sCell& node = cells[cell];
+    node.key = OPathOpenSet::Key(f, nextTurn++, cell);
+    node.g = g;
+    node.link = parent;
+    node.tag = openTag;
+    openSet.Push(node.key);
+}
+
+[[gnu::always_inline]] inline uint32_t OPathFinder::TakeOpenCell() {
+    // A cell's f only falls within a search (lowered, or reopened 1.0 lower), so its current
+    // key always comes out before those it left behind: when one of those comes out, the cell
+    // is closed.
+    while (!openSet.Empty()) {
+        const uint32_t cell = OPathOpenSet::CellOf(openSet.Pop());
+        if (cells[cell].tag == openTag)
+            return cell;
+    }
+    return NO_CELL;
+}
+
+[[gnu::always_inline]] inline int OPathFinder::Close(uint32_t cell) {
+    sCell& node = cells[cell];
+    const int record = int(closedList.size());
+    const int x = node.x, y = node.y;
+    closedList.push_back({x, y, node.link, OPathOpenSet::FOf(node.key)});
+    node.tag = openTag + 1;
+    node.link = record;
+    currentClosed = record;
+    if (debugging)
+        DebugDraw(sPathFinderPos{x, y}, {0.5f, 0.5f, 0.5f, 1});
+    return record;
+}
+
+void OPathFinder::InsertOpenNode(const sONode& node) {
+    if (InGrid(node.x, node.y))
+        Open(CellIndex(node.x, node.y), node.g, node.f, node.parent);
+}
+
+int OPathFinder::TakeOpenNode() {
+    const uint32_t cell = TakeOpenCell();
+    return cell == NO_CELL ? -1 : Close(cell);
 }
 
 void OPathFinder::GenerateSuccessors(const sONode& node) {
@@ -167,80 +286,36 @@ void OPathFinder::GenerateSuccessors(const sONode& node) {
         GenerateOneSuccessor(entry, node, blockedMask);
 }
 
-int OPathFinder::OpenNodeOf(int x, int y) {
-    uint32_t entry = uint32_t(CellEntry(x, y));
-    if (entry < OPEN_MARK)
-        return -1;
-    int slot = int(entry - OPEN_MARK);
-    if (!openSet.IsOpen(slot))
-        return -1;
-    const sONode& node = openSet.Node(slot);
-    return node.x == x && node.y == y ? slot : -1;
-}
-
-int OPathFinder::ClosedRecordOf(int x, int y) {
-    uint32_t entry = uint32_t(CellEntry(x, y));
-    if (entry >= OPEN_MARK || entry >= closedList.size())
-        return -1;
-    const sCNode& record = closedList[entry];
-    return !record.retired && record.x == x && record.y == y ? int(entry) : -1;
-}
-
 void OPathFinder::GenerateOneSuccessor(unsigned entry, const sONode& node, uint32_t& blockedMask) {
-    if (entry >= 8)
+    if (entry >= 8 || !InGrid(node.x, node.y))
         return;
-    const SuccessorsHelper& step = successors[entry];
-    // Never past a blocked side of the node: no corner is cut.
-    if (step.requiredClear & blockedMask)
-        return;
-    int x = node.x + step.dx, y = node.y + step.dy;
-    if (!InGrid(x, y) || IsBlockedCell(x, y)) {
-        blockedMask |= step.blockedBit;
-        return;
-    }
-    float g = node.g + (step.dx != 0 && step.dy != 0 ? kDiagonalCost : 1.0f);
-    float h = Heuristic({x, y});
-    float f = g + h;
-
-    if (uint32_t(CellEntry(x, y)) >= OPEN_MARK) {
-        if (int open = OpenNodeOf(x, y); open != -1) {
-            if (openSet.Node(open).f > f)
-                openSet.Lower(open, {x, y, currentClosed, g, h, f});
-            return;
-        }
-    } else if (int closed = ClosedRecordOf(x, y); closed != -1) {
-        if (f + kReopenMargin >= closedList[closed].f)
-            return;
-        // Reopened: the record keeps its contents and its place.
-        closedList[size_t(closed)].retired = true;
-    }
-
-    InsertOpenNode({x, y, currentClosed, g, h, f});
-    DebugDraw(sPathFinderPos{x, y}, {0, 0, 1, 1});
-}
-
-void OPathFinder::InsertOpenNode(const sONode& node) {
-    int slot = openSet.Push(node);
-    CellEntry(node.x, node.y) = int(uint32_t(slot) + OPEN_MARK);
+    const uint32_t cell = CellIndex(node.x, node.y);
+    const sEstimates estimates = EstimatesAround(node.x, node.y);
+    if (asksWorld)
+        Step<true>(entry, cell, node.g, estimates, blockedMask);
+    else
+        Step<false>(entry, cell, node.g, estimates, blockedMask);
 }
 
 void OPathFinder::MakeWayPointsList() {
-    // Parents always name records of this search, none of them reused; the walk is bounded
-    // all the same.
+    // Parents always name earlier records of this search; the walk is bounded all the same.
     wayPoints.clear();
+    const long long cellWidth = worldWidth / gridWidth, cellHeight = worldHeight / gridHeight;
     const int records = int(closedList.size());
     int record = currentClosed;
     for (int steps = 0; record >= 0 && record < records && steps < records; steps++) {
         const sCNode& closed = closedList[size_t(record)];
-        wayPoints.push_back(PathFinderPos_To_WorldPos({closed.x, closed.y}));
+        wayPoints.push_back(Centre(closed.x, closed.y, cellWidth, cellHeight));
         record = closed.parent;
     }
     std::reverse(wayPoints.begin(), wayPoints.end());
     openSet.Clear();
     closedList.clear();
+    NextTags();
     // The walker goes to its target itself; only a route within one cell keeps that cell.
     if (wayPoints.size() >= 2)
         wayPoints.pop_back();
-    for (const pos2& point : wayPoints)
-        DebugDraw(point, {1, 1, 0, 1});
+    if (debugging)
+        for (const pos2& point : wayPoints)
+            DebugDraw(point, {1, 1, 0, 1});
 }

@@ -1,64 +1,78 @@
 #pragma once
-// The path finder's open nodes, kept in a binary heap. Pop takes the node with the least f and,
-// among equal f, the one opened last; a node whose f is lowered in place keeps its opening
-// turn. Each node has a slot that names it until Clear (slots are never reused within a
-// search), so the finder's cell map can point at it.
+// The path finder's open nodes as a binary min-heap of 64-bit keys. A key holds what the order
+// reads and the cell it names: the node's f in the high half (its float bits, which sort as the
+// number for the finder's f, never negative), then its opening turn counted down from the top,
+// then its cell. Taking the least key takes the least f and, among equal f, the node opened
+// last; a node lowered in place is pushed again with its old turn, so it keeps its place among
+// equals, and the finder drops the key it leaves behind when that comes up.
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
-// An open node of a search.
-struct sPathOpenNode {
-    int x, y;
-    int parent; // closed record of the parent; -1 for the start
-    float g;    // cost from the start
-    float h;    // estimate to the goal
-    float f;    // g + h
-};
-
 class OPathOpenSet {
 public:
-    // Forgets every node; the memory stays for the next search.
-    void Clear();
+    static constexpr int CELL_BITS = 11;
+    static constexpr int TURN_BITS = 21;
+    // Cells and turns a key can name.
+    static constexpr uint32_t MAX_CELLS = 1u << CELL_BITS;
+    static constexpr uint32_t MAX_TURNS = 1u << TURN_BITS;
+
+    // f at least 0 (and not a NaN), turn below MAX_TURNS, cell below MAX_CELLS.
+    static uint64_t Key(float f, uint32_t turn, uint32_t cell) {
+        return uint64_t(std::bit_cast<uint32_t>(f)) << 32 |
+               uint64_t(MAX_TURNS - 1 - turn) << CELL_BITS | cell;
+    }
+    static float FOf(uint64_t key) { return std::bit_cast<float>(uint32_t(key >> 32)); }
+    static uint32_t TurnOf(uint64_t key) {
+        return MAX_TURNS - 1 - uint32_t(key >> CELL_BITS & (MAX_TURNS - 1));
+    }
+    static uint32_t CellOf(uint64_t key) { return uint32_t(key) & (MAX_CELLS - 1); }
+
+    // Forgets every key; the memory stays for the next search.
+    void Clear() { heap.clear(); }
     bool Empty() const { return heap.empty(); }
     int Count() const { return int(heap.size()); }
 
-    // Opens a node and returns its slot.
-    int Push(const sPathOpenNode& node);
-    // The slot Pop takes next; -1 when empty.
-    int Top() const { return heap.empty() ? -1 : heap.front().slot; }
-    // Takes the node with the least f (the newest among equals) out of the set; a zero node
-    // when empty.
-    sPathOpenNode Pop();
-
-    // Whether the slot names a node of this search that is still open.
-    bool IsOpen(int slot) const {
-        return slot >= 0 && slot < int(heapIndex.size()) && heapIndex[size_t(slot)] >= 0;
+    [[gnu::always_inline]] void Push(uint64_t key) {
+        size_t index = heap.size();
+        heap.push_back(key);
+        while (index > 0) {
+            const size_t parent = (index - 1) / 2;
+            if (heap[parent] <= key)
+                break;
+            heap[index] = heap[parent];
+            index = parent;
+        }
+        heap[index] = key;
     }
-    // The node in an open slot.
-    const sPathOpenNode& Node(int slot) const { return nodes[size_t(slot)]; }
-    // Puts a better node in an open slot; its f is below the slot's, its turn among equals
-    // stays. Any other call is a fault (asserted).
-    void Lower(int slot, const sPathOpenNode& node);
+
+    // Takes the least key out; the set must not be empty.
+    [[gnu::always_inline]] uint64_t Pop() {
+        const uint64_t top = heap.front();
+        const uint64_t last = heap.back();
+        heap.pop_back();
+        const size_t size = heap.size();
+        if (size == 0)
+            return top;
+        // The hole at the root sinks to the lesser child until the last key fits.
+        size_t index = 0;
+        for (;;) {
+            size_t child = 2 * index + 1;
+            if (child >= size)
+                break;
+            if (child + 1 < size && heap[child + 1] < heap[child])
+                child++;
+            if (last <= heap[child])
+                break;
+            heap[index] = heap[child];
+            index = child;
+        }
+        heap[index] = last;
+        return top;
+    }
 
 private:
-    // A heap entry carries what the order reads, so that sifting stays within the heap.
-    struct sEntry {
-        float f;
-        uint32_t turn; // opening order: later nodes have larger turns
-        int slot;
-    };
-    static bool Before(const sEntry& a, const sEntry& b) {
-        return a.f < b.f || (a.f == b.f && a.turn > b.turn);
-    }
-    void Place(size_t index, const sEntry& entry);
-    void SiftUp(size_t index);
-    void SiftDown(size_t index);
-
-    // Per slot: its node, and its place in the heap (-1 once taken).
-    std::vector<sPathOpenNode> nodes;
-    std::vector<int> heapIndex;
-    std::vector<sEntry> heap;
-    uint32_t nextTurn = 0;
+    std::vector<uint64_t> heap;
 };

@@ -117,7 +117,26 @@ void ODialog::Create(OGismo* parent, sDialogProp props) {
                 button->SetPosition(place->x, place->y);
         }
     }
+    CutTextAboveButtons();
     SetKeyFocus();
+}
+
+void ODialog::CutTextAboveButtons() {
+    // The text's area ends at the nearest thing below its top: the second line, or a button.
+    auto cutAtNext = [this](OTrueTypeTextBox& box, std::initializer_list<const OGismo*> below) {
+        if (box.lines.empty())
+            return;
+        const float top = box.lines.front()->y;
+        float bottom = -1;
+        for (const OGismo* g : below)
+            if (g && g->parent == this && g->y > top && (bottom < 0 || g->y < bottom))
+                bottom = g->y;
+        if (bottom >= 0)
+            box.CutAt(bottom);
+    };
+    const OGismo* second = secondLine.lines.empty() ? nullptr : secondLine.lines.front();
+    cutAtNext(text, {second, &firstButton, &secondButton});
+    cutAtNext(secondLine, {&firstButton, &secondButton});
 }
 
 bool ODialog::OnGismoCalling(OGismo* sender, int message, int) {

@@ -50,6 +50,11 @@ public:
     bool answerAtOnce = false;
     sDialogProp props;
     // The chosen button waits in resultCode until the fade-out has ended; 0 before a click.
+
+private:
+    // A text taller than its area is cut at the area's bottom edge, never drawn under the
+    // buttons (nor, in "ExitToMainMenu", under the second line).
+    void CutTextAboveButtons();
 };
 
 // The localised text of id, or id itself when the text is missing or empty, so that a missing

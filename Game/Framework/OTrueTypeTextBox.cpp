@@ -14,6 +14,7 @@ OTrueTypeTextBox::~OTrueTypeTextBox() {
 void OTrueTypeTextBox::Create(OGismo* parent, const char* text, kCol colour, const char* font,
                               int size, float x, float y, unsigned maxWidth, int align) {
     const std::string all = text ? text : "";
+    wrapWidth = maxWidth;
     OTrueTypeText measure;
     measure.Create(all.c_str(), colour, font, size);
     const int lineHeight = int(measure.GetHeight());
@@ -34,4 +35,15 @@ void OTrueTypeTextBox::Create(OGismo* parent, const char* text, kCol colour, con
             addLine(line, y + float(int(lines.size()) * lineHeight));
     }
     measure.Release();
+}
+
+void OTrueTypeTextBox::CutAt(float bottom) {
+    if (lines.empty())
+        return;
+    const OTrueTypeTextGismo* top = lines.front();
+    const size_t kept = LinesAbove(lines.size(), top->height, top->y, bottom);
+    for (size_t i = kept; i < lines.size(); i++)
+        delete lines[i];
+    cutLines += lines.size() - kept;
+    lines.resize(kept);
 }

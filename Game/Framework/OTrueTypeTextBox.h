@@ -20,5 +20,11 @@ public:
     void Create(OGismo* parent, const char* text, kCol colour, const char* font, int size, float x,
                 float y, unsigned maxWidth, int align);
 
+    // Cuts the text at the bottom edge of its area (in the parent's coordinates): the lines
+    // that reach below it are deleted, so the text never runs under what stands there.
+    void CutAt(float bottom);
+
     std::vector<OTrueTypeTextGismo*> lines; // top line first
+    size_t cutLines = 0;                    // lines CutAt deleted
+    unsigned wrapWidth = 0;                 // the maxWidth of the last Create
 };

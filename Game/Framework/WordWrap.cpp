@@ -38,3 +38,12 @@ std::vector<std::string> WordWrap(const std::string& text, unsigned maxWidth,
         accepted = 0;
     }
 }
+
+size_t LinesAbove(size_t lines, int lineHeight, float top, float bottom) {
+    if (lineHeight <= 0)
+        return lines;
+    const float room = bottom - top;
+    if (room < float(lineHeight))
+        return 0;
+    return std::min(lines, size_t(room / float(lineHeight)));
+}

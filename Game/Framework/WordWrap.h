@@ -11,3 +11,7 @@
 // alone on its line, uncut. width measures a candidate line in pixels.
 std::vector<std::string> WordWrap(const std::string& text, unsigned maxWidth,
                                   const std::function<float(const std::string&)>& width);
+
+// How many lines of lineHeight pixels, stacked from top, lie wholly above bottom: the lines a
+// text box keeps in an area that ends there. All of them when lineHeight is not positive.
+size_t LinesAbove(size_t lines, int lineHeight, float top, float bottom);

@@ -41,6 +41,8 @@ void OOptionsMenu::Create(OGismo* parent) {
     ShowDisplayOptions();
     note.Create(this, MenuText("msg_changes_in_options").c_str(), MENU_WHITE, "Harngton", 15, 400,
                 428, 190, GISMO_ALIGN_CENTER);
+    // The note ends where Done begins.
+    note.CutAt(doneButton.y);
     SetKeyFocus();
 }
 

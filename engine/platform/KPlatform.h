@@ -27,6 +27,7 @@ enum class KPlatformEventKind {
     Quit,        // the desktop or a signal asks the program to quit
     FocusGained,
     FocusLost,
+    Resized, // the window or its drawable may have a new size: ask drawableSize and windowSize
 };
 
 // One event of the game window, in the engine's terms.
@@ -92,6 +93,12 @@ public:
     virtual void setSwapInterval(int interval) = 0;
     // Whether the window has the keyboard focus.
     virtual bool windowHasFocus() = 0;
+    // The OpenGL drawable's size in pixels as the display has it now, which may differ from the
+    // size asked for: a window manager may resize the window or refuse full screen, and a
+    // desktop scale factor makes pixels of pointer units. False without a window.
+    virtual bool drawableSize(int& width, int& height) = 0;
+    // The window's size now, in the units of pointer positions. False without a window.
+    virtual bool windowSize(int& width, int& height) = 0;
     // Covers the desktop in its own mode, or goes back to the opened size centred on it.
     virtual bool setFullScreen(bool fullScreen) = 0;
     virtual void minimizeWindow() = 0;

@@ -1,5 +1,6 @@
 #include "KPlatformSDL.h"
 
+#include "KPlatformX11.h"
 #include "ZADA.h"
 
 #include <SDL.h>
@@ -208,13 +209,17 @@ bool KPlatformSDL::openWindow(const char* title, int width, int height, bool ful
     // Destination alpha, for the blend factors that read it.
     SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, depthBuffer ? 24 : 0);
-    Uint32 flags = SDL_WINDOW_OPENGL | (fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    // Made hidden, so that the window manager sees a normal top-level window when it is shown.
+    Uint32 flags =
+        SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | (fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     _window = SDL_CreateWindow(title ? title : "", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                width, height, flags);
     if (!_window) {
         ZADA::log("SDL: %s", SDL_GetError());
         return false;
     }
+    KPlatformX11::dropTransientFor(_window);
+    SDL_ShowWindow(_window);
     _windowedWidth = width;
     _windowedHeight = height;
     SDL_RaiseWindow(_window);
@@ -271,6 +276,25 @@ bool KPlatformSDL::windowHasFocus() {
     if (!_window)
         return false;
     return headlessVideo() || (SDL_GetWindowFlags(_window) & SDL_WINDOW_INPUT_FOCUS) != 0;
+}
+
+bool KPlatformSDL::drawableSize(int& width, int& height) {
+    if (!_window)
+        return false;
+    // On X11 the drawable is the window, as the server has it; SDL may believe otherwise.
+    if (KPlatformX11::windowSize(_window, width, height))
+        return true;
+    SDL_GL_GetDrawableSize(_window, &width, &height);
+    return true;
+}
+
+bool KPlatformSDL::windowSize(int& width, int& height) {
+    if (!_window)
+        return false;
+    if (KPlatformX11::windowSize(_window, width, height))
+        return true;
+    SDL_GetWindowSize(_window, &width, &height);
+    return true;
 }
 
 bool KPlatformSDL::setFullScreen(bool fullScreen) {
@@ -353,6 +377,9 @@ bool KPlatformSDL::pollEvent(KPlatformEvent& event) {
             event.kind = KPlatformEventKind::FocusGained;
         else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
             event.kind = KPlatformEventKind::FocusLost;
+        else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                 e.window.event == SDL_WINDOWEVENT_SHOWN)
+            event.kind = KPlatformEventKind::Resized;
         break;
     case SDL_QUIT:
         event.kind = KPlatformEventKind::Quit;

@@ -40,6 +40,8 @@ public:
     void swapBuffers() override;
     void setSwapInterval(int interval) override;
     bool windowHasFocus() override;
+    bool drawableSize(int& width, int& height) override;
+    bool windowSize(int& width, int& height) override;
     bool setFullScreen(bool fullScreen) override;
     void minimizeWindow() override;
     void restoreWindow() override;

@@ -37,6 +37,14 @@ std::vector<Cell> Route(const OPathFinder& finder) {
     return cells;
 }
 
+// The cells of the open nodes in the order the search takes them; each is closed on the way.
+std::vector<Cell> TakeAll(OPathFinder& finder) {
+    std::vector<Cell> taken;
+    for (int record; (record = finder.TakeOpenNode()) != -1;)
+        taken.push_back({finder.closedList[size_t(record)].x, finder.closedList[size_t(record)].y});
+    return taken;
+}
+
 class PathFinder : public testing::Test {
 protected:
     ScopedFakePlatform platform; // the closed list's slots read the clock
@@ -181,8 +189,6 @@ TEST_F(PathFinder, TheFirst5000NodesMayEndInTheGoalAndBothSearchesShareThem) {
 TEST_F(PathFinder, OpenNodesImproveOnlyByLessAndClosedCellsReopenOnlyByAFullStepLess) {
     // The node at (4, 5) has g 10; its east neighbour (5, 5) costs g 11 and h 5 × 5 = 25 from
     // there, so f 36. The goal is (10, 5).
-    finder.Clear();
-    finder.goal = {10, 5};
     const OPathFinder::sONode node{4, 5, -1, 10, 30, 40};
     struct Case {
         const char* name;
@@ -200,68 +206,77 @@ TEST_F(PathFinder, OpenNodesImproveOnlyByLessAndClosedCellsReopenOnlyByAFullStep
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         finder.Clear();
-        finder.currentClosed = 0;
-        finder.closedList.push_back({4, 5, -1, 40});
-        int known;
-        if (c.open) {
-            known = finder.openSet.Push({5, 5, -1, 99, 0, c.knownF});
-            finder.cellMap[5 * 40 + 5] = int(uint32_t(known) + OPathFinder::OPEN_MARK);
-        } else {
-            known = 1;
-            finder.closedList.push_back({5, 5, -1, c.knownF});
-            finder.cellMap[5 * 40 + 5] = known;
-        }
+        finder.goal = {10, 5};
+        // Record 0, the parent of what is made now, is the neighbour's when it is closed.
+        finder.InsertOpenNode({5, 5, -1, 99, 0, c.knownF});
+        if (c.open)
+            finder.InsertOpenNode({1, 1, -1, 0, 0, 0});
+        ASSERT_EQ(finder.TakeOpenNode(), 0);
         uint32_t mask = 0;
         finder.GenerateOneSuccessor(2, node, mask);
         EXPECT_EQ(mask, 0u);
+        const int taken = finder.TakeOpenNode();
         if (c.open) {
-            EXPECT_EQ(finder.openSet.Count(), 1) << "no second node for the cell";
-            const OPathFinder::sONode& now = finder.openSet.Node(known);
+            ASSERT_EQ(taken, 1);
+            const OPathFinder::sCNode& now = finder.closedList[1];
             EXPECT_EQ(now.f, c.replaced ? 36.0f : c.knownF);
-            EXPECT_EQ(now.parent, c.replaced ? finder.currentClosed : -1);
+            EXPECT_EQ(now.parent, c.replaced ? 0 : -1);
         } else {
-            EXPECT_EQ(finder.closedList[1].retired, c.replaced);
-            EXPECT_EQ(finder.openSet.Count(), c.replaced ? 1 : 0);
-            EXPECT_EQ(finder.closedList[1].f, c.knownF) << "the record keeps its contents";
+            EXPECT_EQ(finder.closedList[0].retired, c.replaced);
+            EXPECT_EQ(finder.closedList[0].f, c.knownF) << "the record keeps its contents";
+            EXPECT_EQ(taken, c.replaced ? 1 : -1);
         }
+        EXPECT_EQ(finder.TakeOpenNode(), -1) << "one node at most for the cell";
     }
-    // A stale entry naming another cell's record or open node, or an open slot taken since or
-    // never given, is a cell not yet seen.
-    const int mark = int(OPathFinder::OPEN_MARK);
-    const int staleEntries[] = {0, mark, mark + 1, mark + 7};
-    for (int stale : staleEntries) {
-        SCOPED_TRACE(stale);
-        finder.Clear();
-        finder.currentClosed = 0;
-        finder.closedList.push_back({4, 5, -1, 40});
-        finder.openSet.Push({1, 1, -1, 0, 3, 3});
-        finder.openSet.Push({5, 5, -1, 0, 0, 0});
-        finder.openSet.Pop();
-        finder.cellMap[5 * 40 + 5] = stale;
-        uint32_t mask = 0;
-        finder.GenerateOneSuccessor(2, node, mask);
-        ASSERT_EQ(finder.openSet.Count(), 2);
-        EXPECT_EQ(finder.openSet.Pop().f, 3);
-        EXPECT_EQ(finder.openSet.Pop().f, 36) << "the neighbour opened anew";
+}
+
+TEST_F(PathFinder, AnImprovedNodeKeepsItsTurnAndNothingOutlivesItsSearch) {
+    // Four nodes opened in turn, f 8, 6, 6, 7; the first is lowered to 6 by a route from
+    // (3, 5) and comes out after the two later ones of the same f: it kept its turn.
+    finder.Clear();
+    finder.goal = {0, 0};
+    finder.InsertOpenNode({5, 5, -1, 0, 0, 8});
+    finder.InsertOpenNode({1, 1, -1, 0, 0, 6});
+    finder.InsertOpenNode({2, 2, -1, 0, 0, 6});
+    finder.InsertOpenNode({3, 3, -1, 0, 0, 7});
+    uint32_t mask = 0;
+    finder.GenerateOneSuccessor(2, {4, 5, -1, -45, 0, 0}, mask); // g -44, h 50: f 6
+    EXPECT_EQ(TakeAll(finder), (std::vector<Cell>{{2, 2}, {1, 1}, {5, 5}, {3, 3}}));
+
+    // Whatever one search leaves open or closed, the next sees afresh, also when the tags
+    // that tell searches apart start over (at the search's start, or after its route).
+    for (uint32_t tag : {10u, ~0u - 3, ~0u - 1}) {
+        SCOPED_TRACE(tag);
+        GridWorld w; // every cell untagged
+        OPathFinder& f = w.finder;
+        f.openTag = tag;
+        ASSERT_TRUE(f.FindPath(GridWorld::Centre(2, 2), GridWorld::Centre(4, 2)));
+        EXPECT_EQ(Route(f), (std::vector<Cell>{{2, 2}, {3, 2}}));
+        f.InsertOpenNode({5, 5, -1, 0, 0, 3});
+        f.InsertOpenNode({6, 6, -1, 0, 0, 4});
+        ASSERT_EQ(f.TakeOpenNode(), 0);
+        f.Clear();
+        f.goal = {10, 5};
+        mask = 0;
+        f.GenerateOneSuccessor(2, {4, 5, -1, 10, 0, 0}, mask);
+        mask = 0;
+        f.GenerateOneSuccessor(6, {5, 5, -1, 10, 0, 0}, mask);
+        EXPECT_EQ(TakeAll(f), (std::vector<Cell>{{5, 5}, {6, 6}})) << "both opened anew";
     }
 }
 
 TEST_F(PathFinder, BlockedSidesAreRecordedAndStopTheirDiagonals) {
+    world.Block(3, 4);
     finder.Clear();
     finder.goal = {20, 20};
-    world.Block(3, 4);
     // From (3, 5) with its north side blocked: the north-west and north-east corners are
     // skipped, the south ones opened.
     const OPathFinder::sONode node{3, 5, -1, 0, 0, 0};
     finder.GenerateSuccessors(node);
-    std::vector<Cell> opened;
-    while (!finder.openSet.Empty()) {
-        const OPathFinder::sONode n = finder.openSet.Pop();
-        opened.push_back({n.x, n.y});
-    }
     // By f: south-east; south and east tie (south, opened later, first); south-west; west.
-    EXPECT_EQ(opened, (std::vector<Cell>{{4, 6}, {3, 6}, {4, 5}, {2, 6}, {2, 5}}));
+    EXPECT_EQ(TakeAll(finder), (std::vector<Cell>{{4, 6}, {3, 6}, {4, 5}, {2, 6}, {2, 5}}));
 
+    finder.Clear();
     uint32_t mask = 0;
     for (unsigned entry = 0; entry < 4; entry++)
         finder.GenerateOneSuccessor(entry, {0, 0, -1, 0, 0, 0}, mask);

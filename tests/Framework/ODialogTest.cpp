@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -311,4 +312,30 @@ TEST(DialogSampleData, EveryKindFindsItsSpritesAndTexts) {
     }
     EXPECT_EQ(gProfile.Messages["msg_goto_mainmenu_mini"], "The mission is saved.");
     gProfile.Messages.clear();
+}
+
+TEST_F(DialogTest, TextTallerThanItsAreaIsCutAboveTheButtons) {
+    const std::string longText = "one two three four five six seven eight nine ten eleven twelve "
+                                 "thirteen fourteen fifteen sixteen seventeen eighteen";
+    for (const char* kind : {"Exit", "Failure", "ExitToMainMenu", "Pirate", "OK"}) {
+        sDialogProp props;
+        props.text = longText + " " + longText + " " + longText;
+        props.kind = kind;
+        props.panel = "dialog_basepanel";
+        props.textX = 40;
+        props.textY = 45;
+        dialog = new ODialog;
+        dialog->Create(&opener, props);
+        ASSERT_FALSE(dialog->text.lines.empty()) << kind;
+        EXPECT_GT(dialog->text.cutLines, 0u) << kind;
+        float buttonsTop = dialog->firstButton.y;
+        if (dialog->secondButton.parent == dialog)
+            buttonsTop = std::min(buttonsTop, dialog->secondButton.y);
+        if (!dialog->secondLine.lines.empty())
+            buttonsTop = std::min(buttonsTop, dialog->secondLine.lines.front()->y);
+        const OTrueTypeTextGismo* last = dialog->text.lines.back();
+        EXPECT_LE(last->y + float(last->height), buttonsTop) << kind;
+        delete dialog;
+        dialog = nullptr;
+    }
 }

@@ -53,3 +53,22 @@ TEST(WordWrap, FractionsOfAPixelAreDroppedAndNothingMeasuresBelowZero) {
     EXPECT_EQ(WordWrap("a b c", 1, negative), (std::vector<std::string>{"a b c"}));
     EXPECT_EQ(WordWrap("a b c", 0, negative), (std::vector<std::string>{"a", "b", "c"}));
 }
+
+TEST(WordWrap, AnAreaKeepsTheWholeLinesAboveItsBottom) {
+    struct Case {
+        size_t lines;
+        int lineHeight;
+        float top, bottom;
+        size_t kept;
+    } cases[] = {
+        {2, 25, 40, 84, 1}, // the second line would reach 90: behind the buttons
+        {2, 25, 27, 84, 2}, // 27 + 50 = 77
+        {3, 25, 27, 84, 2}, {1, 25, 35, 60, 1}, // exactly one line
+        {1, 26, 35, 60, 0},                     // not even the first
+        {4, 0, 0, 10, 4},                       // no font: nothing to measure, nothing cut
+        {0, 25, 0, 100, 0}, {2, 25, 50, 40, 0}, // the area ends above the text
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(LinesAbove(c.lines, c.lineHeight, c.top, c.bottom), c.kept)
+            << c.lines << " lines of " << c.lineHeight << " from " << c.top << " to " << c.bottom;
+}

@@ -107,8 +107,9 @@ TEST_F(OptionsMenuTest, LaysOutCaptionsSlidersBoxesNoteAndDone) {
     EXPECT_TRUE(o->fullScreenBox.stuck);
     EXPECT_TRUE(o->aspectBox.stuck);
     EXPECT_TRUE(o->aspectBox.enabled);
-    // The note wraps within 190 pixels, from y 428 down.
-    ASSERT_GT(o->note.lines.size(), 1u);
+    // The note wraps within 190 pixels, from y 428 down to Done, and shows whole.
+    ASSERT_FALSE(o->note.lines.empty());
+    EXPECT_EQ(o->note.cutLines, 0u);
     EXPECT_EQ(o->note.lines[0]->y, 428);
     for (const OTrueTypeTextGismo* line : o->note.lines) {
         EXPECT_LE(line->width, 190);

@@ -52,6 +52,13 @@ protected:
         p->queueMouse(KPlatformEventKind::MouseMove, x, y);
         window.processEvents();
     }
+    // The desktop says the window's size has changed.
+    void resized() {
+        KPlatformEvent event;
+        event.kind = KPlatformEventKind::Resized;
+        p->queue(event);
+        window.processEvents();
+    }
     ScopedFakePlatform p;
     KWindowGL window;
 };
@@ -59,8 +66,7 @@ protected:
 
 TEST_P(Widescreen, RuleOnAnEightHundredBySixHundredGame) {
     const WidescreenCase& c = GetParam();
-    KWidescreen r =
-        KWindowGL::widescreenRule(c.desktopWidth, c.desktopHeight, 800, 600, true, false);
+    KWidescreen r = WidescreenRule(c.desktopWidth, c.desktopHeight, 800, 600, true, false);
     EXPECT_EQ(r.widescreen, c.widescreen);
     EXPECT_EQ(r.scale, c.widescreen);
     if (c.widescreen) {
@@ -70,10 +76,8 @@ TEST_P(Widescreen, RuleOnAnEightHundredBySixHundredGame) {
         EXPECT_EQ(r.height, c.height);
     }
     // Windowed, or without the fixed aspect ratio, nothing is scaled.
-    EXPECT_FALSE(
-        KWindowGL::widescreenRule(c.desktopWidth, c.desktopHeight, 800, 600, true, true).scale);
-    EXPECT_FALSE(
-        KWindowGL::widescreenRule(c.desktopWidth, c.desktopHeight, 800, 600, false, false).scale);
+    EXPECT_FALSE(WidescreenRule(c.desktopWidth, c.desktopHeight, 800, 600, true, true).scale);
+    EXPECT_FALSE(WidescreenRule(c.desktopWidth, c.desktopHeight, 800, 600, false, false).scale);
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktops, Widescreen,
@@ -180,4 +184,83 @@ TEST_F(FullScreen, ToggleSwitchesBothWaysAndTakesTheDesktopOnce) {
                          "OpenGL: Enabling aspect correction, game window resized to 1200x900",
                      }));
     EXPECT_TRUE(p->fullScreen);
+}
+
+// The desktop may give another drawable than the one asked for; the picture and the pointer
+// follow the one it gave.
+TEST_F(FullScreen, RefusedFullScreenDrawsIntoTheWindowItHasAndSaysSoOnce) {
+    p->desktopWidth = 1024;
+    p->desktopHeight = 768;
+    p->drawableWidth = 800; // no window manager: the window keeps the size it was made with
+    p->drawableHeight = 600;
+    std::vector<std::string> lines = logged([&] {
+        ASSERT_TRUE(window.createGameWindow(800, 600, 32, false, "Velmarra"));
+        window.setWorldView(0, 0, 0, 1, false);
+        EXPECT_EQ(viewport(), (std::array<int, 4>{0, 0, 800, 600}));
+        move(400, 300);
+        EXPECT_EQ(KInput::getMouseX(), 400);
+        EXPECT_EQ(KInput::getMouseY(), 300);
+        // A window: the pointer may leave it, and the game waits while it is in the background.
+        move(900, 300);
+        p->warps.clear();
+        window.flipBackBuffer(false, false);
+        EXPECT_TRUE(p->warps.empty());
+        p->focused = false;
+        EXPECT_FALSE(window.hasFocus());
+        p->focused = true;
+        resized(); // still refused: not said again
+    });
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         "OpenGL: Desktop is 1024x768",
+                         "OpenGL: Widescreen not detected",
+                         "OpenGL: Set screen mode to 800x600x32",
+                         "OpenGL: Full screen not granted, drawing into the 800x600 window",
+                     }));
+}
+
+TEST_F(FullScreen, WindowResizedByTheWindowManagerScalesThePictureAndThePointer) {
+    window.setFixedAspectRatio(false);
+    ASSERT_TRUE(window.createGameWindow(800, 600, 32, true, "Velmarra"));
+    struct Case {
+        bool fixedAspect;
+        int width, height;           // the drawable the window manager gave
+        std::array<int, 4> viewport; // OpenGL's y-up pixels
+        int x, y;                    // a pointer position on the window
+        long gx, gy;                 // the game pixel under it
+    } cases[] = {
+        {false, 800, 600, {0, 0, 800, 600}, 400, 300, 400, 300},
+        {false, 1016, 744, {0, 0, 1016, 744}, 508, 372, 400, 300},
+        {false, 1000, 700, {0, 0, 1000, 700}, 999, 699, 799, 599},
+        {true, 1016, 744, {12, 0, 992, 744}, 12, 0, 0, 0},
+        {true, 1016, 744, {12, 0, 992, 744}, 11, 743, -1, 599},
+        {true, 640, 480, {0, 0, 640, 480}, 320, 240, 400, 300},
+    };
+    for (const Case& c : cases) {
+        p->drawableWidth = c.width;
+        p->drawableHeight = c.height;
+        resized();
+        window.setFixedAspectRatio(c.fixedAspect); // at once
+        window.setWorldView(0, 0, 0, 1, false);
+        EXPECT_EQ(viewport(), c.viewport) << c.width << "x" << c.height;
+        move(c.x, c.y);
+        EXPECT_EQ(KInput::getMouseX(), c.gx) << c.width << "x" << c.height << " at " << c.x;
+        EXPECT_EQ(KInput::getMouseY(), c.gy) << c.width << "x" << c.height << " at " << c.y;
+    }
+}
+
+TEST_F(FullScreen, DesktopScaleFactorDrawsOnEveryPixelAndMapsPointerUnits) {
+    p->desktopWidth = 2048;
+    p->desktopHeight = 1536;
+    p->pixelsPerUnit = 2; // the window is 800 x 600 units of 2 x 2 pixels
+    p->drawableWidth = 1600;
+    p->drawableHeight = 1200;
+    ASSERT_TRUE(window.createGameWindow(800, 600, 32, true, "Velmarra"));
+    window.setWorldView(0, 0, 0, 1, false);
+    EXPECT_EQ(viewport(), (std::array<int, 4>{0, 0, 1600, 1200}));
+    move(400, 300);
+    EXPECT_EQ(KInput::getMouseX(), 400);
+    EXPECT_EQ(KInput::getMouseY(), 300);
+    move(799, 0);
+    EXPECT_EQ(KInput::getMouseX(), 799);
+    EXPECT_EQ(KInput::getMouseY(), 0);
 }

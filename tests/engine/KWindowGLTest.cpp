@@ -292,7 +292,7 @@ TEST(SoftwarePointer, FirstCallOnlyMakesThePictureTheSecondDraws) {
     GLTestContext gl;
     ASSERT_TRUE(gl.ok());
     gl.clear(0, 0, 0, 1);
-    KInput::setGameArea(800, 600, 0, 0, 800, 600);
+    KInput::setGameArea(KGameArea{800, 600, 0, 0, 800, 600});
     KInput::mousePointerTo(10, 20);
     KInput::displayMouse();
     EXPECT_EQ(OffscreenGL::readPixel(10, 20), kOpaqueBlack);

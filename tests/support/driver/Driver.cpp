@@ -2,8 +2,12 @@
 
 #include "DriverFiles.h"
 #include "DriverPlatform.h"
+#include "FrameCheck.h"
 #include "GameProbe.h"
+#include "KGameArea.h"
 #include "KKeyboardLayout.h"
+#include "KPictureDecoder.h"
+#include "KPictureFile.h"
 #include "KRandom.h"
 #include "MiniGamePlayers.h"
 #include "OButton.h"
@@ -11,6 +15,7 @@
 #include "OMainWindow.h"
 #include "OMiniGame.h"
 #include "OMiniGameLogic.h"
+#include "OProfile.h"
 #include "Trace.h"
 
 #include <utility>
@@ -43,6 +48,30 @@ KPlatformEvent Mouse(KPlatformEventKind kind, pos2 at) {
     event.y = int32_t(at.y);
     event.button = kind == KPlatformEventKind::MouseMove ? 0 : 1;
     return event;
+}
+
+// The drawable's size, or the layout's when the platform cannot tell.
+void DrawableSize(KPlatform& platform, int& width, int& height) {
+    if (!platform.drawableSize(width, height) || width <= 0 || height <= 0) {
+        width = int(kWindowWidth);
+        height = int(kWindowHeight);
+    }
+}
+
+// Where the game's pixels lie on the window as the desktop gave it, by the aspect rule: worked
+// out here from the window's real size, not asked of the engine.
+KGameArea AreaOnWindow(KPlatform& platform) {
+    int drawableWidth = 0, drawableHeight = 0;
+    DrawableSize(platform, drawableWidth, drawableHeight);
+    int width = drawableWidth, height = drawableHeight;
+    if (!platform.windowSize(width, height) || width <= 0 || height <= 0) {
+        width = drawableWidth;
+        height = drawableHeight;
+    }
+    const KRect viewport = GameViewport(drawableWidth, drawableHeight, int(kWindowWidth),
+                                        int(kWindowHeight), gProfile.AspectRatioCorrection);
+    return KGameArea::OnWindow(viewport, int(kWindowWidth), int(kWindowHeight), drawableWidth,
+                               drawableHeight, width, height);
 }
 
 KPlatformEvent Key(KPlatformEventKind kind, uint32_t engineKey) {
@@ -386,6 +415,17 @@ bool Driver::Holds(const Condition& c, std::string& seen) {
                    : std::string("no mini-game runs");
         break;
     }
+    case ConditionKind::Frame:
+        holds = FrameShows(c.name, seen);
+        break;
+    case ConditionKind::Drawable: {
+        int width = 0, height = 0;
+        DrawableSize(platform, width, height);
+        const std::string size = std::to_string(width) + "x" + std::to_string(height);
+        holds = size == c.name;
+        seen = "the drawable is " + size;
+        break;
+    }
     case ConditionKind::Palaces:
         holds = GameProbe::Palaces() == c.number;
         seen = "the progress screen shows " + std::to_string(GameProbe::Palaces()) + " palaces";
@@ -398,8 +438,50 @@ bool Driver::Holds(const Condition& c, std::string& seen) {
     return holds;
 }
 
+bool Driver::FrameShows(const std::string& name, std::string& seen) {
+    platform.captureFrames = true;
+    if (platform.capturedAt != platform.frames || platform.captured.rgba.empty()) {
+        seen = "no frame has been read back yet";
+        return false;
+    }
+    const std::string path = platform.executableFolder() + "/splash/" + name + ".jpg";
+    KDecodedPicture decoded;
+    if (!KPictureDecoder::loadFile(path.c_str(), KColorKey{}, decoded)) {
+        seen = "cannot read " + path;
+        return false;
+    }
+    const sFramePixels picture{decoded.width, decoded.height, false, decoded.pixels};
+    const sFramePixels& frame = platform.captured;
+    const KRect viewport = GameViewport(frame.width, frame.height, decoded.width, decoded.height,
+                                        gProfile.AspectRatioCorrection);
+    const std::string differs = CheckFrame(frame, viewport, picture);
+    seen = differs + " on the " + std::to_string(frame.width) + "x" + std::to_string(frame.height) +
+           " drawable, the picture at (" + std::to_string(viewport.x) + ", " +
+           std::to_string(viewport.y) + ") " + std::to_string(viewport.width) + "x" +
+           std::to_string(viewport.height);
+    if (!differs.empty())
+        return false;
+    platform.captureFrames = false;
+    // For people: the frame as it was shown, top row first.
+    std::vector<uint8_t> rows(frame.rgba.size());
+    const size_t row = size_t(frame.width) * 4;
+    for (int y = 0; y < frame.height; y++)
+        std::copy_n(&frame.rgba[size_t(frame.height - 1 - y) * row], row, &rows[size_t(y) * row]);
+    KPictureFile::save(work + "/frame-" + name + ".png", KPictureFile::PNG, rows.data(),
+                       frame.width, frame.height);
+    return true;
+}
+
 void Driver::Push(const KPlatformEvent& event) {
-    if (!platform.pushEvent(event))
+    KPlatformEvent e = event;
+    if (e.kind == KPlatformEventKind::MouseMove || e.kind == KPlatformEventKind::MouseDown ||
+        e.kind == KPlatformEventKind::MouseUp) {
+        // Game pixels to the point of the window where the desktop shows them.
+        const KGameArea area = AreaOnWindow(platform);
+        e.x = int32_t(area.ToWindowX(e.x));
+        e.y = int32_t(area.ToWindowY(e.y));
+    }
+    if (!platform.pushEvent(e))
         trace.Line("SDL refused an event");
 }
 

@@ -57,7 +57,11 @@ private:
     bool Checkpoint(OGismo* game, const RunScript::Path& folder);
     // The file's full path; empty (with the failure set) when its folder is unknown.
     std::string Resolve(const RunScript::Path& path);
+    // Puts an event into SDL's queue; a mouse event's game pixels become the window's point.
     void Push(const KPlatformEvent& event);
+    // Whether the frame read back last shows the splash picture name whole, scaled into the
+    // drawable by the aspect rule; seen says what differs. Reads frames back until it holds.
+    bool FrameShows(const std::string& name, std::string& seen);
     // The present command fails; FailAt names the line. The first failure is kept.
     Step Fail(const std::string& message);
     Step FailAt(int line, const std::string& message);

@@ -1,5 +1,7 @@
 #include "DriverPlatform.h"
 
+#include <GL/gl.h>
+
 uint64_t DriverPlatform::microseconds() {
     return realClock ? KPlatformSDL::microseconds() : now;
 }
@@ -12,6 +14,18 @@ void DriverPlatform::sleepMicroseconds(uint64_t us) {
 }
 
 void DriverPlatform::swapBuffers() {
+    int width = 0, height = 0;
+    if (captureFrames && drawableSize(width, height) && width > 0 && height > 0) {
+        // The frame as it is about to be shown: the whole drawable, bars included.
+        captured.width = width;
+        captured.height = height;
+        captured.bottomUp = true;
+        captured.rgba.resize(size_t(width) * size_t(height) * 4);
+        glReadBuffer(GL_BACK);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, captured.rgba.data());
+        capturedAt = frames + 1;
+    }
     KPlatformSDL::swapBuffers();
     if (realClock)
         now = KPlatformSDL::microseconds();

@@ -6,6 +6,7 @@
 // SDL's queue for the engine to take right after. With realClock the platform's own clock (and
 // sleep) are used instead, as the game has them: the start-up bench times the real program.
 
+#include "FrameCheck.h"
 #include "KPlatformSDL.h"
 
 #include <cstdint>
@@ -22,4 +23,9 @@ public:
     uint64_t frames = 0;           // frames presented
     bool realClock = false;        // set before the game starts
     std::function<void()> onFrame; // after each presented frame
+
+    // While set, each presented frame's whole drawable is read back before the swap.
+    bool captureFrames = false;
+    sFramePixels captured;   // the frame read back last, bottom-up
+    uint64_t capturedAt = 0; // the number of that frame (frames after it was presented)
 };

@@ -144,6 +144,8 @@ struct Parser {
             {"mgstate", ConditionKind::MgState},
             {"mgtext", ConditionKind::MgText},
             {"mg", ConditionKind::MgValue},
+            {"frame", ConditionKind::Frame},
+            {"drawable", ConditionKind::Drawable},
         };
         const auto found = kinds.find(kind);
         if (found == kinds.end())
@@ -157,7 +159,10 @@ struct Parser {
         case ConditionKind::Sprite:
         case ConditionKind::Built:
         case ConditionKind::MgText:
+        case ConditionKind::Frame:
             return Word(w, "a name", c.name);
+        case ConditionKind::Drawable:
+            return Word(w, "a size", c.name);
         case ConditionKind::Profile:
         case ConditionKind::QZ:
         case ConditionKind::MgValue:

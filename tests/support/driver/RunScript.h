@@ -38,6 +38,8 @@ enum class ConditionKind {
     MgState,  // number: the running mini-game logic's state
     MgText,   // name: the running mini-game shows a reward text with the text of this key
     MgValue,  // name: a reading of the running mini-game, value: its value
+    Frame,    // name: the presented frame shows the splash picture of this name, scaled whole
+    Drawable, // name: the window's drawable is this size now ("1016x744")
 };
 
 struct Condition {

@@ -23,6 +23,8 @@ bool KPlatformFake::openWindow(const char* windowTitle, int width, int height, b
         return false;
     title = windowTitle;
     fullScreen = full;
+    openedWidth = width;
+    openedHeight = height;
     windowOpen = true;
     return true;
 }
@@ -49,4 +51,20 @@ void KPlatformFake::waitForEvent(uint32_t timeoutMs) {
     waits++;
     if (events.empty())
         advanceMilliseconds(timeoutMs);
+}
+
+bool KPlatformFake::drawableSize(int& width, int& height) {
+    if (!windowOpen)
+        return false;
+    width = drawableWidth > 0 ? drawableWidth : fullScreen ? desktopWidth : openedWidth;
+    height = drawableHeight > 0 ? drawableHeight : fullScreen ? desktopHeight : openedHeight;
+    return true;
+}
+
+bool KPlatformFake::windowSize(int& width, int& height) {
+    if (!drawableSize(width, height))
+        return false;
+    width /= pixelsPerUnit;
+    height /= pixelsPerUnit;
+    return true;
 }

@@ -33,6 +33,13 @@ public:
     bool windowOpen = false;
     bool focused = true; // focus events change it as they are taken
     bool fullScreen = false;
+    // The drawable the desktop gives: 0 means as asked (the desktop in full screen, else the
+    // opened size). A scale above 1 makes that many pixels of one pointer unit.
+    int drawableWidth = 0;
+    int drawableHeight = 0;
+    int pixelsPerUnit = 1;
+    int openedWidth = 0;
+    int openedHeight = 0;
     bool minimized = false;
     bool cursorShown = true;
     int cursorCalls = 0;
@@ -103,6 +110,8 @@ public:
     }
     void setSwapInterval(int interval) override { swapInterval = interval; }
     bool windowHasFocus() override { return windowOpen && focused; }
+    bool drawableSize(int& width, int& height) override;
+    bool windowSize(int& width, int& height) override;
     bool setFullScreen(bool full) override {
         fullScreen = full;
         return true;

@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# Plays a run script on a real X server: a fresh Xvfb of 1024 x 768 (the desktop), with a
+# window manager or without one, and the driver on SDL's X11 video driver.
+#
+#   run-on-x.sh <driver> <script> <run folder> none|matchbox
+#
+# Exits with the driver's code; 77 (a skip for CTest, with the reason printed) when Xvfb or the
+# window manager is not installed, so that a machine without X never passes these silently.
+set -u
+driver=$1 script=$2 work=$3 wm=$4
+
+for tool in Xvfb xprop; do
+  if ! command -v "$tool" >/dev/null 2>&1; then
+    echo "skipped: $tool is not installed (tools/install-deps.sh installs it)"
+    exit 77
+  fi
+done
+if [ "$wm" = matchbox ] && ! command -v matchbox-window-manager >/dev/null 2>&1; then
+  echo "skipped: matchbox-window-manager is not installed (tools/install-deps.sh installs it)"
+  exit 77
+fi
+
+tmp=$(mktemp -d)
+xvfb_pid="" wm_pid=""
+cleanup() {
+  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$tmp"
+}
+trap cleanup EXIT
+
+# Xvfb picks a free display and writes its number once it accepts clients.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$tmp/display" 2>"$tmp/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do
+  [ -s "$tmp/display" ] && break
+  sleep 0.05
+done
+if [ ! -s "$tmp/display" ]; then
+  echo "Xvfb did not start:"
+  cat "$tmp/xvfb.log"
+  exit 1
+fi
+export DISPLAY=":$(head -n1 "$tmp/display")"
+
+if [ "$wm" = matchbox ]; then
+  # A window manager that grants full screen and gives every other window the whole desktop
+  # below its title bar, whatever size the window asked for.
+  matchbox-window-manager -use_titlebar yes >"$tmp/wm.log" 2>&1 &
+  wm_pid=$!
+  for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    sleep 0.05
+  done
+  if ! xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
+    echo "the window manager did not start:"
+    cat "$tmp/wm.log"
+    exit 1
+  fi
+fi
+
+# While the game runs, its window is watched: it must be a normal top-level window, never one
+# transient for another (which window managers take for a dialog).
+(
+  while :; do
+    if xprop -name Velmarra WM_NAME >/dev/null 2>&1; then
+      touch "$tmp/seen"
+      xprop -name Velmarra WM_TRANSIENT_FOR 2>/dev/null | grep -q 'window id' && touch "$tmp/transient"
+    fi
+    sleep 0.1
+  done
+) &
+watch_pid=$!
+
+SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$driver" "$script" "$work"
+result=$?
+kill "$watch_pid" 2>/dev/null
+wait "$watch_pid" 2>/dev/null
+if [ "$result" -eq 0 ] && [ ! -e "$tmp/seen" ]; then
+  echo "the game's window was never seen on the X server"
+  result=1
+fi
+if [ -e "$tmp/transient" ]; then
+  echo "the game's window is marked transient for another window"
+  result=1
+fi
+exit "$result"
