@@ -7,6 +7,7 @@
 #include "LogCapture.h"
 #include "OEntityProtoRegistry.h"
 #include "OFHelper.h"
+#include "OIniReader.h"
 #include "OLoadingAhead.h"
 #include "OMiniGameIni.h"
 #include "OProfile.h"
