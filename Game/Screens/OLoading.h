@@ -24,7 +24,7 @@ public:
     // The time of a step spent reading the read-ahead plan's small files, at most, and of a
     // fade-in step spent making textures of the pictures decoded ahead.
     static constexpr uint32_t AHEAD_MS = 4;
-    static constexpr uint32_t UPLOAD_AHEAD_MS = 10;
+    static constexpr uint32_t UPLOAD_AHEAD_MS = 6;
 
     OLoading();
     // Releases the background and the drawing surface and stops the reading ahead; the
