@@ -175,6 +175,18 @@ void KGraphicGL::uploadAhead(uint32_t budgetMs) {
     }
 }
 
+size_t KGraphicGL::textureBytes() {
+    size_t bytes = 0;
+    for (const KGraphicGL* picture : _surfaceList) {
+        const size_t texels = size_t(picture->_textureWidth) * size_t(picture->_textureHeight);
+        if (picture->_textureCount > 0)
+            bytes += texels * 4 * size_t(picture->_textureCount);
+        else if (picture->_textureName != kNoTexture)
+            bytes += texels * 4;
+    }
+    return bytes;
+}
+
 void KGraphicGL::dropUploadsAhead() {
     _uploadedAhead.clear();
 }

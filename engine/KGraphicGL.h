@@ -144,6 +144,9 @@ public:
     static void uploadAhead(uint32_t budgetMs);
     // Deletes the textures made ahead that no picture took.
     static void dropUploadsAhead();
+    // The bytes of every live picture's textures (four a texel): what the OpenGL driver holds
+    // for them (the memory bench's breakdown).
+    static size_t textureBytes();
     // For whoever draws with OpenGL behind the pictures' back (the window's gamma overlay):
     // the next blit binds its texture again.
     static void forgetBoundTexture();

@@ -16,8 +16,9 @@ namespace DriverFiles {
 // are any, are put back afterwards. False with a message when no profile is active or nothing
 // was written.
 bool Checkpoint(OGismo* game, const std::string& folder, std::string& error);
-// This process's resident set now and at its peak, as /proc/self/status gives them:
-// "VmRSS 51234 kB, VmHWM 60000 kB"; "unknown" where it cannot be read.
+// This process's resident set now and at its peak, as /proc/self/status gives them, and the
+// textures the OpenGL driver holds for the pictures:
+// "VmRSS 51234 kB, VmHWM 60000 kB, textures 20000 kB"; "unknown" where it cannot be read.
 std::string ResidentSet();
 
 } // namespace DriverFiles
