@@ -6,8 +6,8 @@
 // no OpenGL, no log, nothing of the game.
 //
 // Its owner makes and deletes it on the main thread. The first pool made is the current one
-// until it is deleted. Deleting it drops the jobs not begun, waits for those running and joins
-// the workers.
+// until it is deleted. Deleting it drops the jobs not begun, waits for those running, joins
+// the workers and gives the memory left free in their malloc arenas back to the system.
 
 #include <condition_variable>
 #include <cstddef>
