@@ -5,6 +5,7 @@
 #include "OEntityProtoRegistry.h"
 #include "OFHelper.h"
 #include "OLoadingAhead.h"
+#include "OMenu.h"
 #include "OMiniGameIni.h"
 #include "OProfile.h"
 #include "OSound.h"
@@ -33,6 +34,9 @@ OLoading::OLoading() = default;
 
 OLoading::~OLoading() {
     ahead.reset();
+    // Quit before the end: the menu will not come.
+    if (!done)
+        ZADA::dropPicturesAhead();
     background.Release();
     delete graphic;
 }
@@ -45,7 +49,8 @@ void OLoading::Create(OGismo* parent) {
     if (!gEntityProtoRegistry) {
         gEntityProtoRegistry = new OEntityProtoRegistry;
         resourceCount = int32_t(gEntityProtoRegistry->GetAllResourcesNum());
-        ahead = std::make_unique<OLoadingAhead>(*gEntityProtoRegistry, SoundsCall(resourceCount));
+        ahead = std::make_unique<OLoadingAhead>(*gEntityProtoRegistry, SoundsCall(resourceCount),
+                                                std::vector<std::string>{OMenu::PictureFolder()});
     }
     // A missing file leaves the defaults.
     gMiniGameIni.Load();

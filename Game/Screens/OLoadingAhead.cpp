@@ -10,13 +10,10 @@
 #include <algorithm>
 #include <climits>
 
-OLoadingAhead::OLoadingAhead(const OEntityProtoRegistry& registry, uint32_t soundsCall)
+OLoadingAhead::OLoadingAhead(const OEntityProtoRegistry& registry, uint32_t soundsCall,
+                             const std::vector<std::string>& nextFolders)
     : pool(KLoadPool::defaultWorkers(), AHEAD_BYTES), folders(registry.StagedPictureFolders()),
-      soundsCall(soundsCall) {}
-
-OLoadingAhead::~OLoadingAhead() {
-    ZADA::dropPicturesAhead();
-}
+      soundsCall(soundsCall), nextFolders(nextFolders) {}
 
 void OLoadingAhead::UploadAhead(uint32_t budgetMs) {
     ZADA::uploadPicturesAhead(budgetMs);
@@ -30,8 +27,9 @@ void OLoadingAhead::QueueFolder(const OEntityProtoRegistry::sStagedFolder& folde
     std::vector<unsigned char> text;
     if (KResource::readWholeFile((folder.folder + "/_glyphs.ini").c_str(), text) != K_RES_OK)
         return;
+    const int group = int(std::min<uint32_t>(folder.call, INT_MAX));
     for (const std::string& file : OSprite::SheetFiles(std::string(text.begin(), text.end())))
-        KPictureDecoder::prefetch(OSprite::SheetPath(file), int(folder.call));
+        KPictureDecoder::prefetch(OSprite::SheetPath(file), group);
 }
 
 void OLoadingAhead::Queue(uint32_t budgetMs) {
@@ -45,6 +43,10 @@ void OLoadingAhead::Queue(uint32_t budgetMs) {
         } else if (!musicQueued) {
             gSound.PrefetchMenuMusic(INT_MAX);
             musicQueued = true;
+        } else if (!nextQueued) {
+            for (const std::string& folder : nextFolders)
+                QueueFolder({UINT32_MAX, folder});
+            nextQueued = true;
         }
     } while (!AllQueued() && KMiscTools::getMilliseconds() - start < budgetMs);
 }
