@@ -17,7 +17,7 @@ bool K3D::_screenPixels = false;
 namespace {
 // The whole file through the file reader; false after "File not found".
 bool readFile(const char* path, std::vector<unsigned char>& bytes) {
-    if (path && KResource::readWholeFile(path, bytes) == K_RES_OK)
+    if (path && KResource::readFile(path, bytes) == KReadProblem::None)
         return true;
     KMiscTools::messageBox("File not found", path ? path : "");
     return false;

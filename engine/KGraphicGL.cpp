@@ -163,7 +163,7 @@ void KGraphicGL::uploadAhead(uint32_t budgetMs) {
     while (KMiscTools::getMilliseconds() - start < budgetMs &&
            KPictureDecoder::takeReady(path, result, pic)) {
         Ahead ahead{result, nullptr};
-        if (result == KPictureRead::Ok) {
+        if (result.ok()) {
             // Made as a sheet's loadPicture makes it; a picture that takes the texture sets its
             // own wrap and filtering.
             ahead.picture = std::make_unique<KGraphicGL>();
@@ -198,7 +198,7 @@ bool KGraphicGL::takeUploadedAhead(const char* path, bool& loaded) {
     Ahead ahead = std::move(found->second);
     _uploadedAhead.erase(found);
     freePicture();
-    loaded = ahead.result == KPictureRead::Ok;
+    loaded = ahead.result.ok();
     if (!loaded) {
         KPictureDecoder::logFailure(path, ahead.result);
         return true;

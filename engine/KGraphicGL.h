@@ -267,7 +267,7 @@ private:
     static std::vector<KGraphicGL*>& _surfaceList;
     // Textures made ahead by path (null with the failure of a file that was not read).
     struct Ahead {
-        KPictureRead result = KPictureRead::Ok;
+        KPictureRead result;
         std::unique_ptr<KGraphicGL> picture;
     };
     static std::map<std::string, Ahead>& _uploadedAhead;

@@ -19,12 +19,10 @@ bool isLineBreak(char c) {
 }
 } // namespace
 
-bool KIniReader::setIni(const char* path) {
+bool KIniReader::setIni(const char* path, KFileNeed need) {
     std::vector<unsigned char> bytes;
-    if (!path || KResource::readWholeFile(path, bytes) != K_RES_OK) {
-        KResource::logReadFailure(path);
+    if (!path || !KResource::loadFile(path, bytes, KResource::kNoCap, need))
         return load(nullptr, 0);
-    }
     return load(bytes.data(), bytes.size());
 }
 

@@ -9,14 +9,16 @@
 //   - a key's line begins with "key=" (case-sensitive); the value is the rest of the line;
 //   - nothing is trimmed, and there is no comment syntax.
 
+#include "KResource.h"
+
 #include <cstddef>
 #include <vector>
 
 class KIniReader {
 public:
     // Loads a file through KResource; true when a non-empty file was loaded. On failure
-    // nothing is loaded, and why is logged once.
-    bool setIni(const char* path);
+    // nothing is loaded, and why is logged once (but not that an Optional file is missing).
+    bool setIni(const char* path, KFileNeed need = KFileNeed::Required);
     // Loads a copy of length bytes of text; false (nothing loaded) when it cannot be copied.
     bool setIni(const char* text, long length);
 

@@ -174,12 +174,12 @@ public:
     explicit KPictureJob(std::string path) : _path(std::move(path)) {}
     void run() override {
         result = KPictureDecoder::readFile(_path.c_str(), picture);
-        if (result == KPictureRead::Ok)
+        if (result.ok())
             KPictureDecoder::fillTransparent(picture);
     }
     size_t bytes() const override { return picture.pixels.capacity(); }
 
-    KPictureRead result = KPictureRead::Unreadable;
+    KPictureRead result{KReadProblem::Unreadable};
     KDecodedPicture picture;
 
 private:
@@ -195,19 +195,21 @@ std::string poolKey(const std::string& path) {
 KPictureRead KPictureDecoder::readFile(const char* path, KDecodedPicture& out) {
     out = {};
     std::vector<unsigned char> bytes;
-    if (!path || KResource::readWholeFile(path, bytes) != 0 || bytes.empty())
-        return KPictureRead::Unreadable;
+    if (!path)
+        return {KReadProblem::Missing};
+    if (const KReadProblem problem = KResource::readFile(path, bytes);
+        problem != KReadProblem::None)
+        return {problem};
     std::string lower(path);
     std::transform(lower.begin(), lower.end(), lower.begin(),
                    [](unsigned char c) { return char(std::tolower(c)); });
-    return decode(bytes.data(), bytes.size(), lower, out) ? KPictureRead::Ok
-                                                          : KPictureRead::Damaged;
+    return {KReadProblem::None, !decode(bytes.data(), bytes.size(), lower, out)};
 }
 
 void KPictureDecoder::logFailure(const char* path, KPictureRead result) {
-    if (result == KPictureRead::Unreadable)
-        KResource::logReadFailure(path);
-    else if (result == KPictureRead::Damaged)
+    if (result.problem != KReadProblem::None)
+        KResource::logProblem(path, result.problem);
+    else if (result.damaged)
         ZADA::logFileProblem(path, "damaged: no PNG, JPEG or TGA picture the game can read");
 }
 
@@ -234,14 +236,14 @@ bool KPictureDecoder::loadFile(const char* path, const KColorKey& key, KDecodedP
     out = {};
     if (!path)
         return false;
-    KPictureRead result = KPictureRead::Unreadable;
+    KPictureRead result;
     bool read = false;
     if (KLoadPool* pool = KLoadPool::current()) {
         std::unique_ptr<KLoadJob> job = pool->take(poolKey(path));
         // A filled picture has lost the colours under its transparent pixels: a caller that
         // shows them, or keys out more pixels, needs the file as it is.
         if (auto* ahead = dynamic_cast<KPictureJob*>(job.get());
-            ahead && (ahead->result != KPictureRead::Ok || (acceptFilled && !key.on))) {
+            ahead && (!ahead->result.ok() || (acceptFilled && !key.on))) {
             result = ahead->result;
             out = std::move(ahead->picture);
             read = true;
@@ -249,7 +251,7 @@ bool KPictureDecoder::loadFile(const char* path, const KColorKey& key, KDecodedP
     }
     if (!read)
         result = readFile(path, out);
-    if (result != KPictureRead::Ok) {
+    if (!result.ok()) {
         out = {};
         logFailure(path, result);
         return false;

@@ -6,6 +6,7 @@
 // TGA pictures embedded in particle files here too.
 
 #include "KGraphic.h"
+#include "KResource.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -37,8 +38,13 @@ struct KDecodedPicture {
     bool filled = false;
 };
 
-// How reading and decoding a picture file ended.
-enum class KPictureRead { Ok, Unreadable, Damaged };
+// How reading and decoding a picture file ended: the file's problem when it could not be read
+// (KResource), or damaged when it held no picture the decoders accept.
+struct KPictureRead {
+    KReadProblem problem = KReadProblem::None;
+    bool damaged = false;
+    bool ok() const { return problem == KReadProblem::None && !damaged; }
+};
 
 class KPictureDecoder {
 public:

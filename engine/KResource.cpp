@@ -3,8 +3,12 @@
 #include "KMiscTools.h"
 #include "ZADA.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <new>
 #include <string>
@@ -29,6 +33,7 @@ int KResource::open(const char* path, KResourceMode mode) {
         return K_RES_BADARG;
     if (!path)
         return K_RES_BADARG;
+    _problem = KReadProblem::None;
     for (KResource* archive = _lArchives.getHead(); archive;
          archive = _lArchives.getNext(archive)) {
         if (archive->openResource(path, this) == K_RES_OK)
@@ -41,19 +46,43 @@ int KResource::openFile(const char* path) {
     if (_file)
         return K_RES_BADSTATE;
     const std::string real = KMiscTools::resolvePathCase(path);
-    // Only regular files: a folder, a pipe or a device is no data file.
+    // A first look spares opening what is plainly no data file (some devices act on an open).
     struct stat st {};
-    if (stat(real.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
-        return K_RES_NOTFOUND;
-    FILE* f = fopen(real.c_str(), "rb");
-    if (!f)
-        return K_RES_NOTFOUND;
+    if (stat(real.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+        return refuse(S_ISDIR(st.st_mode) ? KReadProblem::Folder : KReadProblem::NotAFile);
+    // Opened without waiting, so that a pipe with no writer cannot hold the game; what is open
+    // is what is judged, whatever the path names by now.
+    int fd = ::open(real.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        return refuse(errno == ENOENT || errno == ENOTDIR ? KReadProblem::Missing
+                                                          : KReadProblem::Unreadable);
+    }
+    KReadProblem problem = KReadProblem::None;
+    if (fstat(fd, &st) != 0)
+        problem = KReadProblem::Unreadable;
+    else if (S_ISDIR(st.st_mode))
+        problem = KReadProblem::Folder;
+    else if (!S_ISREG(st.st_mode))
+        problem = KReadProblem::NotAFile;
+    int flags = problem == KReadProblem::None ? fcntl(fd, F_GETFL) : -1;
+    FILE* f = nullptr;
+    if (flags != -1 && fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0)
+        f = fdopen(fd, "rb");
+    if (!f) {
+        ::close(fd);
+        return refuse(problem == KReadProblem::None ? KReadProblem::Unreadable : problem);
+    }
     _file = f;
     _borrowed = false;
     _mode = K_RES_READ;
     _base = 0;
     _size = 0;
     return K_RES_OK;
+}
+
+int KResource::refuse(KReadProblem problem) {
+    _problem = problem;
+    return K_RES_NOTFOUND;
 }
 
 int KResource::open(KResource* archive, uint64_t size) {
@@ -207,24 +236,46 @@ bool KResource::isAllZero(const unsigned char* bytes, size_t n) {
     return true;
 }
 
-void KResource::logReadFailure(const char* path) {
+bool KResource::exists(const char* path) {
     if (!path)
+        return false;
+    for (KResource* archive = _lArchives.getHead(); archive;
+         archive = _lArchives.getNext(archive)) {
+        KResource member;
+        if (archive->openResource(path, &member) == K_RES_OK)
+            return true;
+    }
+    return KMiscTools::pathKind(KMiscTools::resolvePathCase(path).c_str()) != KPathKind::Nothing;
+}
+
+void KResource::logProblem(const char* path, KReadProblem problem, uint64_t cap,
+                           const char* outcome) {
+    std::string reason;
+    switch (problem) {
+    case KReadProblem::None:
         return;
-    uint64_t size = 0;
-    switch (KMiscTools::pathKind(KMiscTools::resolvePathCase(path).c_str(), &size)) {
-    case KPathKind::Nothing:
-        ZADA::logFileProblem(path, "missing");
+    case KReadProblem::Missing:
+        reason = "missing";
         break;
-    case KPathKind::File:
-        ZADA::logFileProblem(path, size == 0 ? "empty" : "cannot be read");
+    case KReadProblem::Folder:
+        reason = "a folder, not a file";
         break;
-    case KPathKind::Folder:
-        ZADA::logFileProblem(path, "a folder, not a file");
+    case KReadProblem::NotAFile:
+        reason = "not a regular file (a pipe, a device or a socket): refused unread";
         break;
-    case KPathKind::Other:
-        ZADA::logFileProblem(path, "not a file that can be read");
+    case KReadProblem::Unreadable:
+        reason = "cannot be read";
+        break;
+    case KReadProblem::Empty:
+        reason = "empty";
+        break;
+    case KReadProblem::TooLarge:
+        reason = "larger than " + std::to_string(cap) + " bytes: refused";
         break;
     }
+    if (outcome)
+        reason = reason + "; " + outcome;
+    ZADA::logFileProblem(path ? path : "", reason.c_str());
 }
 
 void KResource::removeAllArchives() {
@@ -234,26 +285,60 @@ void KResource::removeAllArchives() {
     }
 }
 
-int KResource::readWholeFile(const char* path, std::vector<unsigned char>& out) {
+KReadProblem KResource::readFile(const char* path, std::vector<unsigned char>& out, uint64_t cap) {
     out.clear();
     KResource file;
-    int size = 0;
-    int code = file.open(path, K_RES_READ);
-    if (code == K_RES_OK)
-        code = file.seek(K_RES_END, 0);
-    if (code == K_RES_OK)
-        code = file.tell(size);
-    if (code == K_RES_OK)
-        code = file.seek(K_RES_BEGIN, 0);
-    if (code == K_RES_OK) {
-        try {
+    if (!path || file.open(path, K_RES_READ) != K_RES_OK)
+        return file._problem == KReadProblem::None ? KReadProblem::Missing : file._problem;
+    // A member is exactly its size; a plain file is read to its end, which may lie beyond the
+    // size it had when it was looked at: never more than cap + 1 bytes either way.
+    const uint64_t size = file._borrowed ? file._size : file.fileLength();
+    if (size > cap)
+        return KReadProblem::TooLarge;
+    const uint64_t most = cap == kNoCap ? cap : cap + 1;
+    try {
+        if (file._borrowed) {
             out.resize(size_t(size));
-        } catch (const std::bad_alloc&) {
-            return K_RES_READERROR;
+            if (size > 0 && file.read(out.data(), (unsigned long)size) != K_RES_OK) {
+                out.clear();
+                return KReadProblem::Unreadable;
+            }
+        } else {
+            // Straight from the descriptor: a buffered stream would read ahead past the cap.
+            out.reserve(size_t(size));
+            const int fd = fileno(file._file);
+            unsigned char chunk[65536];
+            while (out.size() < most) {
+                const size_t want = size_t(std::min<uint64_t>(sizeof chunk, most - out.size()));
+                const ssize_t got = ::read(fd, chunk, want);
+                if (got < 0 && errno == EINTR)
+                    continue;
+                if (got < 0) {
+                    out.clear();
+                    return KReadProblem::Unreadable;
+                }
+                if (got == 0)
+                    break;
+                out.insert(out.end(), chunk, chunk + got);
+            }
         }
-        code = file.read(out.data(), (unsigned long)(size));
-    }
-    if (code != K_RES_OK)
+    } catch (const std::bad_alloc&) {
         out.clear();
-    return code;
+        return KReadProblem::TooLarge;
+    }
+    if (out.size() > cap) {
+        out.clear();
+        return KReadProblem::TooLarge;
+    }
+    return out.empty() ? KReadProblem::Empty : KReadProblem::None;
+}
+
+bool KResource::loadFile(const char* path, std::vector<unsigned char>& out, uint64_t cap,
+                         KFileNeed need) {
+    const KReadProblem problem = readFile(path, out, cap);
+    if (problem == KReadProblem::None)
+        return true;
+    if (!(problem == KReadProblem::Missing && need == KFileNeed::Optional))
+        logProblem(path, problem, cap);
+    return false;
 }

@@ -32,6 +32,23 @@ enum KResourceWhence : int {
     K_RES_END = 2,
 };
 
+// Why a file could not be opened or read whole.
+enum class KReadProblem {
+    None,
+    Missing,    // nothing stands at the path
+    Folder,     // a folder stands there
+    NotAFile,   // a pipe, a device or a socket: refused, never read
+    Unreadable, // a file the game may not open, or whose reading failed
+    Empty,      // a file of no bytes
+    TooLarge,   // more bytes than the reader takes
+};
+
+// Whether a missing file is worth a line in the log.
+enum class KFileNeed {
+    Required, // missing is a problem: logged once
+    Optional, // may well not exist (a probe): only a file that stands there and fails is logged
+};
+
 class KResource : public KObjectListable {
 public:
     KResource() = default;
@@ -40,7 +57,9 @@ public:
     KResource(const KResource&) = delete;
     KResource& operator=(const KResource&) = delete;
 
-    // Asks each registered archive for a member named path, then opens the plain file.
+    // Asks each registered archive for a member named path, then opens the plain file, which
+    // must be a regular file: it is opened without waiting (a pipe or a device never blocks the
+    // game) and looked at once open; a folder, pipe, device or socket is closed unread.
     int open(const char* path, KResourceMode mode);
     // Opens this reader as a member of size bytes that starts at the archive's current position.
     // The reader borrows the archive's stream: the archive must outlive it, and reading the
@@ -56,27 +75,44 @@ public:
     // Closes the stream unless it is borrowed; the key stays.
     void close();
     void setKey(unsigned char key) { _key = key; }
+    // Why the last open of a plain file failed (None after a successful open).
+    KReadProblem problem() const { return _problem; }
 
     // An archive opens reader as its member called path; a plain reader holds no members.
     virtual int openResource(const char* path, KResource* reader);
 
-    // Logs once why the file at path could not be read: missing, empty, a folder or another
-    // thing than a file, or a file the game may not read.
-    static void logReadFailure(const char* path);
+    // Something stands at path: an archive member, or a file, folder or other entry on disk.
+    // For probes of optional files, which are then loaded (and their problems logged) only
+    // when they exist.
+    static bool exists(const char* path);
+    // The one log line for a file that could not be read (ZADA::logFileProblem: once per
+    // file): the path, the reason, and what the game does instead when outcome is given.
+    static void logProblem(const char* path, KReadProblem problem, uint64_t cap = kNoCap,
+                           const char* outcome = nullptr);
 
     // Registers an archive (a QRX archive, else a tar file) for every later open.
     static int addArchive(const char* path, long flags);
     // Unregisters and deletes every registered archive (at exit, and for tests).
     static void removeAllArchives();
 
-    // Reads a whole file (open, seek to the end, tell, seek back, read, close) into out.
-    // Returns the first failing code with out empty; an empty file gives K_RES_READERROR
-    // (a read of zero bytes).
-    static int readWholeFile(const char* path, std::vector<unsigned char>& out);
+    // No limit on a file's size beyond what memory holds.
+    static constexpr uint64_t kNoCap = UINT64_MAX;
+    // Reads a whole file of at most cap bytes into out, logging nothing: never more than
+    // cap + 1 bytes are read, and a file found larger is TooLarge. out is empty unless the
+    // result is None.
+    static KReadProblem readFile(const char* path, std::vector<unsigned char>& out,
+                                 uint64_t cap = kNoCap);
+    // readFile for a file that must hold something: an empty file is a problem too, and each
+    // problem is logged (logProblem), except a missing Optional file. True when out holds the
+    // file.
+    static bool loadFile(const char* path, std::vector<unsigned char>& out, uint64_t cap = kNoCap,
+                         KFileNeed need = KFileNeed::Required);
 
 protected:
     // Opens the file at path itself, never an archive member.
     int openFile(const char* path);
+    // A failed open of a plain file: remembers why.
+    int refuse(KReadProblem problem);
     // The length of the underlying file in bytes, 0 when it cannot be told.
     uint64_t fileLength() const;
     // 64-bit forms of seek (from the start of the data) and tell; position() is -1 on failure.
@@ -103,6 +139,7 @@ private:
     uint64_t _base = 0;
     uint64_t _size = 0;
     unsigned char _key = 0;
+    KReadProblem _problem = KReadProblem::None;
 
     static KList<KResource> _lArchives;
 };

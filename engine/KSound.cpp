@@ -8,6 +8,7 @@
 #include <dumb.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <string>
 
@@ -29,17 +30,27 @@ constexpr float kModuleDelta = 65536.0f / 44100.0f;
 
 // A file that was not read or not played is logged once; true when it was loaded.
 bool logged(const char* path, KSoundRead result) {
-    if (result == KSoundRead::Unreadable)
-        KResource::logReadFailure(path);
-    else if (result == KSoundRead::Unplayable)
+    if (!path)
+        return false;
+    if (result.problem != KReadProblem::None)
+        KResource::logProblem(path, result.problem);
+    else if (result.unplayable)
         ZADA::logFileProblem(path, kUnplayable);
-    return result == KSoundRead::Ok;
+    return result.ok();
 }
 
-DUH* loadAnyModule(const char* path) {
-    std::string real = KMiscTools::resolvePathCase(path);
-    for (DUH* (*load)(const char*) : {dumb_load_it, dumb_load_xm, dumb_load_s3m, dumb_load_mod}) {
-        if (DUH* duh = load(real.c_str()))
+// The module in bytes, tried as each kind in turn.
+DUH* readAnyModule(const std::vector<unsigned char>& bytes) {
+    if (bytes.size() > size_t(LONG_MAX))
+        return nullptr;
+    for (DUH* (*read)(DUMBFILE*) : {dumb_read_it, dumb_read_xm, dumb_read_s3m, dumb_read_mod}) {
+        DUMBFILE* file =
+            dumbfile_open_memory(reinterpret_cast<const char*>(bytes.data()), long(bytes.size()));
+        if (!file)
+            return nullptr;
+        DUH* duh = read(file);
+        dumbfile_close(file);
+        if (duh)
             return duh;
     }
     return nullptr;
@@ -327,14 +338,13 @@ bool KSound::loadModule(const char* path) {
         releaseAll();
         _kind = K_SOUND_MODULE;
     }
-    if (!path)
+    // Read through the file reader, like every data file, then parsed from memory.
+    std::vector<unsigned char> file;
+    if (!path || !KResource::loadFile(path, file))
         return false;
-    DUH* module = loadAnyModule(path);
+    DUH* module = readAnyModule(file);
     if (!module) {
-        if (KMiscTools::pathKind(KMiscTools::resolvePathCase(path).c_str()) == KPathKind::File)
-            ZADA::logFileProblem(path, "damaged: no IT, XM, S3M or MOD module the game can play");
-        else
-            KResource::logReadFailure(path);
+        ZADA::logFileProblem(path, "damaged: no IT, XM, S3M or MOD module the game can play");
         return false;
     }
     DUH_SIGRENDERER* renderer = duh_start_sigrenderer(module, 0, 2, 0);

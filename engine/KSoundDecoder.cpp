@@ -203,7 +203,7 @@ public:
     }
     size_t bytes() const override { return pcm.capacity(); }
 
-    KSoundRead result = KSoundRead::Unreadable;
+    KSoundRead result{KReadProblem::Unreadable};
     KWaveFormat format;
     std::vector<unsigned char> pcm;
     std::unique_ptr<KOggStream> ogg;
@@ -234,19 +234,21 @@ KSoundRead KSoundDecoder::readSample(const char* path, KWaveFormat& format,
                                      std::vector<unsigned char>& pcm) {
     pcm.clear();
     std::vector<unsigned char> file;
-    if (!path || KResource::readWholeFile(path, file) != K_RES_OK)
-        return KSoundRead::Unreadable;
+    if (!path)
+        return {KReadProblem::Missing};
+    if (const KReadProblem problem = KResource::readFile(path, file); problem != KReadProblem::None)
+        return {problem};
     if (strstr(path, ".ogg"))
-        return decodeVorbis(std::move(file), format, pcm) ? KSoundRead::Ok : KSoundRead::Unplayable;
+        return {KReadProblem::None, !decodeVorbis(std::move(file), format, pcm)};
     const unsigned char* data = nullptr;
     size_t bytes = 0;
     if (!readWave(file.data(), file.size(), format, data, bytes) || !isPlayable(format))
-        return KSoundRead::Unplayable;
+        return {KReadProblem::None, true};
     // The PCM moves to the front of the file's own buffer.
     memmove(file.data(), data, bytes);
     file.resize(bytes);
     pcm = std::move(file);
-    return KSoundRead::Ok;
+    return {};
 }
 
 std::unique_ptr<KOggStream> KSoundDecoder::openStream(std::vector<unsigned char> bytes) {
@@ -259,10 +261,12 @@ std::unique_ptr<KOggStream> KSoundDecoder::openStream(std::vector<unsigned char>
 KSoundRead KSoundDecoder::readStream(const char* path, std::unique_ptr<KOggStream>& out) {
     out.reset();
     std::vector<unsigned char> file;
-    if (!path || KResource::readWholeFile(path, file) != K_RES_OK)
-        return KSoundRead::Unreadable;
+    if (!path)
+        return {KReadProblem::Missing};
+    if (const KReadProblem problem = KResource::readFile(path, file); problem != KReadProblem::None)
+        return {problem};
     out = openStream(std::move(file));
-    return out ? KSoundRead::Ok : KSoundRead::Unplayable;
+    return {KReadProblem::None, !out};
 }
 
 void KSoundDecoder::prefetchSample(const std::string& path, int group) {

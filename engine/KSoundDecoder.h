@@ -1,6 +1,8 @@
 #pragma once
 // Sound file decoding: the RIFF WAV reader and Ogg Vorbis (vorbisfile) over bytes in memory.
 
+#include "KResource.h"
+
 #include <vorbis/vorbisfile.h>
 
 #include <cstddef>
@@ -60,8 +62,13 @@ private:
     long rate_ = 0;
 };
 
-// How reading and decoding a sound file ended.
-enum class KSoundRead { Ok, Unreadable, Unplayable };
+// How reading and decoding a sound file ended: the file's problem when it could not be read
+// (KResource), or unplayable when it held no sound the mixer plays.
+struct KSoundRead {
+    KReadProblem problem = KReadProblem::None;
+    bool unplayable = false;
+    bool ok() const { return problem == KReadProblem::None && !unplayable; }
+};
 
 class KSoundDecoder {
 public:

@@ -64,10 +64,13 @@ void KTrueText::loadFontFile(const char* path) {
     if (!path || !_lpFreeTypeLib)
         return;
     int size = 0;
-    if (_resource.open(path, K_RES_READ) != K_RES_OK || _resource.seek(K_RES_END, 0) != K_RES_OK ||
-        _resource.tell(size) != K_RES_OK || size <= 0) {
+    if (_resource.open(path, K_RES_READ) != K_RES_OK) {
+        KResource::logProblem(path, _resource.problem());
+        return;
+    }
+    if (_resource.seek(K_RES_END, 0) != K_RES_OK || _resource.tell(size) != K_RES_OK || size <= 0) {
         _resource.close();
-        KResource::logReadFailure(path);
+        KResource::logProblem(path, size == 0 ? KReadProblem::Empty : KReadProblem::Unreadable);
         return;
     }
     _stream = FT_StreamRec{};

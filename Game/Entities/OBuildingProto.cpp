@@ -76,7 +76,9 @@ void OBuildingProto::LoadData() {
     UnLoadData();
     OIniReader glyphFile;
     OIniReader* glyphs =
-        glyphFile.SetIni(Format("%s/_glyphs.ini", ModelDir.c_str()).c_str()) ? &glyphFile : nullptr;
+        glyphFile.SetIni(Format("%s/_glyphs.ini", ModelDir.c_str()).c_str(), KFileNeed::Optional)
+            ? &glyphFile
+            : nullptr;
     const char* dir = ModelDir.c_str();
     const char* model = Model.c_str();
     auto sprite = [&](OSprite& into, const std::string& name) {

@@ -128,7 +128,7 @@ std::vector<long> OEntityProtoRegistry::IndicesToRead(const std::vector<unsigned
 
 void OEntityProtoRegistry::Load() {
     std::vector<unsigned char> text;
-    if (KResource::readWholeFile(gFH.MakeFullPath("entities/entities.dat"), text) != K_RES_OK)
+    if (!KResource::loadFile(gFH.MakeFullPath("entities/entities.dat"), text))
         return;
     OIniReader list;
     if (!list.setIni(reinterpret_cast<const char*>(text.data()), long(text.size())))

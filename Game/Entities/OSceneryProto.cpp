@@ -54,12 +54,16 @@ void OSceneryProto::InitScenery(OIniReader* ini, const char* defaultDir, float s
 }
 
 OIniReader* OSceneryProto::OpenGlyphs(OIniReader& glyphs) const {
-    return glyphs.SetIni(Format("%s/_glyphs.ini", ModelDir.c_str()).c_str()) ? &glyphs : nullptr;
+    return glyphs.SetIni(Format("%s/_glyphs.ini", ModelDir.c_str()).c_str(), KFileNeed::Optional)
+               ? &glyphs
+               : nullptr;
 }
 
 void OSceneryProto::CreateJpgOrPng(OSprite& sprite, OIniReader* glyphs, const char* name) const {
     sprite.Release();
-    sprite.Create(glyphs, ModelDir.c_str(), name, "jpg");
+    // Only what exists is loaded: the picture that is missing is reported as a PNG.
+    if (OSprite::Exists(glyphs, ModelDir.c_str(), name, "jpg"))
+        sprite.Create(glyphs, ModelDir.c_str(), name, "jpg");
     if (!sprite.IsValid())
         sprite.Create(glyphs, ModelDir.c_str(), name, "png");
 }

@@ -74,8 +74,11 @@ void OUnitProto::Init(OIniReader* ini) {
     modelFolder = gFH.MakeFullPath(("models/" + folder).c_str());
 
     OIniReader pivots, frameCounts;
-    bool havePivots = pivots.SetIni(Format("%s/_pivots.ini", modelFolder.c_str()).c_str());
-    bool haveFrames = frameCounts.SetIni(Format("%s/_numframes.ini", modelFolder.c_str()).c_str());
+    // Either may be absent: no animation without pivots, single frames without counts.
+    bool havePivots =
+        pivots.SetIni(Format("%s/_pivots.ini", modelFolder.c_str()).c_str(), KFileNeed::Optional);
+    bool haveFrames = frameCounts.SetIni(Format("%s/_numframes.ini", modelFolder.c_str()).c_str(),
+                                         KFileNeed::Optional);
     animationData.clear();
     animationData.reserve(ANIMATION_COUNT);
     for (int state = 0; state < ANIMATION_STATE_COUNT; state++)
@@ -102,7 +105,9 @@ void OUnitProto::LoadPivot(OIniReader* pivots, OIniReader* frameCounts, const ch
 void OUnitProto::LoadData() {
     OIniReader glyphs;
     OIniReader* ini =
-        glyphs.SetIni(Format("%s/_glyphs.ini", modelFolder.c_str()).c_str()) ? &glyphs : nullptr;
+        glyphs.SetIni(Format("%s/_glyphs.ini", modelFolder.c_str()).c_str(), KFileNeed::Optional)
+            ? &glyphs
+            : nullptr;
     const std::string strips = Format("%s/strips", modelFolder.c_str());
     animationSprites.clear();
     for (const sAnimationData& animation : animationData) {

@@ -47,11 +47,15 @@ void OButton::Build(OGismo* parent, const char* dir, const char* name, const cha
 void OButton::SetModel(const char* dir, const char* name) {
     if (!dir || !name)
         return;
+    // The other looks fall back to the normal one: a button may go without them.
     OModelFolder folder(dir);
     folder.CreateSprite(spriteNormal, Format("%s_normal", name).c_str(), "png");
-    folder.CreateSprite(spriteMouseOver, Format("%s_mouseover", name).c_str(), "png");
-    folder.CreateSprite(spritePressed, Format("%s_pressed", name).c_str(), "png");
-    folder.CreateSprite(spriteDisabled, Format("%s_disabled", name).c_str(), "png");
+    folder.CreateSprite(spriteMouseOver, Format("%s_mouseover", name).c_str(), "png",
+                        KFileNeed::Optional);
+    folder.CreateSprite(spritePressed, Format("%s_pressed", name).c_str(), "png",
+                        KFileNeed::Optional);
+    folder.CreateSprite(spriteDisabled, Format("%s_disabled", name).c_str(), "png",
+                        KFileNeed::Optional);
 }
 
 void OButton::SetEnabled(bool enabled) {

@@ -65,8 +65,13 @@ void OFHelper::DeleteAllFiles(const char* path) {
     // An empty folder would name files at the top of the file system.
     if (!path || !*path)
         return;
-    for (const char* file : {"mission.save", "options.dat", "player.data", "save.lua"})
-        KMiscTools::deleteFile((std::string(text(path)) + "/" + file).c_str());
+    const std::string folder = std::string(text(path)) + "/";
+    for (const char* file : {"mission.save", "options.dat", "player.data", "save.lua"}) {
+        KMiscTools::deleteFile((folder + file).c_str());
+        // What a write cut short left: its temporary, and the script save kept meanwhile.
+        KMiscTools::deleteFile((folder + file + ".tmp").c_str());
+    }
+    KMiscTools::deleteFile((folder + "save.lua.prev").c_str());
 }
 
 void OFHelper::DeleteDir(const char* path) {

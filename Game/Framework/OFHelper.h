@@ -20,7 +20,8 @@ public:
 
     // Creates a folder and every missing folder above it; reports nothing.
     void MakeDir(const char* path);
-    // Removes the four files of a profile folder; missing files are ignored. An empty path does
+    // Removes the four files of a profile folder, with the temporaries of their writes and the
+    // script save kept during a mission save; missing files are ignored. An empty path does
     // nothing.
     void DeleteAllFiles(const char* path);
     // DeleteAllFiles, then the folder itself, which stays when other files remain in it.

@@ -4,9 +4,9 @@
 
 #include <strings.h>
 
-bool OIniReader::SetIni(const char* path) {
+bool OIniReader::SetIni(const char* path, KFileNeed need) {
     this->path = path ? path : "";
-    return setIni(this->path.c_str());
+    return setIni(this->path.c_str(), need);
 }
 
 std::string OIniReader::GetString(const char* section, const char* key) {

@@ -9,8 +9,9 @@
 
 class OIniReader : public KIniReader {
 public:
-    // Loads the file; false when it cannot be read.
-    bool SetIni(const char* path);
+    // Loads the file; false when it cannot be read (logged, but not that an Optional file is
+    // missing).
+    bool SetIni(const char* path, KFileNeed need = KFileNeed::Required);
     // The value, cut at 299 characters; empty when the key is missing.
     std::string GetString(const char* section, const char* key);
     // The integers of the keys "<name>X" and "<name>Y" ("PosX"/"PosY"); 0 for a missing key.

@@ -2,6 +2,7 @@
 // A model folder "models/<dir>" of the data folder with its sprite description "_glyphs.ini",
 // from which buttons and pictures make their sprites.
 
+#include "KResource.h"
 #include "OIniReader.h"
 
 #include <string>
@@ -16,8 +17,9 @@ public:
     // separate picture in the folder.
     OIniReader* Ini() { return loaded ? &ini : nullptr; }
     // The sprite of a section, or of the picture "<section>.<ext>" in the folder, in place of
-    // what the sprite held.
-    void CreateSprite(OSprite& sprite, const char* section, const char* ext);
+    // what the sprite held. An Optional sprite that does not exist is left empty unreported.
+    void CreateSprite(OSprite& sprite, const char* section, const char* ext,
+                      KFileNeed need = KFileNeed::Required);
 
     std::string path; // full path of the folder
 

@@ -1,6 +1,6 @@
 #include "OParticleFrame.h"
 
-#include "KMiscTools.h"
+#include "CKitFileData.h"
 #include "KResource.h"
 #include "OFHelper.h"
 #include "OProfile.h"
@@ -21,17 +21,19 @@ bool OParticleBase::Load(const char* fileName, ParticleKit::IKitParticleLibrary*
     if (!library)
         return false;
     const std::string path = gFH.MakeFullPath(("effects/" + name + ".pfx").c_str());
+    // A missing, cut or damaged file gives no prototype; nothing is shown, the log says why.
+    KReadProblem unread = KReadProblem::None;
     try {
         file = library->LoadKitFile(path.c_str());
-    } catch (const ParticleKit::CKitException&) {
+    } catch (const ParticleKit::CKitException& refused) {
+        unread = refused.GetReadProblem();
         file = nullptr;
     }
     if (!file) {
-        // A missing, cut or damaged file gives no prototype; nothing is shown, the log says why.
-        if (KMiscTools::pathKind(KMiscTools::resolvePathCase(path).c_str()) == KPathKind::File)
-            ZADA::logFileProblem(path.c_str(), "damaged: no particle effect the game can read");
+        if (unread != KReadProblem::None)
+            KResource::logProblem(path.c_str(), unread, ParticleKit::CKitFileData::kMaxFileSize);
         else
-            KResource::logReadFailure(path.c_str());
+            ZADA::logFileProblem(path.c_str(), "damaged: no particle effect the game can read");
         return false;
     }
     file->CreateTextures();

@@ -80,16 +80,18 @@ OProfile::ListRead OProfile::ReadProfiles() {
         return ListRead::Refused;
     }
     std::vector<unsigned char> bytes;
-    if (KResource::readWholeFile(path.c_str(), bytes) != K_RES_OK) {
+    switch (const KReadProblem problem = KResource::readFile(path.c_str(), bytes)) {
+    case KReadProblem::None:
+        break;
+    case KReadProblem::Missing: // a first start
+        return ListRead::NoList;
+    case KReadProblem::Empty:
+        KResource::logProblem(path.c_str(), problem);
+        return ListRead::NoList;
+    default:
         // Only a missing or empty list is no list: anything else there is never replaced.
-        uint64_t size = 0;
-        const KPathKind kind = KMiscTools::pathKind(path.c_str(), &size);
-        if (kind == KPathKind::Nothing || (kind == KPathKind::File && size == 0)) {
-            KResource::logReadFailure(path.c_str());
-            return ListRead::NoList;
-        }
-        ZADA::logFileProblem(path.c_str(), "cannot be read; the profiles stay in memory and "
-                                           "the list is not replaced");
+        KResource::logProblem(path.c_str(), problem, KResource::kNoCap,
+                              "the profiles stay in memory and the list is not replaced");
         return ListRead::Refused;
     }
     OIniReader ini;
@@ -169,8 +171,9 @@ std::string OProfile::ActiveProfileFile(const char* name) const {
 
 void OProfile::LoadOptions() {
     OIniReader ini;
+    // A profile without its options keeps the present ones.
     std::string path = ActiveProfileFile("options.dat");
-    if (path.empty() || !ini.SetIni(path.c_str()))
+    if (path.empty() || !ini.SetIni(path.c_str(), KFileNeed::Optional))
         return;
     gSound.musicVolume = float(Clamp(ini.getValue("Options", "MusicVolume", 100), 0, 100));
     gSound.effectsVolume = float(Clamp(ini.getValue("Options", "SFXVolume", 100), 0, 100));
@@ -193,8 +196,9 @@ void OProfile::SaveOptions() {
 
 void OProfile::LoadMissionStart() {
     OIniReader ini;
+    // None until the profile's first game.
     std::string path = ActiveProfileFile("player.data");
-    if (path.empty() || !ini.SetIni(path.c_str()))
+    if (path.empty() || !ini.SetIni(path.c_str(), KFileNeed::Optional))
         return;
     Mission = Clamp(ini.getValue("PlayerData", "Mission", 0), 0, LAST_MISSION);
 }

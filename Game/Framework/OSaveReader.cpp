@@ -110,6 +110,19 @@ bool OSaveReader::EndOfLine() {
     return good = c == '\n';
 }
 
+bool OSaveReader::AtEnd() {
+    if (!good)
+        return false;
+    int c;
+    do
+        c = fgetc(file);
+    while (c != EOF && isspace(c));
+    if (c == EOF)
+        return true;
+    ungetc(c, file);
+    return false;
+}
+
 bool OSaveReader::Line(std::string& value, size_t most) {
     if (!good)
         return false;

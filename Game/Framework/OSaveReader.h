@@ -36,6 +36,9 @@ public:
     // and the line passed; an empty line is an empty text.
     bool Line(std::string& value, size_t most);
 
+    // Nothing but white space is left in the file (reads nothing else).
+    bool AtEnd();
+
     bool ok() const { return good; }
 
 private:

@@ -1,5 +1,6 @@
 #include "OSound.h"
 
+#include "KResource.h"
 #include "KSound.h"
 #include "KSoundDecoder.h"
 #include "OFHelper.h"
@@ -154,16 +155,24 @@ void OSound::CreateSounds() {
     slots[SOUND_KINGDOM_MUSIC] = new KSound;
     output->LoadStream(slots[SOUND_KINGDOM_MUSIC], gFH.MakeFullPath(KINGDOM_MUSIC_FILE));
     output->SetVolume(slots[SOUND_KINGDOM_MUSIC], int(musicVolume));
-    // A missing voice of the profile's language leaves its slot empty; any other missing file
-    // leaves a sound that plays nothing.
-    for (const sEffect& effect : kEffects)
-        LoadSampleSlot(effect.slot, EffectPath(effect).c_str(), false, !IsVoice(effect));
+    for (const sEffect& effect : kEffects) {
+        // A missing voice of the profile's language leaves its slot empty, unreported (a
+        // language may have none); any other missing file leaves a sound that plays nothing.
+        const std::string path = EffectPath(effect);
+        if (IsVoice(effect) && !KResource::exists(path.c_str()))
+            DeleteSlot(effect.slot);
+        else
+            LoadSampleSlot(effect.slot, path.c_str(), false, !IsVoice(effect));
+    }
 }
 
 void OSound::PrefetchSounds(int group) {
     KSoundDecoder::prefetchStream(gFH.MakeFullPath(KINGDOM_MUSIC_FILE), group);
-    for (const sEffect& effect : kEffects)
-        KSoundDecoder::prefetchSample(EffectPath(effect), group);
+    for (const sEffect& effect : kEffects) {
+        const std::string path = EffectPath(effect);
+        if (!IsVoice(effect) || KResource::exists(path.c_str()))
+            KSoundDecoder::prefetchSample(path, group);
+    }
 }
 
 void OSound::PrefetchMenuMusic(int group) {

@@ -2,6 +2,7 @@
 
 #include "KGraphic.h"
 #include "KPictureDecoder.h"
+#include "KResource.h"
 #include "OFHelper.h"
 #include "OIniReader.h"
 
@@ -86,6 +87,12 @@ std::vector<std::string> OSprite::SheetFiles(const std::string& glyphsText) {
     return files;
 }
 
+bool OSprite::Exists(OIniReader* ini, const char* dir, const char* name, const char* ext) {
+    if (ini && !ini->GetString(name, "SpriteFontFile").empty())
+        return true;
+    return KResource::exists(Format("%s/%s.%s", dir, name, ext).c_str());
+}
+
 void OSprite::Release() {
     if (sheet != -1)
         gDataHandler.ReleaseSpriteFont(sheet);
@@ -168,6 +175,8 @@ bool Add(std::vector<OSprite*>& sprites, OSprite* sprite, OIniReader* ini, const
 } // namespace
 
 bool OSprites::AddSprite(OIniReader* ini, const char* dir, const char* name) {
+    if (!OSprite::Exists(ini, dir, name, "png"))
+        return false;
     return Add(sprites, new OSprite, ini, dir, name);
 }
 

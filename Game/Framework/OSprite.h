@@ -29,13 +29,18 @@ public:
 
     // Fills a new or released sprite from the section name of ini; without ini or without a
     // "SpriteFontFile" from the separate picture "dir/name.ext". A picture that cannot be loaded
-    // leaves the sprite invalid.
+    // leaves the sprite invalid (and the log says why).
     void Create(OIniReader* ini, const char* dir, const char* name, const char* ext);
     // The sheet pictures a "_glyphs.ini" text names: each "SpriteFontFile" value but "NULL"
     // and empty ones, once each, in the order of the text (read as the INI reader reads it).
     static std::vector<std::string> SheetFiles(const std::string& glyphsText);
     // The full path of a sheet picture named by "SpriteFontFile".
     static std::string SheetPath(const std::string& file);
+    // Whether Create has anything to go by: the section name of ini names a sheet (or "NULL"),
+    // or something stands at "dir/name.ext". Asks quietly, so that a sprite that may not exist
+    // (the frame after the last one, a look a button goes without) is probed without a line in
+    // the log.
+    static bool Exists(OIniReader* ini, const char* dir, const char* name, const char* ext);
     // Gives the sheet reference back and clears the sprite. Owners call it before deleting.
     void Release();
     // Forgets everything without giving a reference back.
@@ -91,7 +96,9 @@ public:
     OSprites(const OSprites&) = delete;
     OSprites& operator=(const OSprites&) = delete;
 
-    // A sprite with the extension "png", appended when valid; returns whether it was.
+    // A sprite with the extension "png", appended when valid; returns whether it was. Each
+    // caller adds the frames of a numbered run until the first that is missing, so a sprite
+    // that does not exist (OSprite::Exists) is not reported: only one that exists and fails.
     bool AddSprite(OIniReader* ini, const char* dir, const char* name);
     // The same with a strip sprite.
     bool AddSpritesInLine(OIniReader* ini, const char* dir, const char* name);

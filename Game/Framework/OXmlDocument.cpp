@@ -221,10 +221,8 @@ bool IsWellFormedUtf8(const unsigned char* s) {
 bool OXmlDocument::Load(const char* path) {
     Clear();
     std::vector<unsigned char> bytes;
-    if (!path || KResource::readWholeFile(path, bytes) != K_RES_OK) {
-        KResource::logReadFailure(path);
+    if (!path || !KResource::loadFile(path, bytes))
         return false;
-    }
     // The text ends at its first NUL, as for TinyXML; the padding keeps a reader that steps a
     // few bytes past the end inside the buffer.
     bytes.insert(bytes.end(), 4, 0);

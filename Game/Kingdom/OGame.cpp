@@ -1,11 +1,12 @@
 #include "OGame.h"
 
-#include "KAtomicFile.h"
+#include "KResource.h"
 #include "MiniGameInfo.h"
 #include "OGameLogic.h"
 #include "OGameView.h"
 #include "OLuaFrame.h"
 #include "OMainWindow.h"
+#include "OMissionSaveFiles.h"
 #include "OParticleFrame.h"
 #include "OProfile.h"
 #include "OSaveReader.h"
@@ -14,11 +15,11 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace {
-
-const char* const MISSION_SAVE = "mission.save";
 
 // The games' members in the order the game deletes them.
 constexpr std::array<std::pair<eMiniGameType, OGismo * OGame::*>, 7> kMembers{{
@@ -168,8 +169,8 @@ void OGame::ExitMiniGame(const sMiniGameInfo& info) {
 }
 
 void OGame::SaveMissionDuring() {
-    const std::string path = gProfile.ActiveProfileFile(MISSION_SAVE);
-    FILE* file = path.empty() ? nullptr : tmpfile();
+    const std::string folder = gProfile.ActiveProfileFile("");
+    FILE* file = folder.empty() ? nullptr : tmpfile();
     if (!file)
         return;
     fprintf(file, "%s\n%d\n", VERSION_TAG, gProfile.Mission);
@@ -178,15 +179,30 @@ void OGame::SaveMissionDuring() {
     logic->SaveMissionDuring(file);
     if (gLuaFrame)
         gLuaFrame->SaveMissionDuring(file);
+    const std::string scriptSave = gLuaFrame ? gLuaFrame->ScriptSave() : std::string();
+    fprintf(file, "%s\n", OMissionSaveFiles::StampOf(scriptSave).c_str());
     const std::string text = ReadAll(file);
     fclose(file);
     if (!text.empty())
-        KAtomicFile::write(path, text);
+        OMissionSaveFiles::Commit(folder, text, scriptSave);
 }
 
 bool OGame::LoadMissionDuring() {
-    const std::string path = gProfile.ActiveProfileFile(MISSION_SAVE);
-    FILE* file = path.empty() ? nullptr : fopen(path.c_str(), "rb");
+    const std::string folder = gProfile.ActiveProfileFile("");
+    if (folder.empty())
+        return false;
+    const std::string path = folder + OMissionSaveFiles::MISSION_SAVE;
+    std::vector<unsigned char> bytes;
+    // Resume without a save is a fresh mission, as is one that cannot be read (said in the log).
+    if (const KReadProblem problem =
+            KResource::readFile(path.c_str(), bytes, OMissionSaveFiles::MISSION_SAVE_MOST);
+        problem != KReadProblem::None) {
+        if (problem != KReadProblem::Missing)
+            KResource::logProblem(path.c_str(), problem, OMissionSaveFiles::MISSION_SAVE_MOST,
+                                  "a fresh mission starts");
+        return false;
+    }
+    FILE* file = fmemopen(bytes.data(), bytes.size(), "rb");
     if (!file)
         return false;
     OSaveReader in(file);
@@ -208,8 +224,16 @@ bool OGame::LoadMissionDuring() {
         section();
         read = !gProfile.LoadError;
     }
+    // Then the stamp of the script save it was written with; none in a save of the earlier form.
+    std::string stamp;
+    if (read && !in.AtEnd())
+        read = in.Name(stamp) && OMissionSaveFiles::IsStamp(stamp) && in.AtEnd();
     fclose(file);
     gProfile.LoadError = false;
+    if (read && gLuaFrame) {
+        if (std::optional<std::string> scriptSave = OMissionSaveFiles::ScriptSaveFor(folder, stamp))
+            gLuaFrame->RestoreScriptSave(*scriptSave);
+    }
     return read;
 }
 

@@ -42,14 +42,16 @@ public:
     // Messages 14 to 27; false for every other one.
     bool OnGismoCalling(OGismo* sender, int message, int value) override;
 
-    // Writes the profile's "mission.save" whole (replacing the old one only once complete):
-    // the version tag, the mission number, the view's section, the profile's, the clock's (with
-    // the world's) and the script host's (which also writes "save.lua"). Nothing without an
-    // active profile.
+    // Writes the profile's "mission.save" and "save.lua" as one save (OMissionSaveFiles): the
+    // version tag, the mission number, the view's section, the profile's, the clock's (with the
+    // world's), the script host's and the stamp of the script's QZ, which goes to "save.lua".
+    // Nothing without an active profile.
     void SaveMissionDuring();
-    // Reads "mission.save" into this freshly made game. False, with the profile's LoadError
-    // cleared, when the file is missing, of another version or mission, or any section fails;
-    // what was read before the failure stays, so the caller throws the game away.
+    // Reads "mission.save" into this freshly made game, then QZ from the "save.lua" it was saved
+    // with (without one, the mission goes on with QZ as its script made it). False, with the
+    // profile's LoadError cleared, when the file is missing or refused, of another version or
+    // mission, or any section fails; what was read before the failure stays, so the caller
+    // throws the game away.
     bool LoadMissionDuring();
 
     // The creator of a type's game (1 to 7); null unregisters. Other types are ignored.

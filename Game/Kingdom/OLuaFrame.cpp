@@ -1,15 +1,14 @@
 #include "OLuaFrame.h"
 
 #include "IKingdomClock.h"
-#include "KMiscTools.h"
+#include "KResource.h"
 #include "OFHelper.h"
 #include "OGameViewBase.h"
 #include "OProfile.h"
 #include "OSound.h"
 
 #include <cstdint>
-#include <fstream>
-#include <sstream>
+#include <vector>
 
 OLuaFrame* gLuaFrame = nullptr;
 
@@ -34,14 +33,17 @@ void OLuaFrame::Create() {
     state = std::make_unique<ScriptKit::ScriptState>();
     Init();
     unsigned mission = unsigned(gProfile.Mission);
-    std::string path = KMiscTools::resolvePathCase(
-        gFH.MakeFullPath(Format("missions/%02u/script_%02u.lua", mission, mission).c_str()));
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
+    const std::string path =
+        gFH.MakeFullPath(Format("missions/%02u/script_%02u.lua", mission, mission).c_str());
+    std::vector<unsigned char> text;
+    if (const KReadProblem problem = KResource::readFile(path.c_str(), text);
+        problem != KReadProblem::None) {
+        // An empty script is a mission without one.
+        if (problem != KReadProblem::Empty)
+            KResource::logProblem(path.c_str(), problem);
         return;
-    std::ostringstream text;
-    text << file.rdbuf();
-    state->Run(text.str());
+    }
+    state->Run(std::string(text.begin(), text.end()));
 }
 
 void OLuaFrame::CallEventFunction(const char* name) {

@@ -63,14 +63,17 @@ public:
     // to their destructor.
     void SetMiniGameView(OGameViewBase* view);
 
-    // The host's section of "mission.save", then QZ written to the profile's "save.lua"
-    // (replaced whole; an earlier file stays when it cannot be written).
+    // The host's section of "mission.save".
     void SaveMissionDuring(FILE* file);
+    // QZ as the text of "save.lua", which the game saves beside "mission.save"; empty without
+    // a script state.
+    std::string ScriptSave() const;
     // Reads the section, adding its timers, pending timers and kill list to the present ones
-    // (same names replaced); then restores QZ from "save.lua" as data, never running it in the
-    // mission's state. A section that does not read sets the profile's LoadError and leaves
-    // "save.lua" unread.
+    // (same names replaced). A section that does not read sets the profile's LoadError.
     void LoadMissionDuring(FILE* file);
+    // Restores QZ from the text of "save.lua" as data, never running it in the mission's state;
+    // a text that does not read leaves QZ as it is.
+    void RestoreScriptSave(const std::string& text);
 
     // The message of the last script error; empty before any.
     const std::string& LastScriptError() const;
@@ -90,10 +93,6 @@ public:
     std::map<std::string, sTimer> timers;        // active, in byte-wise name order
     std::map<std::string, sTimer> pendingTimers; // created since the last game second
     std::vector<std::string> killList;           // removed at the next game second
-
-private:
-    // Reads "save.lua" of the active profile into QZ.
-    void RestoreScriptSave();
 };
 
 // The script host of the running game; null while no game exists.

@@ -1,18 +1,14 @@
-// The script host's section of "mission.save" and the script's persistent table in "save.lua".
+// The script host's section of "mission.save" and the script's persistent table, the text of
+// "save.lua".
 
 #include "OLuaFrame.h"
 
-#include "KAtomicFile.h"
 #include "OProfile.h"
 #include "OSaveReader.h"
-
-#include <fstream>
-#include <sstream>
 
 namespace {
 
 const char* const END_WORD = "LuaFrame_END";
-const char* const SCRIPT_SAVE = "save.lua";
 const char* const SCRIPT_TABLE = "QZ";
 
 void WriteTimers(FILE* file, const std::map<std::string, OLuaFrame::sTimer>& timers) {
@@ -53,37 +49,21 @@ void OLuaFrame::SaveMissionDuring(FILE* file) {
     for (const std::string& name : killList)
         fprintf(file, "%s\n", name.c_str());
     fprintf(file, "%s\n", END_WORD);
+}
 
-    std::string path = gProfile.ActiveProfileFile(SCRIPT_SAVE);
-    if (state && !path.empty())
-        KAtomicFile::write(path, state->WriteGlobal(SCRIPT_TABLE));
+std::string OLuaFrame::ScriptSave() const {
+    return state ? state->WriteGlobal(SCRIPT_TABLE) : std::string();
 }
 
 void OLuaFrame::LoadMissionDuring(FILE* file) {
     OSaveReader in(file);
     if (!ReadTimers(in, timers) || !ReadTimers(in, pendingTimers) || !ReadKillList(in, killList) ||
-        !in.Word(END_WORD)) {
+        !in.Word(END_WORD))
         gProfile.LoadError = true;
-        return;
-    }
-    RestoreScriptSave();
 }
 
-void OLuaFrame::RestoreScriptSave() {
-    std::string path = gProfile.ActiveProfileFile(SCRIPT_SAVE);
-    if (!state || path.empty())
-        return;
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return;
-    // A file beyond the reader's limit is refused unread.
-    in.seekg(0, std::ios::end);
-    std::streamoff size = in.tellg();
-    if (size < 0 || uint64_t(size) > ScriptKit::DataLimits{}.maxTextBytes)
-        return;
-    in.seekg(0);
-    std::ostringstream text;
-    text << in.rdbuf();
-    // A file that does not read restores nothing: QZ stays as the script's start made it.
-    state->RestoreGlobal(SCRIPT_TABLE, text.str());
+void OLuaFrame::RestoreScriptSave(const std::string& text) {
+    // A text that does not read restores nothing: QZ stays as the script's start made it.
+    if (state)
+        state->RestoreGlobal(SCRIPT_TABLE, text);
 }

@@ -98,7 +98,8 @@ void OWorld::LoadEntities(unsigned int mission) {
 
 template <typename Maker> void OWorld::LoadPlacements(const std::string& path, Maker makeDesc) {
     OIniReader ini;
-    if (!gEntityProtoRegistry || !ini.SetIni(path.c_str()))
+    // A mission may place nothing of a kind (the menu's scenery has no buildings).
+    if (!gEntityProtoRegistry || !ini.SetIni(path.c_str(), KFileNeed::Optional))
         return;
     for (unsigned n = 1;; n++) {
         const std::string section = Format("%02u", n);

@@ -9,10 +9,13 @@
 void OBuildMenuButton::SetModel(const char* dir, const char* name) {
     if (!dir || !name)
         return;
+    // The other looks fall back to the normal one: a button may go without them.
     OModelFolder folder(dir);
     folder.CreateSprite(spriteNormal, Format("%s_normal", name).c_str(), "png");
-    folder.CreateSprite(spriteMouseOver, Format("%s_mouseover", name).c_str(), "png");
-    folder.CreateSprite(spritePressed, Format("%s_color", name).c_str(), "png");
+    folder.CreateSprite(spriteMouseOver, Format("%s_mouseover", name).c_str(), "png",
+                        KFileNeed::Optional);
+    folder.CreateSprite(spritePressed, Format("%s_color", name).c_str(), "png",
+                        KFileNeed::Optional);
 }
 
 namespace {

@@ -25,7 +25,7 @@ void OLoadingAhead::QueueFolder(const OEntityProtoRegistry::sStagedFolder& folde
         return;
     // A missing file is for LoadData to report, as before.
     std::vector<unsigned char> text;
-    if (KResource::readWholeFile((folder.folder + "/_glyphs.ini").c_str(), text) != K_RES_OK)
+    if (KResource::readFile((folder.folder + "/_glyphs.ini").c_str(), text) != KReadProblem::None)
         return;
     const int group = int(std::min<uint32_t>(folder.call, INT_MAX));
     for (const std::string& file : OSprite::SheetFiles(std::string(text.begin(), text.end())))

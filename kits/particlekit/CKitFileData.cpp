@@ -1,7 +1,7 @@
 #include "CKitFileData.h"
 
 #include "CKitException.h"
-#include "KMiscTools.h"
+#include "KResource.h"
 #include "KitBytes.h"
 
 #include <algorithm>
@@ -330,20 +330,11 @@ CKitFileData CKitFileData::Read(const uint8_t* data, size_t size) {
 CKitFileData CKitFileData::ReadFile(const char* path) {
     std::string name = path ? path : "";
     std::replace(name.begin(), name.end(), '\\', '/');
-    name = KMiscTools::resolvePathCase(name);
-    std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(name.c_str(), "rb"), std::fclose);
-    if (!f)
-        Refuse("cannot open " + name);
     std::vector<uint8_t> bytes;
-    uint8_t chunk[65536];
-    size_t got;
-    while ((got = std::fread(chunk, 1, sizeof chunk, f.get())) > 0) {
-        if (got > kMaxFileSize - bytes.size())
-            Refuse(name + " is too large for a particle file");
-        bytes.insert(bytes.end(), chunk, chunk + got);
-    }
-    if (std::ferror(f.get()))
-        Refuse("cannot read " + name);
+    const KReadProblem problem = KResource::readFile(name.c_str(), bytes, kMaxFileSize);
+    // An empty file is read as one: it is no particle file.
+    if (problem != KReadProblem::None && problem != KReadProblem::Empty)
+        throw CKitException(problem);
     return Read(bytes.data(), bytes.size());
 }
 

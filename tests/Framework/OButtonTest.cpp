@@ -1,5 +1,6 @@
 #include "OButton.h"
 
+#include "LogCapture.h"
 #include "OParticleFrame.h"
 #include "OProfile.h"
 #include "ParticleEffects.h"
@@ -116,11 +117,18 @@ TEST_F(ButtonTest, CreatePlacesTheButtonByItsNormalLookAndChoosesTheHoverParticl
 }
 
 TEST_F(ButtonTest, LooksOfEachStateFallBackToTheNormalLook) {
+    LogCapture log;
     OButton ok;
     ok.Create(&screen, "test", "ok", "no_particle", false, GISMO_ALIGN_LEFT);
     OButton plain;
     plain.Create(&screen, "test", "plain", "no_particle", false, GISMO_ALIGN_LEFT);
     plain.SetPosition(600, 400);
+    // The looks a button may go without are not reported missing; its normal look is.
+    OButton gone;
+    gone.Create(&screen, "test", "gone", "no_particle", false, GISMO_ALIGN_LEFT);
+    EXPECT_TRUE(log.messagesWith("plain_").empty());
+    EXPECT_EQ(log.messagesWith("gone_").size(), 1u);
+    EXPECT_EQ(log.messagesWith("gone_normal.png\": missing").size(), 1u);
 
     struct Case {
         const char* state;

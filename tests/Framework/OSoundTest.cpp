@@ -158,12 +158,13 @@ TEST(OSound, SoundsLoadFromTheirSlotsPaths) {
     sound.CreateSounds();
     gProfile.Locale = savedLocale;
 
+    // The voices of a language without them are not even asked for (so nothing is logged).
     std::vector<sSoundCall> loads = out->Calls("LoadSample");
-    ASSERT_EQ(loads.size(), 32u);
+    ASSERT_EQ(loads.size(), 29u);
     EXPECT_EQ(loads[0].path, folders.Data("sounds/everywhere/button_click.wav"));
     EXPECT_EQ(loads[1].path, folders.Data("sounds/everywhere/obj_complete.wav"));
-    EXPECT_EQ(loads[28].path, folders.Data("sounds/global/wizard_itsamazing_KLINGON.wav"));
-    EXPECT_EQ(loads[31].path, folders.Data("sounds/global/firework_start.wav"));
+    EXPECT_EQ(loads[27].path, folders.Data("sounds/global/locked.wav"));
+    EXPECT_EQ(loads[28].path, folders.Data("sounds/global/firework_start.wav"));
     for (const sSoundCall& load : loads) {
         EXPECT_EQ(load.volume, 60) << load.path;
         EXPECT_FALSE(load.loop) << load.path;

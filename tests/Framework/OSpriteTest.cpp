@@ -2,6 +2,7 @@
 #include "GameFolders.h"
 #include "KGraphicHeadless.h"
 #include "KPlatformFake.h"
+#include "LogCapture.h"
 #include "OIniReader.h"
 #include "OProfile.h"
 #include "PictureFiles.h"
@@ -123,10 +124,19 @@ TEST_F(SpriteTest, SeparatePicturesAndMissingFiles) {
     EXPECT_EQ(first.rect.y2, 20);
     EXPECT_EQ(gDataHandler.sheets[first.sheet]->referenceCount, 1);
 
-    // A missing sheet or picture gives an invalid sprite, which the list drops.
+    // A missing sheet or picture gives an invalid sprite, which the list drops. Lists end their
+    // numbered runs at the first sprite missing: that one is not reported, but a sheet that its
+    // section names and a picture that stands there damaged are.
+    LogCapture log;
+    folders.WriteData("models/test/broken.png", "not a picture");
     EXPECT_FALSE(sprites.AddSprite(&ini, dir.c_str(), "lost"));
     EXPECT_FALSE(sprites.AddSprite(nullptr, dir.c_str(), "nothing"));
+    EXPECT_FALSE(sprites.AddSprite(&ini, dir.c_str(), "nothing"));
+    EXPECT_FALSE(sprites.AddSprite(nullptr, dir.c_str(), "broken"));
     EXPECT_EQ(sprites.sprites.size(), 2u);
+    EXPECT_EQ(log.messagesWith("nothing").size(), 0u);
+    EXPECT_EQ(log.messagesWith("spritefonts/missing.png\": missing").size(), 1u);
+    EXPECT_EQ(log.messagesWith("broken.png\": damaged").size(), 1u);
     OSprite lost;
     lost.Create(&ini, dir.c_str(), "lost", "png");
     EXPECT_FALSE(lost.IsValid());

@@ -184,6 +184,8 @@ TEST_F(MissionSave, ADamagedSaveStartsTheMissionAfresh) {
         {"MailCount 17", profileLine(81, "17")},
         {"IntroOutroState 3", profileLine(75, "3")},
         {"an unknown prototype", replaced("island_01.ent", "island_99.ent")},
+        {"a damaged stamp", replaced("\nScriptSave_", "\nScriptSave-")},
+        {"a word after the stamp", saved + "x\n"},
     };
     for (const char* word : {"GameView_END", "222", "12", "127", "4", "Profile_END",
                              "GameLogic_END", "LuaFrame_END", "World_sSailor_END"})
@@ -201,12 +203,15 @@ TEST_F(MissionSave, ADamagedSaveStartsTheMissionAfresh) {
         EXPECT_EQ(gProfile.IntroOutroState, 0);
         EXPECT_EQ(t.game->logic->tick, 0u);
     }
-    // Cut after every line: read by one game again and again, since only the answer counts.
+    // Cut after every line: read by one game again and again, since only the answer counts. Cut
+    // after the script host's section, before the stamp of its "save.lua", it is a save of the
+    // earlier form, which goes with "save.lua" as it stands.
     t.Start();
     int cuts = 0;
+    const size_t stamp = saved.find("LuaFrame_END\n") + 13;
     for (size_t end = saved.find('\n'); end + 1 < saved.size(); end = saved.find('\n', end + 1)) {
         t.kingdom.folders.WritePrefs("profiles/00/mission.save", saved.substr(0, end + 1));
-        EXPECT_FALSE(t.game->LoadMissionDuring()) << "cut after byte " << end + 1;
+        EXPECT_EQ(t.game->LoadMissionDuring(), end + 1 == stamp) << "cut after byte " << end + 1;
         EXPECT_FALSE(gProfile.LoadError);
         cuts++;
     }

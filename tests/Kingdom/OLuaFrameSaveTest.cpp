@@ -50,7 +50,7 @@ TEST(OLuaFrameSave, NoTimersGiveThreeZeroCounts) {
     ScriptHostHarness t;
     t.Start("");
     EXPECT_EQ(Section(*t.host), "0\n0\n0\nLuaFrame_END\n");
-    EXPECT_EQ(t.SaveLua(), "");
+    EXPECT_EQ(t.host->ScriptSave(), "");
 }
 
 TEST(OLuaFrameSave, TimersAndQZCarryIntoAFreshHost) {
@@ -61,7 +61,7 @@ TEST(OLuaFrameSave, TimersAndQZCarryIntoAFreshHost) {
                        "1\nlater\n9\n2\n-1\n"
                        "1\ngone\n"
                        "LuaFrame_END\n");
-    std::string saved = t.SaveLua();
+    std::string saved = t.host->ScriptSave();
     EXPECT_NE(saved.find("\tlevel = 4,\r\n"), std::string::npos) << saved;
 
     // A fresh game whose script ran again and made a timer of its own, then the save.
@@ -69,6 +69,7 @@ TEST(OLuaFrameSave, TimersAndQZCarryIntoAFreshHost) {
     t.host->CreateTimer("own", 1, 2);
     t.host->LoadMissionDuring(FileWith(section + "after\n").get());
     EXPECT_FALSE(gProfile.LoadError);
+    t.host->RestoreScriptSave(saved);
     EXPECT_EQ(t.host->timers.size(), 1u);
     EXPECT_EQ(t.host->timers["boot"].current, 2);
     EXPECT_EQ(t.host->pendingTimers.size(), 2u);
@@ -78,10 +79,10 @@ TEST(OLuaFrameSave, TimersAndQZCarryIntoAFreshHost) {
     // The pending "own" was the fresh script's, not the save's: only it differs.
     t.host->pendingTimers.erase("own");
     EXPECT_EQ(Section(*t.host), section);
-    EXPECT_EQ(t.SaveLua(), saved);
+    EXPECT_EQ(t.host->ScriptSave(), saved);
 }
 
-TEST(OLuaFrameSave, ASectionThatDoesNotReadIsALoadErrorAndRunsNoSave) {
+TEST(OLuaFrameSave, ASectionThatDoesNotReadIsALoadError) {
     const std::string name99(99, 'n');
     struct Case {
         const char* label;
@@ -108,11 +109,9 @@ TEST(OLuaFrameSave, ASectionThatDoesNotReadIsALoadErrorAndRunsNoSave) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         ScriptHostHarness t;
-        t.h.folders.WritePrefs("profiles/00/save.lua", "QZ = { restored = true }\r\n\n");
-        t.Start("QZ = { restored = false }");
+        t.Start("");
         t.host->LoadMissionDuring(FileWith(c.section).get());
         EXPECT_EQ(gProfile.LoadError, !c.loads);
-        EXPECT_TRUE(t.Run(c.loads ? "assert(QZ.restored)" : "assert(not QZ.restored)"));
     }
 }
 
@@ -130,18 +129,15 @@ TEST(OLuaFrameSave, EveryTruncationOfASectionFails) {
     }
 }
 
-TEST(OLuaFrameSave, AHostileScriptSaveRestoresNothingAndTheSectionStillLoads) {
+TEST(OLuaFrameSave, AHostileScriptSaveRestoresNothing) {
     ScriptHostHarness t;
     std::string marker = t.h.folders.Prefs("ran");
     for (const std::string& saveLua : std::vector<std::string>{
              "os.execute('touch " + marker + "') QZ = { restored = true }",
              std::string("\x1bLuaQ\0\x01\x04\x08", 9), "QZ = { restored = true } while true do end",
              "QZ = { restored = true, loop = {} } QZ.loop.back = QZ"}) {
-        t.h.folders.WritePrefs("profiles/00/save.lua", saveLua);
         t.Start("QZ = { restored = false }");
-        gProfile.LoadError = false;
-        t.host->LoadMissionDuring(FileWith("0\n0\n0\nLuaFrame_END\n").get());
-        EXPECT_FALSE(gProfile.LoadError);
+        t.host->RestoreScriptSave(saveLua);
         EXPECT_TRUE(t.Run("assert(QZ.restored == false)"));
         EXPECT_FALSE(t.host->LastScriptError().empty());
     }

@@ -78,7 +78,6 @@ public:
     bool Run(const std::string& chunk) { return host->state->Run(chunk); }
     // The texts recorded since the last call.
     std::vector<std::string> TakeRecords();
-    std::string SaveLua() const { return TempDir::read(h.folders.Prefs("profiles/00/save.lua")); }
 
     ScopedProfile profile;
     WidgetHarness h;

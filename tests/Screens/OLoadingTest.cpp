@@ -314,7 +314,8 @@ TEST_F(LoadingTest, SheetsReadAheadLoadAsBeforeAndADamagedOneIsRefusedWithItsLin
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     EXPECT_EQ(read.ran, read.added);
-    EXPECT_EQ(read.added, 11u + 34u) << "eleven sheets, two music streams, 32 effects";
+    EXPECT_EQ(read.added, 11u + 2u + 29u)
+        << "eleven sheets, two music streams, the effects but the three voices the language lacks";
     std::filesystem::remove_all(folders.Data("spritefonts"));
     FadeIn();
     std::vector<std::string> loads;

@@ -10,6 +10,7 @@
 #include "KTrueText.h"
 #include "LogCapture.h"
 #include "SoundFixtures.h"
+#include "SpecialFiles.h"
 #include "TempDir.h"
 #include "ZADA.h"
 
@@ -39,6 +40,11 @@ TEST(FileProblemLog, EachBadFileIsLoggedOnceWithItsReason) {
     WriteBadPicturesAndSounds(dir);
     dir.write("empty.ini", "");
     dir.write("broken.ttf", "not a font at all");
+    dir.write("module.xm", "Extended Module: but nothing more");
+    std::filesystem::create_symlink("/dev/zero", dir.file("zero.png"));
+    NamedPipe pipeIni(dir.file("pipe.ini"));
+    NamedPipe pipeFont(dir.file("pipe.ttf"));
+    NamedPipe pipeModule(dir.file("pipe.xm"));
 
     auto picture = [](const std::string& path) {
         KGraphicHeadless graphic;
@@ -56,6 +62,15 @@ TEST(FileProblemLog, EachBadFileIsLoggedOnceWithItsReason) {
         KIniReader reader;
         return reader.setIni(path.c_str());
     };
+    // A file that may well not exist: only one that stands there and fails is reported.
+    auto optionalIni = [](const std::string& path) {
+        KIniReader reader;
+        return reader.setIni(path.c_str(), KFileNeed::Optional);
+    };
+    auto module = [](const std::string& path) {
+        KSound sound;
+        return sound.loadModule(path.c_str());
+    };
     auto font = [](const std::string& path) {
         KTrueText text(path.c_str());
         return text.getStringWidth("x", 0) > 0;
@@ -63,7 +78,7 @@ TEST(FileProblemLog, EachBadFileIsLoggedOnceWithItsReason) {
     struct Case {
         const char* name;
         std::function<bool(const std::string&)> load;
-        const char* reason;
+        const char* reason; // null: nothing logged
     } cases[] = {
         {"missing.png", picture, "missing"},
         {"folder.png", picture, "a folder, not a file"},
@@ -77,6 +92,14 @@ TEST(FileProblemLog, EachBadFileIsLoggedOnceWithItsReason) {
         {"empty.ini", ini, "empty"},
         {"missing.ttf", font, "missing"},
         {"broken.ttf", font, "damaged"},
+        // Never opened in a way that waits, never read without end.
+        {"zero.png", picture, "not a regular file"},
+        {"pipe.ini", ini, "not a regular file"},
+        {"pipe.ttf", font, "not a regular file"},
+        {"pipe.xm", module, "not a regular file"},
+        {"module.xm", module, "damaged"},
+        {"absent.ini", optionalIni, nullptr},
+        {"empty.ini", optionalIni, "empty"},
     };
     LogCapture log;
     for (const Case& c : cases) {
@@ -84,9 +107,13 @@ TEST(FileProblemLog, EachBadFileIsLoggedOnceWithItsReason) {
         for (int frame = 0; frame < 3; frame++)
             EXPECT_FALSE(c.load(path)) << c.name;
         const std::vector<std::string> lines = log.messagesWith(path);
-        ASSERT_EQ(lines.size(), 1u) << c.name;
+        ASSERT_EQ(lines.size(), c.reason ? 1u : 0u) << c.name;
+        if (!c.reason)
+            continue;
         EXPECT_EQ(lines[0].rfind("File \"" + path + "\": " + c.reason, 0), 0u) << lines[0];
     }
+    for (const NamedPipe* pipe : {&pipeIni, &pipeFont, &pipeModule})
+        EXPECT_FALSE(pipe->unblockedAReader());
     ZADA::setHeadlessGraphics(false);
 }
 

@@ -308,7 +308,8 @@ TEST(KResourceRegistry, ArchivesAnswerBeforeTheFileSystemInRegistrationOrder) {
         }
     }
     std::vector<unsigned char> whole;
-    EXPECT_EQ(KResource::readWholeFile("MAPS/ONE.TXT", whole), K_RES_OK);
+    EXPECT_EQ(KResource::readFile("MAPS/ONE.TXT", whole), KReadProblem::None);
+    EXPECT_TRUE(KResource::exists("MAPS/ONE.TXT"));
     EXPECT_EQ(std::string(whole.begin(), whole.end()), "from qrx");
 
     KResource::removeAllArchives();

@@ -1,10 +1,12 @@
 #include "KResource.h"
 
 #include "ReadResource.h"
+#include "SpecialFiles.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -98,33 +100,72 @@ TEST(KResourcePlain, PathsMatchWithoutRegardToLetterCase) {
     }
 }
 
-TEST(KResourcePlain, ReadWholeFile) {
+TEST(KResourcePlain, ReadFile) {
     TempDir dir;
     std::string big(70000, '\0');
     for (size_t i = 0; i < big.size(); i++)
         big[i] = char(i * 7);
+    dir.write("Big.bin", big);
+    dir.write("hello.txt", kHello);
+    dir.write("empty.txt", "");
+    std::filesystem::create_directory(dir.file("folder"));
+    std::filesystem::create_symlink("/dev/zero", dir.file("zero"));
+    NamedPipe pipe(dir.file("pipe"));
     struct Case {
         const char* name;
-        const std::string* contents; // null: no file
-        int code;
+        KReadProblem problem;
+        const std::string contents;
     } cases[] = {
-        {"Big.bin", &big, K_RES_OK},
-        {"hello.txt", &kHello, K_RES_OK},
-        {"empty.txt", nullptr, K_RES_READERROR},
-        {"missing.txt", nullptr, K_RES_NOTFOUND},
+        {"Big.bin", KReadProblem::None, big},
+        {"big.BIN", KReadProblem::None, big}, // in any letter case
+        {"hello.txt", KReadProblem::None, kHello},
+        {"empty.txt", KReadProblem::Empty, ""},
+        {"missing.txt", KReadProblem::Missing, ""},
+        {"folder", KReadProblem::Folder, ""},
+        {"pipe", KReadProblem::NotAFile, ""}, // never waits for a writer
+        {"zero", KReadProblem::NotAFile, ""}, // a device without end
     };
-    dir.write("empty.txt", "");
     for (const Case& c : cases) {
-        if (c.contents)
-            dir.write(c.name, *c.contents);
         std::vector<unsigned char> out{1, 2, 3};
-        EXPECT_EQ(KResource::readWholeFile(dir.file(c.name).c_str(), out), c.code) << c.name;
-        std::string expected = c.contents ? *c.contents : "";
-        EXPECT_EQ(std::string(out.begin(), out.end()), expected) << c.name;
+        EXPECT_EQ(KResource::readFile(dir.file(c.name).c_str(), out), c.problem) << c.name;
+        EXPECT_EQ(std::string(out.begin(), out.end()), c.contents) << c.name;
+        KResource reader;
+        EXPECT_EQ(reader.open(dir.file(c.name).c_str(), K_RES_READ),
+                  c.problem == KReadProblem::None || c.problem == KReadProblem::Empty
+                      ? K_RES_OK
+                      : K_RES_NOTFOUND)
+            << c.name;
+        if (c.problem != KReadProblem::Empty) {
+            EXPECT_EQ(reader.problem(), c.problem) << c.name;
+        }
     }
+    EXPECT_FALSE(pipe.unblockedAReader());
+}
+
+// A cap holds for what is read, not for the size a file claims: never more than the cap and one
+// byte is read, and a file over its cap is refused.
+TEST(KResourcePlain, ReadFileReadsAtMostTheCapAndOneByte) {
+    TempDir dir;
+    const std::string path = dir.write("ten.txt", "0123456789");
     std::vector<unsigned char> out;
-    EXPECT_EQ(KResource::readWholeFile(dir.file("big.BIN").c_str(), out), K_RES_OK);
-    EXPECT_EQ(out.size(), big.size());
+    EXPECT_EQ(KResource::readFile(path.c_str(), out, 10), KReadProblem::None);
+    EXPECT_EQ(out.size(), 10u);
+    uint64_t before = BytesReadSoFar();
+    EXPECT_EQ(KResource::readFile(path.c_str(), out, 9), KReadProblem::TooLarge);
+    EXPECT_TRUE(out.empty());
+    EXPECT_EQ(BytesReadSoFar() - before, 0u) << "refused by its size, unread";
+
+    // A file of the system that claims no size and holds kilobytes: read up to the cap's end.
+    ASSERT_EQ(KResource::readFile("/proc/self/maps", out), KReadProblem::None);
+    ASSERT_GT(out.size(), 200u);
+    before = BytesReadSoFar();
+    EXPECT_EQ(KResource::readFile("/proc/self/maps", out, 100), KReadProblem::TooLarge);
+    EXPECT_EQ(BytesReadSoFar() - before, 101u);
+
+    // Far larger than memory: refused at once, nothing allocated.
+    const std::string huge = dir.file("huge.bin");
+    std::filesystem::resize_file(dir.write("huge.bin", ""), uint64_t(1) << 40);
+    EXPECT_EQ(KResource::readFile(huge.c_str(), out, uint64_t(4) << 20), KReadProblem::TooLarge);
 }
 
 TEST(KResourcePlain, PlainReaderHoldsNoMembers) {

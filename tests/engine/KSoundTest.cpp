@@ -211,7 +211,7 @@ TEST_F(KSoundTest, SoundsReadAheadOnWorkersAreTheSoundsReadByTheLoad) {
     auto streamStart = [](const std::string& path) {
         std::unique_ptr<KOggStream> stream;
         std::vector<unsigned char> bytes(8192);
-        EXPECT_EQ(KSoundDecoder::loadStream(path.c_str(), stream), KSoundRead::Ok);
+        EXPECT_TRUE(KSoundDecoder::loadStream(path.c_str(), stream).ok());
         long got = stream ? stream->read(bytes.data(), int(bytes.size())) : 0;
         bytes.resize(size_t(std::max(got, 0L)));
         return bytes;
@@ -225,7 +225,7 @@ TEST_F(KSoundTest, SoundsReadAheadOnWorkersAreTheSoundsReadByTheLoad) {
     KSoundDecoder::prefetchSample(ogg, 0);
     KSoundDecoder::prefetchStream(ogg, 0);
     for (const auto& [ahead, here] : {std::pair{sample(wave), waveHere}, {sample(ogg), oggHere}}) {
-        EXPECT_EQ(ahead.result, KSoundRead::Ok);
+        EXPECT_TRUE(ahead.result.ok());
         EXPECT_EQ(ahead.format.samplesPerSec, here.format.samplesPerSec);
         EXPECT_EQ(ahead.format.channels, here.format.channels);
         EXPECT_EQ(ahead.pcm, here.pcm);

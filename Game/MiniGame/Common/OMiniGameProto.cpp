@@ -66,7 +66,9 @@ void OMiniGameProto::Init(OIniReader* ini) {
 }
 
 OIniReader* OMiniGameProto::Glyphs(OIniReader& reader) const {
-    return reader.SetIni(Format("%s/_glyphs.ini", ModelDir.c_str()).c_str()) ? &reader : nullptr;
+    return reader.SetIni(Format("%s/_glyphs.ini", ModelDir.c_str()).c_str(), KFileNeed::Optional)
+               ? &reader
+               : nullptr;
 }
 
 void OMiniGamePictureProto::LoadData() {

@@ -197,7 +197,7 @@ void OTavernWorld::InitCloudSet() {
     const std::string path =
         Format("missions/%02u/entities/backgrounds_%02u.ini", mission, mission);
     OIniReader ini;
-    if (!gEntityProtoRegistry || !ini.SetIni(gFH.MakeFullPath(path.c_str())))
+    if (!gEntityProtoRegistry || !ini.SetIni(gFH.MakeFullPath(path.c_str()), KFileNeed::Optional))
         return;
     for (const sCloudPlace& place : ReadCloudSet(ini)) {
         auto desc = gEntityProtoRegistry->CreateDefaultBackGroundDesc(place.proto.c_str());

@@ -11,6 +11,7 @@
 #include "KRandom.h"
 #include "MiniGamePlayers.h"
 #include "OButton.h"
+#include "OFHelper.h"
 #include "OLuaFrame.h"
 #include "OMainWindow.h"
 #include "OMiniGame.h"
@@ -187,6 +188,7 @@ Driver::Step Driver::Run(const Command& c) {
     case Op::Cut:
     case Op::Replace:
     case Op::Remove:
+    case Op::Restamp:
         return RunFileCommand(c) ? Step::Next : Step::Failed;
     case Op::Quit:
     case Op::Close: {
@@ -374,6 +376,13 @@ bool Driver::Holds(const Condition& c, std::string& seen) {
                " + c.name + "
                " shows";
         break;
+    case ConditionKind::QuietLog: {
+        const std::string noise =
+            DriverFiles::LogNoise(gFH.MakeFullPreferencesFolderPath("engine.log"));
+        holds = noise.empty();
+        seen = "engine.log: " + noise;
+        break;
+    }
     case ConditionKind::File:
     case ConditionKind::Text:
     case ConditionKind::Same: {

@@ -4,6 +4,7 @@
 #include "KGraphicGL.h"
 #include "OFHelper.h"
 #include "OGame.h"
+#include "OMissionSaveFiles.h"
 #include "OProfile.h"
 #include "Trace.h"
 
@@ -17,6 +18,8 @@ namespace DriverFiles {
 namespace {
 
 const char* const kSaves[] = {"mission.save", "save.lua"};
+// What the profile holds of a save, set aside while the checkpoint's is written.
+const char* const kProfileSaves[] = {"mission.save", "save.lua", "save.lua.prev"};
 const char* const kKeptSuffix = ".kept-by-driver";
 
 } // namespace
@@ -28,7 +31,7 @@ bool Checkpoint(OGismo* game, const std::string& folder, std::string& error) {
         return false;
     }
     std::error_code ignored;
-    for (const char* name : kSaves) {
+    for (const char* name : kProfileSaves) {
         if (FileExists(profile + name))
             fs::rename(profile + name, profile + name + kKeptSuffix, ignored);
     }
@@ -44,10 +47,39 @@ bool Checkpoint(OGismo* game, const std::string& folder, std::string& error) {
             written = false;
             error = std::string("the game wrote no ") + name;
         }
+    }
+    for (const char* name : kProfileSaves) {
         if (FileExists(profile + name + kKeptSuffix))
             fs::rename(profile + name + kKeptSuffix, profile + name, ignored);
     }
     return written;
+}
+
+bool Restamp(const std::string& missionSave, std::string& error) {
+    const std::string folder = missionSave.substr(0, missionSave.find_last_of('/') + 1);
+    std::string text, scriptSave;
+    if (!ReadFile(missionSave, text)) {
+        error = "cannot be read";
+        return false;
+    }
+    if (!ReadFile(folder + OMissionSaveFiles::SCRIPT_SAVE, scriptSave)) {
+        error = "has no \"save.lua\" beside it that can be read";
+        return false;
+    }
+    // The stamp is the last line; a save without one gets one.
+    size_t last = text.size() > 1 ? text.find_last_of('\n', text.size() - 2) : std::string::npos;
+    last = last == std::string::npos ? 0 : last + 1;
+    std::string line = text.substr(last);
+    while (!line.empty() && line.back() == '\n')
+        line.pop_back();
+    if (OMissionSaveFiles::IsStamp(line))
+        text.erase(last);
+    text += OMissionSaveFiles::StampOf(scriptSave) + "\n";
+    if (!WriteFile(missionSave, text)) {
+        error = "cannot be written";
+        return false;
+    }
+    return true;
 }
 
 } // namespace DriverFiles
@@ -121,6 +153,9 @@ bool Driver::RunFileCommand(const RunScript::Command& c) {
     case Op::Remove:
         done = RemoveFile(path, error);
         break;
+    case Op::Restamp:
+        done = Restamp(path, error);
+        break;
     default:
         error = "not a file command";
         break;
@@ -131,6 +166,34 @@ bool Driver::RunFileCommand(const RunScript::Command& c) {
              (c.op == Op::Copy ? " to " + RunScript::ToText(c.other) : std::string()) + ": " +
              error);
     return done;
+}
+
+std::string DriverFiles::LogNoise(const std::string& path) {
+    std::string text;
+    if (!ReadFile(path, text))
+        return "cannot be read";
+    const char* const kQuiet[] = {"Begin ",
+                                  "Exit",
+                                  "OpenGL: Desktop is ",
+                                  "OpenGL: Widescreen ",
+                                  "OpenGL: Enabling aspect correction",
+                                  "OpenGL: Set screen mode ",
+                                  "OpenGL: Switch to "};
+    size_t start = 0;
+    for (size_t end; start < text.size(); start = end + 1) {
+        end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        // "hh:mm:ss: " before each message.
+        const std::string line = text.substr(start, end - start);
+        const std::string message = line.size() >= 10 ? line.substr(10) : line;
+        bool quiet = false;
+        for (const char* prefix : kQuiet)
+            quiet = quiet || message.rfind(prefix, 0) == 0;
+        if (!quiet)
+            return message;
+    }
+    return {};
 }
 
 std::string DriverFiles::ResidentSet() {

@@ -16,6 +16,14 @@ namespace DriverFiles {
 // are any, are put back afterwards. False with a message when no profile is active or nothing
 // was written.
 bool Checkpoint(OGismo* game, const std::string& folder, std::string& error);
+// Gives the mission save at missionSave the stamp of the "save.lua" beside it, as if the game
+// had saved the two together. False with a message when either cannot be read or the save
+// cannot be written.
+bool Restamp(const std::string& missionSave, std::string& error);
+// The first line of the log at path that is more than the start's ("Begin ..."), the display's
+// ("OpenGL: Desktop is ...", the widescreen test, screen modes) and the end's ("Exit"), without
+// its time; empty when there is none. A log that cannot be read is noise itself.
+std::string LogNoise(const std::string& path);
 // This process's resident set now and at its peak, as /proc/self/status gives them, and the
 // textures the OpenGL driver holds for the pictures:
 // "VmRSS 51234 kB, VmHWM 60000 kB, textures 20000 kB"; "unknown" where it cannot be read.

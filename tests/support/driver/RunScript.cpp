@@ -146,6 +146,7 @@ struct Parser {
             {"mg", ConditionKind::MgValue},
             {"frame", ConditionKind::Frame},
             {"drawable", ConditionKind::Drawable},
+            {"log", ConditionKind::QuietLog},
         };
         const auto found = kinds.find(kind);
         if (found == kinds.end())
@@ -187,6 +188,10 @@ struct Parser {
             return Fail("unknown mini-game \"" + c.name + "\"");
         case ConditionKind::MgState:
             return Int(w, -1, 1000, "a state from -1 to 1000", c.number);
+        case ConditionKind::QuietLog: {
+            std::string quiet;
+            return (w.Next(quiet) && quiet == "quiet") || Fail("expected \"log quiet\"");
+        }
         }
         return false;
     }
@@ -324,6 +329,10 @@ struct Parser {
         }
         if (name == "remove") {
             c.op = Op::Remove;
+            return PathWord(w, c.path);
+        }
+        if (name == "restamp") {
+            c.op = Op::Restamp;
             return PathWord(w, c.path);
         }
         if (name == "memory") {

@@ -40,6 +40,7 @@ enum class ConditionKind {
     MgValue,  // name: a reading of the running mini-game, value: its value
     Frame,    // name: the presented frame shows the splash picture of this name, scaled whole
     Drawable, // name: the window's drawable is this size now ("1016x744")
+    QuietLog, // "engine.log" holds no line but the start's, the display's and the end's
 };
 
 struct Condition {
@@ -76,6 +77,7 @@ enum class Op {
     Cut,           // path: keeps its first half
     Replace,       // path, text by text2 (the last occurrence)
     Remove,        // path
+    Restamp,       // path: a mission save, given the stamp of the "save.lua" beside it
     Quit,          // the platform's quit request
     Close,         // the window's close box
     Exits,         // frames: the limit for the game to end on its own

@@ -16,6 +16,7 @@
 #include "OMainWindow.h"
 #include "RunScript.h"
 #include "Trace.h"
+#include "ZADA.h"
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -137,6 +138,8 @@ int main(int argc, char** argv) {
         return 0;
     case Driver::End::Restart:
         trace.Line("restarting");
+        // As at the end of the game's process: the new one writes its log anew.
+        ZADA::closeLogFile();
         return RunOn(platform->executablePath(), scriptPath, work, driver.Next());
     case Driver::End::Failed:
         break;

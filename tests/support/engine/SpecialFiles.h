@@ -1,0 +1,36 @@
+#pragma once
+// Things other than regular files where the game expects one, and a count of the bytes the
+// process reads, for the readers' refusals and caps.
+
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <thread>
+
+// A named pipe at path with no writer: an open for reading that waits blocks there for ever.
+// So that a test of such an open fails rather than hangs, after a few seconds the pipe is
+// opened for writing once and closed again, which lets a blocked reader go on (to an empty
+// read). The pipe is removed with the object.
+class NamedPipe {
+public:
+    explicit NamedPipe(std::string path, int unblockAfterSeconds = 10);
+    ~NamedPipe();
+    NamedPipe(const NamedPipe&) = delete;
+    NamedPipe& operator=(const NamedPipe&) = delete;
+
+    // Whether a reader had to be let go: an open that waited.
+    bool unblockedAReader() const { return unblocked_; }
+
+private:
+    std::string path_;
+    std::mutex mutex_;
+    std::condition_variable done_;
+    bool stop_ = false;
+    bool unblocked_ = false;
+    std::thread watchdog_;
+};
+
+// The bytes this process has read through system calls so far ("rchar" of /proc/self/io, less
+// what reading that file itself adds).
+uint64_t BytesReadSoFar();
