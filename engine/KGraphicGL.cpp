@@ -116,7 +116,7 @@ KGraphicGL::KGraphicGL()
         KMiscTools::messageBox("Screen Dimensions not specified, you will not see anything",
                                "KGraphicGL::SetScreenSize Not Called!");
     KGLCaps::detect();
-    _surfaceList.push_back(this);
+    addSurfaceToList();
 }
 
 KGraphicGL::~KGraphicGL() {
@@ -250,6 +250,7 @@ bool KGraphicGL::loadInSteps(long step, bool hiQuality, bool hasAlpha,
                 return true;
         }
     } catch (const std::bad_alloc&) {
+        QTDeleteBitmap();
         freePicture();
         return false;
     }
@@ -281,15 +282,19 @@ void KGraphicGL::chooseTextureSize(long width, long height, bool rectangleAllowe
 
 bool KGraphicGL::decodeFile(const char* path, bool hasAlpha, bool splice, KGraphicSplice* pieces) {
     freePicture();
-    KDecodedPicture pic;
+    QTDeleteBitmap();
     // Filled ahead or here, transparent pixels end up with the same colours when they keep
     // their alpha.
-    if (!KPictureDecoder::loadFile(path, _colorKey, pic, hasAlpha))
-        return false;
+    bool ok = KPictureDecoder::loadFile(path, _colorKey, _decodeSurface, hasAlpha);
     const KGraphicSplice* list = nullptr;
-    if (splice && !(list = chooseSplices(pieces, path, pic.width, pic.height)))
-        return false;
-    return convertDecoded(pic, hasAlpha, list);
+    if (ok && splice) {
+        list = chooseSplices(pieces, path, _decodeSurface.width, _decodeSurface.height);
+        ok = list != nullptr;
+    }
+    ok = ok && convertDecoded(_decodeSurface, hasAlpha, list);
+    // Released whatever became of the load.
+    QTDeleteBitmap();
+    return ok;
 }
 
 // The picture gives red, green and blue, the mask's green channel gives alpha; the colour key

@@ -3,6 +3,7 @@
 // every routine turns a game-area y into screenHeight - y.
 
 #include "KGraphic.h"
+#include "KPictureDecoder.h"
 
 #include <cstdint>
 #include <functional>
@@ -126,6 +127,27 @@ public:
     // Lower-cases a NUL-terminated string in place (ASCII letters only).
     static void K_strlower(char* text);
 
+    // Reads a whole file into bytes with the plain file functions (a file itself, never an
+    // archive member), leaving out the four-byte tag "KTGA" when the file begins with it. An
+    // empty file, memory that runs out and a read that stops short each show a message box
+    // naming the path; a missing file, a folder or a device fail quietly. False leaves bytes
+    // empty.
+    static bool LoadTGA(const char* path, std::vector<unsigned char>& bytes);
+    // Decodes a picture file into the decode surface through the platform's importer for
+    // files. This platform has none: it releases the decode surface and fails with the message
+    // box " hImageDF == 0 " naming the path.
+    bool LoadQuicktimeBitmap(const char* path);
+    // Releases the decode surface, the picture a load decodes a file into; it lives only while
+    // a load runs.
+    void QTDeleteBitmap();
+    bool hasDecodeSurface() const { return !_decodeSurface.pixels.empty(); }
+    // Puts the picture on the list of live pictures that freeAll empties (the constructor
+    // does). A picture stands on it once: a second call adds nothing, so the destructor never
+    // leaves a stale entry behind.
+    void addSurfaceToList();
+    // The pictures on that list.
+    static size_t liveSurfaces() { return _surfaceList.size(); }
+
     // glDrawArrays calls made by endBatching since the program started (for tests).
     static long batchDraws() { return _batchDraws; }
     // The framebuffer object of a render target; 0 for other pictures.
@@ -236,6 +258,8 @@ private:
 
     unsigned _textureName = kNoTexture;
     int _textureCount = 0;
+    // The picture a file is decoded into; empty outside a load.
+    KDecodedPicture _decodeSurface;
     unsigned _splicedTextures[kMaxTextures];
     // Texture-sized RGBA buffers that live from decoding to upload.
     KPixelBuffer _pixelBuffers[kMaxTextures];

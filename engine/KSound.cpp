@@ -58,11 +58,14 @@ DUH* readAnyModule(const std::vector<unsigned char>& bytes) {
 } // namespace
 
 KSound::KSound() {
-    if (_instanceCount++ == 0) {
-        dumb_register_stdfiles();
-        dumb_it_max_to_mix = 64;
+    init();
+}
+
+void KSound::init() {
+    dumb_register_stdfiles();
+    dumb_it_max_to_mix = 64;
+    if (_instanceCount++ == 0)
         KSoundMixer::openDevice();
-    }
 }
 
 KSound::~KSound() {
@@ -519,6 +522,20 @@ void KSound::setFrequency(long frequency) {
 bool KSound::isPlaying() {
     KSoundLock lock;
     return _channels[0] && _playing;
+}
+
+bool KSound::isMusicPaused() {
+    return isPlaying();
+}
+
+bool KSound::pollStream(bool) {
+    return isPlaying();
+}
+
+void KSound::freeChannel() {
+    KSoundLock lock;
+    for (auto& channel : _channels)
+        channel.reset();
 }
 
 void KSound::setGlobalVolumes(int music, int sfx) {

@@ -79,6 +79,24 @@ public:
     // Each capped at 100; a negative value leaves that master volume as it is.
     static void setGlobalVolumes(int music, int sfx);
 
+    // Sets DUMB up (its file loaders, 64 voices in the IT mixer) and counts one more live
+    // object; the count's first object opens the audio device. The constructor runs it, so a
+    // further call leaves the device open and DUMB set up until the program ends.
+    void init();
+    // Releases every channel; the loaded sound stays, and plays again once loaded anew.
+    void freeChannel();
+
+    // The older engine interface, kept whole for its callers (the game calls none of them).
+    // Both report the playing flag, exactly as isPlaying does; the argument is not read.
+    bool isMusicPaused();
+    bool pollStream(bool unused);
+    // Constant answers: set-up is always done and no error is pending; killModule and
+    // startNotifiers have nothing to do here.
+    bool initDone() const { return true; }
+    int getError() const { return 0; }
+    void killModule() {}
+    void startNotifiers() {}
+
 private:
     // Stops and releases channels, buffers, decoder and module.
     void releaseAll();

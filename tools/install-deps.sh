@@ -13,7 +13,7 @@ PACKAGES=(
   libvorbis-dev libogg-dev
   libfreetype-dev
   libpng-dev libjpeg-dev libopenjp2-7-dev zlib1g-dev
-  fonts-dejavu-core
+  fonts-dejavu-core fonts-liberation2
   libgtest-dev libgmock-dev libbenchmark-dev
   # The window's tests on a real X server: the server, a window manager that grants full screen
   # and resizes windows, and xprop to see it started.

@@ -81,6 +81,8 @@ void OFHelper::DeleteDir(const char* path) {
     KMiscTools::deleteDirectory(text(path));
 }
 
+void OFHelper::FindFilesInDataDir(std::string&, OFiles&) {}
+
 std::string Format(const char* format, ...) {
     char buffer[1023];
     va_list args;

@@ -6,6 +6,10 @@
 // first.
 
 #include <string>
+#include <vector>
+
+// A list of file names.
+using OFiles = std::vector<std::string>;
 
 class OFHelper {
 public:
@@ -26,6 +30,9 @@ public:
     void DeleteAllFiles(const char* path);
     // DeleteAllFiles, then the folder itself, which stays when other files remain in it.
     void DeleteDir(const char* path);
+    // Kept for callers of the older interface: it finds nothing and leaves both arguments as
+    // they are (the game lists no folder of its data).
+    void FindFilesInDataDir(std::string& folder, OFiles& files);
 
     // The preferences folder with its trailing '/'; empty until first asked for.
     std::string preferencesBase;

@@ -15,8 +15,9 @@
 namespace {
 
 constexpr const char* FOLDER = "gui/mainmenu";
-// Our own line; it names nobody.
-constexpr const char* NOTICE = "Velmarra - all rights reserved";
+// Our own line; it names nobody. Short enough to stand whole left of x 150 (it is centred on x
+// 75).
+constexpr const char* NOTICE = "(c) Velmarra";
 constexpr const char* VERSION = "1.00";
 
 void PlacePicture(OPicture& picture, OGismo* parent, const char* name, float x, float y) {

@@ -108,6 +108,18 @@ TEST(OFHelperFolders, DeleteDirKeepsAFolderThatStillHoldsAForeignFile) {
     EXPECT_EQ(TempDir::read(dir.file("profiles/00/notes.txt")), "mine");
 }
 
+TEST(OFHelperFolders, FindFilesInDataDirFindsNothingAndChangesNothing) {
+    TempDir dir;
+    dir.write("data/missions/01/script_01.lua", "x");
+    ScopedAppFolder app(dir.path());
+    OFHelper fh;
+    std::string folder = "missions/01";
+    OFiles files{"kept.txt"};
+    fh.FindFilesInDataDir(folder, files);
+    EXPECT_EQ(folder, "missions/01");
+    EXPECT_EQ(files, OFiles{"kept.txt"});
+}
+
 TEST(Format, FormatsWholeResultsAndDropsTooLongOnes) {
     EXPECT_EQ(Format("%s, %s", "Nov 26 2008", "13:21:23"), "Nov 26 2008, 13:21:23");
     EXPECT_EQ(Format("%02u", 7u), "07");

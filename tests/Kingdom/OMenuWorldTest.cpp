@@ -17,13 +17,13 @@
 
 namespace {
 
-// The mission whose scenery the world shows: 98 carries the bobbing title.
+// The mission whose scenery the world shows: 98 has one cloud, 99 two.
 int MenuMission(const OMenuWorld& world) {
+    int clouds = 0;
     for (int i = 0; i < world.backGrounds.count; i++)
-        if (world.backGrounds.IsValid(i) &&
-            world.backGrounds[i]->proto->name == "menu_velmarra.ent")
-            return 98;
-    return 99;
+        clouds +=
+            world.backGrounds.IsValid(i) && world.backGrounds[i]->proto->name == "menu_cloud01.ent";
+    return clouds == 1 ? 98 : 99;
 }
 
 class MenuWorld : public testing::Test {
@@ -37,12 +37,15 @@ protected:
 };
 
 TEST_F(MenuWorld, ShowsEitherMenuMissionAtRandom) {
-    for (const auto& [draw, mission] : {std::pair{4, 99}, {7, 98}}) {
-        KRandom::script({draw});
+    struct Case {
+        int draw, mission, backgrounds;
+    };
+    for (const Case& c : {Case{4, 99, 5}, Case{7, 98, 4}}) {
+        KRandom::script({c.draw});
         OMenuWorld world;
         world.Create(800, 600);
-        EXPECT_EQ(MenuMission(world), mission);
-        EXPECT_EQ(world.backGrounds.live, 4);
+        EXPECT_EQ(MenuMission(world), c.mission);
+        EXPECT_EQ(world.backGrounds.live, c.backgrounds);
     }
     std::set<int> seen;
     for (uint64_t seed = 1; seed <= 40; seed++) {

@@ -1,6 +1,8 @@
 #include "OMenu.h"
 
 #include "MenuHost.h"
+#include "OBackGround.h"
+#include "OBackGroundProto.h"
 #include "OConfirmMenu.h"
 #include "OCredits.h"
 #include "OMainMenu.h"
@@ -9,6 +11,8 @@
 #include "OParticleFrame.h"
 #include "OPlayMenu.h"
 #include "OProfileMenu.h"
+#include "OTrueTypeButton.h"
+#include "OTrueTypeTextGismo.h"
 
 #include <gtest/gtest.h>
 
@@ -114,6 +118,46 @@ TEST_F(MenuTest, CreateLoadsTheTextsAndBuildsTheSceneryTrailAndMainMenu) {
     // "mouse_menu" is the window's mouse trail, at the middle of the screen.
     EXPECT_NE(m.h.win.win.MouseTrailParticle, -1);
     EXPECT_EQ(m.Take(), Log{});
+}
+
+TEST_F(MenuTest, TheMainMenusPicturesAndTextsStandWholeOnTheScreenUnderTheTitle) {
+    OMenu* host = m.Open();
+    ASSERT_NE(host->mainMenu, nullptr);
+    std::vector<std::pair<std::string, OGismo*>> pieces = {
+        {"ground", &host->ground},       {"blazeBase", &host->blazeBase},
+        {"blazeBody", &host->blazeBody}, {"optionsBase", &host->optionsBase},
+        {"darkHalf", &host->darkHalf},   {"viaduct", &host->viaduct},
+        {"notice", &host->noticeText},   {"version", &host->versionText}};
+    for (OGismo* button = host->mainMenu->firstChild; button; button = button->nextSibling)
+        pieces.push_back({"main menu button", button});
+    for (const auto& [name, piece] : pieces) {
+        SCOPED_TRACE(name);
+        EXPECT_GT(piece->width, 0);
+        EXPECT_GE(piece->x, 0);
+        EXPECT_GE(piece->y, 0);
+        EXPECT_LE(piece->x + float(piece->width), 800);
+        // A line of text counts its font's size: the gap below its descenders may go.
+        const auto* text = dynamic_cast<OTrueTypeTextGismo*>(piece);
+        const auto* button = dynamic_cast<OTrueTypeButton*>(piece);
+        const int height = text     ? FontSize(text->text)
+                           : button ? FontSize(button->label)
+                                    : piece->height;
+        EXPECT_LE(piece->y + float(height), 600);
+    }
+    // The game's name bobs (3 pixels each way) above the viaduct, which would hide it.
+    int titles = 0;
+    for (int i = 0; i < host->world->backGrounds.count; i++) {
+        if (!host->world->backGrounds.IsValid(i))
+            continue;
+        const OBackGround* background = host->world->backGrounds[i];
+        if (background->proto->name != "menu_velmarra.ent")
+            continue;
+        titles++;
+        const float top = background->position.y - background->proto->positions[0].y - 3;
+        EXPECT_GE(top, 0);
+        EXPECT_LE(top + background->proto->picture.GetHeight() + 6, host->viaduct.y);
+    }
+    EXPECT_EQ(titles, 1) << "both menu missions show the game's name";
 }
 
 TEST_F(MenuTest, TheTableOpensExactlyOneSubMenuAtATime) {

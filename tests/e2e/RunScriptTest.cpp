@@ -49,7 +49,9 @@ TEST(RunScript, ReadsEveryCommandWithItsLineAndArguments) {
               "play 100000 within 9\n"
               "reseed 9223372036854775807\n"
               "play until not mg crates none within 40\n"
-              "memory first-minute\n");
+              "memory first-minute\n"
+              "screenshot work:shots/menu.png\n"
+              "move 799 0\n");
     ASSERT_TRUE(result.ok()) << result.errorLine << ": " << result.error;
     EXPECT_EQ(result.script.seed, 42u);
     EXPECT_FALSE(result.script.realClock);
@@ -146,6 +148,12 @@ TEST(RunScript, ReadsEveryCommandWithItsLineAndArguments) {
     expected.push_back(c);
     c = Make(30, Op::Memory);
     c.name = "first-minute";
+    expected.push_back(c);
+    c = Make(31, Op::Screenshot);
+    c.path = {Root::Work, "shots/menu.png"};
+    expected.push_back(c);
+    c = Make(32, Op::Move);
+    c.x = 799;
     expected.push_back(c);
 
     ASSERT_EQ(result.script.commands.size(), expected.size());
@@ -264,6 +272,8 @@ TEST(RunScript, RefusesABadLineNamingItAndWhy) {
         {"reseed", 1, "expected a seed"},
         {"reseed -1", 1, "expected a seed"},
         {"drag 10 10 800 10", 1, "an x from 0 to 799"},
+        {"move 10 600", 1, "a y from 0 to 599"},
+        {"screenshot shot.png", 1, "expected a path"},
         {"drag 10 10 10", 1, "a y from 0 to 599"},
         {"drag 10 -1 10 10", 1, "a y from 0 to 599"},
         {"play 0 within 10", 1, "number of gestures"},

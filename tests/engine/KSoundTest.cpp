@@ -372,6 +372,28 @@ TEST_F(KSoundTest, PlaySampleWithFrequencyVolumeAndPan) {
     EXPECT_EQ(audibleFrames(out, 0, 200), 50u);
 }
 
+TEST_F(KSoundTest, FreeChannelSilencesTheSoundUntilItIsLoadedAgain) {
+    std::string path = dir.write("dc.wav", monoWave(100, 1000));
+    KSound sound;
+    ASSERT_TRUE(sound.loadSample(path.c_str(), 100, true, 2));
+    sound.playSample();
+    EXPECT_EQ(audibleFrames(render(200), 0, 200), 200u);
+    sound.freeChannel();
+    EXPECT_FALSE(sound.isPlaying());
+    EXPECT_EQ(audibleFrames(render(200), 0, 200), 0u);
+    // Without channels nothing plays, whatever is asked.
+    sound.playSample();
+    sound.setVolume(100);
+    sound.setPan(50);
+    sound.stopSample();
+    EXPECT_FALSE(sound.isPlaying());
+    EXPECT_EQ(audibleFrames(render(200), 0, 200), 0u);
+    ASSERT_TRUE(sound.loadSample(path.c_str(), 100, false, 1));
+    sound.playSample();
+    EXPECT_TRUE(sound.isPlaying());
+    EXPECT_EQ(audibleFrames(render(200), 0, 200), 100u);
+}
+
 class KSoundStreamTest : public KSoundTest {
 protected:
     static constexpr size_t kFrames = 11025; // a quarter of a second, 10.8 buffers
@@ -430,6 +452,27 @@ TEST_F(KSoundStreamTest, MusicMasterVolumeReachesAPlayingStreamAtTheNextBuffer) 
     EXPECT_GT(rms(render(2048), 0, 2048), 4000);
 }
 
+TEST_F(KSoundStreamTest, OlderInterfaceReportsThePlayingFlagAndChangesNothing) {
+    KSound sound;
+    EXPECT_FALSE(sound.isMusicPaused());
+    EXPECT_FALSE(sound.pollStream(true));
+    ASSERT_TRUE(sound.loadStreamFromPtr(ogg.data(), ogg.size()));
+    EXPECT_FALSE(sound.isMusicPaused());
+    sound.playStream(false);
+    EXPECT_TRUE(sound.initDone());
+    EXPECT_EQ(sound.getError(), 0);
+    sound.killModule();
+    sound.startNotifiers();
+    std::vector<int16_t> out = render(kFrames / 2);
+    EXPECT_GT(rms(out, 0, kFrames / 2), 4000);
+    EXPECT_TRUE(sound.isMusicPaused());
+    EXPECT_TRUE(sound.pollStream(false));
+    render(kFrames / 2);
+    EXPECT_FALSE(sound.isPlaying());
+    EXPECT_FALSE(sound.isMusicPaused());
+    EXPECT_FALSE(sound.pollStream(true));
+}
+
 TEST_F(KSoundStreamTest, DamagedStreamsFailToLoad) {
     std::string cut = ogg.substr(0, 100);
     std::string garbage(5000, 'g');
@@ -477,6 +520,23 @@ TEST_F(KSoundTest, DeviceIsOpenWhileAnySoundLives) {
         EXPECT_TRUE(platform->audioOpen);
     }
     EXPECT_FALSE(platform->audioOpen);
+}
+
+TEST(KSoundInit, InitCountsAnotherObjectThatNoDestructorTakesBack) {
+    // In a child process: the count it leaves behind would keep the device open for the rest.
+    EXPECT_EXIT(
+        {
+            ScopedFakePlatform platform;
+            TempDir dir;
+            {
+                KSound sound;
+                sound.init();
+                // DUMB's loaders are still registered.
+                EXPECT_TRUE(sound.loadModule(dir.write("tiny.mod", tinyModule()).c_str()));
+            }
+            exit(platform->audioOpen && !::testing::Test::HasFailure() ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 TEST(KSoundWithoutDevice, SoundsLoadAndReportWithoutADevice) {

@@ -240,6 +240,163 @@ TEST_F(SampleDataSet, TheBlockMapsLeaveTheWalkedPointsFree) {
     }
 }
 
+// Where placed buildings stand in every mission the data holds: each building's site is its
+// lower picture at its placement position, and a farm's garden and tree pictures stand at the
+// farm prototype's layout points for its number, so close beside its site (a farm N placed away
+// from the shared sites of farm N would leave them behind). No two sites overlap, but for the
+// buildings the game puts in one another's place: farm N on house N's site, which it covers (the
+// farm order freezes that house for good), and the special building and the vortex on the palace's
+// field, where the build menu shows all three. The tavern queue's forty places stand clear of
+// every site, a person's whole figure included, so the queue is a free path.
+TEST_F(SampleDataSet, BuildingsKeepToTheirOwnSitesAndTheTavernQueueStandsClear) {
+    struct sRect {
+        std::string name;
+        float x1, y1, x2, y2;
+        bool Overlaps(const sRect& o) const {
+            return x1 < o.x2 && o.x1 < x2 && y1 < o.y2 && o.y1 < y2;
+        }
+        bool Covers(const sRect& o) const {
+            return x1 <= o.x1 && y1 <= o.y1 && o.x2 <= x2 && o.y2 <= y2;
+        }
+        // Pixels between the two, along x or y, whichever is more; 0 when they touch.
+        float Gap(const sRect& o) const {
+            return std::max({0.0f, o.x1 - x2, x1 - o.x2, o.y1 - y2, y1 - o.y2});
+        }
+    };
+    struct sSite {
+        sRect rect;
+        std::string kind; // "house", "farm", "field" (palace, special, vortex), "piece", "other"
+        int number;
+    };
+    auto sizeOf = [](const IniSections& glyphs, const std::string& sprite) {
+        auto found = glyphs.find(sprite);
+        EXPECT_NE(found, glyphs.end()) << sprite;
+        if (found == glyphs.end())
+            return std::pair<float, float>{0, 0};
+        auto keys = found->second;
+        return std::pair<float, float>{std::stof(keys["Width"]), std::stof(keys["Height"])};
+    };
+    // A person standing at a queue place: the standing man's picture around his pivot.
+    IniSections manGlyphs = readIni(Data("models/units/man/_glyphs.ini"));
+    IniSections manPivots = readIni(Data("models/units/man/_pivots.ini"));
+    const auto [manW, manH] = sizeOf(manGlyphs, "man_stand_stop_000");
+    const float pivotX = std::stof(manPivots["Pivots"]["Pivot_man_stand_stop_000_X"]);
+    const float pivotY = std::stof(manPivots["Pivots"]["Pivot_man_stand_stop_000_Y"]);
+
+    int missions = 0;
+    for (const auto& entry : fs::directory_iterator(Data("missions"))) {
+        const std::string number = entry.path().filename().string();
+        const std::string placements =
+            entry.path().string() + "/entities/buildings_" + number + ".ini";
+        if (!fs::exists(placements))
+            continue;
+        missions++;
+        SCOPED_TRACE("mission " + number);
+        std::vector<sSite> sites;
+        for (auto& [section, keys] : readIni(placements)) {
+            IniSections proto = readIni(Data("entities/buildings/" + keys["Proto"]));
+            const std::string model = proto["Base"]["Model"];
+            const std::string folder =
+                proto["Base"].count("ModelDir") ? proto["Base"]["ModelDir"] : "buildings/" + model;
+            IniSections glyphs = readIni(Data("models/" + folder + "/_glyphs.ini"));
+            const float x = std::stof(keys["WindowPosX"]), y = std::stof(keys["WindowPosY"]);
+            const int n = keys.count("BuildingNumber") ? std::stoi(keys["BuildingNumber"]) : 1;
+            auto [w, h] = sizeOf(glyphs, model + "_low");
+            const bool farm = proto["Positions"].count("TreeSprite01X") > 0;
+            const bool field = model.find("palace") != std::string::npos ||
+                               proto["Base"]["SpecialBuilding"] == "true" ||
+                               proto["Base"]["SpecialWortex"] == "true";
+            const std::string kind = keys["Proto"] == "house.ent" ? "house"
+                                     : farm                       ? "farm"
+                                     : field                      ? "field"
+                                                                  : "other";
+            sites.push_back({{keys["ScriptName"], x, y, x + w, y + h}, kind, n});
+            if (!farm || n < 1 || n > 4)
+                continue;
+            for (const char* piece : {"Garden", "Tree"}) {
+                const std::string at = std::string(piece) + "Sprite0" + std::to_string(n);
+                const float px = std::stof(proto["Positions"][at + "X"]);
+                const float py = std::stof(proto["Positions"][at + "Y"]);
+                auto [pw, ph] = sizeOf(
+                    glyphs,
+                    model + "_" + (piece == std::string("Garden") ? "garden" : "tree") + "_01");
+                const sRect pieceRect{keys["ScriptName"] + " " + piece, px, py, px + pw, py + ph};
+                EXPECT_LE(pieceRect.Gap(sites.back().rect), 60) << pieceRect.name << " beside it";
+                sites.push_back({pieceRect, "piece", n});
+            }
+        }
+        for (size_t i = 0; i < sites.size(); i++)
+            for (size_t j = i + 1; j < sites.size(); j++) {
+                const sSite& a = sites[i];
+                const sSite& b = sites[j];
+                const bool farmAndHouse =
+                    a.number == b.number && ((a.kind == "farm" && b.kind == "house") ||
+                                             (a.kind == "house" && b.kind == "farm"));
+                const bool ownPiece = a.number == b.number &&
+                                      (a.kind == "piece" || b.kind == "piece") &&
+                                      (a.kind != "other" && b.kind != "other" &&
+                                       a.kind != "field" && b.kind != "field");
+                const bool oneField = a.kind == "field" && b.kind == "field";
+                if (farmAndHouse) {
+                    const sRect& farm = a.kind == "farm" ? a.rect : b.rect;
+                    const sRect& house = a.kind == "farm" ? b.rect : a.rect;
+                    EXPECT_TRUE(farm.Covers(house)) << farm.name << " covers " << house.name;
+                } else if (!ownPiece && !oneField) {
+                    EXPECT_FALSE(a.rect.Overlaps(b.rect))
+                        << a.rect.name << " (" << a.rect.x1 << ", " << a.rect.y1 << ") and "
+                        << b.rect.name << " (" << b.rect.x1 << ", " << b.rect.y1 << ")";
+                }
+            }
+        for (int i = 0; i < OProfile::TAVERN_QUEUE_PLACES; i++) {
+            const pos2 at = gProfile.TavernQueuePositions[i];
+            const sRect person{"", at.x - pivotX, at.y - pivotY, at.x - pivotX + manW,
+                               at.y - pivotY + manH};
+            for (const sSite& site : sites)
+                EXPECT_FALSE(person.Overlaps(site.rect))
+                    << "queue place " << i << " (" << at.x << ", " << at.y << ") on "
+                    << site.rect.name;
+        }
+    }
+    EXPECT_GE(missions, 3);
+}
+
+// A wind-mill grain stops where its pivot meets the right edge of the picture ahead of it; the
+// drawn grains, the opaque columns of their pictures, stand clear of one another in that queue
+// for every pair of kinds, so each grain's letter can be read.
+TEST_F(SampleDataSet, TheWindMillsGrainsQueueWithoutOverlapping) {
+    struct sGrain {
+        std::string name;
+        int width, pivotX, left, right; // left and right: the opaque columns
+    };
+    IniSections glyphs = readIni(Data("models/minigames/windmill/_glyphs.ini"));
+    std::vector<sGrain> grains;
+    for (const char* name : {"barley", "corn", "rice", "rye", "wheat"}) {
+        auto keys = glyphs[name];
+        DecodedPicture sheet;
+        ASSERT_TRUE(decodePng(Data("spritefonts/" + keys["SpriteFontFile"]), sheet)) << name;
+        sGrain grain{name, std::stoi(keys["Width"]), 0, -1, -1};
+        const int x0 = std::stoi(keys["PosX"]), y0 = std::stoi(keys["PosY"]);
+        for (int x = 0; x < grain.width; x++)
+            for (int y = 0; y < std::stoi(keys["Height"]); y++)
+                if (sheet.at(x0 + x, y0 + y)[3] != 0) {
+                    grain.left = grain.left < 0 ? x : grain.left;
+                    grain.right = x + 1;
+                }
+        IniSections proto =
+            readIni(Data(std::string("entities/minigames/windmill/") + name + ".ent"));
+        grain.pivotX = std::stoi(proto["Base"]["PivotX"]);
+        ASSERT_GE(grain.left, 0) << name << " is drawn";
+        grains.push_back(grain);
+    }
+    for (const sGrain& ahead : grains)
+        for (const sGrain& behind : grains) {
+            // Both relative to the pivot of the grain ahead.
+            const int aheadRight = ahead.right - ahead.pivotX;
+            const int behindLeft = ahead.width - ahead.pivotX - behind.pivotX + behind.left;
+            EXPECT_GE(behindLeft, aheadRight) << behind.name << " behind " << ahead.name;
+        }
+}
+
 // Pictures of their own whose size the screens rely on: full-window backgrounds and the cutscene
 // scenes above their 100-pixel scroll.
 TEST_F(SampleDataSet, PicturesOfTheirOwnHaveTheSizeTheScreensDrawThemAt) {

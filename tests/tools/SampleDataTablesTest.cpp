@@ -2,6 +2,7 @@
 // the command line.
 
 #include "GeneratedFiles.h"
+#include "Picture.h"
 #include "SampleData.h"
 
 #include "TempDir.h"
@@ -108,6 +109,66 @@ TEST(SampleDataTables, AShapeMayFillAnAreaOfItsPicture) {
                 labelRows++;
             }
     EXPECT_GT(labelRows, 0);
+}
+
+TEST(SampleDataTables, PartsAndParagraphsDrawOverTheShape) {
+    TempDir dir;
+    ASSERT_EQ(generateTable(dir, palette +
+                                     "picture data/p.png size=80x80 shape=rect fill=red "
+                                     "parts=\"rect,4,4,20,12,blue,W;ellipse,50,2,20,20,blue\" "
+                                     "text=\"GO ON NOW|END\" textarea=4,30,40,40 ink=blue\n"),
+              "");
+    DecodedPicture picture;
+    ASSERT_TRUE(decodePng(dir.file("out/data/p.png"), picture));
+    auto rgb = [&](int x, int y) {
+        const uint8_t* p = picture.at(x, y);
+        return std::vector<int>{p[0], p[1], p[2]};
+    };
+    const std::vector<int> red{255, 0, 0}, blue{0, 0, 255}, black{0, 0, 0}, white{255, 255, 255};
+    EXPECT_EQ(rgb(4, 4), black) << "a part is outlined";
+    EXPECT_EQ(rgb(6, 6), blue);
+    EXPECT_EQ(rgb(30, 8), red) << "between the parts";
+    EXPECT_EQ(rgb(60, 12), blue) << "the ellipse's middle";
+    EXPECT_EQ(rgb(51, 3), red) << "the ellipse's corner shows the shape below";
+    int labelPixels = 0;
+    for (int y = 4; y < 16; y++)
+        for (int x = 4; x < 24; x++)
+            labelPixels += rgb(x, y) == white;
+    EXPECT_GT(labelPixels, 0) << "the part's label";
+    // 40 pixels hold six characters: "GO ON" fits a line, "NOW" goes to the next, a blank
+    // line, then "END": ink on the rows of lines 1, 2 and 4 (10 pixels a line), none on line 3.
+    std::vector<int> inkRows(5, 0);
+    for (int y = 30; y < 80; y++)
+        for (int x = 0; x < 80; x++)
+            if (rgb(x, y) == blue) {
+                EXPECT_TRUE(x >= 4 && x < 44 && y < 70)
+                    << "ink outside the area at " << x << "," << y;
+                inkRows[size_t((y - 30) / 10)]++;
+            }
+    EXPECT_GT(inkRows[0], 0);
+    EXPECT_GT(inkRows[1], 0);
+    EXPECT_EQ(inkRows[2], 0);
+    EXPECT_GT(inkRows[3], 0);
+    EXPECT_EQ(inkRows[4], 0);
+}
+
+TEST(SampleDataTables, ParagraphsWrapAtWholeWords) {
+    struct Case {
+        std::vector<std::string> paragraphs;
+        size_t width;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {{"ONE TWO THREE"}, 7, {"ONE TWO", "THREE"}},
+        {{"ONE TWO THREE"}, 13, {"ONE TWO THREE"}},
+        {{"A  B"}, 3, {"A B"}},
+        {{"AB", "CD"}, 5, {"AB", "", "CD"}},
+        {{""}, 5, {""}},
+        {{"SEVENTH"}, 7, {"SEVENTH"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(wrapText(c.paragraphs, c.width), c.lines) << c.paragraphs[0] << " " << c.width;
+    EXPECT_THROW(wrapText({"TOOLONGWORD"}, 5), std::runtime_error);
 }
 
 TEST(SampleDataTables, BlockMapsAre1200CellsWithoutLineBreaks) {
@@ -255,6 +316,17 @@ TEST(SampleDataTables, MalformedRowsAreRefusedAndNothingIsWritten) {
         {pic + " area=1,1,0,4\n", "t.tbl:2:", "inside the picture"},
         {pic + " area=1,1,4\n", "t.tbl:2:", "X,Y,W,H"},
         {pic + " area=1,x,4,4\n", "t.tbl:2:", "bad area 'x'"},
+        {pic + " parts=rect,1,1,4\n", "t.tbl:2:", "SHAPE,X,Y,W,H,FILL"},
+        {pic + " parts=rect,1,1,8,4,red\n", "t.tbl:2:", "part is written X,Y,W,H"},
+        {pic + " parts=blob,1,1,4,4,red\n", "t.tbl:2:", "unknown shape 'blob'"},
+        {pic + " parts=rect,1,1,4,4,mauve\n", "t.tbl:2:", "no colour 'mauve'"},
+        {pic + " parts=rect,1,1,4,4,red,TOOLONG\n", "t.tbl:2:", "does not fit"},
+        {pic + " text=HI\n", "t.tbl:2:", "textarea=X,Y,W,H"},
+        {pic + " textarea=0,0,8,8\n", "t.tbl:2:", "go with text="},
+        {pic + " text=\"A B C\" textarea=0,0,8,8\n", "t.tbl:2:", "does not fit its textarea"},
+        {pic + " text=ABC textarea=0,0,8,8\n", "t.tbl:2:", "longer than a line"},
+        {pic + " text=A textarea=0,0,8,8 textscale=5\n", "t.tbl:2:", "bad textscale '5'"},
+        {pic + " text=A*B textarea=0,0,8,8\n", "t.tbl:2:", "bitmap font has no '*'"},
         {"blockmap data/m.txt blocked=1\n", "t.tbl:2:", ".dat file"},
         {"blockmap data/m.dat blocked=30\n", "t.tbl:2:", "bad row '30'"},
         {"blockmap data/m.dat blocked=5-2\n", "t.tbl:2:", "bad last row '2'"},
@@ -335,6 +407,47 @@ TEST(SampleDataTables, OnlyAndNullSheetsFromTheCommandLine) {
     EXPECT_EQ(listFiles(dir.file("all")),
               (std::vector<std::string>{"data/b.png", "data/models/Gui/Icons/_glyphs.ini",
                                         "data/spritefonts/gui_icons.png"}));
+}
+
+TEST(SampleDataTables, ParticleDescriptionsTakeTheRowsValues) {
+    TempDir dir;
+    dir.write("tables/p/timed.txt", "emitter name=\"e\" {\n    value duration ${ms}\n}\n");
+    dir.write("tables/p/plain.txt", "emitter name=\"e\" {\n    value duration 250\n}\n");
+    dir.write("tables/p/sign.txt", "shape id=1 {\n    frame picture=hex:${sign}\n}\n");
+    ASSERT_EQ(generateTable(dir, palette + "particle data/a.pfx p/timed.txt ms=250\n"
+                                           "particle data/b.pfx p/plain.txt\n"
+                                           "particle data/c.pfx p/sign.txt sign=glyph:1\n"),
+              "");
+    EXPECT_EQ(TempDir::read(dir.file("out/data/a.pfx")), TempDir::read(dir.file("out/data/b.pfx")));
+    // "1" drawn twice its size (10 x 14) with an outline, in the middle of an 18 x 18 square: an
+    // uncompressed 32-bit TGA picture, top row first.
+    const std::string header("\0\0\x02\0\0\0\0\0\0\0\0\0\x12\0\x12\0\x20\x28", 18);
+    const std::string sign = TempDir::read(dir.file("out/data/c.pfx"));
+    const size_t at = sign.find(header);
+    ASSERT_NE(at, std::string::npos);
+    auto pixel = [&](int x, int y) { return sign.substr(at + 18 + size_t(y * 18 + x) * 4, 4); };
+    EXPECT_EQ(pixel(0, 0), std::string(4, '\0')) << "clear around the sign";
+    // The glyph's stem (its column 2) runs down the middle: white, its outline black.
+    EXPECT_EQ(pixel(4 + 4, 2 + 6), "\xff\xff\xff\xff");
+    EXPECT_EQ(pixel(4 + 3, 2 + 6), std::string("\0\0\0\xff", 4));
+
+    const struct {
+        std::string row;
+        std::string message;
+    } faults[] = {
+        {"particle data/d.pfx p/timed.txt\n", "leaves ${ms}"},
+        {"particle data/d.pfx p/plain.txt ms=3\n", "has no ${ms}"},
+        {"particle data/d.pfx p/sign.txt sign=glyph:a*\n", "cannot draw 'a*'"},
+    };
+    for (const auto& fault : faults) {
+        TempDir again;
+        again.write("tables/p/timed.txt", "emitter name=\"e\" {\n    value duration ${ms}\n}\n");
+        again.write("tables/p/plain.txt", "emitter name=\"e\" {\n    value duration 250\n}\n");
+        again.write("tables/p/sign.txt", "shape id=1 {\n    frame picture=hex:${sign}\n}\n");
+        const std::string error = generateTable(again, palette + fault.row);
+        EXPECT_EQ(error.rfind("t.tbl:2:", 0), 0u) << error;
+        EXPECT_NE(error.find(fault.message), std::string::npos) << error;
+    }
 }
 
 TEST(SampleDataTables, EffectCataloguesParticleFilesAndFrames) {

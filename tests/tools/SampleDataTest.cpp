@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <map>
+#include <set>
 
 namespace fs = std::filesystem;
 
@@ -56,6 +57,7 @@ const char* const startUpFiles[] = {
     "data/truetypefonts/floraless.ttf",
     "data/truetypefonts/mangal.ttf",
     "data/truetypefonts/LICENSE-DejaVu.txt",
+    "data/truetypefonts/LICENSE-Liberation.txt",
     "data/sounds/MainMenu.ogg",
     "data/sounds/IngameMain.ogg",
     "data/sounds/everywhere/button_click.wav",
@@ -140,6 +142,8 @@ TEST(SampleData, HoldsWhatTheStartUpScreensRead) {
                   std::string("\0\1\0\0", 4))
             << font;
     EXPECT_NE(TempDir::read(root + "data/truetypefonts/LICENSE-DejaVu.txt").find("Bitstream"),
+              std::string::npos);
+    EXPECT_NE(TempDir::read(root + "data/truetypefonts/LICENSE-Liberation.txt").find("OFL"),
               std::string::npos);
 }
 
@@ -244,6 +248,11 @@ TEST(SampleData, GlyphSectionsMatchTheirSheets) {
             const bool figure = pivots["Pivots"].count("Pivot_" + name + "_X") != 0;
             // The airship's basket is open above its rim, where its riders stand.
             const bool openTop = name == "basket";
+            // The wind mill's grains stand in the middle of pictures twice as wide: their
+            // pictures' width spaces them on the conveyor.
+            const bool padded =
+                file.find("minigames/windmill/") != std::string::npos &&
+                std::set<std::string>{"barley", "corn", "rice", "rye", "wheat"}.count(name);
             SCOPED_TRACE(file + " [" + name + "]");
             const std::string sheetFile = keys["SpriteFontFile"];
             if (!sheets.count(sheetFile)) {
@@ -265,9 +274,9 @@ TEST(SampleData, GlyphSectionsMatchTheirSheets) {
                         top = std::min(top, py);
                         bottom = std::max(bottom, py);
                     }
-            EXPECT_TRUE(left >= x && (figure || left <= x + 1)) << left;
+            EXPECT_TRUE(left >= x && (figure || padded || left <= x + 1)) << left;
             EXPECT_TRUE(top >= y && (figure || openTop || top <= y + 1)) << top;
-            EXPECT_TRUE(right <= x + w - 1 && (figure || right >= x + w - 2)) << right;
+            EXPECT_TRUE(right <= x + w - 1 && (figure || padded || right >= x + w - 2)) << right;
             EXPECT_TRUE(bottom <= y + h - 1 && bottom >= y + h - 2) << bottom;
         }
     }

@@ -3,14 +3,18 @@
 #include "BitmapFont.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <stdexcept>
 
-const std::vector<std::string> pictureFields = {"size",    "shape", "fill",   "back",
-                                                "outline", "label", "labely", "area"};
+const std::vector<std::string> pictureFields = {"size",     "shape",     "fill", "back",  "outline",
+                                                "label",    "labely",    "area", "parts", "text",
+                                                "textarea", "textscale", "ink"};
 
 namespace {
 
 constexpr int maxLabelScale = 8;
+constexpr int maxTextScale = 4;
 
 Rgba colour(const TableRow& row, const Palette& palette, const std::string& name) {
     auto it = palette.find(name);
@@ -199,6 +203,149 @@ void parseArea(const TableRow& row, PictureSpec& pic) {
 
 } // namespace
 
+std::vector<std::string> wrapText(const std::vector<std::string>& paragraphs, size_t width) {
+    std::vector<std::string> lines;
+    for (const std::string& paragraph : paragraphs) {
+        if (!lines.empty())
+            lines.emplace_back();
+        std::string line;
+        size_t start = 0;
+        while (start < paragraph.size()) {
+            size_t end = paragraph.find(' ', start);
+            if (end == std::string::npos)
+                end = paragraph.size();
+            const std::string word = paragraph.substr(start, end - start);
+            start = end + 1;
+            if (word.empty())
+                continue;
+            if (word.size() > width)
+                throw std::runtime_error("the word '" + word + "' is longer than a line");
+            if (!line.empty() && line.size() + 1 + word.size() > width) {
+                lines.push_back(line);
+                line.clear();
+            }
+            line += (line.empty() ? "" : " ") + word;
+        }
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+namespace {
+
+// Splits text at every separator.
+std::vector<std::string> split(const std::string& text, char separator) {
+    std::vector<std::string> pieces;
+    for (size_t start = 0;;) {
+        size_t end = text.find(separator, start);
+        pieces.push_back(text.substr(start, end - start));
+        if (end == std::string::npos)
+            return pieces;
+        start = end + 1;
+    }
+}
+
+// A shape at a rectangle of a picture: the main one (area=) or one of its parts.
+void setLabel(const TableRow& row, const Palette& palette, PictureSpec& pic) {
+    for (char c : pic.label)
+        if (!BitmapFont::canDraw(c))
+            throw row.error(std::string("the bitmap font has no '") + c + "'");
+    if (pic.label.empty())
+        return;
+    pic.ink = colour(row, palette, "label");
+    auto [boxW, boxH] = labelBox(pic.shape, pic.areaWidth, pic.areaHeight);
+    pic.labelScale = std::min(
+        {maxLabelScale, boxW / BitmapFont::textWidth(pic.label), boxH / BitmapFont::glyphHeight});
+    if (pic.labelScale < 1)
+        throw row.error("label '" + pic.label + "' does not fit " + std::to_string(pic.areaWidth) +
+                        "x" + std::to_string(pic.areaHeight));
+}
+
+Shape parseShape(const TableRow& row, const std::string& shape) {
+    static const std::pair<const char*, Shape> shapes[] = {{"rect", Shape::Rect},
+                                                           {"ellipse", Shape::Ellipse},
+                                                           {"diamond", Shape::Diamond},
+                                                           {"triangle", Shape::Triangle},
+                                                           {"corner", Shape::Corner}};
+    auto found = std::find_if(std::begin(shapes), std::end(shapes),
+                              [&](auto& s) { return shape == s.first; });
+    if (found == std::end(shapes))
+        throw row.error("unknown shape '" + shape + "'");
+    return found->second;
+}
+
+// X,Y,W,H of a rectangle of at least one pixel inside a w x h picture.
+std::array<int, 4> parseRect(const TableRow& row, const std::vector<std::string>& values, int w,
+                             int h, const char* what) {
+    if (values.size() != 4)
+        throw row.error(std::string(what) + " is written X,Y,W,H and lies inside the picture");
+    std::array<int, 4> r{};
+    for (size_t i = 0; i < 4; i++)
+        r[i] = parseInt(row, values[i], 0, 4096, what);
+    if (r[2] < 1 || r[3] < 1 || r[0] + r[2] > w || r[1] + r[3] > h)
+        throw row.error(std::string(what) + " is written X,Y,W,H and lies inside the picture");
+    return r;
+}
+
+// parts=SHAPE,X,Y,W,H,FILL[,LABEL];...
+void parseParts(const TableRow& row, const Palette& palette, PictureSpec& pic) {
+    if (!row.has("parts"))
+        return;
+    for (const std::string& text : split(row.get("parts"), ';')) {
+        std::vector<std::string> f = split(text, ',');
+        if (f.size() != 6 && f.size() != 7)
+            throw row.error("a part is written SHAPE,X,Y,W,H,FILL[,LABEL]");
+        PictureSpec part;
+        part.shape = parseShape(row, f[0]);
+        auto r = parseRect(row, {f[1], f[2], f[3], f[4]}, pic.width, pic.height, "part");
+        part.width = pic.width;
+        part.height = pic.height;
+        part.areaX = r[0];
+        part.areaY = r[1];
+        part.areaWidth = r[2];
+        part.areaHeight = r[3];
+        part.fill = colour(row, palette, f[5]);
+        part.outline = pic.outline;
+        part.label = f.size() == 7 ? f[6] : "";
+        setLabel(row, palette, part);
+        part.labelY = part.areaY + part.areaHeight / 2;
+        pic.parts.push_back(part);
+    }
+}
+
+// text=PARAGRAPH|... textarea=X,Y,W,H [textscale=N] [ink=COLOUR]
+void parseText(const TableRow& row, const Palette& palette, PictureSpec& pic) {
+    if (!row.has("text")) {
+        if (row.has("textarea") || row.has("textscale") || row.has("ink"))
+            throw row.error("textarea, textscale and ink go with text=");
+        return;
+    }
+    if (!row.has("textarea"))
+        throw row.error("a text needs textarea=X,Y,W,H");
+    auto r = parseRect(row, split(row.get("textarea"), ','), pic.width, pic.height, "textarea");
+    pic.textScale = parseInt(row, row.get("textscale", "1"), 1, maxTextScale, "textscale");
+    pic.textInk = colour(row, palette, row.has("ink") ? row.get("ink") : "label");
+    const std::string text = row.get("text");
+    for (char c : text)
+        if (c != '|' && !BitmapFont::canDraw(c))
+            throw row.error(std::string("the bitmap font has no '") + c + "'");
+    const int advance = BitmapFont::textWidth("XX") - BitmapFont::textWidth("X");
+    const size_t columns = size_t((r[2] / pic.textScale + 1) / advance);
+    try {
+        pic.textLines = wrapText(split(text, '|'), columns);
+    } catch (const std::runtime_error& e) {
+        throw row.error(e.what());
+    }
+    const int lineHeight = (BitmapFont::glyphHeight + 3) * pic.textScale;
+    if (int(pic.textLines.size()) * lineHeight - 3 * pic.textScale > r[3])
+        throw row.error("the text does not fit its textarea: " +
+                        std::to_string(pic.textLines.size()) + " lines");
+    pic.textX = r[0];
+    pic.textY = r[1];
+}
+
+} // namespace
+
 PictureSpec parseFigure(const TableRow& row, const Palette& palette, int frames, int facing) {
     PictureSpec pic = parseSizeAndColours(row, palette);
     if (pic.width * frames > 4096)
@@ -211,45 +358,24 @@ PictureSpec parseFigure(const TableRow& row, const Palette& palette, int frames,
 }
 
 PictureSpec parsePicture(const TableRow& row, const Palette& palette) {
-    static const std::pair<const char*, Shape> shapes[] = {{"rect", Shape::Rect},
-                                                           {"ellipse", Shape::Ellipse},
-                                                           {"diamond", Shape::Diamond},
-                                                           {"triangle", Shape::Triangle},
-                                                           {"corner", Shape::Corner}};
-    std::string size = row.get("size");
     PictureSpec pic = parseSizeAndColours(row, palette);
-
-    std::string shape = row.get("shape");
-    auto found = std::find_if(std::begin(shapes), std::end(shapes),
-                              [&](auto& s) { return shape == s.first; });
-    if (found == std::end(shapes))
-        throw row.error("unknown shape '" + shape + "'");
-    pic.shape = found->second;
+    pic.shape = parseShape(row, row.get("shape"));
     parseArea(row, pic);
     if (row.has("back"))
         pic.back = colour(row, palette, row.get("back"));
-
     pic.label = row.get("label");
-    for (char c : pic.label)
-        if (!BitmapFont::canDraw(c))
-            throw row.error(std::string("the bitmap font has no '") + c + "'");
-    if (!pic.label.empty()) {
-        pic.ink = colour(row, palette, "label");
-        auto [boxW, boxH] = labelBox(pic.shape, pic.areaWidth, pic.areaHeight);
-        pic.labelScale = std::min({maxLabelScale, boxW / BitmapFont::textWidth(pic.label),
-                                   boxH / BitmapFont::glyphHeight});
-        if (pic.labelScale < 1)
-            throw row.error("label '" + pic.label + "' does not fit " + size);
-    }
+    setLabel(row, palette, pic);
     pic.labelY = row.has("labely") ? parseInt(row, row.get("labely"), 0, pic.height - 1, "labely")
                                    : pic.areaY + pic.areaHeight / 2;
+    parseParts(row, palette, pic);
+    parseText(row, palette, pic);
     return pic;
 }
 
-Image drawPicture(const PictureSpec& pic) {
-    if (pic.shape == Shape::Figure)
-        return drawFigure(pic);
-    Image image(pic.width, pic.height, pic.back.value_or(Rgba{}));
+namespace {
+
+// The shape at its area of the image, outlined, with its label.
+void drawShape(Image& image, const PictureSpec& pic) {
     int w = pic.areaWidth, h = pic.areaHeight;
     std::vector<bool> in(size_t(w) * size_t(h));
     for (int y = 0; y < h; y++)
@@ -263,5 +389,20 @@ Image drawPicture(const PictureSpec& pic) {
         BitmapFont::draw(image, pic.areaX + (w - textW) / 2, pic.labelY - textH / 2, s, pic.label,
                          pic.ink);
     }
+}
+
+} // namespace
+
+Image drawPicture(const PictureSpec& pic) {
+    if (pic.shape == Shape::Figure)
+        return drawFigure(pic);
+    Image image(pic.width, pic.height, pic.back.value_or(Rgba{}));
+    drawShape(image, pic);
+    for (const PictureSpec& part : pic.parts)
+        drawShape(image, part);
+    const int lineHeight = (BitmapFont::glyphHeight + 3) * pic.textScale;
+    for (size_t i = 0; i < pic.textLines.size(); i++)
+        BitmapFont::draw(image, pic.textX, pic.textY + int(i) * lineHeight, pic.textScale,
+                         pic.textLines[i], pic.textInk);
     return image;
 }

@@ -12,6 +12,16 @@
 // names inside it. The label is centred in the shape, as large as fits inside it (at most 8
 // times the font size); labely moves its middle to another row of the picture.
 //
+// Two more fields draw over the shape:
+//   parts=SHAPE,X,Y,W,H,FILL[,LABEL];...  further outlined shapes at rectangles of the picture,
+//                                         each with its own label, drawn in the order given
+//   text=PARAGRAPH|PARAGRAPH... textarea=X,Y,W,H [textscale=N] [ink=COLOUR]
+//                                         paragraphs in the bitmap font at scale N (1 to 4),
+//                                         each word-wrapped to the area's width, a blank line
+//                                         between them, in the ink colour (the palette's label
+//                                         colour unless given); a text that does not fit its
+//                                         area is refused
+//
 // A person's animation strip (Shape::Figure, made by the generator's animation rows) is
 // `frames` figures side by side, each width / frames wide: a head and a body in the fill
 // colour, legs that stride from frame to frame, and the facing marked by a nose on the head
@@ -23,6 +33,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 using Palette = std::map<std::string, Rgba>;
 
@@ -43,8 +54,14 @@ struct PictureSpec {
     int areaY = 0;
     int areaWidth = 0;
     int areaHeight = 0;
-    int frames = 1; // Figure: the frames of the strip
-    int facing = 0; // Figure: 0 up, clockwise in eighths of a turn
+    int frames = 1;                     // Figure: the frames of the strip
+    int facing = 0;                     // Figure: 0 up, clockwise in eighths of a turn
+    std::vector<PictureSpec> parts;     // further shapes over this one, each at its area
+    std::vector<std::string> textLines; // wrapped text, top-down from (areaX, textY)
+    int textX = 0;
+    int textY = 0;
+    int textScale = 1;
+    Rgba textInk;
 };
 
 // The named fields every picture row may carry.
@@ -53,6 +70,9 @@ extern const std::vector<std::string> pictureFields;
 // Adds a palette row's colours (name=#rrggbb) to palette.
 void addColours(const TableRow& row, Palette& palette);
 PictureSpec parsePicture(const TableRow& row, const Palette& palette);
+// Word-wraps paragraphs to lines of at most width characters, an empty line between
+// paragraphs; a word longer than a line is an error (its text in the exception).
+std::vector<std::string> wrapText(const std::vector<std::string>& paragraphs, size_t width);
 // A figure strip of `frames` frames of the row's size=WxH each, in its fill=COLOUR.
 PictureSpec parseFigure(const TableRow& row, const Palette& palette, int frames, int facing);
 Image drawPicture(const PictureSpec& pic);

@@ -1,5 +1,6 @@
 #include "SampleData.h"
 
+#include "BitmapFont.h"
 #include "IniWriter.h"
 #include "JpegWriter.h"
 #include "MessagesWriter.h"
@@ -413,19 +414,81 @@ void Plan::blockmap(const TableRow& row) {
     files_[path] = [cells] { return cells; };
 }
 
+// The bytes of an uncompressed 32-bit TGA picture, top row first, as hexadecimal digits.
+std::string tgaHex(const Image& image) {
+    std::string bytes(18, '\0');
+    bytes[2] = 2; // true colour
+    bytes[12] = char(image.width() & 0xff);
+    bytes[13] = char(image.width() >> 8);
+    bytes[14] = char(image.height() & 0xff);
+    bytes[15] = char(image.height() >> 8);
+    bytes[16] = 32;
+    bytes[17] = 0x28; // top-left origin, eight alpha bits
+    for (int y = 0; y < image.height(); y++)
+        for (int x = 0; x < image.width(); x++) {
+            const Rgba& p = image.at(x, y);
+            bytes += {char(p.b), char(p.g), char(p.r), char(p.a)};
+        }
+    static const char digits[] = "0123456789abcdef";
+    std::string hex;
+    for (unsigned char c : bytes)
+        hex += {digits[c >> 4], digits[c & 15]};
+    return hex;
+}
+
+// The description with ${NAME} replaced by the row's named fields; a value glyph:TEXT stands
+// for the hexadecimal bytes of a square picture of TEXT in the bitmap font, white at twice its
+// size outlined in black, in the middle of a clear ground.
+std::string fillIn(const TableRow& row, std::string text) {
+    for (auto& [name, value] : row.named) {
+        std::string replacement = value;
+        if (value.rfind("glyph:", 0) == 0) {
+            const std::string glyph = value.substr(6);
+            if (glyph.empty() || !std::all_of(glyph.begin(), glyph.end(), BitmapFont::canDraw))
+                throw row.error("the bitmap font cannot draw '" + glyph + "'");
+            // Square, so that a particle's square quad does not stretch it; outlined in black,
+            // so that the colour a particle gives it reads on any ground.
+            const int w = BitmapFont::textWidth(glyph) * 2, h = BitmapFont::glyphHeight * 2;
+            const int side = std::max(w, h) + 4;
+            Image image(side, side);
+            for (int dy = -1; dy <= 1; dy++)
+                for (int dx = -1; dx <= 1; dx++)
+                    BitmapFont::draw(image, (side - w) / 2 + dx, (side - h) / 2 + dy, 2, glyph,
+                                     Rgba{0, 0, 0, 255});
+            BitmapFont::draw(image, (side - w) / 2, (side - h) / 2, 2, glyph,
+                             Rgba{255, 255, 255, 255});
+            replacement = tgaHex(image);
+        }
+        const std::string key = "${" + name + "}";
+        size_t at = text.find(key);
+        if (at == std::string::npos)
+            throw row.error("the description has no " + key);
+        for (; at != std::string::npos; at = text.find(key, at + replacement.size()))
+            text.replace(at, key.size(), replacement);
+    }
+    if (text.find("${") != std::string::npos)
+        throw row.error("the description leaves " + text.substr(text.find("${"), 12) + " unset");
+    return text;
+}
+
 void Plan::particle(const TableRow& row) {
     row.expectArgs(2);
-    row.allowNamed({});
     const std::string& path = row.arg(0, "path");
     const std::string& source = row.arg(1, "description");
     checkPath(row, path);
     if (!endsWith(path, ".pfx"))
         throw row.error("a particle file is a .pfx file");
     fs::path description = fs::path(tablesDir_) / source;
+    std::string text;
     std::vector<uint8_t> bytes;
     try {
-        bytes =
-            WriteParticleFile(readFile(description.string()), description.parent_path().string());
+        text = readFile(description.string());
+    } catch (const std::exception& e) {
+        throw row.error(e.what());
+    }
+    text = fillIn(row, text);
+    try {
+        bytes = WriteParticleFile(text, description.parent_path().string());
     } catch (const std::exception& e) {
         throw row.error(e.what());
     }

@@ -30,9 +30,13 @@
 //                                            '0' elsewhere
 //   frames FOLDER COUNT <picture>            the sprites "0000" to COUNT - 1 of a model folder,
 //                                            each labelled with its number unless label= is set
-//   particle PATH.pfx DESCRIPTION            a particle file made from a description (the form
+//   particle PATH.pfx DESCRIPTION [NAME=VALUE ...]
+//                                            a particle file made from a description (the form
 //                                            of tools/particles/README.md), a file below the
-//                                            tables' folder
+//                                            tables' folder, in which ${NAME} stands for VALUE;
+//                                            a VALUE glyph:TEXT stands for the hexadecimal bytes
+//                                            of a TGA picture of TEXT in the bitmap font, white
+//                                            outlined in black on clear (a particle's shape)
 //   effect GAME TYPE PARTICLE [at=X,Y] [end=X,Y] [ctrl1=X,Y] [ctrl2=X,Y] [speed=N]
 //                                            the next section ("0000", "0001" ...) of
 //                                            "data/minigame/GAME/effect.ini": TYPE Normal,

@@ -77,6 +77,9 @@ TEST_F(WindMillLogic, TheFirstStepPlacesTwoSacksAndNoGrainComesBeforeTheUpperTop
 TEST_F(WindMillLogic, SacksStartOneAtATimeAndNeverOverlapOnTheLift) {
     int starts = 0;
     for (int step = 0; step < 1500; step++) {
+        // The player keeps the belt clear, so that no jam ends the game meanwhile.
+        for (OMiniGameBG* grain : Grains())
+            grain->Delete();
         const bool room = world->PossibleBag();
         const size_t before = Sacks().size();
         logic.Update();

@@ -22,9 +22,9 @@ TEST_F(WindMillTest, TheSampleDataFitsTheRules) {
         ASSERT_NE(grain, nullptr) << kind;
         EXPECT_EQ(grain->proto->MatchID, kind);
         EXPECT_EQ(grain->proto->CollectionType, COLLECTION_PRODUCTION);
-        EXPECT_EQ(grain->proto->picture.GetWidth(), 40);
-        EXPECT_EQ(grain->proto->Pivot.x, 20) << "centred";
-        EXPECT_EQ(grain->position.x + 20, 800) << "it enters with its right edge at 800";
+        EXPECT_EQ(grain->proto->picture.GetWidth(), 88);
+        EXPECT_EQ(grain->proto->Pivot.x, 44) << "centred";
+        EXPECT_EQ(grain->position.x + 44, 800) << "it enters with its right edge at 800";
         EXPECT_EQ(grain->SpeedX, -1);
         OMiniGameMillStone* slot = Millstone(kind);
         EXPECT_EQ(slot->proto->InitAngle, 72 * (kind - 1));

@@ -10,8 +10,9 @@
 
 namespace {
 
-// Grains enter at x 780: their right edge at 800.
-constexpr float ENTRY_X = 780;
+// Grains enter at x 756: their right edge at 800, 44 pixels (half their picture) right of it.
+constexpr float ENTRY_X = 756;
+constexpr float HALF_WIDTH = 44;
 
 } // namespace
 
@@ -73,9 +74,10 @@ TEST_F(WindMillTest, GrainsEnterFromTheRightAndQueueUpByTheirPositionFromX220) {
             queue.push_back(Grain(WM_PRODUCTION_CORN));
         world->GameRefresh();
     }
-    // Each stops with its position, not its edge, on the right edge of the one ahead.
+    // Each stops with its position, not its edge, on the right edge of the one ahead: half the
+    // 88-pixel picture further on.
     ASSERT_EQ(queue.size(), 4u);
-    const std::vector<float> expected{220, 240, 260, 280};
+    const std::vector<float> expected{220, 264, 308, 352};
     for (size_t i = 0; i < queue.size(); i++) {
         EXPECT_EQ(queue[i]->position.x, expected[i]) << i;
         EXPECT_EQ(queue[i]->SpeedX, 0) << i;
@@ -95,7 +97,7 @@ TEST_F(WindMillTest, RoomForGrainsCountsTheGrainsOnTheLineOnly) {
     };
     for (const Case& c : cases) {
         world->Restart();
-        OMiniGameBG* grain = Grain(WM_PRODUCTION_RICE, c.rightEdge - 20, 300);
+        OMiniGameBG* grain = Grain(WM_PRODUCTION_RICE, c.rightEdge - HALF_WIDTH, 300);
         grain->Dragged = c.dragged;
         EXPECT_EQ(world->PossibleProduction(), c.room) << c.rightEdge;
         world->CreateProduction("wheat.ent");

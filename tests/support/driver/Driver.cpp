@@ -9,6 +9,7 @@
 #include "KPictureDecoder.h"
 #include "KPictureFile.h"
 #include "KRandom.h"
+#include "KWindow.h"
 #include "MiniGamePlayers.h"
 #include "OButton.h"
 #include "OFHelper.h"
@@ -19,6 +20,7 @@
 #include "OProfile.h"
 #include "Trace.h"
 
+#include <filesystem>
 #include <utility>
 
 using namespace DriverFiles;
@@ -137,6 +139,20 @@ void Driver::OnFrame() {
            "the script has ended with the game still running: end it with quit, close or exits");
 }
 
+void Driver::OnDrawn() {
+    if (screenshot.empty())
+        return;
+    const std::string path = std::move(screenshot);
+    screenshot.clear();
+    KWindow* window = gMainWindow ? gMainWindow->engineWindow : nullptr;
+    std::error_code error;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
+    if (window && window->saveBackBuffer(path.c_str(), KPictureFile::PNG))
+        trace.Line("screenshot " + path);
+    else
+        FailAt(script.commands[next - 1].line, "the screenshot " + path + " was not written");
+}
+
 Driver::Step Driver::Run(const Command& c) {
     std::string seen;
     switch (c.op) {
@@ -157,6 +173,9 @@ Driver::Step Driver::Run(const Command& c) {
         return Click(c);
     case Op::Drag:
         Drag(pos2{float(c.x), float(c.y)}, pos2{float(c.x2), float(c.y2)});
+        return Step::NextFrame;
+    case Op::Move:
+        Push(Mouse(KPlatformEventKind::MouseMove, pos2{float(c.x), float(c.y)}));
         return Step::NextFrame;
     case Op::Play:
         return Play(c);
@@ -206,6 +225,9 @@ Driver::Step Driver::Run(const Command& c) {
     case Op::Memory:
         trace.Line("memory " + c.name + ": " + DriverFiles::ResidentSet());
         return Step::Next;
+    case Op::Screenshot:
+        screenshot = Resolve(c.path);
+        return screenshot.empty() ? Step::Failed : Step::NextFrame;
     case Op::Restart:
         return Fail("the game is still running: end it with quit, close or exits first");
     }

@@ -29,6 +29,8 @@ public:
 
     // After each presented frame.
     void OnFrame();
+    // Before each frame is presented: takes the screenshot asked for.
+    void OnDrawn();
     // Right after the main window has read a mission save into a new game.
     void OnMissionLoaded(OGismo* game, bool loaded);
 
@@ -84,6 +86,7 @@ private:
     int exitFrames = 0;
     // QZ as the mission script left it at the end of the last frame it ran in.
     std::map<std::string, std::string> lastQZ;
+    std::string screenshot; // the file the next drawn frame goes to
     bool checkpointArmed = false;
     RunScript::Path armedFolder;
     std::string failure;

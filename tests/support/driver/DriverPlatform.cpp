@@ -14,6 +14,8 @@ void DriverPlatform::sleepMicroseconds(uint64_t us) {
 }
 
 void DriverPlatform::swapBuffers() {
+    if (onDrawn)
+        onDrawn();
     int width = 0, height = 0;
     if (captureFrames && drawableSize(width, height) && width > 0 && height > 0) {
         // The frame as it is about to be shown: the whole drawable, bars included.

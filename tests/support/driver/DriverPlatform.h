@@ -23,6 +23,7 @@ public:
     uint64_t frames = 0;           // frames presented
     bool realClock = false;        // set before the game starts
     std::function<void()> onFrame; // after each presented frame
+    std::function<void()> onDrawn; // before each frame is presented, its drawing done
 
     // While set, each presented frame's whole drawable is read back before the swap.
     bool captureFrames = false;

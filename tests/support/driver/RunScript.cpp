@@ -262,6 +262,11 @@ struct Parser {
                    Int(w, 0, 799, "an x from 0 to 799", c.x2) &&
                    Int(w, 0, 599, "a y from 0 to 599", c.y2);
         }
+        if (name == "move") {
+            c.op = Op::Move;
+            return Int(w, 0, 799, "an x from 0 to 799", c.x) &&
+                   Int(w, 0, 599, "a y from 0 to 599", c.y);
+        }
         if (name == "play") {
             // play <gestures> within <frames>
             // play until <condition> within <frames>
@@ -329,6 +334,10 @@ struct Parser {
         }
         if (name == "remove") {
             c.op = Op::Remove;
+            return PathWord(w, c.path);
+        }
+        if (name == "screenshot") {
+            c.op = Op::Screenshot;
             return PathWord(w, c.path);
         }
         if (name == "restamp") {

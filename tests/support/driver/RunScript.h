@@ -65,6 +65,7 @@ enum class Op {
     ClickPirated,  //
     ClickPotion,   //
     Drag,          // x, y to x2, y2: press, moves over a few frames, release
+    Move,          // x, y: the mouse moved there, no button
     Play,          // number: gestures of the mini-game's player (0: until condition holds),
                    // frames: the limit
     Reseed,        // seed: the random generator seeded anew
@@ -83,6 +84,7 @@ enum class Op {
     Exits,         // frames: the limit for the game to end on its own
     Restart,       // the rest runs in a new process
     Memory,        // name: a label for the trace's line of the resident set
+    Screenshot,    // path: a PNG file of the next frame as drawn
 };
 
 struct Command {

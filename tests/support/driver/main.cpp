@@ -124,12 +124,14 @@ int main(int argc, char** argv) {
     Driver driver(parsed.script, Lines(text), from, *platform, trace, work);
     gDriver = &driver;
     platform->onFrame = [&] { driver.OnFrame(); };
+    platform->onDrawn = [&] { driver.OnDrawn(); };
 
     InstallGameHooks();
     gLoadMissionSave = OMainWindow::Screens.LoadMissionSave;
     OMainWindow::Screens.LoadMissionSave = &LoadMissionSaveWatched;
     const int result = Game(parsed.script.seed);
     platform->onFrame = nullptr;
+    platform->onDrawn = nullptr;
     gDriver = nullptr;
 
     switch (driver.Finish(result)) {

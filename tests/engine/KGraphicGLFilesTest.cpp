@@ -1,0 +1,116 @@
+#include "KGraphicGL.h"
+
+#include "KPlatformFake.h"
+#include "PictureFiles.h"
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+namespace {
+
+class KGraphicGLFilesTest : public testing::Test {
+protected:
+    // The alert shown last, "first | second"; empty when none was.
+    std::string lastAlert() {
+        if (platform->alerts.empty())
+            return "";
+        return platform->alerts.back().first + " | " + platform->alerts.back().second;
+    }
+
+    ScopedFakePlatform platform;
+    TempDir dir;
+};
+
+} // namespace
+
+TEST_F(KGraphicGLFilesTest, LoadTGAReadsTheWholeFileWithoutItsTag) {
+    struct Case {
+        const char* name;
+        std::string contents; // nothing is written for a null name's case below
+        bool loads;
+        std::string bytes;
+        std::string alert; // the start of the message box's first text
+    };
+    const Case cases[] = {
+        {"tagged.tga", std::string("KTGA") + '\0' + "\x02pix", true, std::string("\0\x02pix", 5),
+         ""},
+        {"plain.tga", "abcdef", true, "abcdef", ""},
+        {"short.tga", "KTG", true, "KTG", ""},
+        {"tag-only.tga", "KTGA", true, "", ""},
+        {"tag-later.tga", "xKTGA", true, "xKTGA", ""},
+        {"empty.tga", "", false, "", "LoadTGA: the file is empty"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform->alerts.clear();
+        const std::string path = dir.write(c.name, c.contents);
+        std::vector<unsigned char> bytes{'o', 'l', 'd'};
+        EXPECT_EQ(KGraphicGL::LoadTGA(path.c_str(), bytes), c.loads);
+        EXPECT_EQ(std::string(bytes.begin(), bytes.end()), c.bytes);
+        EXPECT_EQ(lastAlert(), c.alert.empty() ? "" : c.alert + " | " + path);
+    }
+    // Nothing to read: no message, nothing kept.
+    std::filesystem::create_directory(dir.file("folder.tga"));
+    platform->alerts.clear();
+    for (const std::string& path : {dir.file("missing.tga"), dir.file("folder.tga")}) {
+        std::vector<unsigned char> bytes{'o'};
+        EXPECT_FALSE(KGraphicGL::LoadTGA(path.c_str(), bytes)) << path;
+        EXPECT_TRUE(bytes.empty()) << path;
+    }
+    std::vector<unsigned char> bytes;
+    EXPECT_FALSE(KGraphicGL::LoadTGA(nullptr, bytes));
+    EXPECT_TRUE(platform->alerts.empty());
+    // Letter case of the name does not matter, as for every data file.
+    dir.write("Upper.TGA", "KTGAxy");
+    ASSERT_TRUE(KGraphicGL::LoadTGA(dir.file("upper.tga").c_str(), bytes));
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "xy");
+}
+
+TEST_F(KGraphicGLFilesTest, LoadQuicktimeBitmapFailsHereWithItsMessage) {
+    const std::string path = dir.write("p.png", encodePNG(patternPicture(8, 8)));
+    KGraphicGL picture;
+    platform->alerts.clear();
+    EXPECT_FALSE(picture.LoadQuicktimeBitmap(path.c_str()));
+    EXPECT_EQ(lastAlert(), " hImageDF == 0  | " + path);
+    EXPECT_FALSE(picture.hasDecodeSurface());
+    EXPECT_EQ(picture.getWidth(), 0);
+}
+
+TEST_F(KGraphicGLFilesTest, EveryLoadReleasesItsDecodeSurface) {
+    // Decoding alone (step 1) needs no OpenGL. A spliced picture's pixels are copied into its
+    // textures' buffers, so only the release empties the surface; a splice that fails after the
+    // decoding must release it too.
+    const std::string plain = dir.write("plain.png", encodePNG(patternPicture(20, 10)));
+    const std::string screen = dir.write("screen.png", encodePNG(patternPicture(800, 600)));
+    const std::string odd = dir.write("odd.png", encodePNG(patternPicture(640, 480)));
+    struct Case {
+        std::string path;
+        bool splice;
+        bool loads;
+    };
+    const Case cases[] = {{plain, false, true}, {screen, true, true}, {odd, true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        KGraphicGL picture;
+        EXPECT_EQ(picture.loadPicture(c.path.c_str(), true, true, c.splice, 1, nullptr), c.loads);
+        EXPECT_FALSE(picture.hasDecodeSurface());
+        picture.QTDeleteBitmap(); // nothing left to release
+        EXPECT_FALSE(picture.hasDecodeSurface());
+    }
+}
+
+TEST_F(KGraphicGLFilesTest, APictureStandsOnTheLiveListOnce) {
+    const size_t before = KGraphicGL::liveSurfaces();
+    auto picture = std::make_unique<KGraphicGL>();
+    EXPECT_EQ(KGraphicGL::liveSurfaces(), before + 1);
+    picture->addSurfaceToList();
+    picture->addSurfaceToList();
+    EXPECT_EQ(KGraphicGL::liveSurfaces(), before + 1);
+    picture.reset();
+    EXPECT_EQ(KGraphicGL::liveSurfaces(), before);
+    // No stale entry is left for freeAll to reach.
+    KGraphicGL::freeAll();
+}
