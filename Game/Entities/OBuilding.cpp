@@ -14,12 +14,8 @@
 #include "OSound.h"
 #include "OUnit.h"
 
-#include <algorithm>
-
 namespace {
 
-constexpr int kMostResource = 9999;
-constexpr int kMostWater = 100;
 // Where the palace's firework goes up.
 constexpr pos2 kFireworkAt{404, 219};
 // Ticks after which a finished vortex building goes out.
@@ -59,10 +55,6 @@ void Swing(float& value, float& speed) {
         value = 0;
         speed = -speed;
     }
-}
-
-void AddResource(int& value, int amount, int most) {
-    value = std::clamp(value + amount, 0, most);
 }
 
 // The message a mini-game view shows when a building of the type completes; null for none.
@@ -296,37 +288,41 @@ void OBuilding::RefreshOrb() {
     if (!gRunningGame)
         return;
     const uint64_t tick = gRunningGame->GetTick();
-    OProfile::sResources& stock = gProfile.Resources;
+    sResources& stock = gProfile.Resources;
     if (tick % 50 == 0) {
         const int yield = gProfile.OrbYield;
         switch (proto->miniGameType) {
         case 1:
-            AddResource(stock.Wood, yield, kMostResource);
+            stock.Add(RESOURCE_WOOD, yield);
             break;
         case 2:
-            AddResource(stock.Gold, yield, kMostResource);
+            stock.Add(RESOURCE_GOLD, yield);
             break;
         case 3:
-            AddResource(stock.Meal, warnWater ? 3 : yield, kMostResource);
+            stock.Add(RESOURCE_MEAL, warnWater ? 3 : yield);
             break;
         case 4:
-            AddResource(stock.Water, yield, kMostWater);
+            stock.Add(RESOURCE_WATER, yield);
             break;
         case 6:
-            AddResource(stock.Stone, yield, kMostResource);
+            stock.Add(RESOURCE_STONE, yield);
             break;
         case 7:
-            AddResource(stock.Flour, yield, kMostResource);
+            stock.Add(RESOURCE_FLOUR, yield);
             break;
         default:
             break;
         }
     }
-    if (tick % 250 == 0 && proto->miniGameType == 5 && gProfile.People.TavernQueueCount > 0 &&
-        stock.Meal >= gProfile.TavernMealCost && stock.Flour >= gProfile.TavernFlourCost) {
-        gProfile.FeedTavernQueuePeople();
-        stock.Meal -= gProfile.TavernMealCost;
-        stock.Flour -= gProfile.TavernFlourCost;
+    if (tick % 250 == 0 && proto->miniGameType == 5 && gProfile.People.TavernQueueCount > 0) {
+        // One guest fed at the tavern's price.
+        const sResourceCost meal = sResourceCost{}
+                                       .With(RESOURCE_MEAL, gProfile.TavernMealCost)
+                                       .With(RESOURCE_FLOUR, gProfile.TavernFlourCost);
+        if (stock.CanAfford(meal)) {
+            gProfile.FeedTavernQueuePeople();
+            stock.Pay(meal);
+        }
     }
 }
 

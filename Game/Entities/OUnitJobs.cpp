@@ -168,11 +168,11 @@ bool OUnit::SetNextJob(eJobState newJob, sEntityIdentifier target) {
 }
 
 void OUnit::Eat() {
-    OProfile::sResources& stock = gProfile.Resources;
+    sResources& stock = gProfile.Resources;
     if (stock.Meal < 1 || satiety >= 30)
         return;
     // A meal may cost more than is left; the stock stops at nothing.
-    stock.Meal = std::max(0, stock.Meal - gProfile.MealPerEat);
+    stock.Pay(sResourceCost{}.With(RESOURCE_MEAL, gProfile.MealPerEat));
     satiety = 100;
     gProfile.People.NotHungryAdults++;
 }

@@ -9,20 +9,29 @@
 
 #include "pos2.h"
 #include "sEntityIdentifier.h"
+#include "sResources.h"
 
 #include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
 
-// The cost of one building or palace phase.
 class OSaveReader;
 
+// The cost of one building or palace phase.
 struct sBuildCost {
     int Stone = 0;
     int Wood = 0;
     int Gold = 0;
     int People = 0;
+
+    // What the record takes of the stock: its stone, wood and gold (people are no resource).
+    sResourceCost Stock() const {
+        return sResourceCost{}
+            .With(RESOURCE_STONE, Stone)
+            .With(RESOURCE_WOOD, Wood)
+            .With(RESOURCE_GOLD, Gold);
+    }
 };
 
 // The places of the cost records in OProfile::BuildCosts, one per section of the mission's
@@ -59,19 +68,8 @@ public:
         bool LoadMissionDuring(OSaveReader& in);
     };
 
-    // Resource counters: 0 to 9999, Water 0 to 100; every writer that adds clamps.
-    struct sResources {
-        int Gold = 0;
-        int Stone = 0;
-        int Wood = 0;
-        int Meal = 0;
-        int Flour = 0;
-        int Water = 0;
-
-        // Written within their limits, each times a factor of its own; read back within them.
-        void SaveMissionDuring(FILE* file) const;
-        bool LoadMissionDuring(OSaveReader& in);
-    };
+    // The kingdom's stock: its counters and the only operations that change them.
+    using sResources = ::sResources;
 
     // Built: construction started; Enabled: allowed by the script; Completed: finished.
     struct sBuildings {

@@ -24,14 +24,8 @@ constexpr int WOOD_FACTOR = 13;
 constexpr int MEAL_FACTOR = 17;
 constexpr int FLOUR_FACTOR = 19;
 constexpr int WATER_FACTOR = 23;
-constexpr int MAX_COUNT = 9999;
-constexpr int MAX_WATER = 100;
 // The entity kind of a person, the only one who stands in the tavern queue.
 constexpr uint32_t PERSON_KIND = 1;
-
-int Limited(int value, int most) {
-    return value < 0 ? 0 : value > most ? most : value;
-}
 
 void WriteInt(FILE* file, int value) {
     fprintf(file, "%d\n", value);
@@ -54,11 +48,11 @@ template <typename Flags> bool ReadFlags(OSaveReader& in, const Flags& flags) {
 }
 
 // A resource stored with its factor: any stored number reads, the counter kept in its limits.
-bool ReadResource(OSaveReader& in, int& counter, int factor, int most) {
+bool ReadResource(OSaveReader& in, int& counter, eResource resource, int factor) {
     int32_t stored = 0;
     if (!in.Int(stored))
         return false;
-    counter = Limited(stored / factor, most);
+    counter = sResources::Limited(resource, stored / factor);
     return true;
 }
 
@@ -121,23 +115,23 @@ bool OProfile::sMerchantItem::LoadMissionDuring(OSaveReader& in) {
     return in.Int(ActiveOrbCount);
 }
 
-void OProfile::sResources::SaveMissionDuring(FILE* file) const {
+void sResources::SaveMissionDuring(FILE* file) const {
     fprintf(file, "%s\n", RESOURCES_LEAD);
-    WriteInt(file, Limited(Gold, MAX_COUNT) * GOLD_FACTOR);
-    WriteInt(file, Limited(Stone, MAX_COUNT) * STONE_FACTOR);
-    WriteInt(file, Limited(Wood, MAX_COUNT) * WOOD_FACTOR);
-    WriteInt(file, Limited(Meal, MAX_COUNT) * MEAL_FACTOR);
-    WriteInt(file, Limited(Flour, MAX_COUNT) * FLOUR_FACTOR);
-    WriteInt(file, Limited(Water, MAX_WATER) * WATER_FACTOR);
+    WriteInt(file, Limited(RESOURCE_GOLD, Gold) * GOLD_FACTOR);
+    WriteInt(file, Limited(RESOURCE_STONE, Stone) * STONE_FACTOR);
+    WriteInt(file, Limited(RESOURCE_WOOD, Wood) * WOOD_FACTOR);
+    WriteInt(file, Limited(RESOURCE_MEAL, Meal) * MEAL_FACTOR);
+    WriteInt(file, Limited(RESOURCE_FLOUR, Flour) * FLOUR_FACTOR);
+    WriteInt(file, Limited(RESOURCE_WATER, Water) * WATER_FACTOR);
 }
 
-bool OProfile::sResources::LoadMissionDuring(OSaveReader& in) {
-    return in.Word(RESOURCES_LEAD) && ReadResource(in, Gold, GOLD_FACTOR, MAX_COUNT) &&
-           ReadResource(in, Stone, STONE_FACTOR, MAX_COUNT) &&
-           ReadResource(in, Wood, WOOD_FACTOR, MAX_COUNT) &&
-           ReadResource(in, Meal, MEAL_FACTOR, MAX_COUNT) &&
-           ReadResource(in, Flour, FLOUR_FACTOR, MAX_COUNT) &&
-           ReadResource(in, Water, WATER_FACTOR, MAX_WATER);
+bool sResources::LoadMissionDuring(OSaveReader& in) {
+    return in.Word(RESOURCES_LEAD) && ReadResource(in, Gold, RESOURCE_GOLD, GOLD_FACTOR) &&
+           ReadResource(in, Stone, RESOURCE_STONE, STONE_FACTOR) &&
+           ReadResource(in, Wood, RESOURCE_WOOD, WOOD_FACTOR) &&
+           ReadResource(in, Meal, RESOURCE_MEAL, MEAL_FACTOR) &&
+           ReadResource(in, Flour, RESOURCE_FLOUR, FLOUR_FACTOR) &&
+           ReadResource(in, Water, RESOURCE_WATER, WATER_FACTOR);
 }
 
 void OProfile::sBuildings::SaveMissionDuring(FILE* file) const {

@@ -8,8 +8,6 @@
 #include "OWorld.h"
 #include "pos2.h"
 
-#include <algorithm>
-
 namespace {
 
 const char* const END_WORD = "GameLogic_END";
@@ -66,13 +64,14 @@ void OGameLogic::GameRefresh(uint64_t t) {
 }
 
 void OGameLogic::ApplyWaterRule() {
-    int& water = gProfile.Resources.Water;
+    sResources& stock = gProfile.Resources;
     if (unsigned(gProfile.Mission) <= 2) {
-        water = FULL_WATER;
+        stock.Set(RESOURCE_WATER, FULL_WATER);
         return;
     }
+    // Each farm drinks a point of water.
     if (tick % WATER_TICKS == 0 && gProfile.Buildings.WaterMillBuilt)
-        water = int(std::max<int64_t>(0, int64_t(water) - gProfile.Buildings.NumFarms));
+        stock.Pay(sResourceCost{}.With(RESOURCE_WATER, gProfile.Buildings.NumFarms));
 }
 
 void OGameLogic::SetPause(bool pause) {

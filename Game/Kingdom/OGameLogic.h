@@ -10,6 +10,7 @@
 // update while the clock is visible; a mini-game hides it and the ticks go on behind.
 
 #include "IKingdomClock.h"
+#include "sResources.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -19,7 +20,7 @@ class OWorld;
 class OGameLogic final : public IKingdomClock {
 public:
     // Water stays at this in the first three missions.
-    static constexpr int FULL_WATER = 100;
+    static constexpr int FULL_WATER = sResources::MAX_WATER;
     // From the fourth mission on, a built water mill loses one water per farm every this many
     // ticks (50 game seconds), from the first tick.
     static constexpr uint64_t WATER_TICKS = 2500;

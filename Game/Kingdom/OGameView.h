@@ -10,6 +10,7 @@
 // OGameView::Panels, which the program fills (InstallGameViewPanels) before a game is made.
 // Without a maker the bar or panel is simply absent, as in the tests of the kingdom alone.
 
+#include "KingdomOrders.h"
 #include "OGameViewBase.h"
 #include "OPicture.h"
 #include "OSprite.h"
@@ -21,6 +22,7 @@
 #include <string>
 
 class OGameLogic;
+class OWorld;
 
 // What the kingdom view needs of the screens library.
 struct sGameViewPanels {
@@ -111,13 +113,14 @@ private:
     // Commands.
     // The pirate's or the merchant's dialog from the world's record of the ship.
     void ShowShipDialog(bool pirate);
-    // Construction orders 60 to 73 (row 0 to 13), the palace's next phase, the special
-    // building (true) or the vortex.
-    void OrderBuilding(int row, int percent);
+    // Construction orders 60 to 73, the palace's next phase, the special building (true) or
+    // the vortex: the build menu closes and the order is placed (KingdomOrders), free while
+    // the script builds.
+    void OrderBuilding(eBuildOrder order, int percent);
     void OrderPalace();
     void OrderSpecial(bool special);
-    // The house of the farm's number frozen for good and the two linked.
-    void LinkFarm(sEntityIdentifier farm, unsigned number);
+    OWorld* World() const;
+    ePayment Payment() const;
     void CloseChest(int item);
     void EndCutscene();
     // The view's own dialogs closing (MSG_DIALOG_CLOSED while one is open).

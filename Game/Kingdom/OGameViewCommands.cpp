@@ -5,7 +5,7 @@
 // not pause: it hides the bars through guiShown.
 
 #include "KRandom.h"
-#include "OBuilding.h"
+#include "KingdomOrders.h"
 #include "ODialog.h"
 #include "OFHelper.h"
 #include "OGameLogic.h"
@@ -17,9 +17,6 @@
 #include "OSound.h"
 #include "OWorld.h"
 
-#include <climits>
-#include <cstdint>
-#include <iterator>
 #include <string>
 
 namespace {
@@ -39,20 +36,6 @@ void PlaySound(int slot) {
     gSound.Play(gSound.slots[slot], false);
 }
 
-// A counter raised or lowered, kept within 0 and the int's range.
-void AddClamped(int& counter, int64_t delta) {
-    const int64_t value = int64_t(counter) + delta;
-    counter = value < 0 ? 0 : value > INT_MAX ? INT_MAX : int(value);
-}
-
-// Takes a cost record from the stock: stone, wood, then gold, none below 0.
-void PayCosts(const sBuildCost& cost) {
-    OProfile::sResources& stock = gProfile.Resources;
-    AddClamped(stock.Stone, -int64_t(cost.Stone));
-    AddClamped(stock.Wood, -int64_t(cost.Wood));
-    AddClamped(stock.Gold, -int64_t(cost.Gold));
-}
-
 // The first occurrence of placeholder replaced by value, taken literally.
 std::string ReplaceFirst(std::string text, const char* placeholder, const std::string& value) {
     const size_t at = text.find(placeholder);
@@ -61,33 +44,6 @@ std::string ReplaceFirst(std::string text, const char* placeholder, const std::s
     return text;
 }
 
-// One construction order: the building's name and number, its cost record and its Built flag.
-struct sOrder {
-    const char* name;
-    unsigned number;
-    eBuildCost cost;
-    bool OProfile::sBuildings::*built;
-};
-
-using B = OProfile::sBuildings;
-constexpr sOrder ORDERS[] = {
-    {"house", 1, BUILD_COST_HOUSE, &B::House01Built},
-    {"house", 2, BUILD_COST_HOUSE, &B::House02Built},
-    {"house", 3, BUILD_COST_HOUSE, &B::House03Built},
-    {"house", 4, BUILD_COST_HOUSE, &B::House04Built},
-    {"farm", 1, BUILD_COST_FARM, &B::Farm01Built},
-    {"farm", 2, BUILD_COST_FARM, &B::Farm02Built},
-    {"farm", 3, BUILD_COST_FARM, &B::Farm03Built},
-    {"farm", 4, BUILD_COST_FARM, &B::Farm04Built},
-    {"sawmill", 1, BUILD_COST_SAWMILL, &B::SawMillBuilt},
-    {"windmill", 1, BUILD_COST_WINDMILL, &B::WindMillBuilt},
-    {"watermill", 1, BUILD_COST_WATERMILL, &B::WaterMillBuilt},
-    {"tavern", 1, BUILD_COST_TAVERN, &B::TavernBuilt},
-    {"goldmine", 1, BUILD_COST_GOLDMINE, &B::GoldMineBuilt},
-    {"stonemine", 1, BUILD_COST_STONEMINE, &B::StoneMineBuilt},
-};
-static_assert(std::size(ORDERS) == MSG_BUILD_STONEMINE - MSG_BUILD_HOUSE01 + 1);
-
 // The view flag a blink (48 to 51) or enable (52 to 56) message sets.
 bool OGameViewBase::*const BLINKS[] = {&OGameViewBase::blinkDiary, &OGameViewBase::blinkBuild,
                                        &OGameViewBase::blinkScreenSaver, &OGameViewBase::blinkGem};
@@ -95,16 +51,9 @@ bool OGameViewBase::*const ENABLES[] = {&OGameViewBase::enableDiary, &OGameViewB
                                         &OGameViewBase::enableMainMenu, &OGameViewBase::enableGem,
                                         &OGameViewBase::enableScreenSaver};
 
-// The scroll's reward: the resources in the order of the draw, by their text ids.
-struct sReward {
-    const char* word;
-    int OProfile::sResources::*counter;
-};
-constexpr sReward REWARDS[] = {
-    {"Flour", &OProfile::sResources::Flour}, {"Gold", &OProfile::sResources::Gold},
-    {"Meal", &OProfile::sResources::Meal},   {"Stone", &OProfile::sResources::Stone},
-    {"Wood", &OProfile::sResources::Wood},
-};
+// The scroll's reward: the resources in the order of the draw (their names are text ids).
+constexpr eResource REWARDS[] = {RESOURCE_FLOUR, RESOURCE_GOLD, RESOURCE_MEAL, RESOURCE_STONE,
+                                 RESOURCE_WOOD};
 
 } // namespace
 
@@ -122,7 +71,7 @@ bool OGameView::OnGismoCalling(OGismo* sender, int message, int value) {
         return true;
     }
     if (message >= MSG_BUILD_HOUSE01 && message <= MSG_BUILD_STONEMINE) {
-        OrderBuilding(message - MSG_BUILD_HOUSE01, value);
+        OrderBuilding(eBuildOrder(message - MSG_BUILD_HOUSE01), value);
         return true;
     }
     switch (message) {
@@ -256,57 +205,15 @@ void OGameView::ShowShipDialog(bool pirate) {
     dialog->SetPosition(163, 203, 460, 232);
 }
 
-void OGameView::OrderBuilding(int row, int percent) {
-    const sOrder& order = ORDERS[row];
+void OGameView::OrderBuilding(eBuildOrder order, int percent) {
     DeletePanel(buildMenu);
-    OWorld* world = logic ? logic->world : nullptr;
-    const sEntityIdentifier id =
-        world ? world->UnFreezeBuilding(order.name, order.number) : sEntityIdentifier{};
-    auto* building = world ? static_cast<OBuilding*>(world->GetEntity(id)) : nullptr;
-    if (!building)
-        return;
-    building->SetConstructionPercent(float(percent));
-    OProfile::sBuildings& built = gProfile.Buildings;
-    const bool farm = order.cost == BUILD_COST_FARM;
-    if (farm)
-        LinkFarm(id, order.number);
-    if (!scriptBuild)
-        PayCosts(gProfile.BuildCosts[order.cost]);
-    if (order.cost == BUILD_COST_HOUSE && ++built.NumHouses == 4)
-        built.HouseBuilt = true;
-    if (farm && ++built.NumFarms == 4)
-        built.FarmBuilt = true;
-    built.*order.built = true;
-    if (percent <= 99)
-        world->AddBuildingWorkers(id);
-}
-
-void OGameView::LinkFarm(sEntityIdentifier farmId, unsigned number) {
-    OWorld* world = logic->world;
-    const sEntityIdentifier houseId = world->FreezeBuilding("house", number);
-    auto* house = static_cast<OBuilding*>(world->GetEntity(houseId));
-    auto* farm = static_cast<OBuilding*>(world->GetEntity(farmId));
-    if (!house || !farm)
-        return;
-    house->partner = farmId;
-    farm->partner = houseId;
-    farm->animFrame = house->animFrame;
+    KingdomOrders::Place(World(), order, percent, Payment());
 }
 
 void OGameView::OrderPalace() {
     DeletePanel(buildMenu);
-    OWorld* world = logic ? logic->world : nullptr;
-    const sEntityIdentifier id = world ? world->UnFreezeBuilding("palace", 1) : sEntityIdentifier{};
-    auto* palace = world ? static_cast<OBuilding*>(world->GetEntity(id)) : nullptr;
-    if (!palace)
+    if (KingdomOrders::Place(World(), ORDER_PALACE, 0, Payment()) != eOrderResult::PLACED)
         return;
-    palace->SetConstructionPercent(0);
-    if (!scriptBuild)
-        PayCosts(gProfile.BuildCosts[BUILD_COST_PALACE_PHASE01]);
-    OProfile::sBuildings& built = gProfile.Buildings;
-    if (++built.PalacePhase == 5)
-        built.PalaceFinished = true;
-    world->AddBuildingWorkers(id);
     if (gMainWindow) {
         gMainWindow->SetCursor(CURSOR_WAIT);
         gParticleFrame.StopParticle(gMainWindow->MouseTrailParticle);
@@ -315,15 +222,15 @@ void OGameView::OrderPalace() {
 
 void OGameView::OrderSpecial(bool special) {
     DeletePanel(buildMenu);
-    OWorld* world = logic ? logic->world : nullptr;
-    if (!world)
-        return;
-    const sEntityIdentifier id = special ? world->GetSpecialBuilding() : world->GetSpecialWortex();
-    if (!world->GetEntity(id))
-        return;
-    (special ? gProfile.Buildings.SpecialBuildingBuilt : gProfile.Buildings.SpecialWortexBuilt) =
-        true;
-    world->AddBuildingWorkers(id);
+    KingdomOrders::Place(World(), special ? ORDER_SPECIAL : ORDER_WORTEX, 0, Payment());
+}
+
+OWorld* OGameView::World() const {
+    return logic ? logic->world : nullptr;
+}
+
+ePayment OGameView::Payment() const {
+    return scriptBuild ? ePayment::FREE : ePayment::CHARGED;
 }
 
 void OGameView::CloseChest(int item) {
@@ -356,11 +263,13 @@ void OGameView::CloseInternalDialog(int button) {
         if (merchant && Panels.HideMerchantScroll)
             Panels.HideMerchantScroll(merchant);
         const int amount = KRandom::next() % 251 + 50;
-        const sReward& reward = REWARDS[KRandom::next() % 5];
-        AddClamped(gProfile.Resources.*reward.counter, amount);
+        const eResource reward = REWARDS[KRandom::next() % 5];
+        // No limit here: a shown resource bar brings the counter back to it.
+        gProfile.Resources.Grow(reward, amount);
         const std::string key = Format("msg_scroll_result%02d", KRandom::next() % 3 + 1);
-        const std::string text = LocalisedOrId(key.c_str()) +
-                                 Format(" %d %s!", amount, LocalisedOrId(reward.word).c_str());
+        const std::string text =
+            LocalisedOrId(key.c_str()) +
+            Format(" %d %s!", amount, LocalisedOrId(sResources::Name(reward)).c_str());
         ShowDialogInternal(SCROLL_RESULT_DIALOG, text.c_str(), WIZARD, "Failure");
         PlaySound(SOUND_OBJECTIVE_COMPLETE);
     } else if (name == SCROLL_RESULT_DIALOG) {

@@ -7,6 +7,7 @@
 #include "OLuaFrame.h"
 
 #include "IKingdomClock.h"
+#include "KingdomOrders.h"
 #include "OBuilding.h"
 #include "ODialog.h"
 #include "OEntity.h"
@@ -117,41 +118,6 @@ const sMiniGame MINI_GAMES[] = {
     {"GoldMine", &OGameViewBase::goldMineActive},
 };
 
-// What _Build orders: the flag an order of the kind sets and the view's order message.
-struct sBuildKind {
-    const char* name;
-    bool OProfile::sBuildings::*built;
-    int message;
-};
-const sBuildKind BUILD_KINDS[] = {
-    {"House01", &OProfile::sBuildings::House01Built, MSG_BUILD_HOUSE01},
-    {"House02", &OProfile::sBuildings::House02Built, MSG_BUILD_HOUSE02},
-    {"House03", &OProfile::sBuildings::House03Built, MSG_BUILD_HOUSE03},
-    {"House04", &OProfile::sBuildings::House04Built, MSG_BUILD_HOUSE04},
-    {"Farm01", &OProfile::sBuildings::Farm01Built, MSG_BUILD_FARM01},
-    {"Farm02", &OProfile::sBuildings::Farm02Built, MSG_BUILD_FARM02},
-    {"Farm03", &OProfile::sBuildings::Farm03Built, MSG_BUILD_FARM03},
-    {"Farm04", &OProfile::sBuildings::Farm04Built, MSG_BUILD_FARM04},
-    {"SawMill", &OProfile::sBuildings::SawMillBuilt, MSG_BUILD_SAWMILL},
-    {"WindMill", &OProfile::sBuildings::WindMillBuilt, MSG_BUILD_WINDMILL},
-    {"WaterMill", &OProfile::sBuildings::WaterMillBuilt, MSG_BUILD_WATERMILL},
-    {"Tavern", &OProfile::sBuildings::TavernBuilt, MSG_BUILD_TAVERN},
-    {"GoldMine", &OProfile::sBuildings::GoldMineBuilt, MSG_BUILD_GOLDMINE},
-    {"StoneMine", &OProfile::sBuildings::StoneMineBuilt, MSG_BUILD_STONEMINE},
-};
-
-// The counters _ModifyResource changes, with their caps.
-struct sResource {
-    const char* name;
-    int OProfile::sResources::*counter;
-    int cap;
-};
-const sResource RESOURCES[] = {
-    {"Gold", &OProfile::sResources::Gold, 9999},   {"Stone", &OProfile::sResources::Stone, 9999},
-    {"Wood", &OProfile::sResources::Wood, 9999},   {"Meal", &OProfile::sResources::Meal, 9999},
-    {"Flour", &OProfile::sResources::Flour, 9999}, {"Water", &OProfile::sResources::Water, 100},
-};
-
 // --- The functions that need more than a line
 
 // The script's dialog on view, its text localised (the id itself when it has none).
@@ -173,24 +139,17 @@ void Build(ScriptCall& call) {
         return;
     // While the flag is set the order charges nothing; callbacks the order raises run inside.
     view->scriptBuild = true;
-    const sBuildKind* kind = Find(BUILD_KINDS, call.Text(1));
-    if (kind && !(gProfile.Buildings.*kind->built))
-        view->CallGismo(kind->message, call.Int(2));
+    eBuildOrder order = ORDER_HOUSE01;
+    if (KingdomOrders::ScriptKind(call.Text(1), order) && !KingdomOrders::IsPlaced(order))
+        view->CallGismo(KingdomOrders::Message(order), call.Int(2));
     view->scriptBuild = false;
 }
 
+// One counter by its exact name, kept within 0 and its limit.
 void ModifyResource(ScriptCall& call) {
-    const sResource* resource = Find(RESOURCES, call.Text(1));
-    if (!resource)
-        return;
-    int& counter = gProfile.Resources.*resource->counter;
-    // In 64 bits: a counter loaded from a save plus a clamped delta cannot overflow.
-    int64_t value = int64_t(counter) + call.Int(2);
-    if (value > resource->cap)
-        value = resource->cap;
-    if (value < 0)
-        value = 0;
-    counter = int(value);
+    eResource resource = RESOURCE_GOLD;
+    if (sResources::Named(call.Text(1), resource))
+        gProfile.Resources.Add(resource, call.Int(2));
 }
 
 void ShowBuildingArrow(ScriptCall& call) {

@@ -152,13 +152,14 @@ void OWorld::LoadMissionProperties(unsigned int mission) {
     OIniReader ini;
     if (!ini.SetIni(MissionPath("missions/%02u/resources_%02u.ini", mission).c_str()))
         return;
-    OProfile::sResources& stock = gProfile.Resources;
-    stock.Stone = ReadInt(ini, "InitResource", "Stone");
-    stock.Wood = ReadInt(ini, "InitResource", "Wood");
-    stock.Gold = ReadInt(ini, "InitResource", "Gold");
-    stock.Meal = ReadInt(ini, "InitResource", "Meal");
-    stock.Flour = ReadInt(ini, "InitResource", "Flour");
-    stock.Water = std::min(ReadInt(ini, "InitResource", "Water"), 100);
+    sResources opening;
+    opening.Stone = ReadInt(ini, "InitResource", "Stone");
+    opening.Wood = ReadInt(ini, "InitResource", "Wood");
+    opening.Gold = ReadInt(ini, "InitResource", "Gold");
+    opening.Meal = ReadInt(ini, "InitResource", "Meal");
+    opening.Flour = ReadInt(ini, "InitResource", "Flour");
+    opening.Water = ReadInt(ini, "InitResource", "Water");
+    gProfile.Resources.Open(opening);
     for (int i = 0; i < OProfile::BUILD_COST_COUNT; i++) {
         sBuildCost& cost = gProfile.BuildCosts[i];
         cost.Stone = ReadInt(ini, kCostSections[i], "Stone");

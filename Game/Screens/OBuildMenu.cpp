@@ -1,5 +1,6 @@
 #include "OBuildMenu.h"
 
+#include "KingdomOrders.h"
 #include "OFHelper.h"
 #include "OMainWindow.h"
 #include "OParticleFrame.h"
@@ -16,8 +17,7 @@ enum eBuildHere { BUILD_HERE_NONE, BUILD_HERE_PALACE, BUILD_HERE_SPECIAL };
 
 struct sBuildEntry {
     const char* sprite;
-    eBuildCost cost;
-    int message; // sent on a paid click
+    eBuildOrder order; // sent on a paid click
     const char* hoverPicture;
     eBuildHere buildHere = BUILD_HERE_NONE;
     float hereX = 0; // where the build-here particle stands
@@ -26,28 +26,27 @@ struct sBuildEntry {
 
 // By eBuildEntry.
 const sBuildEntry kEntries[BUILD_ENTRY_COUNT] = {
-    {"bm_build_house01", BUILD_COST_HOUSE, MSG_BUILD_HOUSE01, "bm_bm_basescreen_house_01"},
-    {"bm_build_house02", BUILD_COST_HOUSE, MSG_BUILD_HOUSE02, "bm_bm_basescreen_house_02"},
-    {"bm_build_house03", BUILD_COST_HOUSE, MSG_BUILD_HOUSE03, "bm_bm_basescreen_house_03"},
-    {"bm_build_house04", BUILD_COST_HOUSE, MSG_BUILD_HOUSE04, "bm_bm_basescreen_house_04"},
-    {"bm_build_farm01", BUILD_COST_FARM, MSG_BUILD_FARM01, "bm_bm_basescreen_farm_01"},
-    {"bm_build_farm02", BUILD_COST_FARM, MSG_BUILD_FARM02, "bm_bm_basescreen_farm_02"},
-    {"bm_build_farm03", BUILD_COST_FARM, MSG_BUILD_FARM03, "bm_bm_basescreen_farm_03"},
-    {"bm_build_farm04", BUILD_COST_FARM, MSG_BUILD_FARM04, "bm_bm_basescreen_farm_04"},
-    {"bm_build_sawmill", BUILD_COST_SAWMILL, MSG_BUILD_SAWMILL, "bm_bm_basescreen_sawmill"},
-    {"bm_build_windmill", BUILD_COST_WINDMILL, MSG_BUILD_WINDMILL, "bm_bm_basescreen_windmill"},
-    {"bm_build_watermill", BUILD_COST_WATERMILL, MSG_BUILD_WATERMILL, "bm_bm_basescreen_watermill"},
-    {"bm_build_tavern", BUILD_COST_TAVERN, MSG_BUILD_TAVERN, "bm_bm_basescreen_tavern"},
-    {"bm_build_goldmine", BUILD_COST_GOLDMINE, MSG_BUILD_GOLDMINE, "bm_bm_basescreen_goldmine"},
-    {"bm_build_stonemine", BUILD_COST_STONEMINE, MSG_BUILD_STONEMINE, "bm_bm_basescreen_stonemine"},
-    {"bm_palace_phase01", BUILD_COST_PALACE_PHASE01, MSG_BUILD_PALACE, "bm_bm_basescreen_palace_01",
-     BUILD_HERE_PALACE, 404, 376},
-    {"bm_build_special", BUILD_COST_SPECIAL_BUILDING, MSG_BUILD_SPECIAL,
-     "bm_build_basescreen_special", BUILD_HERE_SPECIAL, 404, 376},
-    {"bm_build_specialelevation", BUILD_COST_SPECIAL_BUILDING, MSG_BUILD_SPECIAL,
-     "bm_build_basescreen_specialelevation", BUILD_HERE_SPECIAL, 50, 340},
-    {"bm_build_specialwortex", BUILD_COST_SPECIAL_WORTEX, MSG_BUILD_WORTEX,
-     "bm_build_basescreen_specialwortex", BUILD_HERE_SPECIAL, 404, 336},
+    {"bm_build_house01", ORDER_HOUSE01, "bm_bm_basescreen_house_01"},
+    {"bm_build_house02", ORDER_HOUSE02, "bm_bm_basescreen_house_02"},
+    {"bm_build_house03", ORDER_HOUSE03, "bm_bm_basescreen_house_03"},
+    {"bm_build_house04", ORDER_HOUSE04, "bm_bm_basescreen_house_04"},
+    {"bm_build_farm01", ORDER_FARM01, "bm_bm_basescreen_farm_01"},
+    {"bm_build_farm02", ORDER_FARM02, "bm_bm_basescreen_farm_02"},
+    {"bm_build_farm03", ORDER_FARM03, "bm_bm_basescreen_farm_03"},
+    {"bm_build_farm04", ORDER_FARM04, "bm_bm_basescreen_farm_04"},
+    {"bm_build_sawmill", ORDER_SAWMILL, "bm_bm_basescreen_sawmill"},
+    {"bm_build_windmill", ORDER_WINDMILL, "bm_bm_basescreen_windmill"},
+    {"bm_build_watermill", ORDER_WATERMILL, "bm_bm_basescreen_watermill"},
+    {"bm_build_tavern", ORDER_TAVERN, "bm_bm_basescreen_tavern"},
+    {"bm_build_goldmine", ORDER_GOLDMINE, "bm_bm_basescreen_goldmine"},
+    {"bm_build_stonemine", ORDER_STONEMINE, "bm_bm_basescreen_stonemine"},
+    {"bm_palace_phase01", ORDER_PALACE, "bm_bm_basescreen_palace_01", BUILD_HERE_PALACE, 404, 376},
+    {"bm_build_special", ORDER_SPECIAL, "bm_build_basescreen_special", BUILD_HERE_SPECIAL, 404,
+     376},
+    {"bm_build_specialelevation", ORDER_SPECIAL, "bm_build_basescreen_specialelevation",
+     BUILD_HERE_SPECIAL, 50, 340},
+    {"bm_build_specialwortex", ORDER_WORTEX, "bm_build_basescreen_specialwortex",
+     BUILD_HERE_SPECIAL, 404, 336},
 };
 
 // A farm needs its house started and completed.
@@ -207,13 +206,12 @@ bool OBuildMenu::OnGismoCalling(OGismo* sender, int message, int) {
     const int entry = EntryOf(sender);
     if (entry < 0)
         return false;
-    const sBuildCost& cost = gProfile.BuildCosts[kEntries[entry].cost];
-    const OProfile::sResources& stock = gProfile.Resources;
-    if (cost.Stone > stock.Stone || cost.Wood > stock.Wood || cost.Gold > stock.Gold) {
+    const eBuildOrder order = kEntries[entry].order;
+    if (!KingdomOrders::IsAffordable(order)) {
         gSound.Play(gSound.slots[SOUND_LOCKED], false);
         return false;
     }
-    Report(kEntries[entry].message, true);
+    Report(KingdomOrders::Message(order), true);
     return true;
 }
 
@@ -231,7 +229,7 @@ void OBuildMenu::Render() {
         if (hoveredButton != &buttons[entry]) {
             hoveredButton = &buttons[entry];
             pendingHoverPicture = kEntries[entry].hoverPicture;
-            hoverCost = gProfile.BuildCosts[kEntries[entry].cost];
+            hoverCost = KingdomOrders::Cost(kEntries[entry].order);
         }
         return;
     }

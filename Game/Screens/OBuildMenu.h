@@ -2,8 +2,9 @@
 // The full-window overlay in which the player picks the next building. It offers one button for
 // each kind of building the mission script has enabled and that has not been started yet;
 // hovering shows the building's picture with its price in wood, stone and gold (red where the
-// stock falls short); a click that can be paid orders the building, one that cannot plays the
-// locked sound and leaves the menu open. Build-here particles (group 6, drawn only here) show
+// stock falls short); a click that can be paid (KingdomOrders::IsAffordable) orders the
+// building, which the kingdom view places and pays; one that cannot plays the locked sound and
+// leaves the menu open. Build-here particles (group 6, drawn only here) show
 // where the palace and the special buildings will stand. The offer is fixed at creation.
 //
 // The menu reports in pairs, from itself: MSG_BUILD_MENU_CLOSED, then the entry's build message

@@ -15,7 +15,6 @@ constexpr const char* FOLDER = "gui/merchant";
 constexpr const char* FONT = "Harngton";
 constexpr const char* FIGURE_FONT = "gautami";
 constexpr int TEXT_SIZE = 21;
-constexpr int MAX_COUNTER = 9999;
 constexpr float DEGREES_PER_RADIAN = 57.29578f;
 
 // Where the hand reaches to, for merchants 1 to 5.
@@ -376,7 +375,7 @@ void OMerchant::Thank() {
 }
 
 bool OMerchant::Buy(OGismo* sender) {
-    OProfile::sResources& stock = gProfile.Resources;
+    sResources& stock = gProfile.Resources;
     int item = -1; // the owned entry of a potion or an orb
     for (int i = 0; i < MERCHANT_POTIONS; i++)
         item = sender == &potionButtons[i] ? i : item;
@@ -448,12 +447,10 @@ void OMerchant::HideItems() {
 }
 
 void OMerchant::SetOwnResourceText() {
-    OProfile::sResources& stock = gProfile.Resources;
-    int* counters[5] = {&stock.Wood, &stock.Stone, &stock.Gold, &stock.Meal, &stock.Flour};
-    for (int i = 0; i < 5; i++) {
-        *counters[i] = std::min(*counters[i], MAX_COUNTER);
-        ownResourceTexts[i].SetText(Format("%d", *counters[i]).c_str());
-    }
+    const eResource figures[5] = {RESOURCE_WOOD, RESOURCE_STONE, RESOURCE_GOLD, RESOURCE_MEAL,
+                                  RESOURCE_FLOUR};
+    for (int i = 0; i < 5; i++)
+        ownResourceTexts[i].SetText(Format("%d", gProfile.Resources.Cap(figures[i])).c_str());
 }
 
 std::string OMerchant::GetResourcebarStr() const {

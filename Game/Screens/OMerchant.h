@@ -66,7 +66,7 @@ public:
     // the upper row. The lower row stands beside the curtain and stays.
     void ShowItems();
     void HideItems();
-    // Caps the five counters at 9999 and shows them in the own-resource figures.
+    // Caps the five counters at their limit and shows them in the own-resource figures.
     void SetOwnResourceText();
     // The price tag's picture for currentCost.
     std::string GetResourcebarStr() const;

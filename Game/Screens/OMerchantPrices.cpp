@@ -52,18 +52,16 @@ sMerchantPrice PriceIn(eMerchantResource resource, int32_t amount) {
     return price;
 }
 
-std::array<eMerchantResource, 4> RankResources(const OProfile::sResources& stock) {
+std::array<eMerchantResource, 4> RankResources(const sResources& stock) {
     std::array<eMerchantResource, 4> rank{MERCHANT_WOOD, MERCHANT_STONE, MERCHANT_GOLD,
                                           MERCHANT_MEAL};
-    OProfile::sResources copy = stock;
-    std::stable_sort(rank.begin(), rank.end(), [&copy](eMerchantResource a, eMerchantResource b) {
-        return Counter(copy, a) > Counter(copy, b);
+    std::stable_sort(rank.begin(), rank.end(), [&stock](eMerchantResource a, eMerchantResource b) {
+        return Counter(stock, a) > Counter(stock, b);
     });
     return rank;
 }
 
-sMerchantOffer ComputeOffer(const KIniReader& prices, unsigned number,
-                            const OProfile::sResources& stock) {
+sMerchantOffer ComputeOffer(const KIniReader& prices, unsigned number, const sResources& stock) {
     sMerchantOffer offer;
     const std::string section = Format("merchant%02u", MerchantNumber(number));
     const auto potionBase = uint32_t(ReadInt(prices, "potion", "price"));
@@ -150,34 +148,46 @@ int32_t AmountIn(const sMerchantPrice& cost, eMerchantResource resource) {
     }
 }
 
-int32_t& Counter(OProfile::sResources& stock, eMerchantResource resource) {
+eResource ResourceOf(eMerchantResource resource) {
     switch (resource) {
     case MERCHANT_WOOD:
-        return stock.Wood;
+        return RESOURCE_WOOD;
     case MERCHANT_STONE:
-        return stock.Stone;
+        return RESOURCE_STONE;
     case MERCHANT_GOLD:
-        return stock.Gold;
+        return RESOURCE_GOLD;
     case MERCHANT_MEAL:
     default:
-        return stock.Meal;
+        return RESOURCE_MEAL;
     }
 }
 
-int32_t& Counter(OProfile::sResources& stock, eMerchantGood good) {
+eResource ResourceOf(eMerchantGood good) {
     switch (good) {
     case GOOD_GOLD:
-        return stock.Gold;
+        return RESOURCE_GOLD;
     case GOOD_STONE:
-        return stock.Stone;
+        return RESOURCE_STONE;
     case GOOD_WOOD:
-        return stock.Wood;
+        return RESOURCE_WOOD;
     case GOOD_VEGETABLES:
-        return stock.Meal;
+        return RESOURCE_MEAL;
     case GOOD_FLOUR:
     default:
-        return stock.Flour;
+        return RESOURCE_FLOUR;
     }
+}
+
+int32_t Counter(const sResources& stock, eMerchantResource resource) {
+    return stock.Get(ResourceOf(resource));
+}
+
+sResourceCost StockCost(const sMerchantPrice& cost) {
+    return sResourceCost{}
+        .With(RESOURCE_STONE, cost.Stone)
+        .With(RESOURCE_WOOD, cost.Wood)
+        .With(RESOURCE_GOLD, cost.Gold)
+        .With(RESOURCE_MEAL, cost.Meal);
 }
 
 const char* ResourceName(eMerchantResource resource) {
@@ -193,44 +203,31 @@ const char* PriceTagName(const sMerchantPrice& cost) {
     return tags[resource];
 }
 
-bool IsAffordable(const OProfile::sResources& stock, const sMerchantPrice& cost) {
-    return stock.Stone >= cost.Stone && stock.Wood >= cost.Wood && stock.Gold >= cost.Gold &&
-           stock.Meal >= cost.Meal;
+bool IsAffordable(const sResources& stock, const sMerchantPrice& cost) {
+    return stock.CanAfford(StockCost(cost));
 }
 
-void Charge(OProfile::sResources& stock, const sMerchantPrice& cost) {
-    // In 64 bits: a counter and a cost are each within the int range, their difference not.
-    auto take = [](int32_t& counter, int32_t amount) {
-        counter = int32_t(std::clamp<int64_t>(int64_t(counter) - amount, 0, INT32_MAX));
-    };
-    take(stock.Stone, cost.Stone);
-    take(stock.Wood, cost.Wood);
-    take(stock.Gold, cost.Gold);
-    take(stock.Meal, cost.Meal);
+void Charge(sResources& stock, const sMerchantPrice& cost) {
+    stock.Pay(StockCost(cost));
 }
 
-ePurchase BuyItem(bool& owned, OProfile::sResources& stock, const sMerchantPrice& cost) {
+ePurchase BuyItem(bool& owned, sResources& stock, const sMerchantPrice& cost) {
     if (owned)
         return ePurchase::ALREADY_OWNED;
-    if (!IsAffordable(stock, cost))
+    if (!stock.Spend(StockCost(cost)))
         return ePurchase::NOT_AFFORDABLE;
     owned = true;
-    Charge(stock, cost);
     return ePurchase::BOUGHT;
 }
 
-ePurchase BuyScroll(OProfile::sResources& stock, const sMerchantPrice& cost) {
-    if (!IsAffordable(stock, cost))
-        return ePurchase::NOT_AFFORDABLE;
-    Charge(stock, cost);
-    return ePurchase::BOUGHT;
+ePurchase BuyScroll(sResources& stock, const sMerchantPrice& cost) {
+    return stock.Spend(StockCost(cost)) ? ePurchase::BOUGHT : ePurchase::NOT_AFFORDABLE;
 }
 
-ePurchase BuyGood(eMerchantGood good, OProfile::sResources& stock, const sMerchantPrice& cost) {
-    if (!IsAffordable(stock, cost))
+ePurchase BuyGood(eMerchantGood good, sResources& stock, const sMerchantPrice& cost) {
+    if (!stock.Spend(StockCost(cost)))
         return ePurchase::NOT_AFFORDABLE;
-    int32_t& counter = Counter(stock, good);
-    counter = int32_t(std::min<int64_t>(int64_t(counter) + GOODS_AMOUNT, INT32_MAX));
-    Charge(stock, cost);
+    // Above the limit until the screen's figures cap the counter.
+    stock.Grow(ResourceOf(good), GOODS_AMOUNT);
     return ePurchase::BOUGHT;
 }

@@ -8,7 +8,7 @@
 // amounts) clamped to 0 .. 2^31 - 1, so no price from the file turns into a gift or overflows
 // a counter.
 
-#include "OProfile.h"
+#include "sResources.h"
 
 #include <array>
 #include <cstdint>
@@ -83,12 +83,11 @@ int32_t CostAmount(uint32_t price);
 sMerchantPrice PriceIn(eMerchantResource resource, int32_t amount);
 
 // The four counters ranked largest first; equal amounts keep the order wood, stone, gold, meal.
-std::array<eMerchantResource, 4> RankResources(const OProfile::sResources& stock);
+std::array<eMerchantResource, 4> RankResources(const sResources& stock);
 
 // The offer of merchant number (1 to 5) from the price file, with the paying resource and the
 // scroll resource ranked from the stock at this moment. Missing keys read as 0.
-sMerchantOffer ComputeOffer(const KIniReader& prices, unsigned number,
-                            const OProfile::sResources& stock);
+sMerchantOffer ComputeOffer(const KIniReader& prices, unsigned number, const sResources& stock);
 
 // The raw goods on offer when this resource pays, in the order their buttons are made: the
 // paying resource is never sold and flour always is.
@@ -104,22 +103,27 @@ sMerchantPrice OrbCost(int orb, uint32_t potionPrice);
 bool PaidIn(const sMerchantPrice& cost, eMerchantResource& resource);
 // The amount of one resource in a cost.
 int32_t AmountIn(const sMerchantPrice& cost, eMerchantResource resource);
-// The profile's counter of a resource or a good.
-int32_t& Counter(OProfile::sResources& stock, eMerchantResource resource);
-int32_t& Counter(OProfile::sResources& stock, eMerchantGood good);
+// The stock's resource of a merchant's resource or of a good.
+eResource ResourceOf(eMerchantResource resource);
+eResource ResourceOf(eMerchantGood good);
+// The stock's counter of a resource.
+int32_t Counter(const sResources& stock, eMerchantResource resource);
+// What a price takes of the stock: its stone, wood, gold and meal.
+sResourceCost StockCost(const sMerchantPrice& cost);
 // The text key of a resource's name: "Wood", "Stone", "Gold", "Meal".
 const char* ResourceName(eMerchantResource resource);
 // The price tag's picture for a cost: the first resource above 0 (wood when none).
 const char* PriceTagName(const sMerchantPrice& cost);
 
-// Every counter at least the cost's amount of the same resource.
-bool IsAffordable(const OProfile::sResources& stock, const sMerchantPrice& cost);
-// Takes the cost from the counters; none falls below 0.
-void Charge(OProfile::sResources& stock, const sMerchantPrice& cost);
+// Every counter at least the cost's amount of the same resource (the stock's CanAfford).
+bool IsAffordable(const sResources& stock, const sMerchantPrice& cost);
+// Takes the cost from the counters; none falls below 0 (the stock's Pay).
+void Charge(sResources& stock, const sMerchantPrice& cost);
 
+// Each purchase is checked and paid in one (the stock's Spend).
 // A potion or an orb: owned ones are refused; an affordable one becomes owned and is charged.
-ePurchase BuyItem(bool& owned, OProfile::sResources& stock, const sMerchantPrice& cost);
+ePurchase BuyItem(bool& owned, sResources& stock, const sMerchantPrice& cost);
 // The scroll: charged when affordable.
-ePurchase BuyScroll(OProfile::sResources& stock, const sMerchantPrice& cost);
-// A raw good: when affordable its counter gains 100 and the cost is charged.
-ePurchase BuyGood(eMerchantGood good, OProfile::sResources& stock, const sMerchantPrice& cost);
+ePurchase BuyScroll(sResources& stock, const sMerchantPrice& cost);
+// A raw good: when affordable the cost is charged and its counter gains 100, with no limit.
+ePurchase BuyGood(eMerchantGood good, sResources& stock, const sMerchantPrice& cost);

@@ -77,11 +77,11 @@ void OResourceBar::Create(OGismo* parent, eMiniGameType type) {
     SetPosition(0, 0, 0, 0);
 }
 
-void OResourceBar::Refresh(int& counter, int limit, int& shown, OTrueTypeTextGismo& text) {
-    if (counter == shown)
+void OResourceBar::Refresh(eResource resource, int& shown, OTrueTypeTextGismo& text) {
+    sResources& stock = gProfile.Resources;
+    if (stock.Get(resource) == shown)
         return;
-    if (counter > limit)
-        counter = limit;
+    const int counter = stock.Cap(resource);
     // A text that was never created ignores this.
     text.SetText(Format("%d", counter).c_str());
     shown = counter;
@@ -96,13 +96,12 @@ void OResourceBar::Render() {
             mealText.SetPosition(MEAL_X_WITH_FLOUR, TEXT_Y);
         flourText.SetVisible(true);
     }
-    OProfile::sResources& r = gProfile.Resources;
-    Refresh(r.Gold, MAX_COUNT, shownGold, goldText);
-    Refresh(r.Stone, MAX_COUNT, shownStone, stoneText);
-    Refresh(r.Wood, MAX_COUNT, shownWood, woodText);
-    Refresh(r.Meal, MAX_COUNT, shownMeal, mealText);
-    Refresh(r.Flour, MAX_COUNT, shownFlour, flourText);
-    Refresh(r.Water, MAX_WATER, shownWater, waterText);
+    Refresh(RESOURCE_GOLD, shownGold, goldText);
+    Refresh(RESOURCE_STONE, shownStone, stoneText);
+    Refresh(RESOURCE_WOOD, shownWood, woodText);
+    Refresh(RESOURCE_MEAL, shownMeal, mealText);
+    Refresh(RESOURCE_FLOUR, shownFlour, flourText);
+    Refresh(RESOURCE_WATER, shownWater, waterText);
 }
 
 bool OResourceBar::OnGismoCalling(OGismo*, int message, int value) {

@@ -5,7 +5,7 @@
 //
 // While the bar is shown it reads the six counters of gProfile on every step, rewrites a number
 // only when its value changed (laying out a text is costly), and keeps the counters within their
-// limits in gProfile: 9999, Water 100. Every counter is limited whatever the layout shows.
+// limits in gProfile (sResources::Cap). Every counter is limited whatever the layout shows.
 // The bar stands at (0, 0) with size 0 x 0: its pieces stand at their own places in view
 // coordinates, and the bar is never a mouse target.
 
@@ -13,11 +13,10 @@
 #include "OPicture.h"
 #include "OTrueTypeTextGismo.h"
 #include "eMiniGameType.h"
+#include "sResources.h"
 
 class OResourceBar : public OGismo {
 public:
-    static constexpr int MAX_COUNT = 9999;
-    static constexpr int MAX_WATER = 100;
     static constexpr float TEXT_Y = 47;
     static constexpr float MEAL_X_WITH_FLOUR = 655; // the kingdom's meal once flour shows
 
@@ -62,5 +61,5 @@ private:
     void AddCentredPicture(OPicture& picture, const char* name);
     void AddText(OTrueTypeTextGismo& text, float x);
     // Limits one counter, and rewrites its text when it differs from what is shown.
-    static void Refresh(int& counter, int limit, int& shown, OTrueTypeTextGismo& text);
+    static void Refresh(eResource resource, int& shown, OTrueTypeTextGismo& text);
 };

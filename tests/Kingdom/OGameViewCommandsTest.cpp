@@ -3,6 +3,7 @@
 // own dialogs and the chest's item.
 
 #include "KRandom.h"
+#include "KingdomOrders.h"
 #include "OBuildingProto.h"
 #include "ODialog.h"
 #include "OParticleFrame.h"
@@ -136,6 +137,43 @@ TEST_F(Commands, SpecialOrdersSetTheirFlagAndCostNothing) {
     EXPECT_EQ(Jobs(JOB_TRANSPORT_WORKER, Building("Special")), 0u);
     EXPECT_EQ(gProfile.Resources.Wood, stock.Wood);
     EXPECT_EQ(gProfile.Resources.Gold, stock.Gold);
+}
+
+TEST_F(Commands, AnOrderIsPlacedAndPaidInOneCallThatSaysWhatHappened) {
+    gProfile.BuildCosts[BUILD_COST_TAVERN] = sBuildCost{30, 40, 50, 0};
+    gProfile.Resources = OProfile::sResources{50, 30, 40, 0, 0, 0};
+    EXPECT_TRUE(KingdomOrders::IsAffordable(ORDER_TAVERN)) << "exactly the price";
+    gProfile.Resources.Gold = 49;
+    EXPECT_FALSE(KingdomOrders::IsAffordable(ORDER_TAVERN));
+
+    // The script's kind and the view's message name the same order.
+    eBuildOrder order = ORDER_COUNT;
+    ASSERT_TRUE(KingdomOrders::ScriptKind("Tavern", order));
+    EXPECT_EQ(order, ORDER_TAVERN);
+    EXPECT_TRUE(KingdomOrders::OrderOf(KingdomOrders::Message(order), order));
+    EXPECT_EQ(order, ORDER_TAVERN);
+    EXPECT_FALSE(KingdomOrders::ScriptKind("Palace", order)) << "not the script's to order";
+    EXPECT_FALSE(KingdomOrders::ScriptKind("tavern", order));
+
+    // A cost larger than the stock takes what there is.
+    EXPECT_EQ(KingdomOrders::Place(&t.World(), ORDER_TAVERN, 0, ePayment::CHARGED),
+              eOrderResult::PLACED);
+    EXPECT_TRUE(KingdomOrders::IsPlaced(ORDER_TAVERN));
+    EXPECT_EQ(gProfile.Resources, (OProfile::sResources{0, 0, 0, 0, 0, 0}));
+    EXPECT_GT(Jobs(JOB_BUILDER, Building("Tavern")), 0u);
+
+    // Placed once: the second order finds no building and pays nothing, also when free.
+    gProfile.Resources.Gold = 80;
+    EXPECT_EQ(KingdomOrders::Place(&t.World(), ORDER_TAVERN, 0, ePayment::CHARGED),
+              eOrderResult::NO_BUILDING);
+    EXPECT_EQ(gProfile.Resources.Gold, 80);
+    EXPECT_EQ(KingdomOrders::Place(nullptr, ORDER_WINDMILL, 0, ePayment::CHARGED),
+              eOrderResult::NO_BUILDING);
+    EXPECT_FALSE(KingdomOrders::IsPlaced(ORDER_WINDMILL));
+    gProfile.BuildCosts[BUILD_COST_WINDMILL] = sBuildCost{0, 0, 10, 0};
+    EXPECT_EQ(KingdomOrders::Place(&t.World(), ORDER_WINDMILL, 0, ePayment::FREE),
+              eOrderResult::PLACED);
+    EXPECT_EQ(gProfile.Resources.Gold, 80);
 }
 
 TEST_F(Commands, PanelsPauseAndHideTheBarAndResumeAndShowItOnClosing) {

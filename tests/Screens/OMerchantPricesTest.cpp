@@ -223,7 +223,7 @@ TEST(MerchantPrices, ARawGoodIsBoughtAgainUntilThePayingResourceRunsShort) {
         // Paid in the one resource the good is not.
         const eMerchantResource paying = c.good == GOOD_WOOD ? MERCHANT_STONE : MERCHANT_WOOD;
         OProfile::sResources stock;
-        Counter(stock, paying) = 370;
+        stock.Set(ResourceOf(paying), 370);
         const int before = stock.*c.counter;
         int bought = 0;
         while (BuyGood(c.good, stock, PriceIn(paying, GOODS_PRICE)) == ePurchase::BOUGHT)

@@ -12,13 +12,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     KIniReader ini;
     if (!ini.setIni(text.data(), long(text.size())))
         return 0;
-    OProfile::sResources stock;
+    sResources stock;
     stock.Wood = 9999;
     stock.Meal = 120;
     stock.Gold = 5000;
     for (unsigned number = 0; number <= 6; number++) {
         const sMerchantOffer offer = ComputeOffer(ini, number, stock);
-        OProfile::sResources wallet = stock;
+        sResources wallet = stock;
         for (int i = 0; i < MERCHANT_POTIONS; i++) {
             bool owned = false;
             BuyItem(owned, wallet, offer.potionCost[i]);

@@ -75,8 +75,9 @@ int64_t FarmMealMultiplier(const OMiniGameIni::sFarm& tuning, int64_t houses, in
 // A crate's pay times the multiplier (the pay as it is when the multiplier is 0), held at the
 // ends of 64 bits.
 int64_t FarmMealPayment(int amount, int64_t multiplier);
-// The meal counter after a payment, kept within 0 to 9999.
-int FarmMealAfter(int meal, int64_t payment);
+// What the farm pays into the meal counter: the payment within an int's range (beyond it a
+// payment fills or empties the counter all the same).
+int FarmMealPaid(int64_t payment);
 
 class OFarmWorld : public OMiniGameWorld {
 public:

@@ -3,7 +3,6 @@
 // complex pay.
 
 #include "IRunningGame.h"
-#include "MiniGamePay.h"
 #include "OFarmWorld.h"
 #include "OMiniGameIni.h"
 #include "OMiniGameRewardTxt.h"
@@ -65,10 +64,8 @@ int64_t FarmMealPayment(int amount, int64_t multiplier) {
     return payment;
 }
 
-int FarmMealAfter(int meal, int64_t payment) {
-    // Beyond the ends of an int a payment fills or empties the counter all the same.
-    PayResource(meal, int(std::clamp<int64_t>(payment, INT32_MIN, INT32_MAX)));
-    return meal;
+int FarmMealPaid(int64_t payment) {
+    return int(std::clamp<int64_t>(payment, INT32_MIN, INT32_MAX));
 }
 
 OMiniGameBG* OFarmWorld::GetNearestProduction(pos2 p) {
@@ -278,5 +275,5 @@ void OFarmWorld::AddResource(int amount, bool plain) {
                               std::max(gProfile.GetNotWateredFarmsNum(), gProfile.PiratedFarms);
         payment = FarmMealPayment(amount, FarmMealMultiplier(gMiniGameIni.Farm, houses, farms));
     }
-    gProfile.Resources.Meal = FarmMealAfter(gProfile.Resources.Meal, payment);
+    gProfile.Resources.Add(RESOURCE_MEAL, FarmMealPaid(payment));
 }

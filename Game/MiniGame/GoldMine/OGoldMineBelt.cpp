@@ -1,7 +1,6 @@
 // The gold mine's belt, furnace and no-moves sequence.
 
 #include "GoldMineScenery.h"
-#include "MiniGamePay.h"
 #include "OGoldMineWorld.h"
 #include "OMiniGameRewardTxt.h"
 #include "OProfile.h"
@@ -58,7 +57,7 @@ void OGoldMineWorld::CheckOutStone() {
 
 void OGoldMineWorld::AddResource(int amount, bool furnaceOnly) {
     if (!furnaceOnly) {
-        PayResource(gProfile.Resources.Gold, amount);
+        gProfile.Resources.Add(RESOURCE_GOLD, amount);
         FurnaceFill += amount;
         return;
     }

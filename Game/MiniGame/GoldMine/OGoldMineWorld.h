@@ -122,8 +122,8 @@ public:
     void CheckStopFall();
     void CheckEndLine();
     void CheckOutStone();
-    // furnaceOnly false: pays gold (kept within 0 and 9999) and fills the furnace. True: a gold
-    // stone reached the furnace; the bar shows the fill, and an overflowing furnace empties,
+    // furnaceOnly false: pays gold (kept within 0 and its limit) and fills the furnace. True: a
+    // gold stone reached the furnace; the bar shows the fill, and an overflowing furnace empties,
     // starts the bonus on its curve and stays shown full until the next stone.
     void AddResource(int amount, bool furnaceOnly);
     // Every stone on the board fades out and the no-moves notice shows.

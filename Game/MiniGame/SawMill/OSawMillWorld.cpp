@@ -1,6 +1,5 @@
 #include "OSawMillWorld.h"
 
-#include "MiniGamePay.h"
 #include "OEntityProtoRegistry.h"
 #include "OMiniGameBG.h"
 #include "OMiniGameIni.h"
@@ -148,7 +147,7 @@ OMiniGameStoneBG* OSawMillWorld::StoneAt(int layer, int cell) {
 }
 
 void OSawMillWorld::AddResource(int wood, bool counts) {
-    PayResource(gProfile.Resources.Wood, wood);
+    gProfile.Resources.Add(RESOURCE_WOOD, wood);
     if (!counts)
         return;
     OMiniGameBG* bar = FindBG(indicators, OBJECT_WOOD_BAR);

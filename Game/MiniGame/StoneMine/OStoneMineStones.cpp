@@ -2,7 +2,6 @@
 // meets the cart or the ground, and the counts and shakes that end a level.
 
 #include "IRunningGame.h"
-#include "MiniGamePay.h"
 #include "OMiniGameIni.h"
 #include "OProfile.h"
 #include "OStoneMineWorld.h"
@@ -163,11 +162,11 @@ int OStoneMineWorld::CoachCollision(OMiniGameBG* stone, pos3 cartPosition) {
         effects.StartEffect(EFFECT_WHITE_ROCK, PARTICLE_GROUP_MINIGAME_1, At(*stone));
         if (gRunningGame)
             gRunningGame->CallEventFunction("OnStoneCaught");
-        PayResource(gProfile.Resources.Stone, score);
+        gProfile.Resources.Add(RESOURCE_STONE, score);
         return STONE_TAKEN;
     case CATCH_GEM:
         effects.StartEffect(EFFECT_GEM, PARTICLE_GROUP_MINIGAME_1, At(*stone));
-        PayResource(gProfile.Resources.Stone, score);
+        gProfile.Resources.Add(RESOURCE_STONE, score);
         return STONE_TAKEN;
     case CATCH_DAMAGES: {
         if (stone->BlendSpeed != 0)

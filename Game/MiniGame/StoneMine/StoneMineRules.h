@@ -22,8 +22,6 @@ constexpr float BALL_USUAL_SPEED = 8, BALL_MIN_SPEED = 2;
 constexpr float CART_BOUNCE_MAX_SPEED = 12;
 // An explosion brings down the stones within this distance (squared: 90 pixels).
 constexpr float BLAST_REACH_SQUARED = 8100;
-// The stone counter's top Stone.
-constexpr int STONE_MAX = 9999;
 
 // The x the cart's body takes for a mouse at mouseX, the body's picture (its pivot x and its
 // width) kept on the screen.

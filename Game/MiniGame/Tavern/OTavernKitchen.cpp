@@ -291,12 +291,12 @@ bool OTavernWorld::HungryMan() const {
 }
 
 bool OTavernWorld::EnoughFood() const {
-    return EnoughPortions(gProfile.Resources.Meal, gProfile.TavernMealCost,
+    return EnoughPortions(gProfile.Resources, RESOURCE_MEAL, gProfile.TavernMealCost,
                           gMiniGameIni.Tavern.PeopleFedBy1pizza);
 }
 
 bool OTavernWorld::EnoughFlour() const {
-    return EnoughPortions(gProfile.Resources.Flour, gProfile.TavernFlourCost,
+    return EnoughPortions(gProfile.Resources, RESOURCE_FLOUR, gProfile.TavernFlourCost,
                           gMiniGameIni.Tavern.PeopleFedBy1pizza);
 }
 
@@ -310,9 +310,8 @@ void OTavernWorld::FeedPeople() {
         RaiseEvent("OnOneManNoHungry");
         gProfile.FeedTavernQueuePeople();
     }
-    OProfile::sResources& stock = gProfile.Resources;
-    stock.Meal = SpendPortions(stock.Meal, gProfile.TavernMealCost, guests);
-    stock.Flour = SpendPortions(stock.Flour, gProfile.TavernFlourCost, guests);
+    SpendPortions(gProfile.Resources, RESOURCE_MEAL, gProfile.TavernMealCost, guests);
+    SpendPortions(gProfile.Resources, RESOURCE_FLOUR, gProfile.TavernFlourCost, guests);
 }
 
 void OTavernWorld::ShowHelpParticle(int n) {

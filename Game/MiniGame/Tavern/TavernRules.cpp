@@ -4,7 +4,6 @@
 #include "OIniReader.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <cstring>
 
@@ -50,13 +49,12 @@ int64_t PortionCost(int perGuest, int guests) {
     return std::max<int64_t>(0, int64_t(perGuest) * guests);
 }
 
-bool EnoughPortions(int stock, int perGuest, int guests) {
-    return int64_t(stock) >= PortionCost(perGuest, guests);
+bool EnoughPortions(const sResources& stock, eResource resource, int perGuest, int guests) {
+    return stock.CanAfford(sResourceCost{}.With(resource, PortionCost(perGuest, guests)));
 }
 
-int SpendPortions(int stock, int perGuest, int guests) {
-    const int64_t left = int64_t(stock) - PortionCost(perGuest, guests);
-    return int(std::clamp<int64_t>(left, 0, INT_MAX));
+void SpendPortions(sResources& stock, eResource resource, int perGuest, int guests) {
+    stock.Pay(sResourceCost{}.With(resource, PortionCost(perGuest, guests)));
 }
 
 int EntryState(bool someoneWaits, bool enoughMeal, bool enoughFlour) {

@@ -6,6 +6,7 @@
 // pizza is in OTavernGameData.h.
 
 #include "pos2.h"
+#include "sResources.h"
 
 #include <array>
 #include <cstddef>
@@ -95,10 +96,10 @@ int CustomerOfDraw(int draw);
 // A served pizza's cost of one resource: perGuest for each of the guests it is
 // meant for, in 64 bits and never below 0 (a negative price costs nothing).
 int64_t PortionCost(int perGuest, int guests);
-// The stock covers the pizza.
-bool EnoughPortions(int stock, int perGuest, int guests);
-// The stock after the pizza, never below 0.
-int SpendPortions(int stock, int perGuest, int guests);
+// The stock covers a pizza's portions of one resource.
+bool EnoughPortions(const sResources& stock, eResource resource, int perGuest, int guests);
+// A pizza's portions of one resource taken from the stock, never below 0.
+void SpendPortions(sResources& stock, eResource resource, int perGuest, int guests);
 
 // The state a pizza starts in after its check: 37 when nobody waits at the
 // tavern, 38 when the meal is short (whatever the flour), 39 when only the

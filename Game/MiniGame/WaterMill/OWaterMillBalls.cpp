@@ -154,7 +154,7 @@ void OWaterMillWorld::Matching(int cell, int line, eWaterBallType colour) {
     // Beyond a thousand either way the well is full or empty all the same.
     const int change = GroupWaterChange(int(std::clamp(total, -1000LL, 1000LL)));
     WaterLevel = ClampWaterLevel(WaterLevel + change);
-    gProfile.Resources.Water = WaterLevel;
+    gProfile.Resources.Set(RESOURCE_WATER, WaterLevel);
 }
 
 void OWaterMillWorld::Fallen() {
@@ -169,7 +169,7 @@ void OWaterMillWorld::Fallen() {
 
 void OWaterMillWorld::AllFalling() {
     WaterLevel = WaterAfterGameOver(ClampWaterLevel(WaterLevel));
-    gProfile.Resources.Water = WaterLevel;
+    gProfile.Resources.Set(RESOURCE_WATER, WaterLevel);
     for (int l = 0; l < WATERMILL_LINES; l++)
         for (sBallCell& cell : BallLines[size_t(l)].Cells) {
             OMiniGameBG* ball = Ball(cell.Ball);

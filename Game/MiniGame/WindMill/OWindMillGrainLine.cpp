@@ -2,7 +2,6 @@
 // recycler.
 
 #include "KRandom.h"
-#include "MiniGamePay.h"
 #include "OMiniGameIni.h"
 #include "OProfile.h"
 #include "OWindMillWorld.h"
@@ -190,5 +189,5 @@ bool OWindMillWorld::NearestRecycler(OMiniGameBG* grain, bool drop) {
 }
 
 void OWindMillWorld::Pay(int amount) {
-    PayResource(gProfile.Resources.Flour, amount);
+    gProfile.Resources.Add(RESOURCE_FLOUR, amount);
 }

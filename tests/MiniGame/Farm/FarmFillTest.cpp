@@ -252,9 +252,12 @@ TEST(FarmMeal, APaymentIsKeptWithinTheCounter) {
         {0, -max, int64_t(max) * 8, 0},
         {100, max, -1, 0},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(FarmMealAfter(c.meal, FarmMealPayment(c.amount, c.multiplier)), c.after)
-            << c.meal << " + " << c.amount << " x " << c.multiplier;
+    for (const auto& c : cases) {
+        sResources stock;
+        stock.Meal = c.meal;
+        stock.Add(RESOURCE_MEAL, FarmMealPaid(FarmMealPayment(c.amount, c.multiplier)));
+        EXPECT_EQ(stock.Meal, c.after) << c.meal << " + " << c.amount << " x " << c.multiplier;
+    }
 }
 
 TEST_F(FarmFill, TheKingdomDecidesTheMultiplier) {

@@ -243,8 +243,13 @@ TEST(TavernRules, APizzaCostsItsPortionsWithinTheStock) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.stock) + " " + std::to_string(c.perGuest) + " x " +
                      std::to_string(c.guests));
-        EXPECT_EQ(EnoughPortions(c.stock, c.perGuest, c.guests), c.enough);
-        EXPECT_EQ(SpendPortions(c.stock, c.perGuest, c.guests), c.left);
+        sResources stock;
+        stock.Meal = c.stock;
+        stock.Flour = 7;
+        EXPECT_EQ(EnoughPortions(stock, RESOURCE_MEAL, c.perGuest, c.guests), c.enough);
+        SpendPortions(stock, RESOURCE_MEAL, c.perGuest, c.guests);
+        EXPECT_EQ(stock.Meal, c.left);
+        EXPECT_EQ(stock.Flour, 7) << "the other counters stay";
         EXPECT_GE(PortionCost(c.perGuest, c.guests), 0);
     }
 }

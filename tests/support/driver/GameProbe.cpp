@@ -291,12 +291,6 @@ std::optional<std::string> ProfileField(const std::string& name) {
     const OProfile::sBuildings& b = p.Buildings;
     const std::pair<const char*, int> fields[] = {
         {"Mission", p.Mission},
-        {"Gold", p.Resources.Gold},
-        {"Stone", p.Resources.Stone},
-        {"Wood", p.Resources.Wood},
-        {"Meal", p.Resources.Meal},
-        {"Flour", p.Resources.Flour},
-        {"Water", p.Resources.Water},
         {"Adults", p.People.Adults},
         {"NotHungryAdults", p.People.NotHungryAdults},
         {"TavernQueueCount", p.People.TavernQueueCount},
@@ -318,6 +312,9 @@ std::optional<std::string> ProfileField(const std::string& name) {
     };
     if (name == "Name")
         return p.GetActiveProfileName();
+    // The resources by the stock's own words.
+    if (eResource resource; sResources::Named(name.c_str(), resource))
+        return std::to_string(p.Resources.Get(resource));
     for (const auto& [field, value] : fields) {
         if (name == field)
             return std::to_string(value);
