@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks the format of every source, then builds and runs every test:
 #   1. the unit and integration tests, in a Release build with GCC (the tests themselves are
-#      compiled unoptimised, a folder a few merged sources at a time: the build is most of CI);
+#      compiled unoptimised, a folder a few merged sources at a time: the build is most of CI):
+#      each suite in a process of its own, and each test program whole, once in its own order
+#      and once shuffled (the seed is printed; VELMARRA_TEST_SEED=<seed> replays that order);
 #   2. the benches of that build on tiny counts (--smoke), so that they keep building and
 #      working; no figure is judged;
 #   3. the same tests under AddressSanitizer and UndefinedBehaviorSanitizer, in a clang build
@@ -18,12 +20,18 @@ export SDL_VIDEODRIVER=offscreen
 export SDL_AUDIODRIVER=dummy
 JOBS=${JOBS:-$(nproc)}
 FUZZ_SECONDS=${FUZZ_SECONDS:-10}
+# The shuffled runs' seed: given, or taken from the commit, so that a run of the same commit
+# shuffles the same way.
+if [ -z "${VELMARRA_TEST_SEED:-}" ]; then
+  VELMARRA_TEST_SEED=$(( 16#$( (git rev-parse HEAD 2>/dev/null || echo 1) | cut -c1-4) ))
+fi
+export VELMARRA_TEST_SEED
 
 echo "== format (clang-format-14, the root .clang-format)"
 git ls-files -z -- '*.cpp' '*.h' | xargs -0 clang-format-14 --dry-run -Werror
 
 # Warnings are errors here (VELMARRA_WERROR), never in a player's build.
-echo "== tests"
+echo "== tests (shuffled runs with seed $VELMARRA_TEST_SEED: VELMARRA_TEST_SEED=$VELMARRA_TEST_SEED replays them)"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DVELMARRA_WERROR=ON >/dev/null
 cmake --build build -j"$JOBS"
 ctest --test-dir build --output-on-failure -j"$JOBS"
@@ -31,7 +39,7 @@ ctest --test-dir build --output-on-failure -j"$JOBS"
 echo "== benches, smoke mode (tiny counts: they keep working; no figure is judged)"
 bench/run-all.sh build/bin --smoke
 
-echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer (clang, with the fuzz targets)"
+echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer (clang, with the fuzz targets; seed $VELMARRA_TEST_SEED)"
 # Line tables are all a sanitizer's report needs, at a fraction of full debug information's cost.
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS="-O1" \
   -DCMAKE_C_FLAGS_DEBUG="-gline-tables-only" -DCMAKE_CXX_FLAGS_DEBUG="-gline-tables-only" \

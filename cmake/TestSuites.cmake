@@ -4,8 +4,14 @@
 # it has. The suites are listed after each build of the target (this file in script mode), so
 # a new test needs no change here.
 #
-# Tests of one suite share their process: a test must not depend on what an earlier test of its
-# suite left behind (globals, loaded prototypes, installed hooks).
+# Two more entries run the whole executable in one process, as a developer runs it:
+# "<prefix>:whole" in the order of the sources and "<prefix>:shuffled" in an order shuffled by
+# the seed in the environment variable VELMARRA_TEST_SEED (1 when unset; run-tests.sh prints the
+# one it uses, so that a failing order can be replayed). They carry the labels "whole" and
+# "shuffled", the per-suite entries "suite".
+#
+# No test may depend on what an earlier test of its process left behind (globals, loaded
+# prototypes, installed hooks, files): whatever a test changes it puts back.
 
 if(CMAKE_SCRIPT_MODE_FILE)
   # Script mode: EXE is the test executable, OUT the file CTest includes, PREFIX the name prefix.
@@ -22,9 +28,21 @@ if(CMAKE_SCRIPT_MODE_FILE)
     string(REGEX REPLACE "\\.$" "" suite "${suite}")
     string(APPEND script
       "add_test([==[${PREFIX}/${suite}]==] [==[${EXE}]==] [==[--gtest_filter=${suite}.*]==])\n"
-      "set_tests_properties([==[${PREFIX}/${suite}]==] PROPERTIES\n"
+      "set_tests_properties([==[${PREFIX}/${suite}]==] PROPERTIES LABELS suite\n"
       "  ENVIRONMENT \"\${VELMARRA_SUITE_ENVIRONMENT}\" TIMEOUT \${VELMARRA_SUITE_TIMEOUT})\n")
   endforeach()
+  # The whole runs take longest: a high cost starts them first.
+  string(APPEND script
+    "add_test([==[${PREFIX}:whole]==] [==[${EXE}]==])\n"
+    "set(seed 1)\n"
+    "if(DEFINED ENV{VELMARRA_TEST_SEED})\n"
+    "  set(seed \"\$ENV{VELMARRA_TEST_SEED}\")\n"
+    "endif()\n"
+    "add_test([==[${PREFIX}:shuffled]==] [==[${EXE}]==] --gtest_shuffle \"--gtest_random_seed=\${seed}\")\n"
+    "set_tests_properties([==[${PREFIX}:whole]==] PROPERTIES LABELS whole COST 1000\n"
+    "  ENVIRONMENT \"\${VELMARRA_SUITE_ENVIRONMENT}\" TIMEOUT \${VELMARRA_SUITE_TIMEOUT})\n"
+    "set_tests_properties([==[${PREFIX}:shuffled]==] PROPERTIES LABELS shuffled COST 1000\n"
+    "  ENVIRONMENT \"\${VELMARRA_SUITE_ENVIRONMENT}\" TIMEOUT \${VELMARRA_SUITE_TIMEOUT})\n")
   file(WRITE "${OUT}" "${script}")
   return()
 endif()

@@ -12,6 +12,7 @@
 #include "OSprite.h"
 #include "ParticleEffects.h"
 #include "RecordingSoundOutput.h"
+#include "ScopedProfile.h"
 #include "ZADA.h"
 
 #include <gtest/gtest.h>
@@ -680,7 +681,7 @@ TEST_F(MainWindowTest, DestructionKillsTheParticleAndDeletesScreensRegistryWindo
 namespace {
 
 // Game on the fake platform with the sample settings and the test's screens; the engine's log is
-// closed again afterwards.
+// closed again and the profile record that Game reads its files into is put back afterwards.
 class GameTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -689,6 +690,9 @@ protected:
         folders.Generate({"settings"});
         OMainWindow::Screens = kTestScreens;
         folders.app->setMilliseconds(1000);
+        // The frame pacing spins on the clock for its last 2 ms (a full-screen window's first
+        // frames are paced too).
+        folders.app->clockStep = 1;
     }
     void TearDown() override {
         ZADA::closeLogFile();
@@ -697,6 +701,7 @@ protected:
     }
 
     ScopedGameFolders folders;
+    ScopedProfile profile;
 };
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <unistd.h>
 
 TempDir::TempDir() {
     std::string pattern =
@@ -12,9 +13,12 @@ TempDir::TempDir() {
     if (!mkdtemp(pattern.data()))
         throw std::runtime_error("mkdtemp failed");
     path_ = pattern;
+    owner_ = getpid();
 }
 
 TempDir::~TempDir() {
+    if (getpid() != owner_)
+        return;
     std::error_code ec;
     std::filesystem::remove_all(path_, ec);
 }

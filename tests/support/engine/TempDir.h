@@ -1,7 +1,10 @@
 #pragma once
-// A temporary folder that is removed with everything in it when the object goes.
+// A temporary folder that is removed with everything in it when the object goes, by the process
+// that made it only: a forked child (a death test) that exits runs the destructors of the
+// parent's static folders too, and must leave them to the parent.
 
 #include <string>
+#include <sys/types.h>
 
 class TempDir {
 public:
@@ -19,4 +22,5 @@ public:
 
 private:
     std::string path_;
+    pid_t owner_;
 };

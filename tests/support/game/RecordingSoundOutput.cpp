@@ -48,7 +48,11 @@ std::vector<sSoundCall> RecordingSoundOutput::Calls(const std::string& op) const
     return out;
 }
 
-ScopedSoundRecorder::ScopedSoundRecorder(OSound& sound) : sound(sound), saved(sound.output) {
+ScopedSoundRecorder::ScopedSoundRecorder(OSound& sound)
+    : sound(sound), saved(sound.output), savedFadeOut(sound.fadeOutStream),
+      savedFadeOutVolume(sound.fadeOutVolume), savedFadeIn(sound.fadeInStream),
+      savedFadeInVolume(sound.fadeInVolume), savedMusicVolume(sound.musicVolume),
+      savedEffectsVolume(sound.effectsVolume) {
     std::copy(std::begin(sound.slots), std::end(sound.slots), std::begin(savedSlots));
     sound.output = &recorder;
 }
@@ -58,12 +62,14 @@ ScopedSoundRecorder::~ScopedSoundRecorder() {
         KSound* made = sound.slots[slot];
         if (made == savedSlots[slot])
             continue;
-        if (sound.fadeOutStream == made)
-            sound.fadeOutStream = nullptr;
-        if (sound.fadeInStream == made)
-            sound.fadeInStream = nullptr;
         delete made;
         sound.slots[slot] = nullptr;
     }
+    sound.fadeOutStream = savedFadeOut;
+    sound.fadeOutVolume = savedFadeOutVolume;
+    sound.fadeInStream = savedFadeIn;
+    sound.fadeInVolume = savedFadeInVolume;
+    sound.musicVolume = savedMusicVolume;
+    sound.effectsVolume = savedEffectsVolume;
     sound.output = saved;
 }

@@ -41,7 +41,9 @@ public:
 
 // Puts a recording output into a sound manager for the life of the object. The sounds the
 // manager makes meanwhile (a mini-game's music, say) are deleted when it goes, while the test's
-// platform still exists: a later test's platform could not release them.
+// platform still exists: a later test's platform could not release them. The fades and volumes
+// are put back as they were found, so that no later test starts with a fade of a sound that is
+// gone.
 class ScopedSoundRecorder {
 public:
     explicit ScopedSoundRecorder(OSound& sound);
@@ -54,4 +56,10 @@ private:
     OSound& sound;
     OSoundOutput* saved;
     KSound* savedSlots[SOUND_SLOT_COUNT];
+    KSound* savedFadeOut;
+    float savedFadeOutVolume;
+    KSound* savedFadeIn;
+    float savedFadeInVolume;
+    float savedMusicVolume;
+    float savedEffectsVolume;
 };
