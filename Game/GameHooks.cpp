@@ -1,12 +1,12 @@
 #include "GameHooks.h"
 
 #include "GameViewPanels.h"
+#include "MiniGames.h"
 #include "OEntityProtoRegistry.h"
 #include "OGame.h"
 #include "OLoading.h"
 #include "OMainWindow.h"
 #include "OMenu.h"
-#include "OMiniGame.h"
 #include "OMiniGameProto.h"
 #include "OPalaces.h"
 #include "OSplash.h"

@@ -29,7 +29,8 @@ inline const sMiniGameInfo& FrameInfo() {
 
 class FrameWorld : public OMiniGameWorld {
 public:
-    explicit FrameWorld(const sMiniGameInfo& info = FrameInfo()) : OMiniGameWorld(info) {
+    explicit FrameWorld(IMiniGameKingdom& kingdom, const sMiniGameInfo& info = FrameInfo())
+        : OMiniGameWorld(info, kingdom) {
         units = AddList(ENTITY_MINIGAME_UNIT);
         pictures = AddList(ENTITY_MINIGAME_BG, COLLECTION_STATIC);
         logos = AddList(ENTITY_MINIGAME_BG, COLLECTION_LOGO_FADE);

@@ -1,18 +1,9 @@
 #include "OMiniGame.h"
 
-#include "OFarmGame.h"
-#include "OGame.h"
-#include "OGoldMineGame.h"
 #include "OMiniGameLogic.h"
 #include "OMiniGameView.h"
-#include "OSawMillGame.h"
-#include "OStoneMineGame.h"
-#include "OTavernGame.h"
-#include "OWaterMillGame.h"
-#include "OWindMillGame.h"
 
-#include <utility>
-#include <vector>
+OMiniGame::OMiniGame(IMiniGameKingdom& kingdom) : kingdom(kingdom) {}
 
 OMiniGame::~OMiniGame() {
     logic.reset();
@@ -36,28 +27,4 @@ bool OMiniGame::Update() {
 
 bool OMiniGame::OnGismoCalling(OGismo*, int, int) {
     return false;
-}
-
-namespace {
-
-template <class Game> OGismo* NewGame() {
-    return new Game;
-}
-
-} // namespace
-
-void RegisterMiniGames() {
-    // One row per mini-game built: its type and NewGame<OxxxGame>. A type without a row keeps
-    // its building's entry refused.
-    const std::vector<std::pair<eMiniGameType, OGame::MiniGameCreator>> games = {
-        {MINIGAME_SAWMILL, NewGame<OSawMillGame>},
-        {MINIGAME_FARM, NewGame<OFarmGame>},
-        {MINIGAME_GOLDMINE, NewGame<OGoldMineGame>},
-        {MINIGAME_WATERMILL, NewGame<OWaterMillGame>},
-        {MINIGAME_WINDMILL, NewGame<OWindMillGame>},
-        {MINIGAME_TAVERN, NewGame<OTavernGame>},
-        {MINIGAME_STONEMINE, NewGame<OStoneMineGame>},
-    };
-    for (const auto& [type, creator] : games)
-        OGame::SetMiniGameCreator(type, creator);
 }

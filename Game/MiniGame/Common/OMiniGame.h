@@ -4,19 +4,21 @@
 // data) and its view. Each step runs the logic and then draws the view with its children. It
 // handles no message, so the view's exit message goes on to the kingdom's game object.
 //
-// A game is an OMiniGameOf<Logic, View>; the creators that the game object calls are
-// registered by RegisterMiniGames.
+// A game is an OMiniGameOf<Logic, View>, made with the kingdom it pays into and reads from,
+// which it hands to its logic; the creators that the game object calls are registered by
+// RegisterMiniGames (MiniGames.h, above the games).
 
 #include "OGismo.h"
 
 #include <memory>
 
+class IMiniGameKingdom;
 class OMiniGameLogic;
 class OMiniGameView;
 
 class OMiniGame : public OGismo {
 public:
-    OMiniGame() = default;
+    explicit OMiniGame(IMiniGameKingdom& kingdom);
     // Deletes the logic (with its world and data), then the view.
     ~OMiniGame() override;
 
@@ -28,6 +30,7 @@ public:
     // False for every message.
     bool OnGismoCalling(OGismo* sender, int message, int value) override;
 
+    IMiniGameKingdom& kingdom;
     std::unique_ptr<OMiniGameLogic> logic;
     OMiniGameView* view = nullptr; // owned
 
@@ -36,19 +39,18 @@ protected:
     virtual OMiniGameView* NewView(OMiniGameLogic& gameLogic) = 0;
 };
 
-// A game of its own logic and view classes; View takes its Logic& in its constructor.
+// A game of its own logic and view classes; Logic takes the kingdom and View its Logic& in
+// their constructors.
 template <class Logic, class View> class OMiniGameOf : public OMiniGame {
 public:
+    using OMiniGame::OMiniGame;
+
     Logic& GameLogic() { return static_cast<Logic&>(*logic); }
     View& GameView() { return static_cast<View&>(*view); }
 
 protected:
-    OMiniGameLogic* NewLogic() override { return new Logic; }
+    OMiniGameLogic* NewLogic() override { return new Logic(kingdom); }
     OMiniGameView* NewView(OMiniGameLogic& gameLogic) override {
         return new View(static_cast<Logic&>(gameLogic));
     }
 };
-
-// Registers the creator of every mini-game built with the kingdom's game object; the program
-// calls it once at start.
-void RegisterMiniGames();

@@ -1,11 +1,12 @@
 #pragma once
 // What the mini-game frame asks of a game's logic: its state machine's present state, its
 // world, and the three operations every game has. Each game's logic derives from it and owns
-// its world and its data.
+// its world and its data; it hands its world the kingdom the game was made with.
 //
 // Shared states: -1 being set up, 0 play, 1 game over reached, 4 exit asked, 35 the failure
 // notice shown, 36 the exit question shown; each game adds its own.
 
+class IMiniGameKingdom;
 class OMiniGameWorld;
 
 class OMiniGameLogic {
@@ -17,7 +18,7 @@ public:
     static constexpr int STATE_FAILURE_SHOWN = 35;
     static constexpr int STATE_EXIT_SHOWN = 36;
 
-    OMiniGameLogic() = default;
+    explicit OMiniGameLogic(IMiniGameKingdom& kingdom) : kingdom(kingdom) {}
     virtual ~OMiniGameLogic() = default;
     OMiniGameLogic(const OMiniGameLogic&) = delete;
     OMiniGameLogic& operator=(const OMiniGameLogic&) = delete;
@@ -31,5 +32,6 @@ public:
     // The world, once Create has made it.
     virtual OMiniGameWorld* World() = 0;
 
+    IMiniGameKingdom& kingdom;
     int state = STATE_SETUP;
 };

@@ -34,7 +34,8 @@ template <typename F> void OMiniGameWorld::ForEachOwned(F f) {
         f(entity);
 }
 
-OMiniGameWorld::OMiniGameWorld(const sMiniGameInfo& info) : info(info) {
+OMiniGameWorld::OMiniGameWorld(const sMiniGameInfo& info, IMiniGameKingdom& kingdom)
+    : kingdom(kingdom), info(info) {
     effects.Init(info.folder);
     sounds.Init(info.type);
     sounds.StartSound(0);

@@ -15,6 +15,7 @@
 // The world's pause (SetPause) stops the effect groups and pauses the reward texts and the
 // entities; the refresh still runs, and each game decides what its logic does meanwhile.
 
+#include "IMiniGameKingdom.h"
 #include "IWorld.h"
 #include "MiniGameInfo.h"
 #include "ODim.h"
@@ -40,7 +41,8 @@ public:
     static constexpr int ANY_COLLECTION = -2;
 
     // Reads the game's effect catalogue and sound table, starts its music and its ambient loop.
-    explicit OMiniGameWorld(const sMiniGameInfo& info);
+    // The game pays into the kingdom and reads it through kingdom alone.
+    OMiniGameWorld(const sMiniGameInfo& info, IMiniGameKingdom& kingdom);
     // Destroys every entity, has the registry give back the mini-game backgrounds' pictures,
     // deletes the reward texts, stops the ambient loop, and (with the sounds and effects) fades
     // the music out and deletes the particles of the mini-game groups.
@@ -100,6 +102,7 @@ public:
         return nullptr;
     }
 
+    IMiniGameKingdom& kingdom;
     const sMiniGameInfo& info;
     unsigned int width = 0, height = 0;
     uint64_t StepCount = 0; // refreshes so far

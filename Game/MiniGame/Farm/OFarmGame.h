@@ -5,4 +5,7 @@
 #include "OFarmGameView.h"
 #include "OMiniGame.h"
 
-class OFarmGame : public OMiniGameOf<OFarmGameLogic, OFarmGameView> {};
+class OFarmGame : public OMiniGameOf<OFarmGameLogic, OFarmGameView> {
+public:
+    using OMiniGameOf::OMiniGameOf;
+};

@@ -8,7 +8,7 @@ OFarmGameLogic::~OFarmGameLogic() {
 }
 
 void OFarmGameLogic::Create() {
-    world = new OFarmWorld;
+    world = new OFarmWorld(kingdom);
     world->Create(800, 600);
     data = new OFarmGameData;
     jammed = false;

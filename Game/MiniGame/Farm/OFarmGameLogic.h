@@ -21,7 +21,7 @@ public:
     static constexpr uint32_t JAM_MS = 3999;    // a jam longer than this ends the game
     static constexpr int BOX_COMPLEX_ASKED = 3; // what GetBoxComplex is asked for
 
-    OFarmGameLogic() = default;
+    using OMiniGameLogic::OMiniGameLogic;
     ~OFarmGameLogic() override;
 
     // The world at 800 x 600 and the data; play starts.

@@ -26,7 +26,8 @@ constexpr float BUTTON_CENTRE = 30;
 
 } // namespace
 
-OFarmWorld::OFarmWorld() : OMiniGameWorld(MiniGameInfo(MINIGAME_FARM)) {
+OFarmWorld::OFarmWorld(IMiniGameKingdom& kingdom)
+    : OMiniGameWorld(MiniGameInfo(MINIGAME_FARM), kingdom) {
     backgrounds = AddList(ENTITY_MINIGAME_BG, COLLECTION_BACKGROUND);
     statics = AddList(ENTITY_MINIGAME_BG, COLLECTION_STATIC);
     units = AddList(ENTITY_MINIGAME_UNIT, COLLECTION_STATIC_ANIM);

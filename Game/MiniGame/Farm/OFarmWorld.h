@@ -88,7 +88,7 @@ public:
     static constexpr float BUTTON_SPEED = 2.5f;
 
     // The farm's effects and sounds; the music and the ambient loop start. The queue is empty.
-    OFarmWorld();
+    explicit OFarmWorld(IMiniGameKingdom& kingdom);
 
     // The bonus text "mg_cbonus_farm" at (400, 260) when the texts have it, then the standard
     // entities; complex ids start at 0.

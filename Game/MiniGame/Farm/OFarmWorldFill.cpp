@@ -6,7 +6,6 @@
 #include "OFarmWorld.h"
 #include "OMiniGameIni.h"
 #include "OMiniGameRewardTxt.h"
-#include "OProfile.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -267,13 +266,13 @@ bool OFarmWorld::ShowCrateFilled(pos2 pos, float speedX) {
 void OFarmWorld::AddResource(int amount, bool plain) {
     int64_t payment = amount;
     if (!plain) {
-        const auto& buildings = gProfile.Buildings;
+        const sKingdomFigures kingdomNow = kingdom.Figures();
         // Houses count when not taken by pirates; farms when watered and not taken.
         const int64_t houses =
-            int64_t(buildings.NumHouses) - buildings.NumFarms - gProfile.PiratedHouses;
-        const int64_t farms = int64_t(buildings.NumFarms) -
-                              std::max(gProfile.GetNotWateredFarmsNum(), gProfile.PiratedFarms);
+            int64_t(kingdomNow.NumHouses) - kingdomNow.NumFarms - kingdomNow.PiratedHouses;
+        const int64_t farms = int64_t(kingdomNow.NumFarms) -
+                              std::max(kingdomNow.NotWateredFarms, kingdomNow.PiratedFarms);
         payment = FarmMealPayment(amount, FarmMealMultiplier(gMiniGameIni.Farm, houses, farms));
     }
-    gProfile.Resources.Add(RESOURCE_MEAL, FarmMealPaid(payment));
+    kingdom.Pay(RESOURCE_MEAL, FarmMealPaid(payment));
 }

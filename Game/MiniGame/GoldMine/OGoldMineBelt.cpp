@@ -3,7 +3,6 @@
 #include "GoldMineScenery.h"
 #include "OGoldMineWorld.h"
 #include "OMiniGameRewardTxt.h"
-#include "OProfile.h"
 
 namespace {
 // The belt's ends: a stone at or past them drops off (to the heap on the left, into the
@@ -57,7 +56,7 @@ void OGoldMineWorld::CheckOutStone() {
 
 void OGoldMineWorld::AddResource(int amount, bool furnaceOnly) {
     if (!furnaceOnly) {
-        gProfile.Resources.Add(RESOURCE_GOLD, amount);
+        kingdom.Pay(RESOURCE_GOLD, amount);
         FurnaceFill += amount;
         return;
     }

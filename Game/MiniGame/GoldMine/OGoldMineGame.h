@@ -8,6 +8,8 @@
 
 class OGoldMineGame : public OMiniGameOf<OGoldMineGameLogic, OGoldMineGameView> {
 public:
+    using OMiniGameOf::OMiniGameOf;
+
     bool Update() override {
         OMiniGame::Update();
         GameLogic().StopStones();

@@ -7,7 +7,7 @@
 #include <cmath>
 
 void OGoldMineGameLogic::Create() {
-    world = std::make_unique<OGoldMineWorld>();
+    world = std::make_unique<OGoldMineWorld>(kingdom);
     world->Create(unsigned(WINDOWSIZE.x), unsigned(WINDOWSIZE.y));
     world->data->InitPlayFieldElement();
     for (int row = 0; row < GOLDMINE_LINES; ++row)

@@ -27,6 +27,8 @@
 
 class OGoldMineGameLogic final : public OMiniGameLogic {
 public:
+    using OMiniGameLogic::OMiniGameLogic;
+
     static constexpr int STATE_SETTLE = 9;
     static constexpr int STATE_REFILL = 12;
     static constexpr int STATE_FALLING = 13;

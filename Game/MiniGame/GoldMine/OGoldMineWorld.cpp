@@ -29,7 +29,8 @@ DescMaker MakerOf(eGoldMineSceneryKind kind) {
 }
 } // namespace
 
-OGoldMineWorld::OGoldMineWorld() : OMiniGameWorld(MiniGameInfo(MINIGAME_GOLDMINE)) {
+OGoldMineWorld::OGoldMineWorld(IMiniGameKingdom& kingdom)
+    : OMiniGameWorld(MiniGameInfo(MINIGAME_GOLDMINE), kingdom) {
     backgrounds = AddList(ENTITY_MINIGAME_BG, COLLECTION_BACKGROUND);
     indicators = AddList(ENTITY_MINIGAME_BG, COLLECTION_INDICATE);
     statics = AddList(ENTITY_MINIGAME_BG, COLLECTION_STATIC);

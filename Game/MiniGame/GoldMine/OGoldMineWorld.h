@@ -54,7 +54,7 @@ public:
     static constexpr float FALL_SPEED = 6;
 
     // The gold mine's effects and sounds; its music and ambient loop start.
-    OGoldMineWorld();
+    explicit OGoldMineWorld(IMiniGameKingdom& kingdom);
     ~OGoldMineWorld() override;
 
     // Keeps the size, makes the data and the notices (each only when its text exists), empties

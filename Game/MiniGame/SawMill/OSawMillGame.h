@@ -5,4 +5,7 @@
 #include "OSawMillGameLogic.h"
 #include "OSawMillGameView.h"
 
-class OSawMillGame : public OMiniGameOf<OSawMillGameLogic, OSawMillGameView> {};
+class OSawMillGame : public OMiniGameOf<OSawMillGameLogic, OSawMillGameView> {
+public:
+    using OMiniGameOf::OMiniGameOf;
+};

@@ -27,7 +27,7 @@ void OSawMillGameLogic::Create() {
     delete world;
     delete data;
     data = new OSawMillGameData;
-    world = new OSawMillWorld(data->board);
+    world = new OSawMillWorld(kingdom, data->board);
     world->Create(800, 600);
     state = STATE_NEW_BOARD;
 }

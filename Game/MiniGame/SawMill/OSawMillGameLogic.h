@@ -26,7 +26,7 @@ public:
     static constexpr int TIME_BAR_PIXELS = 480;
     static constexpr uint64_t HINT_STEPS = 250;
 
-    OSawMillGameLogic() = default;
+    using OMiniGameLogic::OMiniGameLogic;
     ~OSawMillGameLogic() override;
 
     // Makes the data and the world (800 x 600); the first board loads in the first step.

@@ -6,7 +6,6 @@
 #include "OMiniGameRewardTxt.h"
 #include "OMiniGameStoneBG.h"
 #include "OMiniGameUnit.h"
-#include "OProfile.h"
 #include "SawMillSounds.h"
 
 namespace {
@@ -20,8 +19,8 @@ constexpr float FADE_OUT_Y = 450;
 
 } // namespace
 
-OSawMillWorld::OSawMillWorld(sSawMillBoard& board)
-    : OMiniGameWorld(MiniGameInfo(MINIGAME_SAWMILL)), board(board) {
+OSawMillWorld::OSawMillWorld(IMiniGameKingdom& kingdom, sSawMillBoard& board)
+    : OMiniGameWorld(MiniGameInfo(MINIGAME_SAWMILL), kingdom), board(board) {
     backgrounds = AddList(ENTITY_MINIGAME_BG, COLLECTION_BACKGROUND);
     statics = AddList(ENTITY_MINIGAME_BG, COLLECTION_STATIC);
     indicators = AddList(ENTITY_MINIGAME_BG, COLLECTION_INDICATE);
@@ -147,7 +146,7 @@ OMiniGameStoneBG* OSawMillWorld::StoneAt(int layer, int cell) {
 }
 
 void OSawMillWorld::AddResource(int wood, bool counts) {
-    gProfile.Resources.Add(RESOURCE_WOOD, wood);
+    kingdom.Pay(RESOURCE_WOOD, wood);
     if (!counts)
         return;
     OMiniGameBG* bar = FindBG(indicators, OBJECT_WOOD_BAR);

@@ -34,7 +34,7 @@ public:
         OBJECT_SHADOW_SECOND = 17,
     };
 
-    explicit OSawMillWorld(sSawMillBoard& board);
+    OSawMillWorld(IMiniGameKingdom& kingdom, sSawMillBoard& board);
 
     // Builds the reward texts and the mill's entities; no selection, no bonus count.
     void Create(unsigned int inWidth, unsigned int inHeight) override;

@@ -5,4 +5,7 @@
 #include "OStoneMineGameLogic.h"
 #include "OStoneMineGameView.h"
 
-class OStoneMineGame : public OMiniGameOf<OStoneMineGameLogic, OStoneMineGameView> {};
+class OStoneMineGame : public OMiniGameOf<OStoneMineGameLogic, OStoneMineGameView> {
+public:
+    using OMiniGameOf::OMiniGameOf;
+};

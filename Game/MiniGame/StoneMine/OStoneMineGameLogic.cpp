@@ -13,7 +13,7 @@ OStoneMineGameLogic::~OStoneMineGameLogic() {
 }
 
 void OStoneMineGameLogic::Create() {
-    world = std::make_unique<OStoneMineWorld>();
+    world = std::make_unique<OStoneMineWorld>(kingdom);
     world->Create(unsigned(WINDOWSIZE.x), unsigned(WINDOWSIZE.y));
     data = std::make_unique<OStoneMineGameData>();
     state = STATE_SETUP;

@@ -20,6 +20,8 @@
 
 class OStoneMineGameLogic final : public OMiniGameLogic {
 public:
+    using OMiniGameLogic::OMiniGameLogic;
+
     static constexpr int STATE_CART_BROKEN = 32;
     enum eBallState : int {
         BALL_ON_CART = 0,

@@ -3,7 +3,6 @@
 
 #include "IRunningGame.h"
 #include "OMiniGameIni.h"
-#include "OProfile.h"
 #include "OStoneMineWorld.h"
 #include "SafeInt.h"
 #include "StoneMineLevels.h"
@@ -162,11 +161,11 @@ int OStoneMineWorld::CoachCollision(OMiniGameBG* stone, pos3 cartPosition) {
         effects.StartEffect(EFFECT_WHITE_ROCK, PARTICLE_GROUP_MINIGAME_1, At(*stone));
         if (gRunningGame)
             gRunningGame->CallEventFunction("OnStoneCaught");
-        gProfile.Resources.Add(RESOURCE_STONE, score);
+        kingdom.Pay(RESOURCE_STONE, score);
         return STONE_TAKEN;
     case CATCH_GEM:
         effects.StartEffect(EFFECT_GEM, PARTICLE_GROUP_MINIGAME_1, At(*stone));
-        gProfile.Resources.Add(RESOURCE_STONE, score);
+        kingdom.Pay(RESOURCE_STONE, score);
         return STONE_TAKEN;
     case CATCH_DAMAGES: {
         if (stone->BlendSpeed != 0)

@@ -3,7 +3,6 @@
 #include "MiniGameInfo.h"
 #include "OEntityDesc.h"
 #include "OFHelper.h"
-#include "OProfile.h"
 #include "StoneMineLevels.h"
 
 namespace {
@@ -28,7 +27,8 @@ constexpr uint64_t GLOW_CHECK_STEPS = 250;
 
 } // namespace
 
-OStoneMineWorld::OStoneMineWorld() : OMiniGameWorld(MiniGameInfo(MINIGAME_STONEMINE)) {
+OStoneMineWorld::OStoneMineWorld(IMiniGameKingdom& kingdom)
+    : OMiniGameWorld(MiniGameInfo(MINIGAME_STONEMINE), kingdom) {
     backgrounds = AddList(ENTITY_MINIGAME_BG, COLLECTION_BACKGROUND);
     statics = AddList(ENTITY_MINIGAME_BG, COLLECTION_STATIC);
     figures = AddList(ENTITY_MINIGAME_UNIT, COLLECTION_STATIC_ANIM);
@@ -181,7 +181,7 @@ void OStoneMineWorld::RefreshEntities() {
         Each<OMiniGameBG>(list, [](OMiniGameBG* logo) { logo->Render(); });
     effects.RenderEffect(PARTICLE_GROUP_MINIGAME_1);
 
-    StoneText.SetText(Format("%d", gProfile.Resources.Stone).c_str());
+    StoneText.SetText(Format("%d", kingdom.Stock(RESOURCE_STONE)).c_str());
     StoneText.DrawCenter(COUNTER_POSITION, 1);
     Each<OMiniGameBG>(backgrounds, [](OMiniGameBG* help) {
         if (help->ObjectId != OBJECT_HELP_PICTURE)

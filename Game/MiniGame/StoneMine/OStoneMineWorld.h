@@ -58,7 +58,7 @@ public:
                            BALL_Y = 554;
 
     // The stone mine's effects and sounds; its music and ambient loop start.
-    OStoneMineWorld();
+    explicit OStoneMineWorld(IMiniGameKingdom& kingdom);
     ~OStoneMineWorld() override;
 
     // Keeps the size, deletes every entity and builds the fixed ones.

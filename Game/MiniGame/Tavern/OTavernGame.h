@@ -5,4 +5,7 @@
 #include "OTavernGameLogic.h"
 #include "OTavernGameView.h"
 
-class OTavernGame : public OMiniGameOf<OTavernGameLogic, OTavernGameView> {};
+class OTavernGame : public OMiniGameOf<OTavernGameLogic, OTavernGameView> {
+public:
+    using OMiniGameOf::OMiniGameOf;
+};

@@ -26,7 +26,7 @@ OTavernGameLogic::~OTavernGameLogic() {
 }
 
 void OTavernGameLogic::Create() {
-    world = std::make_unique<OTavernWorld>();
+    world = std::make_unique<OTavernWorld>(kingdom);
     world->Create(unsigned(WINDOWSIZE.x), unsigned(WINDOWSIZE.y));
     data = std::make_unique<OTavernGameData>();
     state = STATE_SETUP;

@@ -31,6 +31,8 @@ class OMiniGameBG;
 
 class OTavernGameLogic final : public OMiniGameLogic {
 public:
+    using OMiniGameLogic::OMiniGameLogic;
+
     enum eState : int {
         STATE_WALK_IN = TAVERN_STATE_WALK_IN,
         STATE_BEFORE_WAITRESS = 34,

@@ -6,7 +6,6 @@
 #include "KRandom.h"
 #include "OEntityProtoRegistry.h"
 #include "OMiniGameIni.h"
-#include "OProfile.h"
 #include "OTavernWorld.h"
 
 namespace {
@@ -287,16 +286,16 @@ bool OTavernWorld::WalkingManOrGirl() {
 }
 
 bool OTavernWorld::HungryMan() const {
-    return gProfile.People.TavernQueueCount > 0;
+    return kingdom.Figures().TavernQueueCount > 0;
 }
 
 bool OTavernWorld::EnoughFood() const {
-    return EnoughPortions(gProfile.Resources, RESOURCE_MEAL, gProfile.TavernMealCost,
+    return EnoughPortions(kingdom, RESOURCE_MEAL, kingdom.Figures().TavernMealCost,
                           gMiniGameIni.Tavern.PeopleFedBy1pizza);
 }
 
 bool OTavernWorld::EnoughFlour() const {
-    return EnoughPortions(gProfile.Resources, RESOURCE_FLOUR, gProfile.TavernFlourCost,
+    return EnoughPortions(kingdom, RESOURCE_FLOUR, kingdom.Figures().TavernFlourCost,
                           gMiniGameIni.Tavern.PeopleFedBy1pizza);
 }
 
@@ -305,13 +304,14 @@ void OTavernWorld::FeedPeople() {
     RaiseEvent("OnPizzaFinished");
     // Up to k guests; the loop ends with the queue, whatever k the tuning file holds.
     for (int i = 0; i < guests; i++) {
-        if (gProfile.People.TavernQueueCount <= 0)
+        if (kingdom.Figures().TavernQueueCount <= 0)
             break;
         RaiseEvent("OnOneManNoHungry");
-        gProfile.FeedTavernQueuePeople();
+        kingdom.FeedTavernGuest();
     }
-    SpendPortions(gProfile.Resources, RESOURCE_MEAL, gProfile.TavernMealCost, guests);
-    SpendPortions(gProfile.Resources, RESOURCE_FLOUR, gProfile.TavernFlourCost, guests);
+    const sKingdomFigures prices = kingdom.Figures();
+    SpendPortions(kingdom, RESOURCE_MEAL, prices.TavernMealCost, guests);
+    SpendPortions(kingdom, RESOURCE_FLOUR, prices.TavernFlourCost, guests);
 }
 
 void OTavernWorld::ShowHelpParticle(int n) {

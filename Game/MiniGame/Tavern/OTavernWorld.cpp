@@ -101,7 +101,8 @@ const char* const SPICES_TOPPING = "rawing_spices.ent";
 
 } // namespace
 
-OTavernWorld::OTavernWorld() : OMiniGameWorld(MiniGameInfo(MINIGAME_TAVERN)) {
+OTavernWorld::OTavernWorld(IMiniGameKingdom& kingdom)
+    : OMiniGameWorld(MiniGameInfo(MINIGAME_TAVERN), kingdom) {
     clouds = AddList(ENTITY_BACKGROUND);
     backgrounds = AddList(ENTITY_MINIGAME_BG, COLLECTION_BACKGROUND);
     statics = AddList(ENTITY_MINIGAME_BG, COLLECTION_STATIC);
@@ -326,12 +327,12 @@ void OTavernWorld::RefreshEntities() {
 
 void OTavernWorld::PrintResources() {
     // A text is laid out again only when its number changed.
-    if (gProfile.Resources.Meal != shownMeal) {
-        shownMeal = gProfile.Resources.Meal;
+    if (kingdom.Stock(RESOURCE_MEAL) != shownMeal) {
+        shownMeal = kingdom.Stock(RESOURCE_MEAL);
         mealText.SetText(Format("%d", shownMeal).c_str());
     }
-    if (gProfile.Resources.Flour != shownFlour) {
-        shownFlour = gProfile.Resources.Flour;
+    if (kingdom.Stock(RESOURCE_FLOUR) != shownFlour) {
+        shownFlour = kingdom.Stock(RESOURCE_FLOUR);
         flourText.SetText(Format("%d", shownFlour).c_str());
     }
     if (!gProfile.RenderThisStep)

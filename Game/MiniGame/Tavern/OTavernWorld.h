@@ -90,7 +90,7 @@ public:
 
     // The tavern's effects and sounds (its music and ambient loop start) and the clouds of the
     // mission's background file.
-    OTavernWorld();
+    explicit OTavernWorld(IMiniGameKingdom& kingdom);
     ~OTavernWorld() override;
 
     // Keeps the size; the entities anew (the clouds stay) and the timer full.

@@ -49,12 +49,12 @@ int64_t PortionCost(int perGuest, int guests) {
     return std::max<int64_t>(0, int64_t(perGuest) * guests);
 }
 
-bool EnoughPortions(const sResources& stock, eResource resource, int perGuest, int guests) {
-    return stock.CanAfford(sResourceCost{}.With(resource, PortionCost(perGuest, guests)));
+bool EnoughPortions(const IMiniGameKingdom& kingdom, eResource resource, int perGuest, int guests) {
+    return kingdom.CanSpend(sResourceCost{}.With(resource, PortionCost(perGuest, guests)));
 }
 
-void SpendPortions(sResources& stock, eResource resource, int perGuest, int guests) {
-    stock.Pay(sResourceCost{}.With(resource, PortionCost(perGuest, guests)));
+void SpendPortions(IMiniGameKingdom& kingdom, eResource resource, int perGuest, int guests) {
+    kingdom.Spend(sResourceCost{}.With(resource, PortionCost(perGuest, guests)));
 }
 
 int EntryState(bool someoneWaits, bool enoughMeal, bool enoughFlour) {

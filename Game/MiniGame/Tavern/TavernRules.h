@@ -5,8 +5,8 @@
 // the hint timer and the clouds of a mission's background file. The order of a
 // pizza is in OTavernGameData.h.
 
+#include "IMiniGameKingdom.h"
 #include "pos2.h"
-#include "sResources.h"
 
 #include <array>
 #include <cstddef>
@@ -96,10 +96,10 @@ int CustomerOfDraw(int draw);
 // A served pizza's cost of one resource: perGuest for each of the guests it is
 // meant for, in 64 bits and never below 0 (a negative price costs nothing).
 int64_t PortionCost(int perGuest, int guests);
-// The stock covers a pizza's portions of one resource.
-bool EnoughPortions(const sResources& stock, eResource resource, int perGuest, int guests);
-// A pizza's portions of one resource taken from the stock, never below 0.
-void SpendPortions(sResources& stock, eResource resource, int perGuest, int guests);
+// The kingdom's stock covers a pizza's portions of one resource.
+bool EnoughPortions(const IMiniGameKingdom& kingdom, eResource resource, int perGuest, int guests);
+// A pizza's portions of one resource taken from the kingdom's stock, never below 0.
+void SpendPortions(IMiniGameKingdom& kingdom, eResource resource, int perGuest, int guests);
 
 // The state a pizza starts in after its check: 37 when nobody waits at the
 // tavern, 38 when the meal is short (whatever the flour), 39 when only the

@@ -3,7 +3,6 @@
 
 #include "KRandom.h"
 #include "OEntityProtoRegistry.h"
-#include "OProfile.h"
 #include "OWaterMillWorld.h"
 
 #include <algorithm>
@@ -154,7 +153,7 @@ void OWaterMillWorld::Matching(int cell, int line, eWaterBallType colour) {
     // Beyond a thousand either way the well is full or empty all the same.
     const int change = GroupWaterChange(int(std::clamp(total, -1000LL, 1000LL)));
     WaterLevel = ClampWaterLevel(WaterLevel + change);
-    gProfile.Resources.Set(RESOURCE_WATER, WaterLevel);
+    kingdom.SetWater(WaterLevel);
 }
 
 void OWaterMillWorld::Fallen() {
@@ -169,7 +168,7 @@ void OWaterMillWorld::Fallen() {
 
 void OWaterMillWorld::AllFalling() {
     WaterLevel = WaterAfterGameOver(ClampWaterLevel(WaterLevel));
-    gProfile.Resources.Set(RESOURCE_WATER, WaterLevel);
+    kingdom.SetWater(WaterLevel);
     for (int l = 0; l < WATERMILL_LINES; l++)
         for (sBallCell& cell : BallLines[size_t(l)].Cells) {
             OMiniGameBG* ball = Ball(cell.Ball);

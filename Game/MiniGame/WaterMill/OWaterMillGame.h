@@ -5,4 +5,7 @@
 #include "OWaterMillGameLogic.h"
 #include "OWaterMillGameView.h"
 
-class OWaterMillGame : public OMiniGameOf<OWaterMillGameLogic, OWaterMillGameView> {};
+class OWaterMillGame : public OMiniGameOf<OWaterMillGameLogic, OWaterMillGameView> {
+public:
+    using OMiniGameOf::OMiniGameOf;
+};

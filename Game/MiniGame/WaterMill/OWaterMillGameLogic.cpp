@@ -8,7 +8,7 @@ OWaterMillGameLogic::~OWaterMillGameLogic() {
 }
 
 void OWaterMillGameLogic::Create() {
-    world = std::make_unique<OWaterMillWorld>();
+    world = std::make_unique<OWaterMillWorld>(kingdom);
     world->Create(unsigned(WINDOWSIZE.x), unsigned(WINDOWSIZE.y));
     data = std::make_unique<OWaterMillGameData>();
     IntroCount = 0;

@@ -20,6 +20,8 @@
 
 class OWaterMillGameLogic final : public OMiniGameLogic {
 public:
+    using OMiniGameLogic::OMiniGameLogic;
+
     static constexpr int STATE_LOST = 29;
     static constexpr int STATE_NEW_LINES = 31;
     enum eShotState : int {

@@ -5,7 +5,6 @@
 #include "OEntityDesc.h"
 #include "OEntityProtoRegistry.h"
 #include "OMiniGameRewardTxt.h"
-#include "OProfile.h"
 
 #include <utility>
 
@@ -43,7 +42,8 @@ int NextBlink() {
 }
 } // namespace
 
-OWaterMillWorld::OWaterMillWorld() : OMiniGameWorld(MiniGameInfo(MINIGAME_WATERMILL)) {
+OWaterMillWorld::OWaterMillWorld(IMiniGameKingdom& kingdom)
+    : OMiniGameWorld(MiniGameInfo(MINIGAME_WATERMILL), kingdom) {
     backgrounds = AddList(ENTITY_MINIGAME_BG, COLLECTION_BACKGROUND);
     statics = AddList(ENTITY_MINIGAME_BG, COLLECTION_STATIC);
     units = AddList(ENTITY_MINIGAME_UNIT, COLLECTION_STATIC_ANIM);
@@ -71,7 +71,7 @@ void OWaterMillWorld::Create(unsigned int inWidth, unsigned int inHeight) {
         firstNotice = AddRewardText("mg_wmrw_allfarms1", FIRST_NOTICE_POSITION);
     if (!secondNotice)
         secondNotice = AddRewardText("mg_wmrw_allfarms2", SECOND_NOTICE_POSITION);
-    WaterLevel = ClampWaterLevel(gProfile.Resources.Water);
+    WaterLevel = ClampWaterLevel(kingdom.Stock(RESOURCE_WATER));
     SetWaterLevelInit();
 }
 

@@ -54,7 +54,7 @@ public:
     static constexpr float BOTTOM_Y = 600;
 
     // The water mill's effects and sounds; its music and ambient loop start.
-    OWaterMillWorld();
+    explicit OWaterMillWorld(IMiniGameKingdom& kingdom);
     ~OWaterMillWorld() override;
 
     // Keeps the size, builds the scenery and the two reward notices (those whose text is not

@@ -5,4 +5,7 @@
 #include "OWindMillGameLogic.h"
 #include "OWindMillGameView.h"
 
-class OWindMillGame : public OMiniGameOf<OWindMillGameLogic, OWindMillGameView> {};
+class OWindMillGame : public OMiniGameOf<OWindMillGameLogic, OWindMillGameView> {
+public:
+    using OMiniGameOf::OMiniGameOf;
+};

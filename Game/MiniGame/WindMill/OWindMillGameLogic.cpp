@@ -4,7 +4,7 @@
 #include "pos2.h"
 
 void OWindMillGameLogic::Create() {
-    world = std::make_unique<OWindMillWorld>();
+    world = std::make_unique<OWindMillWorld>(kingdom);
     world->Create(unsigned(WINDOWSIZE.x), unsigned(WINDOWSIZE.y));
     data = std::make_unique<OWindMillGameData>();
     Jammed = false;

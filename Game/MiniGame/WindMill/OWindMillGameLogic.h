@@ -16,6 +16,8 @@
 
 class OWindMillGameLogic final : public OMiniGameLogic {
 public:
+    using OMiniGameLogic::OMiniGameLogic;
+
     // The heights of the two sacks a game starts with.
     static constexpr float FIRST_SACK_Y = 265.19788f;
     static constexpr float SECOND_SACK_Y = 371.99896f;

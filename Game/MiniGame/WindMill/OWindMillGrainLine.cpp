@@ -3,7 +3,6 @@
 
 #include "KRandom.h"
 #include "OMiniGameIni.h"
-#include "OProfile.h"
 #include "OWindMillWorld.h"
 #include "WindMillRules.h"
 
@@ -189,5 +188,5 @@ bool OWindMillWorld::NearestRecycler(OMiniGameBG* grain, bool drop) {
 }
 
 void OWindMillWorld::Pay(int amount) {
-    gProfile.Resources.Add(RESOURCE_FLOUR, amount);
+    kingdom.Pay(RESOURCE_FLOUR, amount);
 }

@@ -23,7 +23,8 @@ const char* const SLOTS[] = {"barley_sh.ent", "corn_sh.ent", "rice_sh.ent", "rye
                              "wheat_sh.ent"};
 } // namespace
 
-OWindMillWorld::OWindMillWorld() : OMiniGameWorld(MiniGameInfo(MINIGAME_WINDMILL)) {
+OWindMillWorld::OWindMillWorld(IMiniGameKingdom& kingdom)
+    : OMiniGameWorld(MiniGameInfo(MINIGAME_WINDMILL), kingdom) {
     backgrounds = AddList(ENTITY_MINIGAME_BG, COLLECTION_BACKGROUND);
     statics = AddList(ENTITY_MINIGAME_BG, COLLECTION_STATIC);
     units = AddList(ENTITY_MINIGAME_UNIT, COLLECTION_STATIC_ANIM);

@@ -51,7 +51,7 @@ public:
     static constexpr float RECYCLER_TURN_X = -60;
 
     // The wind mill's effects and sounds; its music and ambient loop start.
-    OWindMillWorld();
+    explicit OWindMillWorld(IMiniGameKingdom& kingdom);
     ~OWindMillWorld() override;
 
     // Keeps the size and builds the standard entities, and the sack bonus text when the texts

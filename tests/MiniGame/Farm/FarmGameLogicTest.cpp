@@ -49,7 +49,7 @@ protected:
     }
 
     MiniGameHarness harness{{"farm"}, true};
-    std::unique_ptr<OFarmGameLogic> logic = std::make_unique<OFarmGameLogic>();
+    std::unique_ptr<OFarmGameLogic> logic = std::make_unique<OFarmGameLogic>(ProfileKingdom());
 };
 
 } // namespace
@@ -112,7 +112,7 @@ TEST_F(FarmLogic, AJamEndsTheGameAfterMoreThan3999Milliseconds) {
         {UINT32_MAX - 1000, 4000, true},
     };
     for (const auto& c : cases) {
-        logic = std::make_unique<OFarmGameLogic>();
+        logic = std::make_unique<OFarmGameLogic>(ProfileKingdom());
         logic->Create();
         harness.widgets.SetClock(c.start);
         FillTheLine();
@@ -146,7 +146,7 @@ TEST_F(FarmLogic, AnUnfinishedCrateLeavingTheScreenEndsTheGameAtOnce) {
         bool over;
     } const cases[] = {{BOX_EMPTY, true}, {BOX_CLOSED, false}};
     for (const auto& c : cases) {
-        logic = std::make_unique<OFarmGameLogic>();
+        logic = std::make_unique<OFarmGameLogic>(ProfileKingdom());
         logic->Create();
         int code = CRATE_GREEN_1X1;
         const pos2 at{-20, 100};
@@ -180,7 +180,7 @@ TEST_F(FarmLogic, SixtySecondsOfHelpDuringAJamOrAStopChangeNothing) {
     EXPECT_EQ(logic->state, OFarmGameLogic::STATE_GAME_OVER);
 
     // A stopped complex.
-    logic = std::make_unique<OFarmGameLogic>();
+    logic = std::make_unique<OFarmGameLogic>(ProfileKingdom());
     logic->Create();
     World().CreateBoxComplex(&twoCrateComplex);
     while (TravelOf(0) != TRAVEL_STOPPED)

@@ -61,7 +61,7 @@ protected:
         return xs;
     }
 
-    Logic logic;
+    Logic logic{ProfileKingdom()};
 };
 
 TEST_F(GoldMineLogic, TheFirstBoardIsFullAndPlayStarts) {

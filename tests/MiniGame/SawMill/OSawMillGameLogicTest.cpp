@@ -56,7 +56,7 @@ protected:
         return cut;
     }
 
-    OSawMillGameLogic logic;
+    OSawMillGameLogic logic{ProfileKingdom()};
 };
 
 } // namespace

@@ -35,7 +35,7 @@ protected:
     }
 
     OMiniGameIni::sStonemine savedTuning = gMiniGameIni.Stonemine;
-    Logic logic;
+    Logic logic{ProfileKingdom()};
 };
 
 TEST_F(StoneMineLogic, WithOneLevelFileLevelZeroComesEveryTimeAfterTheRedraws) {

@@ -107,7 +107,7 @@ protected:
     MiniGameHarness harness{{"tavern"}};
     std::vector<std::string> log;
     FakeRunningGame running{&log};
-    std::unique_ptr<Logic> logic = std::make_unique<Logic>();
+    std::unique_ptr<Logic> logic = std::make_unique<Logic>(ProfileKingdom());
 };
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "TavernRules.h"
 #include "KRandom.h"
 #include "OIniReader.h"
+#include "OProfile.h"
+#include "OProfileKingdom.h"
 #include "OTavernGameData.h"
 
 #include <gtest/gtest.h>
@@ -243,13 +245,14 @@ TEST(TavernRules, APizzaCostsItsPortionsWithinTheStock) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.stock) + " " + std::to_string(c.perGuest) + " x " +
                      std::to_string(c.guests));
-        sResources stock;
-        stock.Meal = c.stock;
-        stock.Flour = 7;
-        EXPECT_EQ(EnoughPortions(stock, RESOURCE_MEAL, c.perGuest, c.guests), c.enough);
-        SpendPortions(stock, RESOURCE_MEAL, c.perGuest, c.guests);
-        EXPECT_EQ(stock.Meal, c.left);
-        EXPECT_EQ(stock.Flour, 7) << "the other counters stay";
+        OProfile profile;
+        profile.Resources.Meal = c.stock;
+        profile.Resources.Flour = 7;
+        OProfileKingdom kingdom(profile);
+        EXPECT_EQ(EnoughPortions(kingdom, RESOURCE_MEAL, c.perGuest, c.guests), c.enough);
+        SpendPortions(kingdom, RESOURCE_MEAL, c.perGuest, c.guests);
+        EXPECT_EQ(profile.Resources.Meal, c.left);
+        EXPECT_EQ(profile.Resources.Flour, 7) << "the other counters stay";
         EXPECT_GE(PortionCost(c.perGuest, c.guests), 0);
     }
 }

@@ -49,7 +49,7 @@ protected:
         ASSERT_EQ(logic.ShotState, Logic::SHOT_READY);
     }
 
-    OWaterMillGameLogic logic;
+    OWaterMillGameLogic logic{ProfileKingdom()};
 };
 
 TEST_F(WaterMillLogic, AGameBeginsWithThreeLinesEachOnceTheLastHasSettled) {

@@ -50,7 +50,7 @@ protected:
                            [](OMiniGameBG* grain) { return grain->FallSpeed != 0; });
     }
 
-    OWindMillGameLogic logic;
+    OWindMillGameLogic logic{ProfileKingdom()};
 };
 
 TEST_F(WindMillLogic, TheFirstStepPlacesTwoSacksAndNoGrainComesBeforeTheUpperTopsOut) {

@@ -4,6 +4,7 @@
 // folders, the tuning and the texts read, the prototype registry made from them and loaded as
 // the loading screen loads it, particles and sounds recorded, the clock standing still.
 
+#include "MiniGames.h"
 #include "OEntityProtoRegistry.h"
 #include "OMiniGameWorld.h"
 #include "RecordingParticles.h"
@@ -35,9 +36,9 @@ public:
     MiniGameHarness(const MiniGameHarness&) = delete;
     MiniGameHarness& operator=(const MiniGameHarness&) = delete;
 
-    // A new world of the class, created at 800 x 600.
+    // A new world of the class, created at 800 x 600, paying into the profile's kingdom.
     template <typename World, typename... Args> std::unique_ptr<World> MakeWorld(Args&&... args) {
-        auto world = std::make_unique<World>(std::forward<Args>(args)...);
+        auto world = std::make_unique<World>(ProfileKingdom(), std::forward<Args>(args)...);
         world->Create(800, 600);
         return world;
     }

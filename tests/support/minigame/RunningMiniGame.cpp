@@ -2,6 +2,7 @@
 
 #include "KSound.h"
 #include "MiniGameInfo.h"
+#include "MiniGames.h"
 #include "OGameLogic.h"
 #include "OGameView.h"
 #include "OMiniGame.h"

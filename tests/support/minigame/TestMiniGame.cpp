@@ -1,5 +1,6 @@
 #include "TestMiniGame.h"
 
+#include "MiniGames.h"
 #include "OEntityProtoRegistry.h"
 #include "OGame.h"
 #include "OMiniGameProto.h"
@@ -7,7 +8,8 @@
 
 sMiniGameInfo TestGameLogic::info = MiniGameInfo(MINIGAME_SAWMILL);
 
-TestWorld::TestWorld(const sMiniGameInfo& info) : OMiniGameWorld(info) {
+TestWorld::TestWorld(const sMiniGameInfo& info, IMiniGameKingdom& kingdom)
+    : OMiniGameWorld(info, kingdom) {
     units = AddList(ENTITY_MINIGAME_UNIT);
     pictures = AddList(ENTITY_MINIGAME_BG, COLLECTION_STATIC);
 }
@@ -28,7 +30,7 @@ void TestWorld::RefreshEntities() {
 }
 
 void TestGameLogic::Create() {
-    world = std::make_unique<TestWorld>(info);
+    world = std::make_unique<TestWorld>(info, kingdom);
     world->Create(800, 600);
     data = std::make_unique<TestGameData>();
 }
@@ -50,7 +52,7 @@ void TestGameLogic::Restart() {
 namespace {
 
 OGismo* NewTestGame() {
-    return new TestGame;
+    return new TestGame(ProfileKingdom());
 }
 
 } // namespace

@@ -22,7 +22,7 @@ struct TestGameData {
 
 class TestWorld : public OMiniGameWorld {
 public:
-    explicit TestWorld(const sMiniGameInfo& info);
+    TestWorld(const sMiniGameInfo& info, IMiniGameKingdom& kingdom);
     // A unit and a picture of the sample data, and a reward text.
     void Create(unsigned int inWidth, unsigned int inHeight) override;
 
@@ -36,6 +36,8 @@ protected:
 
 class TestGameLogic : public OMiniGameLogic {
 public:
+    using OMiniGameLogic::OMiniGameLogic;
+
     void Create() override;
     void Update() override;
     void Restart() override;
@@ -55,7 +57,10 @@ public:
     explicit TestGameView(TestGameLogic& logic) : OMiniGameView(logic, TestGameLogic::info) {}
 };
 
-class TestGame : public OMiniGameOf<TestGameLogic, TestGameView> {};
+class TestGame : public OMiniGameOf<TestGameLogic, TestGameView> {
+public:
+    using OMiniGameOf::OMiniGameOf;
+};
 
 // Plays the test game by the row of type (folder "frame") and registers it with the kingdom's
 // game object for that type; the destructor unregisters it.
