@@ -2,7 +2,8 @@
 // a frame), plays the test-bed mission (mission 2) for five minutes of game time, answering its
 // first dialogs (the resident set after the first minute is taken a minute after the intro). Prints
 // the peak resident set (VmHWM of /proc/self/status) and the resident set after the first game
-// minute and at the end, so that growth shows.
+// minute and at the end, so that growth shows, and how much of it the pictures' textures are
+// (held by the OpenGL driver).
 //
 //   memory_bench [--smoke]
 
@@ -83,5 +84,7 @@ int main(int argc, char** argv) {
     bench::Row("memory: peak resident set (MB)", bench::Fixed(peak, 1), "-", "-", "<= 150");
     bench::Row("memory: resident after the first game minute (MB)", bench::Fixed(atMinute, 1));
     bench::Row("memory: resident at the end (MB)", bench::Fixed(atEnd, 1));
+    bench::Row("memory: of which the pictures' textures (MB)",
+               bench::Fixed(Megabytes(run, "end", "textures"), 1));
     return 0;
 }

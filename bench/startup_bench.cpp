@@ -3,7 +3,10 @@
 // to the main menu. Prints the time
 // from exec to the first presented frame, the loading screen's time (its fade-in and its 20 ms
 // slices) and the total to the main menu, each the median of five runs with a fresh preferences
-// folder.
+// folder. Their references are the floors that the screens' own rules set: frames are at
+// least 20 ms apart, the splash takes the frames the keys and its fades give it, and the
+// loading screen fades in for 20 steps and then needs at least the one step that loads; the
+// total's floor counts from the first frame, so exec to the first frame is all above it.
 //
 //   startup_bench [--smoke]
 
@@ -16,6 +19,12 @@
 #include <vector>
 
 namespace {
+
+// A frame lasts 20 ms at the least.
+constexpr double FRAME_MS = 20;
+// The loading screen's frames before the menu shows when loading costs nothing: its fade-in,
+// 0.05 a step, and the step that loads everything.
+constexpr int LOADING_FLOOR_FRAMES = 20 + 1;
 
 // A key skips the splash picture shown: the first press comes on the first frame, the second
 // skips the second picture. The menu is reached when the menu host shows.
@@ -40,7 +49,7 @@ const bench::TraceLine* Shown(const bench::DriverRun& run, const std::string& na
 int main(int argc, char** argv) {
     const int runs = bench::Smoke(argc, argv) ? 1 : 5;
     const std::string folder = bench::TemporaryFolder();
-    std::vector<double> firstFrame, loading, total;
+    std::vector<double> firstFrame, loading, total, totalFloor;
     int failures = 0;
     for (int r = 0; r < runs; r++) {
         const bench::DriverRun run = bench::RunDriver(SCRIPT, folder + "/run");
@@ -56,6 +65,9 @@ int main(int argc, char** argv) {
         firstFrame.push_back((first->seconds - run.spawnedAt) * 1000);
         loading.push_back((menuShown->seconds - loadingShown->seconds) * 1000);
         total.push_back((menuShown->seconds - run.spawnedAt) * 1000);
+        // The splash's frames as they came, then the loading screen's at its floor.
+        const double splashFrames = double(loadingShown->frame - first->frame);
+        totalFloor.push_back((splashFrames + LOADING_FLOOR_FRAMES) * FRAME_MS);
     }
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
@@ -63,8 +75,13 @@ int main(int argc, char** argv) {
         return 1;
     std::printf("median of %d runs, each from a fresh preferences folder\n", runs);
     bench::Row("start-up: exec to first frame (ms)", bench::Fixed(bench::Median(firstFrame), 0));
-    bench::Row("start-up: loading screen (ms)", bench::Fixed(bench::Median(loading), 0));
-    bench::Row("start-up: total to main menu (ms)", bench::Fixed(bench::Median(total), 0), "-", "-",
-               "<= 1000");
+    const double loadingFloor = LOADING_FLOOR_FRAMES * FRAME_MS;
+    bench::Row("start-up: loading screen (ms; ref: its floor)",
+               bench::Fixed(bench::Median(loading), 0), bench::Fixed(loadingFloor, 0),
+               bench::Fixed(bench::Median(loading) / loadingFloor, 2), "<= 1.1");
+    const double floor = bench::Median(totalFloor);
+    bench::Row("start-up: total to main menu (ms; ref: floor)",
+               bench::Fixed(bench::Median(total), 0), bench::Fixed(floor, 0),
+               bench::Fixed(bench::Median(total) / floor, 2), "<= 1000 ms or <= 1.1");
     return 0;
 }

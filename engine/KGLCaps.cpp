@@ -7,6 +7,8 @@
 
 bool KGLCaps::_tested = false;
 bool KGLCaps::_rectangleTextures = false;
+bool KGLCaps::_nonPowerOfTwo = false;
+std::optional<bool> KGLCaps::_nonPowerOfTwoOverride;
 bool KGLCaps::_edgeClamp = false;
 std::optional<bool> KGLCaps::_rectangleOverride;
 KGLFramebuffers KGLCaps::_framebuffers;
@@ -48,6 +50,7 @@ void KGLCaps::detect() {
                  hasExtension(ext, "GL_SGIS_texture_edge_clamp");
     _rectangleTextures = hasExtension(ext, "GL_NV_texture_rectangle") ||
                          hasExtension(ext, "GL_EXT_texture_rectangle");
+    _nonPowerOfTwo = major >= 2 || hasExtension(ext, "GL_ARB_texture_non_power_of_two");
     if (major >= 3 || hasExtension(ext, "GL_ARB_framebuffer_object")) {
         KGLFramebuffers& f = _framebuffers;
         find(f.gen, "glGenFramebuffers");
@@ -67,6 +70,16 @@ bool KGLCaps::rectangleTextures() {
 
 void KGLCaps::overrideRectangleTextures(std::optional<bool> value) {
     _rectangleOverride = value;
+}
+
+bool KGLCaps::nonPowerOfTwo() {
+    if (_nonPowerOfTwoOverride)
+        return *_nonPowerOfTwoOverride;
+    return _rectangleOverride != false && _nonPowerOfTwo;
+}
+
+void KGLCaps::overrideNonPowerOfTwo(std::optional<bool> value) {
+    _nonPowerOfTwoOverride = value;
 }
 
 bool KGLCaps::edgeClamp() {

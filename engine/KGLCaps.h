@@ -29,6 +29,13 @@ public:
     // nullopt goes back to what the context reported.
     static void overrideRectangleTextures(std::optional<bool> value);
 
+    // Two-dimensional textures of any size (OpenGL 2.0 or "GL_ARB_texture_non_power_of_two"),
+    // unless overridden. Forcing rectangle textures off stands for an older context: then this
+    // is false too unless overridden on its own.
+    static bool nonPowerOfTwo();
+    // nullopt goes back to what the context reported.
+    static void overrideNonPowerOfTwo(std::optional<bool> value);
+
     // Edge clamping: OpenGL 1.2 or later, "GL_EXT_texture_edge_clamp" or
     // "GL_SGIS_texture_edge_clamp" (both forms use the same constant).
     static bool edgeClamp();
@@ -40,6 +47,8 @@ public:
 private:
     static bool _tested;
     static bool _rectangleTextures;
+    static bool _nonPowerOfTwo;
+    static std::optional<bool> _nonPowerOfTwoOverride;
     static bool _edgeClamp;
     static KGLFramebuffers _framebuffers;
     static bool _haveFramebuffers;

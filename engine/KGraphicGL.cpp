@@ -19,6 +19,8 @@ short KGraphicGL::actualScreenHeight = 0;
 // Never destroyed: pictures of static lifetime (the game's shared sheets and font atlases) are
 // deleted after main has returned, when a destroyed list would be written to.
 std::vector<KGraphicGL*>& KGraphicGL::_surfaceList = *new std::vector<KGraphicGL*>;
+std::map<std::string, KGraphicGL::Ahead>& KGraphicGL::_uploadedAhead =
+    *new std::map<std::string, KGraphicGL::Ahead>;
 unsigned KGraphicGL::_oldBindedText = KGraphicGL::kNoTexture;
 KGraphicGL* KGraphicGL::_lpCurRenderTarget = nullptr;
 
@@ -53,12 +55,6 @@ float clamp01(float v) {
     return v >= 1 ? 1.0f : (v <= 0 ? 0.0f : v);
 }
 
-// The first opaque neighbour of a transparent pixel lends it its colour, so that filtering at
-// the edge of a transparent area does not pull in a dark fringe. Order: below, above, above
-// left, above right, below left, below right, left, right.
-const int kNeighbours[8][2] = {{0, 1},  {0, -1}, {-1, -1}, {1, -1},
-                               {-1, 1}, {1, 1},  {-1, 0},  {1, 0}};
-
 // Copies picture pixels [left, right) x [top, bottom) into an RGBA texture buffer at
 // (destX, destY), clipped to the picture and to the texture. Without alpha every texel becomes
 // opaque; with alpha, transparent pixels take their neighbour's colour and stay transparent.
@@ -87,31 +83,22 @@ void convertPixels(const KDecodedPicture& pic, long left, long top, long right, 
                 out[3] = 255;
                 continue;
             }
-            if (src[3] != 0)
+            if (src[3] != 0 || pic.filled)
                 continue;
-            for (const auto& n : kNeighbours) {
-                long nx = x + n[0];
-                long ny = y + n[1];
-                if (nx < 0 || nx >= w || ny < 0 || ny >= h)
-                    continue;
-                const unsigned char* near = pic.pixels.data() + size_t(ny * w + nx) * 4;
-                if (near[3] != 0) {
-                    memcpy(out, near, 3);
-                    break;
-                }
-            }
+            if (const unsigned char* near = KPictureDecoder::opaqueNeighbour(pic, x, y))
+                memcpy(out, near, 3);
         }
     }
 }
 
 // Turns a buffer of w x h texels into one of tw x th (at least as large) with the texels in its
 // top-left corner: rows move down from the last, and only the pad columns and rows are zeroed.
-void padTexels(std::vector<unsigned char>& texels, long w, long h, long tw, long th) {
+void padTexels(KPixelBuffer& texels, long w, long h, long tw, long th) {
     if (tw == w && th == h)
         return;
-    // Growing zeroes the new tail, which holds the pad rows below the picture.
     texels.resize(size_t(tw * th) * 4);
     unsigned char* data = texels.data();
+    memset(data + size_t(h * tw) * 4, 0, size_t((th - h) * tw) * 4);
     for (long y = h - 1; y >= 0; --y) {
         unsigned char* row = data + size_t(y * tw) * 4;
         if (y > 0)
@@ -166,8 +153,78 @@ void KGraphicGL::forgetBoundTexture() {
 
 // --- Loading ------------------------------------------------------------------------------
 
+void KGraphicGL::uploadAhead(uint32_t budgetMs) {
+    if (!haveContext())
+        return;
+    const uint32_t start = KMiscTools::getMilliseconds();
+    std::string path;
+    KPictureRead result;
+    KDecodedPicture pic;
+    while (KMiscTools::getMilliseconds() - start < budgetMs &&
+           KPictureDecoder::takeReady(path, result, pic)) {
+        Ahead ahead{result, nullptr};
+        if (result.ok()) {
+            // Made as a sheet's loadPicture makes it; a picture that takes the texture sets its
+            // own wrap and filtering.
+            ahead.picture = std::make_unique<KGraphicGL>();
+            if (!ahead.picture->convertDecoded(pic, true, nullptr) ||
+                !ahead.picture->upload(true, true))
+                continue; // read there again
+        }
+        _uploadedAhead.insert_or_assign(path, std::move(ahead));
+    }
+}
+
+size_t KGraphicGL::textureBytes() {
+    size_t bytes = 0;
+    for (const KGraphicGL* picture : _surfaceList) {
+        const size_t texels = size_t(picture->_textureWidth) * size_t(picture->_textureHeight);
+        if (picture->_textureCount > 0)
+            bytes += texels * 4 * size_t(picture->_textureCount);
+        else if (picture->_textureName != kNoTexture)
+            bytes += texels * 4;
+    }
+    return bytes;
+}
+
+void KGraphicGL::dropUploadsAhead() {
+    _uploadedAhead.clear();
+}
+
+bool KGraphicGL::takeUploadedAhead(const char* path, bool& loaded) {
+    auto found = path ? _uploadedAhead.find(path) : _uploadedAhead.end();
+    if (found == _uploadedAhead.end())
+        return false;
+    Ahead ahead = std::move(found->second);
+    _uploadedAhead.erase(found);
+    freePicture();
+    loaded = ahead.result.ok();
+    if (!loaded) {
+        KPictureDecoder::logFailure(path, ahead.result);
+        return true;
+    }
+    KGraphicGL& made = *ahead.picture;
+    _textureName = made._textureName;
+    _textureTarget = made._textureTarget;
+    _textureWidth = made._textureWidth;
+    _textureHeight = made._textureHeight;
+    _pictureWidth = made._pictureWidth;
+    _pictureHeight = made._pictureHeight;
+    made._textureName = kNoTexture;
+    made._pictureWidth = made._pictureHeight = 0;
+    // The end of upload, with this picture's own wrap and filtering.
+    bindTexture(_textureName);
+    setWrap(_textureWrap);
+    setTextureQuality(_linearFiltering);
+    return true;
+}
+
 bool KGraphicGL::loadPicture(const char* path, bool hiQuality, bool hasAlpha, bool splice,
                              long step, KGraphicSplice* pieces) {
+    bool loaded = false;
+    if (step == 0 && hiQuality && hasAlpha && !splice && !_colorKey.on &&
+        takeUploadedAhead(path, loaded))
+        return loaded;
     return loadInSteps(step, hiQuality, hasAlpha,
                        [&] { return decodeFile(path, hasAlpha, splice, pieces); });
 }
@@ -212,6 +269,11 @@ void KGraphicGL::chooseTextureSize(long width, long height, bool rectangleAllowe
         _textureTarget = kRectangle;
         _textureWidth = float(width);
         _textureHeight = float(height);
+    } else if (!rectangleAllowed && KGLCaps::nonPowerOfTwo()) {
+        // No pad where any size will do.
+        _textureTarget = GL_TEXTURE_2D;
+        _textureWidth = float(width);
+        _textureHeight = float(height);
     } else {
         _textureTarget = GL_TEXTURE_2D;
         _textureWidth = _textureHeight = float(p);
@@ -221,7 +283,9 @@ void KGraphicGL::chooseTextureSize(long width, long height, bool rectangleAllowe
 bool KGraphicGL::decodeFile(const char* path, bool hasAlpha, bool splice, KGraphicSplice* pieces) {
     freePicture();
     QTDeleteBitmap();
-    bool ok = KPictureDecoder::loadFile(path, _colorKey, _decodeSurface);
+    // Filled ahead or here, transparent pixels end up with the same colours when they keep
+    // their alpha.
+    bool ok = KPictureDecoder::loadFile(path, _colorKey, _decodeSurface, hasAlpha);
     const KGraphicSplice* list = nullptr;
     if (ok && splice) {
         list = chooseSplices(pieces, path, _decodeSurface.width, _decodeSurface.height);
@@ -263,7 +327,10 @@ bool KGraphicGL::convertDecoded(KDecodedPicture& pic, bool hasAlpha, const KGrap
         // Converted where it lies, the picture becomes the texture's buffer; a larger texture
         // only adds its pad.
         chooseTextureSize(w, h, KGLCaps::rectangleTextures());
-        convertPixels(pic, 0, 0, w, h, pic.pixels.data(), w, h, 0, 0, hasAlpha);
+        if (!hasAlpha)
+            convertPixels(pic, 0, 0, w, h, pic.pixels.data(), w, h, 0, 0, false);
+        else if (!pic.filled)
+            KPictureDecoder::fillTransparent(pic);
         _pixelBuffers[0] = std::move(pic.pixels);
         pic = {};
         padTexels(_pixelBuffers[0], w, h, long(_textureWidth), long(_textureHeight));
@@ -281,7 +348,7 @@ bool KGraphicGL::convertDecoded(KDecodedPicture& pic, bool hasAlpha, const KGrap
         _textureWidth = _textureHeight = float(kSpliceTextureSize);
 
         for (int t = 0; t < _textureCount; ++t) {
-            std::vector<unsigned char>& buffer = _pixelBuffers[t];
+            KPixelBuffer& buffer = _pixelBuffers[t];
             buffer.assign(size_t(kSpliceTextureSize * kSpliceTextureSize) * 4, 0);
             for (int i = 0; i < count; ++i) {
                 const KGraphicSplice& p = list[i];
@@ -343,7 +410,7 @@ bool KGraphicGL::upload(bool hiQuality, bool hasAlpha) {
         setWrap(_textureWrap);
     }
     for (auto& buffer : _pixelBuffers)
-        std::vector<unsigned char>().swap(buffer);
+        KPixelBuffer().swap(buffer);
     // Spliced backgrounds are always filtered linearly.
     setTextureQuality(_textureCount > 0 || _linearFiltering);
     return true;
@@ -421,7 +488,7 @@ void KGraphicGL::freePicture() {
     for (unsigned& name : _splicedTextures)
         deleteTexture(name);
     for (auto& buffer : _pixelBuffers)
-        std::vector<unsigned char>().swap(buffer);
+        KPixelBuffer().swap(buffer);
     _textureCount = 0;
     _pieceCount = 0;
     _pictureWidth = 0;

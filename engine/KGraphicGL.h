@@ -7,7 +7,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <memory>
+#include <string>
 #include <vector>
+
+#include "KPictureDecoder.h"
 
 class KWindow;
 
@@ -153,6 +158,17 @@ public:
     static void setScreenSize(short width, short height, short depth, KWindow* window);
     // Empties every live picture (the window calls this while its context still exists).
     static void freeAll();
+    // Makes textures, for up to budgetMs, of the pictures the load pool has decoded ahead, in
+    // the order they were asked for. A later loadPicture of one of their paths with the game's
+    // arguments (hiQuality, hasAlpha, no splice, step 0, no colour key) takes its texture
+    // instead of reading the file, or fails with its log line when it could not be read: the
+    // result is the same as reading it there.
+    static void uploadAhead(uint32_t budgetMs);
+    // Deletes the textures made ahead that no picture took.
+    static void dropUploadsAhead();
+    // The bytes of every live picture's textures (four a texel): what the OpenGL driver holds
+    // for them (the memory bench's breakdown).
+    static size_t textureBytes();
     // For whoever draws with OpenGL behind the pictures' back (the window's gamma overlay):
     // the next blit binds its texture again.
     static void forgetBoundTexture();
@@ -171,6 +187,8 @@ private:
 
     static constexpr int kBatchVertices = 24000;
 
+    // A texture made ahead for path, or the failure of reading it: true when there was one.
+    bool takeUploadedAhead(const char* path, bool& loaded);
     // Steps 0, 1 and 2 of a load around a decoding function.
     bool loadInSteps(long step, bool hiQuality, bool hasAlpha, const std::function<bool()>& decode);
     bool decodeFile(const char* path, bool hasAlpha, bool splice, KGraphicSplice* pieces);
@@ -244,7 +262,7 @@ private:
     KDecodedPicture _decodeSurface;
     unsigned _splicedTextures[kMaxTextures];
     // Texture-sized RGBA buffers that live from decoding to upload.
-    std::vector<unsigned char> _pixelBuffers[kMaxTextures];
+    KPixelBuffer _pixelBuffers[kMaxTextures];
     int _pieceCount = 0;
     KGraphicSplice _pieces[kMaxPieces] = {};
     uint16_t _blendSource;
@@ -271,6 +289,12 @@ private:
     static short screenHeight;
     static short actualScreenHeight;
     static std::vector<KGraphicGL*>& _surfaceList;
+    // Textures made ahead by path (null with the failure of a file that was not read).
+    struct Ahead {
+        KPictureRead result;
+        std::unique_ptr<KGraphicGL> picture;
+    };
+    static std::map<std::string, Ahead>& _uploadedAhead;
     static unsigned _oldBindedText;
     static KGraphicGL* _lpCurRenderTarget;
 

@@ -12,8 +12,9 @@ void KGraphicHeadless::record(const char* op, std::initializer_list<float> args)
 
 bool KGraphicHeadless::loadPicture(const char* path, bool, bool, bool splice, long step,
                                    KGraphicSplice* pieces) {
+    // Headless pictures keep no pixels: one filled ahead does as well as any.
     const bool loaded = loadInSteps(step, [&](KDecodedPicture& pic) {
-        return KPictureDecoder::loadFile(path, _colorKey, pic) &&
+        return KPictureDecoder::loadFile(path, _colorKey, pic, true) &&
                (!splice || chooseSplices(pieces, path, pic.width, pic.height));
     });
     if (loaded && step < 2 && path)

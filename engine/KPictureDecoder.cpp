@@ -1,5 +1,6 @@
 #include "KPictureDecoder.h"
 
+#include "KLoadPool.h"
 #include "KResource.h"
 #include "ZADA.h"
 
@@ -109,7 +110,7 @@ bool KPictureDecoder::sizeAllowed(long width, long height) {
 
 bool KPictureDecoder::allocate(KDecodedPicture& out, long width, long height) {
     try {
-        out.pixels.assign(size_t(width) * size_t(height) * 4, 0);
+        out.pixels.resize(size_t(width) * size_t(height) * 4);
     } catch (const std::bad_alloc&) {
         out.pixels.clear();
         return false;
@@ -165,22 +166,132 @@ bool KPictureDecoder::decode(const unsigned char* data, size_t size, const std::
     return decodeTGA(data, size, out);
 }
 
-bool KPictureDecoder::loadFile(const char* path, const KColorKey& key, KDecodedPicture& out) {
+namespace {
+
+// A picture read, decoded and filled on a load pool's worker.
+class KPictureJob : public KLoadJob {
+public:
+    explicit KPictureJob(std::string path) : _path(std::move(path)) {}
+    void run() override {
+        result = KPictureDecoder::readFile(_path.c_str(), picture);
+        if (result.ok())
+            KPictureDecoder::fillTransparent(picture);
+    }
+    size_t bytes() const override { return picture.pixels.capacity(); }
+
+    KPictureRead result{KReadProblem::Unreadable};
+    KDecodedPicture picture;
+
+private:
+    std::string _path;
+};
+
+std::string poolKey(const std::string& path) {
+    return "picture:" + path;
+}
+
+} // namespace
+
+KPictureRead KPictureDecoder::readFile(const char* path, KDecodedPicture& out) {
     out = {};
-    if (!path)
-        return false;
     std::vector<unsigned char> bytes;
-    if (!KResource::loadFile(path, bytes))
-        return false;
+    if (!path)
+        return {KReadProblem::Missing};
+    if (const KReadProblem problem = KResource::readFile(path, bytes);
+        problem != KReadProblem::None)
+        return {problem};
     std::string lower(path);
     std::transform(lower.begin(), lower.end(), lower.begin(),
                    [](unsigned char c) { return char(std::tolower(c)); });
-    if (!decode(bytes.data(), bytes.size(), lower, out)) {
+    return {KReadProblem::None, !decode(bytes.data(), bytes.size(), lower, out)};
+}
+
+void KPictureDecoder::logFailure(const char* path, KPictureRead result) {
+    if (result.problem != KReadProblem::None)
+        KResource::logProblem(path, result.problem);
+    else if (result.damaged)
         ZADA::logFileProblem(path, "damaged: no PNG, JPEG or TGA picture the game can read");
+}
+
+void KPictureDecoder::prefetch(const std::string& path, int group) {
+    if (KLoadPool* pool = KLoadPool::current())
+        pool->add(poolKey(path), group, std::make_unique<KPictureJob>(path));
+}
+
+bool KPictureDecoder::takeReady(std::string& path, KPictureRead& result, KDecodedPicture& out) {
+    KLoadPool* pool = KLoadPool::current();
+    std::string key;
+    std::unique_ptr<KLoadJob> job = pool ? pool->takeFinished(poolKey(""), key) : nullptr;
+    auto* ahead = dynamic_cast<KPictureJob*>(job.get());
+    if (!ahead)
+        return false;
+    path = key.substr(poolKey("").size());
+    result = ahead->result;
+    out = std::move(ahead->picture);
+    return true;
+}
+
+bool KPictureDecoder::loadFile(const char* path, const KColorKey& key, KDecodedPicture& out,
+                               bool acceptFilled) {
+    out = {};
+    if (!path)
+        return false;
+    KPictureRead result;
+    bool read = false;
+    if (KLoadPool* pool = KLoadPool::current()) {
+        std::unique_ptr<KLoadJob> job = pool->take(poolKey(path));
+        // A filled picture has lost the colours under its transparent pixels: a caller that
+        // shows them, or keys out more pixels, needs the file as it is.
+        if (auto* ahead = dynamic_cast<KPictureJob*>(job.get());
+            ahead && (!ahead->result.ok() || (acceptFilled && !key.on))) {
+            result = ahead->result;
+            out = std::move(ahead->picture);
+            read = true;
+        }
+    }
+    if (!read)
+        result = readFile(path, out);
+    if (!result.ok()) {
+        out = {};
+        logFailure(path, result);
         return false;
     }
     applyColorKey(out, key);
     return true;
+}
+
+const unsigned char* KPictureDecoder::opaqueNeighbour(const KDecodedPicture& picture, long x,
+                                                      long y) {
+    // Below, above, above left, above right, below left, below right, left, right.
+    static const int neighbours[8][2] = {{0, 1},  {0, -1}, {-1, -1}, {1, -1},
+                                         {-1, 1}, {1, 1},  {-1, 0},  {1, 0}};
+    const long w = picture.width;
+    const long h = picture.height;
+    for (const auto& n : neighbours) {
+        const long nx = x + n[0];
+        const long ny = y + n[1];
+        if (nx < 0 || nx >= w || ny < 0 || ny >= h)
+            continue;
+        const unsigned char* near = picture.pixels.data() + size_t(ny * w + nx) * 4;
+        if (near[3] != 0)
+            return near;
+    }
+    return nullptr;
+}
+
+void KPictureDecoder::fillTransparent(KDecodedPicture& picture) {
+    const long w = picture.width;
+    const long h = picture.height;
+    if (picture.pixels.size() == size_t(w) * size_t(h) * 4) {
+        // In place: only opaque pixels are read as neighbours, and those never change.
+        unsigned char* p = picture.pixels.data();
+        for (long y = 0; y < h; ++y)
+            for (long x = 0; x < w; ++x, p += 4)
+                if (p[3] == 0)
+                    if (const unsigned char* near = opaqueNeighbour(picture, x, y))
+                        memcpy(p, near, 3);
+    }
+    picture.filled = true;
 }
 
 void KPictureDecoder::applyColorKey(KDecodedPicture& picture, const KColorKey& key) {

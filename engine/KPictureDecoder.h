@@ -6,17 +6,44 @@
 // TGA pictures embedded in particle files here too.
 
 #include "KGraphic.h"
+#include "KResource.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
+
+// An allocator whose elements start uninitialised when made without a value: a buffer that a
+// decoder writes whole is not zeroed first.
+template <typename T> struct KUninitialised : std::allocator<T> {
+    template <typename U> struct rebind { using other = KUninitialised<U>; };
+    KUninitialised() = default;
+    template <typename U> KUninitialised(const KUninitialised<U>&) {}
+    template <typename U> void construct(U* at) { ::new (static_cast<void*>(at)) U; }
+    template <typename U, typename... Args> void construct(U* at, Args&&... args) {
+        ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
+    }
+};
+
+// Picture pixels: resize leaves new bytes as they are (assign and insert still set them).
+using KPixelBuffer = std::vector<unsigned char, KUninitialised<unsigned char>>;
 
 // width x height pixels of four bytes red, green, blue, alpha; rows from the top.
 struct KDecodedPicture {
     int width = 0;
     int height = 0;
-    std::vector<unsigned char> pixels;
+    KPixelBuffer pixels;
+    // Transparent pixels already carry the colour of an opaque neighbour (fillTransparent).
+    bool filled = false;
+};
+
+// How reading and decoding a picture file ended: the file's problem when it could not be read
+// (KResource), or damaged when it held no picture the decoders accept.
+struct KPictureRead {
+    KReadProblem problem = KReadProblem::None;
+    bool damaged = false;
+    bool ok() const { return problem == KReadProblem::None && !damaged; }
 };
 
 class KPictureDecoder {
@@ -26,8 +53,32 @@ public:
 
     // Reads the file through the file reader (archives and the case-insensitive fallback
     // included) and decodes it; the colour key makes matching pixels transparent. A missing or
-    // damaged file is logged once.
-    static bool loadFile(const char* path, const KColorKey& key, KDecodedPicture& out);
+    // damaged file is logged once. A picture read ahead by the load pool (KLoadPool) is taken
+    // from it instead: when acceptFilled is false, or the key is on, one whose transparent
+    // pixels were filled is dropped and the file read here.
+    static bool loadFile(const char* path, const KColorKey& key, KDecodedPicture& out,
+                         bool acceptFilled = false);
+    // The reading and decoding of loadFile without the pool, the key or the log: safe on any
+    // thread.
+    static KPictureRead readFile(const char* path, KDecodedPicture& out);
+    // The one log line of loadFile for a picture that was not read (main thread).
+    static void logFailure(const char* path, KPictureRead result);
+    // Reads and decodes a file on a load pool's worker and fills its transparent pixels, for
+    // loadFile to take by its path.
+    static void prefetch(const std::string& path, int group);
+    // The first picture the load pool has finished, in the order they were asked for, without
+    // waiting: its path, how its reading ended and the filled picture. False when none is
+    // ready.
+    static bool takeReady(std::string& path, KPictureRead& result, KDecodedPicture& out);
+
+    // Gives every transparent pixel the colour of its first opaque neighbour (below, above,
+    // above left, above right, below left, below right, left, right), alpha kept at 0, so that
+    // filtering at the edge of a transparent area draws no dark fringe; one without an opaque
+    // neighbour keeps its colour. Sets filled.
+    static void fillTransparent(KDecodedPicture& picture);
+    // The colour (red, green, blue) that fillTransparent gives the pixel at (x, y) of a
+    // picture; null when it keeps its own.
+    static const unsigned char* opaqueNeighbour(const KDecodedPicture& picture, long x, long y);
 
     // Chooses the decoder from the lower-cased path: ".jpg" anywhere gives JPEG, else ".tga"
     // TGA, else ".png" PNG; any other name is recognised by the first bytes.
@@ -44,6 +95,7 @@ public:
 
     // A size every decoder accepts: both sides from 1 to kMaxSide, at most kMaxPixels.
     static bool sizeAllowed(long width, long height);
-    // Sets out to width x height pixels, all zero; false (out empty) when memory is short.
+    // Sets out to width x height pixels of undefined value, for a decoder that writes every one;
+    // false (out empty) when memory is short.
     static bool allocate(KDecodedPicture& out, long width, long height);
 };

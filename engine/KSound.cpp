@@ -28,6 +28,17 @@ constexpr const char* kUnplayable = "damaged or unplayable: no WAV or Ogg Vorbis
                                     "two channels of 8 or 16 bits at 1000 to 192000 Hz";
 constexpr float kModuleDelta = 65536.0f / 44100.0f;
 
+// A file that was not read or not played is logged once; true when it was loaded.
+bool logged(const char* path, KSoundRead result) {
+    if (!path)
+        return false;
+    if (result.problem != KReadProblem::None)
+        KResource::logProblem(path, result.problem);
+    else if (result.unplayable)
+        ZADA::logFileProblem(path, kUnplayable);
+    return result.ok();
+}
+
 // The module in bytes, tried as each kind in turn.
 DUH* readAnyModule(const std::vector<unsigned char>& bytes) {
     if (bytes.size() > size_t(LONG_MAX))
@@ -114,26 +125,10 @@ bool KSound::loadSample(const char* path, int volume, bool loop, short channels)
         _volume = volume;
     }
     // Decoding happens unlocked: without channels nothing of this object reaches the mixer.
-    std::vector<unsigned char> file;
-    if (!path || !KResource::loadFile(path, file))
-        return false;
     KWaveFormat format;
     std::vector<unsigned char> pcm;
-    if (strstr(path, ".ogg")) {
-        if (!KSoundDecoder::decodeVorbis(file.data(), file.size(), format, pcm)) {
-            ZADA::logFileProblem(path, kUnplayable);
-            return false;
-        }
-    } else {
-        const unsigned char* data = nullptr;
-        size_t bytes = 0;
-        if (!KSoundDecoder::readWave(file.data(), file.size(), format, data, bytes) ||
-            !KSoundDecoder::isPlayable(format)) {
-            ZADA::logFileProblem(path, kUnplayable);
-            return false;
-        }
-        pcm.assign(data, data + bytes);
-    }
+    if (!logged(path, KSoundDecoder::loadSample(path, format, pcm)))
+        return false;
     KSoundLock lock;
     _format = format;
     _buffers[0] = std::move(pcm);
@@ -209,13 +204,10 @@ bool KSound::loadStream(const char* path) {
         releaseAll();
         _kind = K_SOUND_STREAM;
     }
-    std::vector<unsigned char> file;
-    if (!path || !KResource::loadFile(path, file))
+    std::unique_ptr<KOggStream> ogg;
+    if (!logged(path, KSoundDecoder::loadStream(path, ogg)))
         return false;
-    if (!loadStreamBytes(std::move(file))) {
-        ZADA::logFileProblem(path, kUnplayable);
-        return false;
-    }
+    installStream(std::move(ogg));
     return true;
 }
 
@@ -231,14 +223,16 @@ bool KSound::loadStreamFromPtr(const char* data, unsigned long size) {
 }
 
 bool KSound::loadStreamBytes(std::vector<unsigned char> bytes) {
-    auto ogg = std::make_unique<KOggStream>();
-    if (!ogg->open(std::move(bytes)))
+    std::unique_ptr<KOggStream> ogg = KSoundDecoder::openStream(std::move(bytes));
+    if (!ogg)
         return false;
-    KWaveFormat format = KSoundDecoder::pcm16(ogg->channels(), ogg->rate());
-    if (!KSoundDecoder::isPlayable(format))
-        return false;
+    installStream(std::move(ogg));
+    return true;
+}
+
+void KSound::installStream(std::unique_ptr<KOggStream> ogg) {
     KSoundLock lock;
-    _format = format;
+    _format = KSoundDecoder::pcm16(ogg->channels(), ogg->rate());
     _ogg = std::move(ogg);
     createChannels(1, oggCallback);
     _buffers[0].assign(kBufferBytes, 0);
@@ -247,7 +241,6 @@ bool KSound::loadStreamBytes(std::vector<unsigned char> bytes) {
     _toggle = 0;
     fillOggBuffer(0);
     fillOggBuffer(1);
-    return true;
 }
 
 void KSound::playStream(bool loop) {

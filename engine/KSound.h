@@ -104,6 +104,8 @@ private:
     void createChannels(int count, KSoundChannel::Callback callback);
     KSoundBuffer soundBuffer(int n) const;
     bool loadStreamBytes(std::vector<unsigned char> bytes);
+    // Takes an open decoder as the stream's, at its start, with both buffers filled.
+    void installStream(std::unique_ptr<KOggStream> ogg);
     void restartModule(int order);
 
     void clearSoundBuffer(long n);

@@ -1,5 +1,8 @@
 #include "KSoundDecoder.h"
 
+#include "KLoadPool.h"
+#include "KResource.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -13,7 +16,7 @@ uint32_t le32(const unsigned char* p) {
     return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
 }
 
-// Bytes decoded per call of the counting pass.
+// Bytes decoded per call.
 constexpr int kScratchBytes = 4096;
 } // namespace
 
@@ -41,6 +44,13 @@ bool KOggStream::reopen() {
     channels_ = info->channels;
     rate_ = info->rate;
     return true;
+}
+
+long long KOggStream::pcmBytes() {
+    if (!open_)
+        return -1;
+    const ogg_int64_t samples = ov_pcm_total(&file_, -1);
+    return samples < 0 ? -1 : (long long)samples * channels_ * 2;
 }
 
 void KOggStream::close() {
@@ -151,34 +161,138 @@ KWaveFormat KSoundDecoder::pcm16(int channels, long rate) {
 
 bool KSoundDecoder::decodeVorbis(const unsigned char* data, size_t size, KWaveFormat& format,
                                  std::vector<unsigned char>& pcm) {
+    return decodeVorbis(std::vector<unsigned char>(data, data + size), format, pcm);
+}
+
+bool KSoundDecoder::decodeVorbis(std::vector<unsigned char> file, KWaveFormat& format,
+                                 std::vector<unsigned char>& pcm) {
     pcm.clear();
     KOggStream stream;
-    if (!stream.open(std::vector<unsigned char>(data, data + size)))
+    if (!stream.open(std::move(file)))
         return false;
     if (stream.channels() < 1 || stream.channels() > 2 || stream.rate() < long(kMinRate) ||
         stream.rate() > long(kMaxRate))
         return false;
-    // First pass: count the bytes.
+    // The header's length sizes the buffer once; a damaged one only costs growing it.
+    const long long stated = stream.pcmBytes();
+    if (stated > 0 && size_t(stated) <= kMaxSampleBytes)
+        pcm.reserve(size_t(stated));
     unsigned char scratch[kScratchBytes];
-    size_t total = 0;
     for (long n; (n = stream.read(scratch, kScratchBytes)) > 0;) {
-        total += size_t(n);
-        if (total > kMaxSampleBytes)
+        if (pcm.size() + size_t(n) > kMaxSampleBytes) {
+            pcm.clear();
             return false;
+        }
+        pcm.insert(pcm.end(), scratch, scratch + n);
     }
-    if (total == 0 || !stream.reopen())
+    if (pcm.empty())
         return false;
     format = pcm16(stream.channels(), stream.rate());
-    // Second pass: decode, never past the count.
-    pcm.resize(total);
-    size_t got = 0;
-    while (got < total) {
-        int want = int(std::min<size_t>(kScratchBytes, total - got));
-        long n = stream.read(pcm.data() + got, want);
-        if (n <= 0)
-            break;
-        got += size_t(n);
+    return true;
+}
+
+namespace {
+
+// A sample or a stream read on a load pool's worker.
+class KSoundJob : public KLoadJob {
+public:
+    KSoundJob(std::string path, bool stream) : _path(std::move(path)), _stream(stream) {}
+    void run() override {
+        result = _stream ? KSoundDecoder::readStream(_path.c_str(), ogg)
+                         : KSoundDecoder::readSample(_path.c_str(), format, pcm);
     }
-    pcm.resize(got);
-    return got > 0;
+    size_t bytes() const override { return pcm.capacity(); }
+
+    KSoundRead result{KReadProblem::Unreadable};
+    KWaveFormat format;
+    std::vector<unsigned char> pcm;
+    std::unique_ptr<KOggStream> ogg;
+
+private:
+    std::string _path;
+    bool _stream;
+};
+
+std::string poolKey(const std::string& path, bool stream) {
+    return (stream ? "stream:" : "sample:") + path;
+}
+
+// The job the pool read ahead for path; null when there is none.
+std::unique_ptr<KSoundJob> takeJob(const char* path, bool stream) {
+    KLoadPool* pool = KLoadPool::current();
+    if (!pool || !path)
+        return nullptr;
+    std::unique_ptr<KLoadJob> job = pool->take(poolKey(path, stream));
+    if (!dynamic_cast<KSoundJob*>(job.get()))
+        return nullptr;
+    return std::unique_ptr<KSoundJob>(static_cast<KSoundJob*>(job.release()));
+}
+
+} // namespace
+
+KSoundRead KSoundDecoder::readSample(const char* path, KWaveFormat& format,
+                                     std::vector<unsigned char>& pcm) {
+    pcm.clear();
+    std::vector<unsigned char> file;
+    if (!path)
+        return {KReadProblem::Missing};
+    if (const KReadProblem problem = KResource::readFile(path, file); problem != KReadProblem::None)
+        return {problem};
+    if (strstr(path, ".ogg"))
+        return {KReadProblem::None, !decodeVorbis(std::move(file), format, pcm)};
+    const unsigned char* data = nullptr;
+    size_t bytes = 0;
+    if (!readWave(file.data(), file.size(), format, data, bytes) || !isPlayable(format))
+        return {KReadProblem::None, true};
+    // The PCM moves to the front of the file's own buffer.
+    memmove(file.data(), data, bytes);
+    file.resize(bytes);
+    pcm = std::move(file);
+    return {};
+}
+
+std::unique_ptr<KOggStream> KSoundDecoder::openStream(std::vector<unsigned char> bytes) {
+    auto ogg = std::make_unique<KOggStream>();
+    if (!ogg->open(std::move(bytes)) || !isPlayable(pcm16(ogg->channels(), ogg->rate())))
+        return nullptr;
+    return ogg;
+}
+
+KSoundRead KSoundDecoder::readStream(const char* path, std::unique_ptr<KOggStream>& out) {
+    out.reset();
+    std::vector<unsigned char> file;
+    if (!path)
+        return {KReadProblem::Missing};
+    if (const KReadProblem problem = KResource::readFile(path, file); problem != KReadProblem::None)
+        return {problem};
+    out = openStream(std::move(file));
+    return {KReadProblem::None, !out};
+}
+
+void KSoundDecoder::prefetchSample(const std::string& path, int group) {
+    if (KLoadPool* pool = KLoadPool::current())
+        pool->add(poolKey(path, false), group, std::make_unique<KSoundJob>(path, false));
+}
+
+void KSoundDecoder::prefetchStream(const std::string& path, int group) {
+    if (KLoadPool* pool = KLoadPool::current())
+        pool->add(poolKey(path, true), group, std::make_unique<KSoundJob>(path, true));
+}
+
+KSoundRead KSoundDecoder::loadSample(const char* path, KWaveFormat& format,
+                                     std::vector<unsigned char>& pcm) {
+    if (std::unique_ptr<KSoundJob> job = takeJob(path, false)) {
+        format = job->format;
+        pcm = std::move(job->pcm);
+        return job->result;
+    }
+    return readSample(path, format, pcm);
+}
+
+KSoundRead KSoundDecoder::loadStream(const char* path, std::unique_ptr<KOggStream>& out) {
+    if (std::unique_ptr<KSoundJob> job = takeJob(path, true)) {
+        out = std::move(job->ogg);
+        return job->result;
+    }
+    return readStream(path, out);
 }

@@ -1,10 +1,14 @@
 #pragma once
 // Sound file decoding: the RIFF WAV reader and Ogg Vorbis (vorbisfile) over bytes in memory.
 
+#include "KResource.h"
+
 #include <vorbis/vorbisfile.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <vector>
 
 // The PCM format record, laid out like a WAV "fmt " chunk.
@@ -34,6 +38,9 @@ public:
 
     int channels() const { return channels_; }
     long rate() const { return rate_; }
+    // The bytes of 16-bit PCM the whole stream decodes to, as its header states; -1 when it
+    // does not say.
+    long long pcmBytes();
     // Back to time 0.
     void rewind();
     // Decodes up to size bytes of signed 16-bit little-endian PCM into dest: the bytes
@@ -55,6 +62,14 @@ private:
     long rate_ = 0;
 };
 
+// How reading and decoding a sound file ended: the file's problem when it could not be read
+// (KResource), or unplayable when it held no sound the mixer plays.
+struct KSoundRead {
+    KReadProblem problem = KReadProblem::None;
+    bool unplayable = false;
+    bool ok() const { return problem == KReadProblem::None && !unplayable; }
+};
+
 class KSoundDecoder {
 public:
     // The largest sample decoded whole into memory: 64 MB, six minutes of CD sound.
@@ -66,12 +81,31 @@ public:
     static bool readWave(const unsigned char* data, size_t size, KWaveFormat& format,
                          const unsigned char*& pcm, size_t& pcmBytes);
 
-    // Decodes a whole Ogg Vorbis file of one or two channels into 16-bit PCM: a first pass
-    // counts the bytes, a second decodes at most that many. False when nothing decodes,
-    // the channel count is not 1 or 2, the rate is outside kMinRate to kMaxRate, or the sound
-    // is longer than kMaxSampleBytes.
+    // Decodes a whole Ogg Vorbis file of one or two channels into 16-bit PCM, in one pass.
+    // False when nothing decodes, the channel count is not 1 or 2, the rate is outside
+    // kMinRate to kMaxRate, or the sound is longer than kMaxSampleBytes.
     static bool decodeVorbis(const unsigned char* data, size_t size, KWaveFormat& format,
                              std::vector<unsigned char>& pcm);
+    static bool decodeVorbis(std::vector<unsigned char> file, KWaveFormat& format,
+                             std::vector<unsigned char>& pcm);
+
+    // A whole sample read and decoded: Ogg Vorbis when ".ogg" occurs anywhere in the path,
+    // else RIFF WAV. No pool, no log: safe on any thread.
+    static KSoundRead readSample(const char* path, KWaveFormat& format,
+                                 std::vector<unsigned char>& pcm);
+    // A stream's file read whole and its decoder opened on it, at the start.
+    static KSoundRead readStream(const char* path, std::unique_ptr<KOggStream>& out);
+    // The decoder opened on a stream's bytes; null when they hold no stream the mixer can play.
+    static std::unique_ptr<KOggStream> openStream(std::vector<unsigned char> bytes);
+
+    // Reads a sample or a stream ahead on a load pool's worker (KLoadPool), for the two below.
+    static void prefetchSample(const std::string& path, int group);
+    static void prefetchStream(const std::string& path, int group);
+    // readSample and readStream, taken from the pool when it read the path ahead (main
+    // thread).
+    static KSoundRead loadSample(const char* path, KWaveFormat& format,
+                                 std::vector<unsigned char>& pcm);
+    static KSoundRead loadStream(const char* path, std::unique_ptr<KOggStream>& out);
 
     // The sample rates a sound may have: a header outside them is damaged (a rate of two
     // billion would keep the mixer busy for nothing).

@@ -28,6 +28,12 @@ public:
     static void setHeadlessGraphics(bool headless);
     // A new 3D mesh with nothing loaded; the caller owns it.
     static K3D* createK3D();
+    // Pictures that the load pool (KLoadPool) has decoded ahead become textures for up to
+    // budgetMs, on the main thread while it has time; the pictures that later load those files
+    // take them (KGraphicGL::uploadAhead). Nothing for headless pictures.
+    static void uploadPicturesAhead(uint32_t budgetMs);
+    // Deletes the textures made ahead that no picture took.
+    static void dropPicturesAhead();
 
     // The log (ZADA.cpp).
 

@@ -22,6 +22,15 @@ void ZADA::setHeadlessGraphics(bool headless) {
     _headlessGraphics = headless;
 }
 
+void ZADA::uploadPicturesAhead(uint32_t budgetMs) {
+    if (!_headlessGraphics)
+        KGraphicGL::uploadAhead(budgetMs);
+}
+
+void ZADA::dropPicturesAhead() {
+    KGraphicGL::dropUploadsAhead();
+}
+
 K3D* ZADA::createK3D() {
     return new K3D;
 }

@@ -73,6 +73,7 @@ public:
     void UnLoadData() override;
     // The buildings that open a mini-game load at the loading screen and stay loaded.
     bool ShouldLoadBeforeMainMenu() override { return miniGameType != MINIGAME_NONE; }
+    std::string PictureFolder() const override { return ModelDir; }
 
     bool HasPosition(eBuildingPos pos) const {
         return Positions[pos].x != 0 || Positions[pos].y != 0;

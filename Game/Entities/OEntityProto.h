@@ -28,6 +28,10 @@ public:
     // Whether the loading screen loads the prototype before the main menu; such a prototype
     // also stays loaded across missions.
     virtual bool ShouldLoadBeforeMainMenu() { return true; }
+    // The full path of the model folder whose "_glyphs.ini" describes the prototype's
+    // pictures; empty when it has none. The loading screen reads the pictures named there
+    // ahead of LoadData.
+    virtual std::string PictureFolder() const { return {}; }
 
     std::string name; // compared without regard to letter case
     bool loaded = false;

@@ -177,6 +177,29 @@ bool OEntityProtoRegistry::LoadOneResource() {
     return false;
 }
 
+std::vector<OEntityProtoRegistry::sStagedFolder>
+OEntityProtoRegistry::StagedPictureFolders() const {
+    // The same walk as LoadOneResource from the start: a call per prototype, one for each
+    // stage without prototypes.
+    std::vector<sStagedFolder> folders;
+    uint32_t call = 0;
+    for (uint32_t stage = 0; stage < kStageCount; stage++) {
+        const int stageList = kStageLists[stage];
+        if (stageList < 0 || lists[stageList].empty()) {
+            call++;
+            continue;
+        }
+        for (const std::unique_ptr<OEntityProto>& proto : lists[stageList]) {
+            call++;
+            if (stage >= kFirstChoosingStage && !proto->ShouldLoadBeforeMainMenu())
+                continue;
+            if (std::string folder = proto->PictureFolder(); !folder.empty())
+                folders.push_back({call, std::move(folder)});
+        }
+    }
+    return folders;
+}
+
 uint32_t OEntityProtoRegistry::GetAllResourcesNum() const {
     uint32_t count = 0;
     for (int list = 0; list < PROTO_LIST_COUNT; list++) {

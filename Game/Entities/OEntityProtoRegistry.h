@@ -92,6 +92,14 @@ public:
     // The prototypes the staged loading visits: all but the backgrounds and mini-game
     // backgrounds, which load on first use.
     uint32_t GetAllResourcesNum() const;
+    // What the staged loading will load, in its order: for each prototype that a call of
+    // LoadOneResource loads, the call's number (from 1) and the prototype's picture folder
+    // (those without one are left out).
+    struct sStagedFolder {
+        uint32_t call;
+        std::string folder;
+    };
+    std::vector<sStagedFolder> StagedPictureFolders() const;
 
     // Description makers: a new record holding the first prototype of the list whose name
     // equals protoName without regard to letter case (its data loaded first when it is not

@@ -41,6 +41,7 @@ public:
 
     using OEntityProto::OEntityProto;
     ~OSceneryProto() override;
+    std::string PictureFolder() const override { return ModelDir; }
 
     bool HasPosition(eSceneryPos pos) const;
     // Where an entity of the description stands: its position, or, when that is (0, 0, 0),

@@ -64,6 +64,7 @@ public:
     // Men, women and children are loaded at the loading screen; the story characters when a
     // mission first needs them.
     bool ShouldLoadBeforeMainMenu() override;
+    std::string PictureFolder() const override { return modelFolder; }
 
     // Appends the eight directions of one state, reading the two files when they are given.
     void LoadPivot(OIniReader* pivots, OIniReader* frameCounts, const char* stateName,

@@ -207,6 +207,8 @@ bool OMainWindow::OnGismoCalling(OGismo*, int message, int value) {
         loading = nullptr;
         ShowMenu();
         SetCursor(CURSOR_NORMAL);
+        // The menu took the textures the loading screen made ahead for it; the rest go.
+        ZADA::dropPicturesAhead();
         return true;
     case MSG_START_GAME:
         StartGame(value);

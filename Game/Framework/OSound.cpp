@@ -2,6 +2,7 @@
 
 #include "KResource.h"
 #include "KSound.h"
+#include "KSoundDecoder.h"
 #include "OFHelper.h"
 #include "OProfile.h"
 
@@ -134,28 +135,54 @@ void OSound::LoadSampleSlot(int slot, const char* path, bool loop, bool keepFail
     slots[slot] = sound;
 }
 
+namespace {
+bool IsVoice(const sEffect& effect) {
+    return effect.slot >= SOUND_WIZARD_01 && effect.slot < SOUND_WIZARD_01 + 3;
+}
+
+std::string EffectPath(const sEffect& effect) {
+    const std::string name =
+        IsVoice(effect) ? Format(effect.path, gProfile.Locale.c_str()) : effect.path;
+    return gFH.MakeFullPath(name.c_str());
+}
+
+const char* const KINGDOM_MUSIC_FILE = "sounds/IngameMain.ogg";
+const char* const MENU_MUSIC_FILE = "sounds/MainMenu.ogg";
+} // namespace
+
 void OSound::CreateSounds() {
     DeleteSlot(SOUND_KINGDOM_MUSIC);
     slots[SOUND_KINGDOM_MUSIC] = new KSound;
-    output->LoadStream(slots[SOUND_KINGDOM_MUSIC], gFH.MakeFullPath("sounds/IngameMain.ogg"));
+    output->LoadStream(slots[SOUND_KINGDOM_MUSIC], gFH.MakeFullPath(KINGDOM_MUSIC_FILE));
     output->SetVolume(slots[SOUND_KINGDOM_MUSIC], int(musicVolume));
     for (const sEffect& effect : kEffects) {
         // A missing voice of the profile's language leaves its slot empty, unreported (a
         // language may have none); any other missing file leaves a sound that plays nothing.
-        bool voice = effect.slot >= SOUND_WIZARD_01 && effect.slot < SOUND_WIZARD_01 + 3;
-        std::string name = voice ? Format(effect.path, gProfile.Locale.c_str()) : effect.path;
-        std::string path = gFH.MakeFullPath(name.c_str());
-        if (voice && !KResource::exists(path.c_str()))
+        const std::string path = EffectPath(effect);
+        if (IsVoice(effect) && !KResource::exists(path.c_str()))
             DeleteSlot(effect.slot);
         else
-            LoadSampleSlot(effect.slot, path.c_str(), false, !voice);
+            LoadSampleSlot(effect.slot, path.c_str(), false, !IsVoice(effect));
     }
+}
+
+void OSound::PrefetchSounds(int group) {
+    KSoundDecoder::prefetchStream(gFH.MakeFullPath(KINGDOM_MUSIC_FILE), group);
+    for (const sEffect& effect : kEffects) {
+        const std::string path = EffectPath(effect);
+        if (!IsVoice(effect) || KResource::exists(path.c_str()))
+            KSoundDecoder::prefetchSample(path, group);
+    }
+}
+
+void OSound::PrefetchMenuMusic(int group) {
+    KSoundDecoder::prefetchStream(gFH.MakeFullPath(MENU_MUSIC_FILE), group);
 }
 
 void OSound::StartMenuMusicFirstTime() {
     DeleteSlot(SOUND_MENU_MUSIC);
     KSound* music = slots[SOUND_MENU_MUSIC] = new KSound;
-    output->LoadStream(music, gFH.MakeFullPath("sounds/MainMenu.ogg"));
+    output->LoadStream(music, gFH.MakeFullPath(MENU_MUSIC_FILE));
     output->SetVolume(music, int(musicVolume));
     PlayStream(music, false);
 }

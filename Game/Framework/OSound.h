@@ -62,6 +62,10 @@ public:
     void CreateSounds();
     // Loads the menu music and starts it at once.
     void StartMenuMusicFirstTime();
+    // Has the files of CreateSounds, or of StartMenuMusicFirstTime, read ahead on the engine's
+    // load pool (KLoadPool) in group, when one is installed; the loads then take them from it.
+    void PrefetchSounds(int group);
+    void PrefetchMenuMusic(int group);
     // Plays an effect at the effects volume; nothing for a null sound, while a mini-game view is
     // registered with the script host, or when skip is set.
     void Play(KSound* sound, bool skip);

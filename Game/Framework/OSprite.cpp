@@ -53,9 +53,38 @@ void OSprite::Create(OIniReader* ini, const char* dir, const char* name, const c
         return;
     }
     // A missing sheet leaves the sprite invalid; nothing is reported.
-    sheet = gDataHandler.GetSpriteFontIdx(gFH.MakeFullPath(("spritefonts/" + file).c_str()));
+    sheet = gDataHandler.GetSpriteFontIdx(SheetPath(file).c_str());
     if (sheet != -1)
         gDataHandler.sheets[sheet]->referenceCount++;
+}
+
+std::string OSprite::SheetPath(const std::string& file) {
+    return gFH.MakeFullPath(("spritefonts/" + file).c_str());
+}
+
+std::vector<std::string> OSprite::SheetFiles(const std::string& glyphsText) {
+    static const std::string key = "SpriteFontFile=";
+    // The INI reader's lines: broken at CR and LF, cut into pieces of 255 characters, and
+    // ending at a NUL like the text.
+    constexpr size_t kLine = 255;
+    const std::string text = glyphsText.substr(0, glyphsText.find('\0'));
+    std::vector<std::string> files;
+    for (size_t start = 0; start < text.size();) {
+        size_t end = text.find_first_of("\r\n", start);
+        if (end == std::string::npos)
+            end = text.size();
+        for (size_t piece = start; piece < end; piece += kLine) {
+            const std::string line = text.substr(piece, std::min(kLine, end - piece));
+            if (line.compare(0, key.size(), key) != 0)
+                continue;
+            std::string file = line.substr(key.size());
+            if (!file.empty() && file != "NULL" &&
+                std::find(files.begin(), files.end(), file) == files.end())
+                files.push_back(std::move(file));
+        }
+        start = end + 1;
+    }
+    return files;
 }
 
 bool OSprite::Exists(OIniReader* ini, const char* dir, const char* name, const char* ext) {

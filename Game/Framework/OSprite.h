@@ -14,6 +14,7 @@
 #include "ODataHandler.h"
 #include "pos2.h"
 
+#include <string>
 #include <vector>
 
 class OIniReader;
@@ -30,6 +31,11 @@ public:
     // "SpriteFontFile" from the separate picture "dir/name.ext". A picture that cannot be loaded
     // leaves the sprite invalid (and the log says why).
     void Create(OIniReader* ini, const char* dir, const char* name, const char* ext);
+    // The sheet pictures a "_glyphs.ini" text names: each "SpriteFontFile" value but "NULL"
+    // and empty ones, once each, in the order of the text (read as the INI reader reads it).
+    static std::vector<std::string> SheetFiles(const std::string& glyphsText);
+    // The full path of a sheet picture named by "SpriteFontFile".
+    static std::string SheetPath(const std::string& file);
     // Whether Create has anything to go by: the section name of ini names a sheet (or "NULL"),
     // or something stands at "dir/name.ext". Asks quietly, so that a sprite that may not exist
     // (the frame after the last one, a look a button goes without) is probed without a line in

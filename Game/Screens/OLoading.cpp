@@ -4,6 +4,8 @@
 #include "KMiscTools.h"
 #include "OEntityProtoRegistry.h"
 #include "OFHelper.h"
+#include "OLoadingAhead.h"
+#include "OMenu.h"
 #include "OMiniGameIni.h"
 #include "OProfile.h"
 #include "OSound.h"
@@ -11,7 +13,30 @@
 
 #include <cmath>
 
+namespace {
+// The call of LoadOneResource after which LoadSlice creates the sound effects: the first that
+// takes percent, added up as LoadSlice adds it, above 50; past every call when none does.
+uint32_t SoundsCall(int32_t resourceCount) {
+    if (resourceCount <= 0)
+        return 1;
+    const float callShare = 100.0f / float(resourceCount);
+    float percent = 0;
+    for (uint32_t call = 1; call <= uint32_t(resourceCount) + 3; call++) {
+        percent += callShare;
+        if (percent > 50)
+            return call;
+    }
+    return UINT32_MAX;
+}
+} // namespace
+
+OLoading::OLoading() = default;
+
 OLoading::~OLoading() {
+    ahead.reset();
+    // Quit before the end: the menu will not come.
+    if (!done)
+        ZADA::dropPicturesAhead();
     background.Release();
     delete graphic;
 }
@@ -24,6 +49,8 @@ void OLoading::Create(OGismo* parent) {
     if (!gEntityProtoRegistry) {
         gEntityProtoRegistry = new OEntityProtoRegistry;
         resourceCount = int32_t(gEntityProtoRegistry->GetAllResourcesNum());
+        ahead = std::make_unique<OLoadingAhead>(*gEntityProtoRegistry, SoundsCall(resourceCount),
+                                                std::vector<std::string>{OMenu::PictureFolder()});
     }
     // A missing file leaves the defaults.
     gMiniGameIni.Load();
@@ -42,8 +69,17 @@ void OLoading::Render() {
                           BAR_LEFT + std::trunc(BAR_PIXELS_PER_PERCENT * percent), BAR_BOTTOM, 0, 1,
                           0, alpha);
     }
+    // While it fades in, the main thread has the time to plan what workers read ahead and to
+    // make textures of what they decoded.
+    if (ahead && !ahead->AllQueued())
+        ahead->Queue(AHEAD_MS);
+    if (ahead && alpha < 1.0f)
+        ahead->UploadAhead(UPLOAD_AHEAD_MS);
     if (alpha >= 1.0f && !done)
         LoadSlice(stepStart);
+    // Whatever was read ahead and not taken goes.
+    if (done)
+        ahead.reset();
 }
 
 void OLoading::LoadSlice(uint32_t stepStart) {

@@ -9,8 +9,10 @@
 #include "OSprite.h"
 
 #include <cstdint>
+#include <memory>
 
 class KGraphic;
+class OLoadingAhead;
 
 class OLoading : public OGismo {
 public:
@@ -19,9 +21,14 @@ public:
     // The progress bar: a black frame and a green fill of 3.96 pixels per percent.
     static constexpr float BAR_LEFT = 201, BAR_TOP = 292, BAR_RIGHT = 597, BAR_BOTTOM = 312;
     static constexpr float BAR_PIXELS_PER_PERCENT = 3.96f;
+    // The time of a step spent reading the read-ahead plan's small files, at most, and of a
+    // fade-in step spent making textures of the pictures decoded ahead.
+    static constexpr uint32_t AHEAD_MS = 4;
+    static constexpr uint32_t UPLOAD_AHEAD_MS = 6;
 
-    OLoading() = default;
-    // Releases the background and the drawing surface; the registry stays.
+    OLoading();
+    // Releases the background and the drawing surface and stops the reading ahead; the
+    // registry stays.
     ~OLoading() override;
 
     // Attached full-window under parent; makes the registry when there is none yet and reads
@@ -37,6 +44,13 @@ public:
     bool soundsPending = true;   // until the sound effects are created
     bool done = false;           // everything is loaded
 
+    // What is read ahead, while it is (for tests); null once done.
+    const OLoadingAhead* ReadAhead() const { return ahead.get(); }
+
 private:
     void LoadSlice(uint32_t stepStart);
+
+    // Pictures and sounds read ahead on worker threads from Create until done: made only with
+    // the registry this screen makes.
+    std::unique_ptr<OLoadingAhead> ahead;
 };

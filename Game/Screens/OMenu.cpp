@@ -55,6 +55,10 @@ OMenu::~OMenu() {
     Close(optionsMenu);
 }
 
+std::string OMenu::PictureFolder() {
+    return gFH.MakeFullPath((std::string("models/") + FOLDER).c_str());
+}
+
 void OMenu::Create(OGismo* parent) {
     // Texts of a mission played before are dropped.
     gProfile.Messages.clear();

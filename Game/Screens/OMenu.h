@@ -36,6 +36,9 @@ public:
     // the credits once after the last mission, the profile menu while no profile exists, else
     // the main menu.
     void Create(OGismo* parent) override;
+    // The full path of the model folder of the host's own pictures (its "_glyphs.ini" names
+    // their sheets): the loading screen has them read ahead.
+    static std::string PictureFolder();
     // One tick of the world, then its scenery.
     void Render() override;
     // The world's people over everything; the start fade and its black cover.

@@ -18,7 +18,7 @@ bool DecodeWithEngine(bool (*decode)(const unsigned char*, size_t, KDecodedPictu
         return false;
     out.width = unsigned(picture.width);
     out.height = unsigned(picture.height);
-    out.rgba = std::move(picture.pixels);
+    out.rgba.assign(picture.pixels.begin(), picture.pixels.end());
     return true;
 }
 

@@ -40,6 +40,8 @@ public:
         loaded = false;
     }
     bool ShouldLoadBeforeMainMenu() override { return preload; }
+    // "Tag" stands for the model folder; none without one.
+    std::string PictureFolder() const override { return tag; }
 
     std::string tag;
     bool preload = true;
@@ -296,6 +298,36 @@ TEST_F(Registry, StagedLoadingVisitsTheListsInStageOrder) {
                                                  "load gold2.ent", "load worker.ent",
                                                  "load sawmill.ent", "load man.ent"}));
     EXPECT_TRUE(registry.LoadOneResource());
+}
+
+TEST_F(Registry, TheFoldersReadAheadAreThoseOfTheCallsThatLoad) {
+    ListEnts({{"entities/man.ent", PROTO_UNITS, "Tag=units/man\n"},
+              {"entities/vuzede.ent", PROTO_UNITS, "Tag=units/vuzede\nPreload=false\n"},
+              {"entities/house.ent", PROTO_BUILDINGS, "Tag=house\nPreload=false\n"},
+              {"entities/sawmill.ent", PROTO_BUILDINGS, "Tag=sawmill\n"},
+              {"entities/cloud.ent", PROTO_BACKGROUNDS, "Tag=cloud\n"},
+              {"entities/worker.ent", PROTO_MINIGAME_UNITS},
+              {"entities/gold1.ent", PROTO_GOLD_STONES, "Tag=stones\n"},
+              {"entities/gold2.ent", PROTO_GOLD_STONES, "Tag=stones\n"},
+              {"entities/ship.ent", PROTO_POST_EFFECTS, "Tag=ship\n"}});
+    OEntityProtoRegistry registry;
+    // The call (from 1) on which each folder's prototype really loads.
+    std::vector<std::pair<uint32_t, std::string>> loaded;
+    for (uint32_t call = 1; call < 100 && !registry.LoadOneResource(); call++) {
+        for (const std::string& event : gEvents) {
+            const std::string name = event.substr(5);
+            for (int list = 0; list < PROTO_LIST_COUNT; list++)
+                for (const auto& proto : registry.GetList(eProtoList(list)))
+                    if (proto->name == name && !proto->PictureFolder().empty())
+                        loaded.push_back({call, proto->PictureFolder()});
+        }
+        gEvents.clear();
+    }
+    std::vector<std::pair<uint32_t, std::string>> planned;
+    for (const OEntityProtoRegistry::sStagedFolder& f : registry.StagedPictureFolders())
+        planned.push_back({f.call, f.folder});
+    EXPECT_EQ(planned, loaded);
+    EXPECT_EQ(planned.size(), 5u); // no cloud, worker, house or vuzede
 }
 
 TEST_F(Registry, WorldsUnloadWhatTheyLoaded) {

@@ -259,6 +259,29 @@ TEST_F(SpriteTest, SheetsLoadWithNearestFilteringAndGiveTheirSize) {
     EXPECT_EQ(gDataHandler.ReleaseSpriteFont(other), -1);
 }
 
+TEST(SpriteSheetFiles, TheSheetsAGlyphFileNamesAsTheIniReaderReadsThem) {
+    const std::string longName(300, 'x');
+    const struct Case {
+        std::string text;
+        std::vector<std::string> files;
+    } cases[] = {
+        {"[a]\nSpriteFontFile=gui.png\nPosX=1\n[b]\nSpriteFontFile=gui.png\n"
+         "[c]\r\nSpriteFontFile=units.png\r\n",
+         {"gui.png", "units.png"}},
+        // "NULL" and empty values load nothing; keys are case-sensitive and start their line.
+        {"[a]\nSpriteFontFile=NULL\n[b]\nSpriteFontFile=\nspritefontfile=low.png\n"
+         " SpriteFontFile=indented.png\nSpriteFontFile= spaced.png\n",
+         {" spaced.png"}},
+        // A line is cut after 255 characters; the text ends at a NUL.
+        {"SpriteFontFile=" + longName + "\nSpriteFontFile=a.png" + std::string(1, '\0') +
+             "\nSpriteFontFile=after.png\n",
+         {longName.substr(0, 255 - 15), "a.png"}},
+        {"", {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(OSprite::SheetFiles(c.text), c.files) << c.text;
+}
+
 TEST(SampleSprites, GlyphSectionsOfTheSampleDataGiveSprites) {
     ZADA::setHeadlessGraphics(true);
     for (bool nullSheets : {false, true}) {

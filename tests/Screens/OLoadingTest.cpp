@@ -4,16 +4,24 @@
 #include "GismoHarness.h"
 #include "KGraphicHeadless.h"
 #include "KSound.h"
+#include "LogCapture.h"
 #include "OEntityProtoRegistry.h"
 #include "OFHelper.h"
+#include "OIniReader.h"
+#include "OLoadingAhead.h"
 #include "OMiniGameIni.h"
 #include "OProfile.h"
+#include "PictureFiles.h"
 #include "RecordingSoundOutput.h"
 #include "ZADA.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -49,6 +57,29 @@ public:
     }
 };
 
+// Loads the sprite "s" of its model folder "models/<name without .ent>" (its "_glyphs.ini"
+// names a sheet) and notes "load NAME" or "load NAME failed".
+class SheetProto : public OEntityProto {
+public:
+    using OEntityProto::OEntityProto;
+    ~SheetProto() override { sprite.Release(); }
+    OEntity* CreateInstance() override { return nullptr; }
+    void Init(OIniReader*) override {
+        folder = gFH.MakeFullPath(("models/" + name.substr(0, name.size() - 4)).c_str());
+    }
+    void LoadData() override {
+        OIniReader glyphs;
+        glyphs.SetIni((folder + "/_glyphs.ini").c_str());
+        sprite.Create(&glyphs, folder.c_str(), "s", "png");
+        gEvents.push_back("load " + name + (sprite.IsValid() ? "" : " failed"));
+        loaded = true;
+    }
+    std::string PictureFolder() const override { return folder; }
+
+    std::string folder;
+    OSprite sprite;
+};
+
 // A loading screen under the test's main window, in a folder with the loading background and
 // prototypes of a test class, each loading in gLoadMs; headless pictures, recorded sounds.
 class LoadingTest : public testing::Test {
@@ -58,6 +89,8 @@ protected:
         OEntityProtoRegistry::AddProtoClass(
             {"TimedEffectProto", PROTO_POST_EFFECTS, MakeProto<TimedProto>});
         OEntityProtoRegistry::AddProtoClass({"TimedUnitProto", PROTO_UNITS, MakeProto<TimedProto>});
+        OEntityProtoRegistry::AddProtoClass(
+            {"SheetBoxProto", PROTO_BOX_BGS, MakeProto<SheetProto>});
         folders.Generate({"loading"});
         gEvents.clear();
         gClock = folders.app.operator->();
@@ -249,6 +282,72 @@ TEST_F(LoadingTest, SoundsComeOnceEveryLoaderCallPassedHalfWayAndMusicAtTheEnd) 
 
         delete loading;
         loading = nullptr;
+        delete gEntityProtoRegistry;
+        gEntityProtoRegistry = nullptr;
+    }
+}
+
+TEST_F(LoadingTest, SheetsReadAheadLoadAsBeforeAndADamagedOneIsRefusedWithItsLine) {
+    // Twelve prototypes, each with its sheet, two sharing one; p003's sheet is damaged and p004's
+    // missing.
+    Prototypes("SheetBoxProto", 12);
+    for (int i = 0; i < 12; i++) {
+        const std::string sheet = i == 7 ? "sheet006.png" : Format("sheet%03d.png", i);
+        folders.WriteData(Format("models/p%03d/_glyphs.ini", i),
+                          "[s]\nSpriteFontFile=" + sheet + "\nWidth=4\nHeight=2\n");
+        if (i == 3)
+            folders.WriteData("spritefonts/" + sheet, "\x89PNG damaged");
+        else if (i != 4 && i != 7)
+            folders.WriteData("spritefonts/" + sheet, encodePNG(patternPicture(5 + i, 3)));
+    }
+    LogCapture log;
+    Start();
+    Step();
+    ASSERT_TRUE(loading->ReadAhead());
+    // Once the workers have read everything (the sheets and the sound files that exist), the
+    // files go: the loads can only take what was read ahead.
+    KLoadPool::Counts read;
+    for (int i = 0; i < 5000; i++) {
+        read = loading->ReadAhead()->Counts();
+        if (read.added > 0 && read.ran == read.added)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(read.ran, read.added);
+    EXPECT_EQ(read.added, 11u + 2u + 29u)
+        << "eleven sheets, two music streams, the effects but the three voices the language lacks";
+    std::filesystem::remove_all(folders.Data("spritefonts"));
+    FadeIn();
+    std::vector<std::string> loads;
+    for (int i = 0; i < 12; i++)
+        loads.push_back(Format("load p%03d.ent", i) + (i == 3 || i == 4 ? " failed" : ""));
+    std::vector<std::string> events = Take();
+    events.erase(std::remove(events.begin(), events.end(), "sounds"), events.end());
+    events.erase(std::remove(events.begin(), events.end(), "music"), events.end());
+    EXPECT_EQ(events, loads);
+    EXPECT_TRUE(loading->done);
+    EXPECT_EQ(loading->ReadAhead(), nullptr) << "the workers stop once all is loaded";
+    EXPECT_EQ(log.messagesWith("sheet003.png").size(), 1u);
+    EXPECT_EQ(log.messagesWith("sheet004.png").size(), 1u);
+    EXPECT_EQ(log.messagesWith("File ").size(), log.messages().size());
+}
+
+TEST_F(LoadingTest, AScreenDeletedWhileItReadsAheadStopsItsWorkers) {
+    Prototypes("SheetBoxProto", 30);
+    for (int i = 0; i < 30; i++) {
+        folders.WriteData(Format("models/p%03d/_glyphs.ini", i),
+                          Format("[s]\nSpriteFontFile=sheet%03d.png\n", i));
+        folders.WriteData(Format("spritefonts/sheet%03d.png", i),
+                          encodePNG(patternPicture(300, 200)));
+    }
+    for (int steps = 0; steps < 3; steps++) {
+        Start();
+        for (int i = 0; i < steps; i++)
+            Step();
+        // Quitting: the main window deletes its screens.
+        delete loading;
+        loading = nullptr;
+        EXPECT_EQ(KLoadPool::current(), nullptr);
         delete gEntityProtoRegistry;
         gEntityProtoRegistry = nullptr;
     }

@@ -1,6 +1,7 @@
 // The built game started headless on the sample data beside it, with a preferences folder of
 // the test's own: it shows the splash pictures and the loading screen, quits when the platform
-// asks it to (SIGTERM arrives as the platform's quit event) and leaves its log and profile list.
+// asks it to (SIGTERM arrives as the platform's quit event), also while the loading screen's
+// workers read ahead, and leaves its log and profile list.
 //
 // The test follows the run by the files the game opens (inotify): the splash pictures, the
 // loading screen's background and, when loading is done, the menu music.
@@ -163,4 +164,30 @@ TEST(GameRun, ShowsSplashAndLoadingOnTheSampleDataAndQuitsCleanlyOnRequest) {
     EXPECT_NE(log.find(": Begin Velmarra version "), std::string::npos) << log;
     EXPECT_TRUE(log.ends_with(": Exit\n")) << log;
     EXPECT_NE(TempDir::read(folder + "profile.dat").find("Name00=Player"), std::string::npos);
+}
+
+TEST(GameRun, QuitsCleanlyOnSIGTERMWhileTheLoadingScreenReadsAhead) {
+    const std::string loadingScreen = GameFile("data/models/gui/loading_background.jpg");
+    ASSERT_TRUE(std::filesystem::exists(loadingScreen)) << "the sample data is not built";
+    OpenWatch watch({loadingScreen});
+    ASSERT_TRUE(watch.Ready());
+
+    TempDir preferences;
+    GameProcess game(VELMARRA_GAME, preferences.path());
+    ASSERT_GT(game.pid, 0);
+    bool loading = false;
+    const auto end = Clock::now() + kRunThroughLimit;
+    while (!loading && game.running() && Clock::now() < end) {
+        for (const std::string& file : watch.Opened(100))
+            loading = loading || file == loadingScreen;
+    }
+    ASSERT_TRUE(loading) << "the loading screen never showed";
+
+    // Its workers are reading ahead now.
+    ASSERT_EQ(kill(game.pid, SIGTERM), 0);
+    ASSERT_TRUE(game.WaitForExit(kQuitLimit)) << "the game did not quit";
+    ASSERT_TRUE(WIFEXITED(game.status)) << "ended by signal " << WTERMSIG(game.status);
+    EXPECT_EQ(WEXITSTATUS(game.status), 0);
+    const std::string log = TempDir::read(preferences.file("DrosketGames/Velmarra/engine.log"));
+    EXPECT_TRUE(log.ends_with(": Exit\n")) << log;
 }

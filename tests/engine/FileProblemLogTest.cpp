@@ -2,8 +2,11 @@
 // however often the game asks for them.
 #include "KGraphicHeadless.h"
 #include "KIniReader.h"
+#include "KLoadPool.h"
+#include "KPictureDecoder.h"
 #include "KPlatformFake.h"
 #include "KSound.h"
+#include "KSoundDecoder.h"
 #include "KTrueText.h"
 #include "LogCapture.h"
 #include "SoundFixtures.h"
@@ -17,16 +20,24 @@
 #include <functional>
 #include <string>
 
-TEST(FileProblemLog, EachBadFileIsLoggedOnceWithItsReason) {
-    ScopedFakePlatform platform;
-    ZADA::setHeadlessGraphics(true);
-    TempDir dir;
+namespace {
+// Pictures and sounds that cannot be loaded: a folder, an empty file, damaged ones and a sound
+// at two billion samples a second.
+void WriteBadPicturesAndSounds(const TempDir& dir) {
     std::filesystem::create_directory(dir.file("folder.png"));
     dir.write("empty.png", "");
     dir.write("broken.png", "\x89PNG not really");
     dir.write("broken.wav", "RIFF....WAVEdata");
     dir.write("fast.wav", waveFile(1, 2000000000, 16, std::string(200, '\0')));
     dir.write("broken.ogg", "OggS and nothing");
+}
+} // namespace
+
+TEST(FileProblemLog, EachBadFileIsLoggedOnceWithItsReason) {
+    ScopedFakePlatform platform;
+    ZADA::setHeadlessGraphics(true);
+    TempDir dir;
+    WriteBadPicturesAndSounds(dir);
     dir.write("empty.ini", "");
     dir.write("broken.ttf", "not a font at all");
     dir.write("module.xm", "Extended Module: but nothing more");
@@ -117,4 +128,70 @@ TEST(FileProblemLog, ANewLogReportsAFileAgainAndNoLogReportsNothing) {
         reader.setIni(path.c_str());
         EXPECT_EQ(log.messagesWith(path).size(), 1u) << run;
     }
+}
+
+TEST(FileProblemLog, FilesReadAheadOnWorkersAreRefusedAsWhenReadByTheLoad) {
+    ScopedFakePlatform platform;
+    ZADA::setHeadlessGraphics(true);
+    TempDir dir;
+    WriteBadPicturesAndSounds(dir);
+    // A TGA header of 9000 x 9000 pixels: refused before anything is allocated.
+    std::string huge(18, '\0');
+    huge[2] = 2;
+    huge[12] = huge[14] = char(9000 & 0xFF);
+    huge[13] = huge[15] = char(9000 >> 8);
+    huge[16] = 32;
+    dir.write("huge.tga", huge + std::string(64, 'x'));
+
+    enum Kind { PICTURE, SAMPLE, STREAM };
+    const struct Case {
+        const char* name;
+        Kind kind;
+    } cases[] = {
+        {"missing.png", PICTURE}, {"folder.png", PICTURE}, {"empty.png", PICTURE},
+        {"broken.png", PICTURE},  {"huge.tga", PICTURE},   {"missing.wav", SAMPLE},
+        {"broken.wav", SAMPLE},   {"fast.wav", SAMPLE},    {"broken.ogg", SAMPLE},
+        {"missing.ogg", STREAM},  {"broken.ogg", STREAM},
+    };
+    auto load = [](const Case& c, const std::string& path) {
+        KGraphicHeadless graphic;
+        KSound sound;
+        switch (c.kind) {
+        case PICTURE:
+            return graphic.loadPicture(path.c_str(), true, true, false, 0, nullptr);
+        case SAMPLE:
+            return sound.loadSample(path.c_str(), 100, false, 1);
+        case STREAM:
+            return sound.loadStream(path.c_str());
+        }
+        return true;
+    };
+    // The lines a load writes, read by itself and then read ahead by a pool (each pass with a
+    // log of its own, so that both report).
+    std::vector<std::string> lines[2];
+    for (int ahead = 0; ahead < 2; ahead++) {
+        LogCapture log;
+        KLoadPool pool(2, 1 << 20);
+        for (const Case& c : cases) {
+            const std::string path = dir.file(c.name);
+            if (ahead && c.kind == PICTURE)
+                KPictureDecoder::prefetch(path, 0);
+            else if (ahead)
+                (c.kind == SAMPLE ? KSoundDecoder::prefetchSample
+                                  : KSoundDecoder::prefetchStream)(path, 0);
+        }
+        for (const Case& c : cases) {
+            const std::string path = dir.file(c.name);
+            EXPECT_FALSE(load(c, path)) << c.name;
+            EXPECT_FALSE(load(c, path)) << c.name;
+            const std::vector<std::string> logged = log.messagesWith(path);
+            EXPECT_EQ(logged.size(), 1u) << c.name;
+        }
+        if (ahead) {
+            EXPECT_EQ(pool.counts().taken, std::size(cases));
+        }
+        lines[ahead] = log.messages();
+    }
+    EXPECT_EQ(lines[1], lines[0]);
+    ZADA::setHeadlessGraphics(false);
 }

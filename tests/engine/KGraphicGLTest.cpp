@@ -2,13 +2,19 @@
 
 #include "GLTestContext.h"
 #include "KGLCaps.h"
+#include "KLoadPool.h"
+#include "KPictureDecoder.h"
+#include "LogCapture.h"
 #include "PictureFiles.h"
 #include "TempDir.h"
 #include "ZADA.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
 #include <sstream>
+#include <thread>
 
 namespace {
 
@@ -86,6 +92,111 @@ TEST_F(KGraphicGLTest, TextureSizeFollowsRectangleSupport) {
         for (size_t i = 3; i < expected.size(); i += 4)
             expected[i] = 255;
         EXPECT_EQ(gl.region(5, 7, c.w, c.h), expected);
+    }
+}
+
+TEST_F(KGraphicGLTest, WithoutRectangleTexturesAnySizeTakesNoPadWhereTheContextAllowsIt) {
+    struct Case {
+        int w, h;
+        bool anySize;
+        float tw, th;
+    };
+    const Case cases[] = {
+        {100, 60, true, 100, 60},   {3, 3, true, 3, 3},  {64, 64, true, 64, 64},
+        {100, 60, false, 128, 128}, {3, 3, false, 4, 4},
+    };
+    ASSERT_TRUE(KGLCaps::nonPowerOfTwo()); // llvmpipe: OpenGL 2.0 and later
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " any size " << c.anySize);
+        TestPicture picture = patternPicture(c.w, c.h);
+        const std::string path = file("p.png", picture);
+        // The picture's own texels, from an exact rectangle texture.
+        KGLCaps::overrideRectangleTextures(true);
+        KGraphicGL exact;
+        ASSERT_TRUE(exact.loadPicture(path.c_str(), true, true, false, 0, nullptr));
+        const std::vector<unsigned char> own = textureTexels(exact);
+        KGLCaps::overrideRectangleTextures(false);
+        KGLCaps::overrideNonPowerOfTwo(c.anySize);
+        KGraphicGL g;
+        ASSERT_TRUE(g.loadPicture(path.c_str(), true, true, false, 0, nullptr));
+        EXPECT_EQ(g.getTextureTarget(), unsigned(GL_TEXTURE_2D));
+        EXPECT_EQ(g.getTextureWidth(), c.tw);
+        EXPECT_EQ(g.getTextureHeight(), c.th);
+        // The same texels either way.
+        const std::vector<unsigned char> texels = textureTexels(g);
+        const size_t row = size_t(c.w) * 4;
+        for (int y = 0; y < c.h; y++)
+            ASSERT_EQ(std::vector<unsigned char>(texels.begin() + long(y * c.tw * 4),
+                                                 texels.begin() + long(y * c.tw * 4 + row)),
+                      std::vector<unsigned char>(own.begin() + long(y * row),
+                                                 own.begin() + long((y + 1) * row)))
+                << "row " << y;
+        // An array picture follows the same rule.
+        KGraphicGL array;
+        ASSERT_TRUE(array.makePictureFromArray(reinterpret_cast<uint32_t*>(picture.rgba.data()),
+                                               c.w, c.h, true, false));
+        EXPECT_EQ(array.getTextureWidth(), c.tw);
+    }
+}
+
+TEST_F(KGraphicGLTest, PicturesReadOrMadeAheadAreTheTexturesALoadMakesItself) {
+    // Transparent pixels among opaque ones: their colours depend on the filling.
+    const TestPicture picture = patternPicture(37, 21);
+    const std::string path = file("sheet.png", picture);
+    auto texels = [&](bool hasAlpha) {
+        KGraphicGL g;
+        EXPECT_TRUE(g.loadPicture(path.c_str(), true, hasAlpha, false, 0, nullptr));
+        return textureTexels(g);
+    };
+    const std::vector<unsigned char> own = texels(true);
+    const std::vector<unsigned char> opaque = texels(false);
+    {
+        // Read ahead, taken by the load: with alpha, or without (then read again as it is).
+        KLoadPool pool(1, 1 << 20);
+        KPictureDecoder::prefetch(path, 0);
+        EXPECT_EQ(texels(true), own);
+        KPictureDecoder::prefetch(path + "?", 0);
+        KPictureDecoder::prefetch(path, 1);
+        EXPECT_EQ(texels(false), opaque);
+        EXPECT_EQ(pool.counts().taken, 2u);
+    }
+    {
+        // Made ahead: the load takes the texture and reads no file.
+        KLoadPool pool(1, 1 << 20);
+        KPictureDecoder::prefetch(path, 0);
+        KPictureDecoder::prefetch(dir.file("missing.png"), 0);
+        KPictureDecoder::prefetch(file("other.png", halvesPicture(8, 8)), 0);
+        LogCapture log;
+        for (int i = 0; i < 2000 && pool.counts().taken < 3; i++) {
+            KGraphicGL::uploadAhead(1000);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_EQ(pool.counts().taken, 3u);
+        EXPECT_TRUE(log.messages().empty()); // nothing is reported before the load
+        std::filesystem::remove(path);
+        KGraphicGL g;
+        g.setTextureQuality(true);
+        g.allowTextureWrap(true);
+        ASSERT_TRUE(g.loadPicture(path.c_str(), true, true, false, 0, nullptr));
+        EXPECT_EQ(g.getWidth(), 37.0f);
+        EXPECT_EQ(textureTexels(g), own);
+        // With the picture's own filtering and wrap.
+        GLint filter = 0, wrap = 0;
+        glBindTexture(g.getTextureTarget(), g.getTextureName());
+        KGraphicGL::forgetBoundTexture();
+        glGetTexParameteriv(g.getTextureTarget(), GL_TEXTURE_MAG_FILTER, &filter);
+        glGetTexParameteriv(g.getTextureTarget(), GL_TEXTURE_WRAP_S, &wrap);
+        EXPECT_EQ(filter, GL_LINEAR);
+        EXPECT_EQ(wrap, g.getTextureTarget() == GL_TEXTURE_2D ? GL_REPEAT : GL_CLAMP_TO_EDGE);
+        // Taken once: a second load reads the file, which is gone.
+        KGraphicGL again;
+        EXPECT_FALSE(again.loadPicture(path.c_str(), true, true, false, 0, nullptr));
+        // A file that could not be read fails its load with its one line.
+        KGraphicGL missing;
+        EXPECT_FALSE(
+            missing.loadPicture(dir.file("missing.png").c_str(), true, true, false, 0, nullptr));
+        EXPECT_EQ(log.messagesWith("missing.png").size(), 1u);
+        KGraphicGL::dropUploadsAhead();
     }
 }
 

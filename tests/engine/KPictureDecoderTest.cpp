@@ -27,7 +27,7 @@ TEST(KPictureDecoder, PngAndEveryTgaFormDecodeToTheSamePixels) {
     ASSERT_TRUE(decodeAs(encodePNG(picture), "a.png", png));
     EXPECT_EQ(png.width, 7);
     EXPECT_EQ(png.height, 5);
-    EXPECT_EQ(png.pixels, picture.rgba);
+    EXPECT_EQ(bytesOf(png.pixels), picture.rgba);
 
     struct Form {
         bool rle;
@@ -40,7 +40,7 @@ TEST(KPictureDecoder, PngAndEveryTgaFormDecodeToTheSamePixels) {
                      << "rle " << f.rle << " bits " << f.bits << " top " << f.top);
         KDecodedPicture tga;
         ASSERT_TRUE(decodeAs(encodeTGA(picture, f.rle, f.bits, f.top), "a.tga", tga));
-        EXPECT_EQ(tga.pixels, f.bits == 32 ? picture.rgba : opaque(picture).rgba);
+        EXPECT_EQ(bytesOf(tga.pixels), f.bits == 32 ? picture.rgba : opaque(picture).rgba);
     }
 }
 
@@ -65,7 +65,8 @@ TEST(KPictureDecoder, TgaRunsMayCrossRowsAndSkipIdAndColourMap) {
     const unsigned char expected[] = {0x30, 0x20, 0x10, 255, 3,    2,    1,    255,
                                       6,    5,    4,    255, 0x30, 0x20, 0x10, 255,
                                       0x30, 0x20, 0x10, 255, 0x30, 0x20, 0x10, 255};
-    EXPECT_EQ(out.pixels, std::vector<unsigned char>(std::begin(expected), std::end(expected)));
+    EXPECT_EQ(bytesOf(out.pixels),
+              std::vector<unsigned char>(std::begin(expected), std::end(expected)));
 }
 
 TEST(KPictureDecoder, JpegDecodesCloseToItsSource) {
@@ -108,7 +109,7 @@ TEST(KPictureDecoder, PathChoosesTheDecoderElseTheContentDoes) {
     EXPECT_TRUE(decodeAs(png, "a.bmp", out));
     EXPECT_TRUE(decodeAs(jpg, "a.jpeg", out));
     EXPECT_TRUE(decodeAs(tga, "a.dat", out));
-    EXPECT_EQ(out.pixels, picture.rgba);
+    EXPECT_EQ(bytesOf(out.pixels), picture.rgba);
 }
 
 TEST(KPictureDecoder, RefusesSizesBeyondTheLimitsBeforeReadingPixels) {

@@ -1,5 +1,6 @@
 // The TGA forms besides 24- and 32-bit true colour: colour-mapped, greyscale and 16-bit.
 #include "KPictureDecoder.h"
+#include "PictureFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -76,7 +77,7 @@ TEST(KPictureDecoder, TgaMappedGreyAndSixteenBitForms) {
         KDecodedPicture out;
         const bool ok = KPictureDecoder::decodeTGA(c.file.data(), c.file.size(), out);
         ASSERT_EQ(ok, !c.pixels.empty());
-        EXPECT_EQ(out.pixels, c.pixels);
+        EXPECT_EQ(bytesOf(out.pixels), c.pixels);
         // Every shorter piece is refused without reading past its end.
         for (size_t n = 18; n < c.file.size(); n++)
             EXPECT_FALSE(KPictureDecoder::decodeTGA(c.file.data(), n, out)) << n;

@@ -1,5 +1,6 @@
 #include "KSound.h"
 
+#include "KLoadPool.h"
 #include "KPlatformFake.h"
 #include "SoundFixtures.h"
 #include "TempDir.h"
@@ -191,6 +192,47 @@ TEST_F(KSoundTest, OggSampleDecodesToItsExactLength) {
     EXPECT_GT(rms(out, 8720, 8820), 4000);
     EXPECT_EQ(audibleFrames(out, 8820, 9000), 0u);
     EXPECT_FALSE(sound.isPlaying());
+}
+
+TEST_F(KSoundTest, SoundsReadAheadOnWorkersAreTheSoundsReadByTheLoad) {
+    const std::string wave = dir.write("dc.wav", monoWave(300, 1234, 22050));
+    const std::string ogg =
+        dir.write("tone.ogg", oggVorbisFile(sineSamples(8820, 2, 44100, 441, 8000), 2, 44100));
+    struct Sample {
+        KSoundRead result;
+        KWaveFormat format;
+        std::vector<unsigned char> pcm;
+    };
+    auto sample = [](const std::string& path) {
+        Sample s;
+        s.result = KSoundDecoder::loadSample(path.c_str(), s.format, s.pcm);
+        return s;
+    };
+    // The first bytes a stream plays.
+    auto streamStart = [](const std::string& path) {
+        std::unique_ptr<KOggStream> stream;
+        std::vector<unsigned char> bytes(8192);
+        EXPECT_TRUE(KSoundDecoder::loadStream(path.c_str(), stream).ok());
+        long got = stream ? stream->read(bytes.data(), int(bytes.size())) : 0;
+        bytes.resize(size_t(std::max(got, 0L)));
+        return bytes;
+    };
+    const Sample waveHere = sample(wave), oggHere = sample(ogg);
+    const std::vector<unsigned char> streamHere = streamStart(ogg);
+    ASSERT_EQ(waveHere.pcm.size(), 600u);
+    ASSERT_EQ(oggHere.pcm.size(), 8820u * 4); // one pass, to the exact length
+    KLoadPool pool(2, 1 << 20);
+    KSoundDecoder::prefetchSample(wave, 0);
+    KSoundDecoder::prefetchSample(ogg, 0);
+    KSoundDecoder::prefetchStream(ogg, 0);
+    for (const auto& [ahead, here] : {std::pair{sample(wave), waveHere}, {sample(ogg), oggHere}}) {
+        EXPECT_TRUE(ahead.result.ok());
+        EXPECT_EQ(ahead.format.samplesPerSec, here.format.samplesPerSec);
+        EXPECT_EQ(ahead.format.channels, here.format.channels);
+        EXPECT_EQ(ahead.pcm, here.pcm);
+    }
+    EXPECT_EQ(streamStart(ogg), streamHere);
+    EXPECT_EQ(pool.counts().taken, 3u);
 }
 
 TEST_F(KSoundTest, WaveFormatsPlayAtTheirOwnRate) {

@@ -57,6 +57,7 @@ public:
 
     // The common keys, then the class's own.
     void Init(OIniReader* ini) final;
+    std::string PictureFolder() const override { return ModelDir; }
 
     std::string Model;
     std::string ModelDir = ModelsFolder();

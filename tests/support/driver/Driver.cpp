@@ -481,7 +481,8 @@ bool Driver::FrameShows(const std::string& name, std::string& seen) {
         seen = "cannot read " + path;
         return false;
     }
-    const sFramePixels picture{decoded.width, decoded.height, false, decoded.pixels};
+    const sFramePixels picture{decoded.width, decoded.height, false,
+                               std::vector<uint8_t>(decoded.pixels.begin(), decoded.pixels.end())};
     const sFramePixels& frame = platform.captured;
     const KRect viewport = GameViewport(frame.width, frame.height, decoded.width, decoded.height,
                                         gProfile.AspectRatioCorrection);

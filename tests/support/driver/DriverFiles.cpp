@@ -1,6 +1,7 @@
 #include "DriverFiles.h"
 
 #include "Driver.h"
+#include "KGraphicGL.h"
 #include "OFHelper.h"
 #include "OGame.h"
 #include "OMissionSaveFiles.h"
@@ -204,5 +205,6 @@ std::string DriverFiles::ResidentSet() {
         const size_t end = status.find('\n', start);
         return name + " " + status.substr(start, end == std::string::npos ? end : end - start);
     };
-    return field("VmRSS") + ", " + field("VmHWM");
+    return field("VmRSS") + ", " + field("VmHWM") + ", textures " +
+           std::to_string(KGraphicGL::textureBytes() / 1024) + " kB";
 }

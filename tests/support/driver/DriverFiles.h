@@ -24,8 +24,9 @@ bool Restamp(const std::string& missionSave, std::string& error);
 // ("OpenGL: Desktop is ...", the widescreen test, screen modes) and the end's ("Exit"), without
 // its time; empty when there is none. A log that cannot be read is noise itself.
 std::string LogNoise(const std::string& path);
-// This process's resident set now and at its peak, as /proc/self/status gives them:
-// "VmRSS 51234 kB, VmHWM 60000 kB"; "unknown" where it cannot be read.
+// This process's resident set now and at its peak, as /proc/self/status gives them, and the
+// textures the OpenGL driver holds for the pictures:
+// "VmRSS 51234 kB, VmHWM 60000 kB, textures 20000 kB"; "unknown" where it cannot be read.
 std::string ResidentSet();
 
 } // namespace DriverFiles

@@ -52,8 +52,11 @@ public:
         KGraphicGL::setScreenSize(kWidth, kHeight, 32, nullptr);
         clear();
     }
-    // A test that forced "no rectangle textures" gets them back.
-    ~GLTestContext() { KGLCaps::overrideRectangleTextures(std::nullopt); }
+    // A test that forced "no rectangle textures" or "no textures of any size" gets them back.
+    ~GLTestContext() {
+        KGLCaps::overrideRectangleTextures(std::nullopt);
+        KGLCaps::overrideNonPowerOfTwo(std::nullopt);
+    }
     GLTestContext(const GLTestContext&) = delete;
     GLTestContext& operator=(const GLTestContext&) = delete;
 

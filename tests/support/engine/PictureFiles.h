@@ -12,6 +12,11 @@ struct TestPicture {
     unsigned char* at(int x, int y) { return rgba.data() + (size_t(y) * width + x) * 4; }
 };
 
+// A buffer's bytes as a plain vector, to compare with a picture's.
+template <typename Buffer> std::vector<unsigned char> bytesOf(const Buffer& buffer) {
+    return std::vector<unsigned char>(buffer.begin(), buffer.end());
+}
+
 // Every pixel a different colour, alpha running through 0, 128 and 255.
 TestPicture patternPicture(int width, int height);
 // Opaque: the left half red, the right half green.

@@ -1,0 +1,52 @@
+#include "OLoadingAhead.h"
+
+#include "KMiscTools.h"
+#include "KPictureDecoder.h"
+#include "KResource.h"
+#include "OSound.h"
+#include "OSprite.h"
+#include "ZADA.h"
+
+#include <algorithm>
+#include <climits>
+
+OLoadingAhead::OLoadingAhead(const OEntityProtoRegistry& registry, uint32_t soundsCall,
+                             const std::vector<std::string>& nextFolders)
+    : pool(KLoadPool::defaultWorkers(), AHEAD_BYTES), folders(registry.StagedPictureFolders()),
+      soundsCall(soundsCall), nextFolders(nextFolders) {}
+
+void OLoadingAhead::UploadAhead(uint32_t budgetMs) {
+    ZADA::uploadPicturesAhead(budgetMs);
+}
+
+void OLoadingAhead::QueueFolder(const OEntityProtoRegistry::sStagedFolder& folder) {
+    // Prototypes sharing a folder name the same sheets; the first to come loads them.
+    if (!foldersRead.insert(folder.folder).second)
+        return;
+    // A missing file is for LoadData to report, as before.
+    std::vector<unsigned char> text;
+    if (KResource::readFile((folder.folder + "/_glyphs.ini").c_str(), text) != KReadProblem::None)
+        return;
+    const int group = int(std::min<uint32_t>(folder.call, INT_MAX));
+    for (const std::string& file : OSprite::SheetFiles(std::string(text.begin(), text.end())))
+        KPictureDecoder::prefetch(OSprite::SheetPath(file), group);
+}
+
+void OLoadingAhead::Queue(uint32_t budgetMs) {
+    const uint32_t start = KMiscTools::getMilliseconds();
+    do {
+        if (!soundsQueued && (next >= folders.size() || folders[next].call > soundsCall)) {
+            gSound.PrefetchSounds(int(std::min<uint32_t>(soundsCall, INT_MAX)));
+            soundsQueued = true;
+        } else if (next < folders.size()) {
+            QueueFolder(folders[next++]);
+        } else if (!musicQueued) {
+            gSound.PrefetchMenuMusic(INT_MAX);
+            musicQueued = true;
+        } else if (!nextQueued) {
+            for (const std::string& folder : nextFolders)
+                QueueFolder({UINT32_MAX, folder});
+            nextQueued = true;
+        }
+    } while (!AllQueued() && KMiscTools::getMilliseconds() - start < budgetMs);
+}
