@@ -16,7 +16,7 @@
 #include "OProfile.h"
 #include "OUnit.h"
 #include "OWorld.h"
-#include "ZADA.h"
+#include "ZADAPictures.h"
 #include "eGismoMessage.h"
 
 #include <cmath>

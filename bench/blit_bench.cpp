@@ -13,7 +13,7 @@
 #include "KPlatform.h"
 #include "KRandom.h"
 #include "KWindow.h"
-#include "ZADA.h"
+#include "ZADAFactory.h"
 
 #include <GL/gl.h>
 #include <SDL.h>

@@ -4,7 +4,7 @@
 #include "KKeyboardLayout.h"
 #include "KMiscTools.h"
 #include "KPlatform.h"
-#include "ZADA.h"
+#include "ZADAPictures.h"
 
 #include <algorithm>
 #include <array>

@@ -12,12 +12,6 @@ struct KPoint {
     double y = 0;
 };
 
-// Renderer choice for ZADA::createKWindow; every value gives the OpenGL window.
-enum Erenderer {
-    K_RENDERER_DEFAULT = 0,
-    K_RENDERER_OPENGL = 1,
-};
-
 // Takes at most one pending platform event and dispatches it; returns at once when none is pending.
 void kmProcessEvents();
 // The window layer installs the function that pumps one event; null means there is nothing to pump.

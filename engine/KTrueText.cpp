@@ -2,6 +2,7 @@
 
 #include "KGraphic.h"
 #include "ZADA.h"
+#include "ZADAPictures.h"
 
 #include FT_OUTLINE_H
 

@@ -6,6 +6,12 @@
 
 #include "KEvent.h"
 
+// Renderer choice for ZADA::createKWindow; every value gives the OpenGL window.
+enum Erenderer {
+    K_RENDERER_DEFAULT = 0,
+    K_RENDERER_OPENGL = 1,
+};
+
 class KWindow {
 public:
     // setWorldView(0, 0, 0, 1, false), then one event.

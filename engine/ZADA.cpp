@@ -9,10 +9,10 @@
 #include <set>
 #include <string>
 
-FILE* ZADA::_fLogFile = nullptr;
-bool ZADA::_bLogEnabled = false;
-
 namespace {
+FILE* _fLogFile = nullptr;
+bool _bLogEnabled = false;
+
 // A line holds at most this many characters, its newline included.
 constexpr size_t kMaxLine = 1022;
 
@@ -77,6 +77,10 @@ void ZADA::logFileProblem(const char* path, const char* reason) {
     if (!isLogEnabled() || !reportedFiles().insert(path ? path : "").second)
         return;
     log("File \"%s\": %s", path ? path : "", reason ? reason : "");
+}
+
+bool ZADA::isLogEnabled() {
+    return _bLogEnabled && _fLogFile;
 }
 
 void ZADA::closeLogFile() {

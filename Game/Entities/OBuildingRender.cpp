@@ -12,7 +12,7 @@
 #include "KGraphic.h"
 #include "OBuildingProto.h"
 #include "OProfile.h"
-#include "ZADA.h"
+#include "ZADAPictures.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,7 +5,7 @@
 
 #include "KGraphic.h"
 #include "OProfile.h"
-#include "ZADA.h"
+#include "ZADAPictures.h"
 
 #include <algorithm>
 #include <memory>

@@ -1,6 +1,6 @@
 #include "CGraphics_K.h"
 
-#include "ZADA.h"
+#include "ZADAPictures.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -3,7 +3,7 @@
 #include "KGraphic.h"
 #include "KTrueText.h"
 #include "OProfile.h"
-#include "ZADA.h"
+#include "ZADAPictures.h"
 
 #include <strings.h>
 

@@ -10,6 +10,7 @@
 #include "OSound.h"
 #include "OSprite.h"
 #include "ZADA.h"
+#include "ZADAFactory.h"
 
 #include <algorithm>
 #include <string>

@@ -3,7 +3,7 @@
 #include "KGraphic.h"
 #include "OModelFolder.h"
 #include "OProfile.h"
-#include "ZADA.h"
+#include "ZADAPictures.h"
 
 OPicture::~OPicture() {
     sprite.Release();

@@ -7,7 +7,7 @@
 #include "OSound.h"
 #include "OTrueTypeButton.h"
 #include "OTrueTypeTextBox.h"
-#include "ZADA.h"
+#include "ZADAPictures.h"
 
 void (*OCutscene::DeleteVuzede)() = nullptr;
 

@@ -9,7 +9,7 @@
 #include "OMiniGameIni.h"
 #include "OProfile.h"
 #include "OSound.h"
-#include "ZADA.h"
+#include "ZADAPictures.h"
 
 #include <cmath>
 

@@ -5,7 +5,7 @@
 #include "KResource.h"
 #include "OSound.h"
 #include "OSprite.h"
-#include "ZADA.h"
+#include "ZADAPictures.h"
 
 #include <algorithm>
 #include <climits>

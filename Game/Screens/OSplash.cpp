@@ -5,7 +5,7 @@
 #include "OFHelper.h"
 #include "OIniReader.h"
 #include "OProfile.h"
-#include "ZADA.h"
+#include "ZADAPictures.h"
 
 #include <string>
 

@@ -15,7 +15,7 @@
 #include "SaveText.h"
 #include "TestWorld.h"
 #include "WidgetHarness.h"
-#include "ZADA.h"
+#include "ZADAPictures.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "CGraphics_K.h"
 
 #include "KGraphicHeadless.h"
-#include "ZADA.h"
+#include "ZADAPictures.h"
 
 #include <gtest/gtest.h>
 

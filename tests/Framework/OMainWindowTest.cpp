@@ -14,6 +14,7 @@
 #include "RecordingSoundOutput.h"
 #include "ScopedProfile.h"
 #include "ZADA.h"
+#include "ZADAPictures.h"
 
 #include <gtest/gtest.h>
 

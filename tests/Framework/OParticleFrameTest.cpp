@@ -5,7 +5,7 @@
 #include "OProfile.h"
 #include "ParticleEffects.h"
 #include "ScopedAppFolder.h"
-#include "ZADA.h"
+#include "ZADAPictures.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "OProfile.h"
 #include "PictureFiles.h"
 #include "WidgetHarness.h"
-#include "ZADA.h"
+#include "ZADAPictures.h"
 
 #include <gtest/gtest.h>
 

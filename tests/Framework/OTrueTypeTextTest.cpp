@@ -5,7 +5,7 @@
 #include "ODataHandler.h"
 #include "OProfile.h"
 #include "WidgetHarness.h"
-#include "ZADA.h"
+#include "ZADAPictures.h"
 
 #include <gtest/gtest.h>
 

@@ -25,7 +25,7 @@
 #include "OWorld.h"
 #include "RecordingSoundOutput.h"
 #include "ScopedProfile.h"
-#include "ZADA.h"
+#include "ZADAPictures.h"
 
 #include <SDL_scancode.h>
 #include <gtest/gtest.h>

@@ -7,7 +7,7 @@
 #include "OMiniGameIni.h"
 #include "OParticleFrame.h"
 #include "OProfile.h"
-#include "ZADA.h"
+#include "ZADAPictures.h"
 
 #include <gtest/gtest.h>
 

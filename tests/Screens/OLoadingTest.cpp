@@ -13,7 +13,7 @@
 #include "OProfile.h"
 #include "PictureFiles.h"
 #include "RecordingSoundOutput.h"
-#include "ZADA.h"
+#include "ZADAPictures.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "KGraphicHeadless.h"
 #include "OProfile.h"
 #include "PictureFiles.h"
-#include "ZADA.h"
+#include "ZADAPictures.h"
 
 #include <gtest/gtest.h>
 

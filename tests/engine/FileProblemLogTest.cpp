@@ -12,7 +12,7 @@
 #include "SoundFixtures.h"
 #include "SpecialFiles.h"
 #include "TempDir.h"
-#include "ZADA.h"
+#include "ZADAPictures.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include "MeshFiles.h"
 #include "PictureFiles.h"
 #include "TempDir.h"
-#include "ZADA.h"
+#include "ZADAFactory.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "PictureFiles.h"
 #include "TempDir.h"
-#include "ZADA.h"
+#include "ZADAPictures.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "GLTestContext.h"
 #include "KGraphicHeadless.h"
 #include "TempDir.h"
-#include "ZADA.h"
+#include "ZADAPictures.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "KPictureFile.h"
 #include "OffscreenGL.h"
 #include "TempDir.h"
-#include "ZADA.h"
+#include "ZADAFactory.h"
 
 #include <GL/gl.h>
 #include <SDL.h>

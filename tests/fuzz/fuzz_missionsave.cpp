@@ -13,7 +13,7 @@
 #include "OGame.h"
 #include "OGameLogic.h"
 #include "OProfile.h"
-#include "ZADA.h"
+#include "ZADAPictures.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -3,7 +3,7 @@
 
 #include "FuzzFile.h"
 #include "KTrueText.h"
-#include "ZADA.h"
+#include "ZADAPictures.h"
 
 #include <cstdint>
 #include <string>

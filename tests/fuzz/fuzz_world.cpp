@@ -10,7 +10,7 @@
 #include "OEntityProtoRegistry.h"
 #include "OProfile.h"
 #include "OWorld.h"
-#include "ZADA.h"
+#include "ZADAPictures.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -8,7 +8,7 @@
 #include "KRandom.h"
 #include "OEntityProtoRegistry.h"
 #include "OProfile.h"
-#include "ZADA.h"
+#include "ZADAPictures.h"
 
 #include <string>
 #include <vector>

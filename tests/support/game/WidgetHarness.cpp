@@ -6,7 +6,7 @@
 #include "OProfile.h"
 #include "OSprite.h"
 #include "OTrueTypeText.h"
-#include "ZADA.h"
+#include "ZADAPictures.h"
 
 WidgetHarness::WidgetHarness() : savedClick(gSound.slots[SOUND_BUTTON_CLICK]) {
     ZADA::setHeadlessGraphics(true);

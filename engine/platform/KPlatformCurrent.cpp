@@ -1,3 +1,5 @@
+// The platform in use: the only code that names the SDL platform, so that the interface itself
+// stands below every platform.
 #include "KPlatform.h"
 
 #include "KPlatformSDL.h"

@@ -1,0 +1,28 @@
+// The factory's pictures: the only code besides the factory that names the picture classes.
+#include "ZADAPictures.h"
+
+#include "KGraphicGL.h"
+#include "KGraphicHeadless.h"
+
+namespace {
+bool _headlessGraphics = false;
+} // namespace
+
+KGraphic* ZADA::createKGraphic() {
+    if (_headlessGraphics)
+        return new KGraphicHeadless;
+    return new KGraphicGL;
+}
+
+void ZADA::setHeadlessGraphics(bool headless) {
+    _headlessGraphics = headless;
+}
+
+void ZADA::uploadPicturesAhead(uint32_t budgetMs) {
+    if (!_headlessGraphics)
+        KGraphicGL::uploadAhead(budgetMs);
+}
+
+void ZADA::dropPicturesAhead() {
+    KGraphicGL::dropUploadsAhead();
+}
