@@ -16,6 +16,7 @@
 #include "OProfile.h"
 #include "OUnit.h"
 #include "OWorld.h"
+#include "SteppingPlatform.h"
 #include "ZADAPictures.h"
 #include "eGismoMessage.h"
 
@@ -47,8 +48,7 @@ TestBed::TestBed(bool headless) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     ZADA::setHeadlessGraphics(headless);
-    platform = new DriverPlatform;
-    KPlatform::install(platform);
+    SteppingPlatform::Install();
     InstallGameHooks();
 }
 
@@ -69,7 +69,7 @@ bool TestBed::Start(std::string& error) {
     gProfile.LoadOptions();
     KRandom::seed(25);
     // Five steps to a drawn frame until the mission is set up, one from then on.
-    platform->frameMs = 100;
+    SteppingPlatform::SetFrameMs(100);
     gMainWindow = new OMainWindow;
     if (!gMainWindow->Create()) {
         error = "the main window could not be made";
@@ -111,7 +111,7 @@ bool TestBed::Start(std::string& error) {
     view.scriptBuild = false;
     gMainWindow->SetCursor(CURSOR_NORMAL);
     gParticleFrame.RestartParticle(gMainWindow->MouseTrailParticle);
-    platform->frameMs = 20;
+    SteppingPlatform::SetFrameMs(20);
     AnswerDialogs();
     return true;
 }

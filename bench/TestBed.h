@@ -11,8 +11,6 @@
 // The preferences folder is a fresh temporary one; the data is the generated sample data beside
 // the executable.
 
-#include "DriverPlatform.h"
-
 #include <set>
 #include <string>
 
@@ -45,8 +43,6 @@ public:
     OGameLogic& Clock() const;
     OWorld& World() const;
     int People() const;
-
-    DriverPlatform* platform; // installed, never deleted (static objects reach it after main)
 
 private:
     bool FramesUntil(bool (*done)(), int limit);

@@ -10,7 +10,6 @@
 
 #include "BenchTable.h"
 #include "KGraphicGL.h"
-#include "KPlatform.h"
 #include "KRandom.h"
 #include "KWindow.h"
 #include "ZADAFactory.h"
@@ -19,6 +18,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -85,7 +85,9 @@ std::vector<Sprite> sprites() {
 }
 
 double nowMs() {
-    return double(KPlatform::current().microseconds()) / 1000.0;
+    return std::chrono::duration<double, std::milli>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 
 // One sprite queued as a quad turned and zoomed about its centre, as blitAlphaRectFxF draws it

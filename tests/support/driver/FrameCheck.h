@@ -2,19 +2,10 @@
 // Whether a presented frame shows a picture of the game's size whole, scaled into the viewport
 // the aspect rule gives for the drawable, with black bars around it. A pure function of pixels.
 
+#include "FramePixels.h"
 #include "KGameArea.h"
 
-#include <cstdint>
 #include <string>
-#include <vector>
-
-// width x height pixels of four bytes red, green, blue, alpha.
-struct sFramePixels {
-    int width = 0;
-    int height = 0;
-    bool bottomUp = false; // rows from the bottom (OpenGL's read-back), else from the top
-    std::vector<uint8_t> rgba;
-};
 
 // Empty when the frame holds the picture scaled into viewport (OpenGL's y-up pixels of the
 // frame) and black outside it; else what differs. The picture is compared block by block (the

@@ -5,8 +5,10 @@
 // waiting. After each presented frame the driver's hook runs, which may put one event into
 // SDL's queue for the engine to take right after. With realClock the platform's own clock (and
 // sleep) are used instead, as the game has them: the start-up bench times the real program.
+// The run driver uses it whole; a program that only plays the game on it (the benches) installs
+// it through SteppingPlatform.h, which names no platform header.
 
-#include "FrameCheck.h"
+#include "FramePixels.h"
 #include "KPlatformSDL.h"
 
 #include <cstdint>

@@ -1,0 +1,19 @@
+#include "SteppingPlatform.h"
+
+#include "DriverPlatform.h"
+
+namespace {
+DriverPlatform* gStepping = nullptr;
+} // namespace
+
+void SteppingPlatform::Install() {
+    if (gStepping)
+        return;
+    gStepping = new DriverPlatform;
+    KPlatform::install(gStepping);
+}
+
+void SteppingPlatform::SetFrameMs(uint32_t ms) {
+    if (gStepping)
+        gStepping->frameMs = ms;
+}
