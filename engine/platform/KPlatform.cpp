@@ -2,6 +2,8 @@
 
 #include "KPlatformSDL.h"
 
+#include <sys/utsname.h>
+
 namespace {
 KPlatform* gInstalled = nullptr;
 }
@@ -19,4 +21,11 @@ KPlatform& KPlatform::current() {
 
 void KPlatform::install(KPlatform* platform) {
     gInstalled = platform;
+}
+
+std::string KPlatform::systemName() {
+    utsname u{};
+    if (uname(&u) != 0)
+        return "Linux";
+    return std::string(u.sysname) + " " + u.machine;
 }
