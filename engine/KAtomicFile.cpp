@@ -1,11 +1,6 @@
 #include "KAtomicFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdio>
+#include "KPlatformFiles.h"
 
 namespace {
 
@@ -52,10 +47,9 @@ bool KAtomicFile::stage(const std::string& path, const std::string& contents) {
     const std::string tmp = temporaryOf(path);
     if (!allowed(Step::Open, tmp))
         return false;
-    int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+    const int fd = KPlatformFiles::createForWriting(tmp);
     if (fd < 0)
         return false;
-    fchmod(fd, 0644);
 
     bool ok = true;
     const char* p = contents.data();
@@ -65,9 +59,7 @@ bool KAtomicFile::stage(const std::string& path, const std::string& contents) {
             ok = false;
             break;
         }
-        ssize_t n = ::write(fd, p, left);
-        if (n < 0 && errno == EINTR)
-            continue;
+        const long n = KPlatformFiles::writeSome(fd, p, left);
         if (n <= 0)
             ok = false;
         else {
@@ -75,10 +67,10 @@ bool KAtomicFile::stage(const std::string& path, const std::string& contents) {
             left -= size_t(n);
         }
     }
-    if (ok && (!allowed(Step::Sync, tmp) || fsync(fd) != 0))
+    if (ok && (!allowed(Step::Sync, tmp) || !KPlatformFiles::syncFile(fd)))
         ok = false;
     // A close the hook fails still closes: only its report is lost.
-    if (close(fd) != 0 || !allowed(Step::Close, tmp))
+    if (!KPlatformFiles::closeFile(fd) || !allowed(Step::Close, tmp))
         ok = false;
     if (!ok)
         discard(path);
@@ -94,23 +86,18 @@ void KAtomicFile::discard(const std::string& path) {
 }
 
 bool KAtomicFile::rename(const std::string& from, const std::string& to) {
-    return allowed(Step::Rename, to) && ::rename(from.c_str(), to.c_str()) == 0;
+    return allowed(Step::Rename, to) && KPlatformFiles::renameFile(from, to);
 }
 
 bool KAtomicFile::remove(const std::string& path) {
     if (!allowed(Step::Remove, path))
         return false;
-    return unlink(path.c_str()) == 0 || errno == ENOENT;
+    return KPlatformFiles::removeFile(path) != KPlatformFiles::KRemoval::Failed;
 }
 
 bool KAtomicFile::syncFolder(const std::string& path) {
     const std::string folder = folderOf(path);
     if (!allowed(Step::SyncFolder, folder))
         return false;
-    int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool ok = fsync(fd) == 0;
-    close(fd);
-    return ok;
+    return KPlatformFiles::syncFolder(folder);
 }

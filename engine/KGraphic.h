@@ -137,7 +137,8 @@ public:
     // Each value is clamped to 0..1; the colour multiplies every blended blit.
     virtual void setBlitColor(float r, float g, float b, float a) = 0;
     // pixels: width x height values whose bytes in memory are red, green, blue, alpha, rows from
-    // the top. The array is not copied or owned; a colour key clears matching values in it.
+    // the top. The array is not copied or owned: the picture keeps it for pollArray, so it must
+    // live as long as the picture. A colour key clears matching values in it.
     // False for a null array or a size that is not positive.
     virtual bool makePictureFromArray(uint32_t* pixels, long width, long height, bool hiQuality,
                                       bool unused) = 0;

@@ -127,11 +127,11 @@ public:
     // Lower-cases a NUL-terminated string in place (ASCII letters only).
     static void K_strlower(char* text);
 
-    // Reads a whole file into bytes with the plain file functions (a file itself, never an
-    // archive member), leaving out the four-byte tag "KTGA" when the file begins with it. An
-    // empty file, memory that runs out and a read that stops short each show a message box
-    // naming the path; a missing file, a folder or a device fail quietly. False leaves bytes
-    // empty.
+    // Reads a whole file into bytes (a regular file itself, never an archive member, read no
+    // further than the largest TGA file a picture can have), leaving out the four-byte tag
+    // "KTGA" when the file begins with it. An empty file shows a message box naming the path; a
+    // pipe or a device (never waited for, never read), a larger file or a failed read gives the
+    // file's one log line; a missing file or a folder fails quietly. False leaves bytes empty.
     static bool LoadTGA(const char* path, std::vector<unsigned char>& bytes);
     // Decodes a picture file into the decode surface through the platform's importer for
     // files. This platform has none: it releases the decode surface and fails with the message

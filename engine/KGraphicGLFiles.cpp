@@ -3,50 +3,36 @@
 #include "KGraphicGL.h"
 
 #include "KMiscTools.h"
+#include "KPictureDecoder.h"
+#include "KResource.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
-#include <new>
-#include <string>
 
 namespace {
 // The tag a file may begin with; LoadTGA leaves it out.
 constexpr char kTgaTag[4] = {'K', 'T', 'G', 'A'};
+// The largest TGA file of the largest picture: four bytes a pixel, a run-length packet's byte
+// before each one at worst, and room for the header, colour map and footer.
+constexpr uint64_t kMaxTgaBytes = uint64_t(KPictureDecoder::kMaxPixels) * 5 + (1u << 20);
 } // namespace
 
 bool KGraphicGL::LoadTGA(const char* path, std::vector<unsigned char>& bytes) {
     bytes.clear();
     if (!path)
         return false;
-    const std::string real = KMiscTools::resolvePathCase(path);
-    // A folder, a pipe or a device is no picture file.
-    if (KMiscTools::pathKind(real.c_str()) != KPathKind::File)
+    switch (const KReadProblem problem = KResource::readPlainFile(path, bytes, kMaxTgaBytes)) {
+    case KReadProblem::None:
+        break;
+    case KReadProblem::Missing:
+    case KReadProblem::Folder:
         return false;
-    std::FILE* file = std::fopen(real.c_str(), "rb");
-    if (!file)
-        return false;
-    long size = -1;
-    if (std::fseek(file, 0, SEEK_END) == 0)
-        size = std::ftell(file);
-    std::rewind(file);
-    if (size == 0) {
-        std::fclose(file);
+    case KReadProblem::Empty:
         KMiscTools::messageBox("LoadTGA: the file is empty", path);
         return false;
-    }
-    try {
-        bytes.resize(size_t(std::max(size, 0L)));
-    } catch (const std::bad_alloc&) {
-        std::fclose(file);
-        KMiscTools::messageBox("LoadTGA: out of memory", path);
-        return false;
-    }
-    const bool whole = size > 0 && std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    std::fclose(file);
-    if (!whole) {
-        bytes.clear();
-        KMiscTools::messageBox("LoadTGA: the file could not be read whole", path);
+    default:
+        // A pipe or a device is refused unread, a file beyond any picture unread.
+        KResource::logProblem(path, problem, kMaxTgaBytes);
         return false;
     }
     if (bytes.size() >= sizeof kTgaTag && memcmp(bytes.data(), kTgaTag, sizeof kTgaTag) == 0)

@@ -1,13 +1,11 @@
 #include "KMiscTools.h"
 
 #include "KPlatform.h"
+#include "KPlatformFiles.h"
 
 #include <strings.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <ctime>
 #include <vector>
@@ -20,8 +18,7 @@ namespace {
 void (*gEventPump)() = nullptr;
 
 bool exists(const std::string& path) {
-    struct stat st {};
-    return stat(path.c_str(), &st) == 0;
+    return KPlatformFiles::kindOf(path) != KFileKind::Nothing;
 }
 } // namespace
 
@@ -118,31 +115,32 @@ size_t KMiscTools::cleanPath(char* path) {
 }
 
 void KMiscTools::createDirectory(const char* path) {
-    if (path && *path)
-        mkdir(path, 0775);
+    if (path)
+        KPlatformFiles::makeFolder(path);
 }
 
 KPathKind KMiscTools::pathKind(const char* path, uint64_t* size) {
-    if (!path || !*path)
+    if (!path)
         return KPathKind::Nothing;
-    struct stat st {};
-    if (stat(path, &st) != 0) // a path that cannot be looked at may still hold something
-        return errno == ENOENT || errno == ENOTDIR ? KPathKind::Nothing : KPathKind::Other;
-    if (S_ISDIR(st.st_mode))
+    switch (KPlatformFiles::kindOf(path, size)) {
+    case KFileKind::Nothing:
+        return KPathKind::Nothing;
+    case KFileKind::File:
+        return KPathKind::File;
+    case KFileKind::Folder:
         return KPathKind::Folder;
-    if (!S_ISREG(st.st_mode))
-        return KPathKind::Other;
-    if (size)
-        *size = uint64_t(st.st_size);
-    return KPathKind::File;
+    case KFileKind::Other:
+        break;
+    }
+    return KPathKind::Other;
 }
 
 bool KMiscTools::deleteFile(const char* path) {
-    return path && *path && unlink(path) == 0;
+    return path && *path && KPlatformFiles::removeFile(path) == KPlatformFiles::KRemoval::Removed;
 }
 
 bool KMiscTools::deleteDirectory(const char* path) {
-    return path && *path && rmdir(path) == 0;
+    return path && KPlatformFiles::removeFolder(path);
 }
 
 void KMiscTools::enumerateFolder(const char* folder, bool (*callback)(char* name, bool isFolder)) {

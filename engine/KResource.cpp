@@ -1,14 +1,10 @@
 #include "KResource.h"
 
 #include "KMiscTools.h"
+#include "KPlatformFiles.h"
 #include "ZADA.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <climits>
 #include <new>
 #include <string>
@@ -45,32 +41,19 @@ int KResource::open(const char* path, KResourceMode mode) {
 int KResource::openFile(const char* path) {
     if (_file)
         return K_RES_BADSTATE;
-    const std::string real = KMiscTools::resolvePathCase(path);
-    // A first look spares opening what is plainly no data file (some devices act on an open).
-    struct stat st {};
-    if (stat(real.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
-        return refuse(S_ISDIR(st.st_mode) ? KReadProblem::Folder : KReadProblem::NotAFile);
-    // Opened without waiting, so that a pipe with no writer cannot hold the game; what is open
-    // is what is judged, whatever the path names by now.
-    int fd = ::open(real.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
-        return refuse(errno == ENOENT || errno == ENOTDIR ? KReadProblem::Missing
-                                                          : KReadProblem::Unreadable);
-    }
-    KReadProblem problem = KReadProblem::None;
-    if (fstat(fd, &st) != 0)
-        problem = KReadProblem::Unreadable;
-    else if (S_ISDIR(st.st_mode))
-        problem = KReadProblem::Folder;
-    else if (!S_ISREG(st.st_mode))
-        problem = KReadProblem::NotAFile;
-    int flags = problem == KReadProblem::None ? fcntl(fd, F_GETFL) : -1;
-    FILE* f = nullptr;
-    if (flags != -1 && fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0)
-        f = fdopen(fd, "rb");
+    KFileRefusal refusal = KFileRefusal::None;
+    FILE* f = KPlatformFiles::openForReading(KMiscTools::resolvePathCase(path), refusal);
     if (!f) {
-        ::close(fd);
-        return refuse(problem == KReadProblem::None ? KReadProblem::Unreadable : problem);
+        switch (refusal) {
+        case KFileRefusal::Missing:
+            return refuse(KReadProblem::Missing);
+        case KFileRefusal::Folder:
+            return refuse(KReadProblem::Folder);
+        case KFileRefusal::NotAFile:
+            return refuse(KReadProblem::NotAFile);
+        default:
+            return refuse(KReadProblem::Unreadable);
+        }
     }
     _file = f;
     _borrowed = false;
@@ -182,10 +165,8 @@ void KResource::close() {
 }
 
 uint64_t KResource::fileLength() const {
-    struct stat st {};
-    if (!_file || fstat(fileno(_file), &st) != 0 || st.st_size < 0)
-        return 0;
-    return uint64_t(st.st_size);
+    uint64_t size = 0;
+    return KPlatformFiles::streamSize(_file, size) ? size : 0;
 }
 
 int KResource::openResource(const char*, KResource*) {
@@ -290,29 +271,39 @@ KReadProblem KResource::readFile(const char* path, std::vector<unsigned char>& o
     KResource file;
     if (!path || file.open(path, K_RES_READ) != K_RES_OK)
         return file._problem == KReadProblem::None ? KReadProblem::Missing : file._problem;
+    return file.readWhole(out, cap);
+}
+
+KReadProblem KResource::readPlainFile(const char* path, std::vector<unsigned char>& out,
+                                      uint64_t cap) {
+    out.clear();
+    KResource file;
+    if (!path || file.openFile(path) != K_RES_OK)
+        return file._problem == KReadProblem::None ? KReadProblem::Missing : file._problem;
+    return file.readWhole(out, cap);
+}
+
+KReadProblem KResource::readWhole(std::vector<unsigned char>& out, uint64_t cap) {
     // A member is exactly its size; a plain file is read to its end, which may lie beyond the
     // size it had when it was looked at: never more than cap + 1 bytes either way.
-    const uint64_t size = file._borrowed ? file._size : file.fileLength();
+    const uint64_t size = _borrowed ? _size : fileLength();
     if (size > cap)
         return KReadProblem::TooLarge;
     const uint64_t most = cap == kNoCap ? cap : cap + 1;
     try {
-        if (file._borrowed) {
+        if (_borrowed) {
             out.resize(size_t(size));
-            if (size > 0 && file.read(out.data(), (unsigned long)size) != K_RES_OK) {
+            if (size > 0 && read(out.data(), (unsigned long)size) != K_RES_OK) {
                 out.clear();
                 return KReadProblem::Unreadable;
             }
         } else {
             // Straight from the descriptor: a buffered stream would read ahead past the cap.
             out.reserve(size_t(size));
-            const int fd = fileno(file._file);
             unsigned char chunk[65536];
             while (out.size() < most) {
                 const size_t want = size_t(std::min<uint64_t>(sizeof chunk, most - out.size()));
-                const ssize_t got = ::read(fd, chunk, want);
-                if (got < 0 && errno == EINTR)
-                    continue;
+                const long got = KPlatformFiles::readSome(_file, chunk, want);
                 if (got < 0) {
                     out.clear();
                     return KReadProblem::Unreadable;

@@ -102,6 +102,9 @@ public:
     // result is None.
     static KReadProblem readFile(const char* path, std::vector<unsigned char>& out,
                                  uint64_t cap = kNoCap);
+    // readFile of the file itself, never an archive member.
+    static KReadProblem readPlainFile(const char* path, std::vector<unsigned char>& out,
+                                      uint64_t cap);
     // readFile for a file that must hold something: an empty file is a problem too, and each
     // problem is logged (logProblem), except a missing Optional file. True when out holds the
     // file.
@@ -113,6 +116,9 @@ protected:
     int openFile(const char* path);
     // A failed open of a plain file: remembers why.
     int refuse(KReadProblem problem);
+    // The rest of the open data, at most cap bytes, into out (emptied unless the result is
+    // None); never more than cap + 1 bytes are read.
+    KReadProblem readWhole(std::vector<unsigned char>& out, uint64_t cap);
     // The length of the underlying file in bytes, 0 when it cannot be told.
     uint64_t fileLength() const;
     // 64-bit forms of seek (from the start of the data) and tell; position() is -1 on failure.

@@ -37,10 +37,15 @@ KTrueText::KTrueText(const char* fontFile) {
 }
 
 KTrueText::~KTrueText() {
-    _atlas.reset();
+    dropAtlas();
     closeFace();
     if (--_liveCount == 0 && _cleanupPending)
         cleanup();
+}
+
+void KTrueText::dropAtlas() {
+    _atlas.reset();
+    std::vector<uint32_t>().swap(_atlasPixels);
 }
 
 void KTrueText::cleanup() {
@@ -61,7 +66,7 @@ void KTrueText::closeFace() {
 
 void KTrueText::loadFontFile(const char* path) {
     closeFace();
-    _atlas.reset();
+    dropAtlas();
     if (!path || !_lpFreeTypeLib)
         return;
     int size = 0;
@@ -120,7 +125,7 @@ void KTrueText::setHeightPix(long pixels) {
     long before = getHeightPix();
     FT_Set_Pixel_Sizes(_face, 0, FT_UInt(std::clamp(pixels, 1L, kMaxPixels)));
     if (getHeightPix() != before)
-        _atlas.reset();
+        dropAtlas();
 }
 
 void KTrueText::setHeightPt(long points) {
@@ -129,7 +134,7 @@ void KTrueText::setHeightPt(long points) {
     long before = getHeightPix();
     FT_Set_Char_Size(_face, 0, FT_F26Dot6(std::clamp(points, 1L, kMaxPixels)) * 64, kDpi, kDpi);
     if (getHeightPix() != before)
-        _atlas.reset();
+        dropAtlas();
 }
 
 void KTrueText::setBlitColor(float r, float g, float b, float a) {
@@ -201,7 +206,7 @@ long KTrueText::layoutAtlas(const sKTrueTextMetrics* metrics, long lineHeight, l
 void KTrueText::render() {
     if (!_face)
         return;
-    _atlas.reset();
+    dropAtlas();
     if (getHeightPix() == 0)
         FT_Set_Char_Size(_face, 0, kDefaultCharSize, kDpi, kDpi);
     const long ascender = long(_face->size->metrics.ascender >> 6);
@@ -220,8 +225,10 @@ void KTrueText::render() {
     }
     const long side = layoutAtlas(metrics, getHeightPix(), ascender, _glyphs);
 
-    // White pixels whose alpha is the coverage; bytes red, green, blue, alpha in memory.
-    std::vector<uint32_t> pixels(size_t(side) * size_t(side), 0);
+    // White pixels whose alpha is the coverage; bytes red, green, blue, alpha in memory. They
+    // live as long as the atlas made from them, which keeps them for pollArray.
+    std::vector<uint32_t>& pixels = _atlasPixels;
+    pixels.assign(size_t(side) * size_t(side), 0);
     for (int i = 0; i < kGlyphCount; i++) {
         const sKTrueTextGlyph& cell = _glyphs[i];
         if (cell.width <= 0 || cell.height <= 0 || !loadGlyph(kFirstCode + i))
@@ -244,8 +251,11 @@ void KTrueText::render() {
         }
     }
     std::unique_ptr<KGraphic> atlas(ZADA::createKGraphic());
-    if (!atlas->makePictureFromArray(pixels.data(), side, side, true, false))
+    if (!atlas->makePictureFromArray(pixels.data(), side, side, true, false)) {
+        atlas.reset();
+        dropAtlas();
         return;
+    }
     atlas->setTextureQuality(true);
     _atlas = std::move(atlas);
 }

@@ -1,6 +1,6 @@
 #include "ZADA.h"
 
-#include <sys/utsname.h>
+#include "KPlatform.h"
 
 #include <cstdarg>
 #include <cstdlib>
@@ -22,13 +22,6 @@ std::set<std::string>& reportedFiles() {
     static auto* files = new std::set<std::string>;
     return *files;
 }
-
-std::string platformName() {
-    utsname u{};
-    if (uname(&u) != 0)
-        return "Linux";
-    return std::string(u.sysname) + " " + u.machine;
-}
 } // namespace
 
 void ZADA::enableLog(const char* path, const char* appName, const char* version) {
@@ -46,7 +39,7 @@ void ZADA::enableLog(const char* path, const char* appName, const char* version)
     _bLogEnabled = true;
     reportedFiles().clear();
     log("Begin %s version %s (%s)", appName ? appName : "", version ? version : "",
-        platformName().c_str());
+        KPlatform::systemName().c_str());
 }
 
 void ZADA::log(const char* format, ...) {

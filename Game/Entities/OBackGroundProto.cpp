@@ -20,8 +20,7 @@ void OBackGroundProto::Init(OIniReader* ini) {
 
 void OBackGroundProto::LoadData() {
     UnLoadScenery();
-    OIniReader glyphs;
-    OIniReader* ini = OpenGlyphs(glyphs);
+    OIniReader* ini = OpenGlyphs();
     if (SplittedTextures > 0) {
         LoadSplitPictures(ini);
     } else {

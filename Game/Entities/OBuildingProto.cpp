@@ -4,6 +4,7 @@
 #include "OBuilding.h"
 #include "OFHelper.h"
 #include "OIniReader.h"
+#include "OModelFolder.h"
 #include "OParticleFrame.h"
 
 #include <algorithm>
@@ -74,11 +75,7 @@ void OBuildingProto::Init(OIniReader* ini) {
 
 void OBuildingProto::LoadData() {
     UnLoadData();
-    OIniReader glyphFile;
-    OIniReader* glyphs =
-        glyphFile.SetIni(Format("%s/_glyphs.ini", ModelDir.c_str()).c_str(), KFileNeed::Optional)
-            ? &glyphFile
-            : nullptr;
+    OIniReader* glyphs = OModelFolder::Glyphs(ModelDir);
     const char* dir = ModelDir.c_str();
     const char* model = Model.c_str();
     auto sprite = [&](OSprite& into, const std::string& name) {

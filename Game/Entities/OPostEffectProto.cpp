@@ -18,8 +18,7 @@ void OPostEffectProto::Init(OIniReader* ini) {
 void OPostEffectProto::LoadData() {
     UnLoadScenery();
     ReleaseShipParts();
-    OIniReader glyphs;
-    OIniReader* ini = OpenGlyphs(glyphs);
+    OIniReader* ini = OpenGlyphs();
     if (SplittedTextures > 0) {
         LoadSplitPictures(ini);
     } else {

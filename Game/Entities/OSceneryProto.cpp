@@ -3,6 +3,7 @@
 #include "OEntityDesc.h"
 #include "OFHelper.h"
 #include "OIniReader.h"
+#include "OModelFolder.h"
 
 const char* const OSceneryProto::positionNames[SCENERY_POS_COUNT] = {
     "Pivot", "Flag01", "Flag02", "Flag03", "Propeller01", "Propeller02", "Propeller03",
@@ -53,10 +54,8 @@ void OSceneryProto::InitScenery(OIniReader* ini, const char* defaultDir, float s
         positions[pos] = ini->GetPos("Positions", positionNames[pos]);
 }
 
-OIniReader* OSceneryProto::OpenGlyphs(OIniReader& glyphs) const {
-    return glyphs.SetIni(Format("%s/_glyphs.ini", ModelDir.c_str()).c_str(), KFileNeed::Optional)
-               ? &glyphs
-               : nullptr;
+OIniReader* OSceneryProto::OpenGlyphs() const {
+    return OModelFolder::Glyphs(ModelDir);
 }
 
 void OSceneryProto::CreateJpgOrPng(OSprite& sprite, OIniReader* glyphs, const char* name) const {

@@ -76,8 +76,8 @@ protected:
     // Reads the shared keys; the folder defaults to defaultDir formatted with the model, and
     // the scroll speed is "ScrollSpeedX" times speedScale.
     void InitScenery(OIniReader* ini, const char* defaultDir, float speedScale);
-    // Opens the folder's "_glyphs.ini" into glyphs; the reader to hand on, or null.
-    OIniReader* OpenGlyphs(OIniReader& glyphs) const;
+    // The folder's "_glyphs.ini" (OModelFolder::Glyphs); the reader to hand on, or null.
+    OIniReader* OpenGlyphs() const;
     // The split pictures "<Model>_split<i>", each a "jpg", else a "png".
     void LoadSplitPictures(OIniReader* glyphs);
     // "Flag_0000", "Flag_0001", ... while Flag01 is present, and the propellers' frames while

@@ -2,6 +2,7 @@
 
 #include "OFHelper.h"
 #include "OIniReader.h"
+#include "OModelFolder.h"
 #include "OUnit.h"
 
 namespace {
@@ -103,11 +104,7 @@ void OUnitProto::LoadPivot(OIniReader* pivots, OIniReader* frameCounts, const ch
 }
 
 void OUnitProto::LoadData() {
-    OIniReader glyphs;
-    OIniReader* ini =
-        glyphs.SetIni(Format("%s/_glyphs.ini", modelFolder.c_str()).c_str(), KFileNeed::Optional)
-            ? &glyphs
-            : nullptr;
+    OIniReader* ini = OModelFolder::Glyphs(modelFolder);
     const std::string strips = Format("%s/strips", modelFolder.c_str());
     animationSprites.clear();
     for (const sAnimationData& animation : animationData) {

@@ -1,11 +1,14 @@
 #include "CGraphics_K.h"
 
+#include "KPictureDecoder.h"
 #include "ZADAPictures.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <new>
+#include <utility>
+#include <vector>
 
 namespace ParticleKit {
 namespace {
@@ -54,11 +57,18 @@ unsigned CGraphics_K::CreateTexture(KitGraphics::ITexture** out, KitGraphics::CB
                                     unsigned) {
     KGraphic* picture = ZADA::createKGraphic();
     picture->setTextureQuality(true);
-    // The picture keeps no pointer to the pixels, which the kit frees right after this call. A
-    // bitmap the picture cannot be made from gives a texture that shows nothing.
-    picture->makePictureFromArray(reinterpret_cast<uint32_t*>(bitmap->bits), long(bitmap->width),
-                                  long(bitmap->height), true, false);
-    *out = new CTexture_K(picture);
+    // The kit frees its bitmap right after this call, and the picture keeps the array it is made
+    // from: the texture owns a copy. A bitmap the picture cannot be made from gives a texture
+    // that shows nothing.
+    std::vector<uint32_t> pixels;
+    const long width = long(bitmap->width), height = long(bitmap->height);
+    if (bitmap->bits && KPictureDecoder::sizeAllowed(width, height)) {
+        pixels.resize(size_t(width) * size_t(height));
+        memcpy(pixels.data(), bitmap->bits, pixels.size() * sizeof(uint32_t));
+    }
+    picture->makePictureFromArray(pixels.empty() ? nullptr : pixels.data(), width, height, true,
+                                  false);
+    *out = new CTexture_K(picture, std::move(pixels));
     return 0;
 }
 

@@ -5,6 +5,7 @@
 #include "KWindow.h"
 #include "OFHelper.h"
 #include "OIniReader.h"
+#include "OModelFolder.h"
 #include "OParticleFrame.h"
 #include "OProfile.h"
 #include "OSound.h"
@@ -247,9 +248,8 @@ void OMainWindow::SetCursor(eCursorSprite cursor) {
             cursor < CURSOR_ORB_01
                 ? Format("merchitem_potion_%02d_normal", cursor - CURSOR_POTION_01 + 1)
                 : Format("merchitem_orb_%02d_normal", cursor - CURSOR_ORB_01 + 1);
-        OIniReader ini;
-        const bool haveIni = ini.SetIni(gFH.MakeFullPath("models/gui/merchant/_glyphs.ini"));
-        cursorSprite->Create(haveIni ? &ini : nullptr, gFH.MakeFullPath("models/gui/merchant"),
+        const std::string folder = gFH.MakeFullPath("models/gui/merchant");
+        cursorSprite->Create(OModelFolder::Glyphs(folder, KFileNeed::Required), folder.c_str(),
                              section.c_str(), "png");
     }
     // The item and wait cursors are centred on the mouse; the arrows point with their corner.

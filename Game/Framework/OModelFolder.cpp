@@ -3,10 +3,25 @@
 #include "OFHelper.h"
 #include "OSprite.h"
 
+#include <map>
+#include <memory>
+
 OModelFolder::OModelFolder(const char* dir)
     : path(gFH.MakeFullPath((std::string("models/") + dir).c_str())) {
     // Without a sprite description every sprite is a separate picture.
-    loaded = ini.SetIni(Format("%s/_glyphs.ini", path.c_str()).c_str(), KFileNeed::Optional);
+    ini = Glyphs(path);
+}
+
+OIniReader* OModelFolder::Glyphs(const std::string& folderPath, KFileNeed need) {
+    // Data files do not change while the game runs: the descriptions read so far, by path.
+    static std::map<std::string, std::unique_ptr<OIniReader>> read;
+    const std::string file = folderPath + "/_glyphs.ini";
+    if (auto known = read.find(file); known != read.end())
+        return known->second.get();
+    auto reader = std::make_unique<OIniReader>();
+    if (!reader->SetIni(file.c_str(), need))
+        return nullptr;
+    return read.emplace(file, std::move(reader)).first->second.get();
 }
 
 void OModelFolder::CreateSprite(OSprite& sprite, const char* section, const char* ext,

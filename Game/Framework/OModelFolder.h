@@ -15,7 +15,7 @@ public:
 
     // The folder's "_glyphs.ini", or null when it cannot be read: every sprite is then a
     // separate picture in the folder.
-    OIniReader* Ini() { return loaded ? &ini : nullptr; }
+    OIniReader* Ini() { return ini; }
     // The sprite of a section, or of the picture "<section>.<ext>" in the folder, in place of
     // what the sprite held. An Optional sprite that does not exist is left empty unreported.
     void CreateSprite(OSprite& sprite, const char* section, const char* ext,
@@ -23,7 +23,11 @@ public:
 
     std::string path; // full path of the folder
 
+    // The "_glyphs.ini" of the model folder at folderPath (a full path), read once for the run
+    // and shared by every sprite, button, picture and prototype made from the folder; null when
+    // it cannot be read (asked of the disk again next time, and logged as need says).
+    static OIniReader* Glyphs(const std::string& folderPath, KFileNeed need = KFileNeed::Optional);
+
 private:
-    OIniReader ini;
-    bool loaded = false;
+    OIniReader* ini = nullptr; // shared, from Glyphs
 };

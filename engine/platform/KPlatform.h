@@ -123,6 +123,10 @@ public:
     virtual void unlockAudio() = 0;
     virtual void closeAudio() = 0;
 
+    // The operating system's name and the machine's ("Linux x86_64"); "Linux" when they cannot
+    // be told. The same whichever platform is installed.
+    static std::string systemName();
+
     // The platform in use. Until one is installed this is the process-wide KPlatformSDL.
     static KPlatform& current();
     // Installs a platform (tests); null goes back to the default. The caller keeps ownership.

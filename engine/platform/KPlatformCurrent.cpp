@@ -4,6 +4,8 @@
 
 #include "KPlatformSDL.h"
 
+#include <sys/utsname.h>
+
 namespace {
 KPlatform* gInstalled = nullptr;
 }
@@ -21,4 +23,11 @@ KPlatform& KPlatform::current() {
 
 void KPlatform::install(KPlatform* platform) {
     gInstalled = platform;
+}
+
+std::string KPlatform::systemName() {
+    utsname u{};
+    if (uname(&u) != 0)
+        return "Linux";
+    return std::string(u.sysname) + " " + u.machine;
 }

@@ -342,7 +342,7 @@ TEST_F(Scenery, WavesTiledCopiesAndSplitPictures) {
                                   {0, 40, 80, 60, 230, 5},
                                   {0, 0, 100, 20, 310, 5}}));
     // A count beyond the pictures there are stops at the first missing one.
-    EXPECT_EQ(Proto("wide", "SplittedTextures=-1\n", Glyph("wide_split1", 0, 0, 100, 20))
+    EXPECT_EQ(Proto("short", "SplittedTextures=-1\n", Glyph("short_split1", 0, 0, 100, 20))
                   ->splitPictures.size(),
               1u);
 }

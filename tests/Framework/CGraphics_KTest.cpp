@@ -1,5 +1,6 @@
 #include "CGraphics_K.h"
 
+#include "GLTestContext.h"
 #include "KGraphicHeadless.h"
 #include "ZADAPictures.h"
 
@@ -157,4 +158,31 @@ TEST_F(CGraphics_KTest, NeverDrawsMoreThanTheBufferHoldsNorWithoutATexture) {
     Picture().clearDrawCalls();
     EXPECT_EQ(device.RenderQuads(buffer.get(), 0, 1, 3), 0u);
     EXPECT_TRUE(Picture().drawCalls().empty());
+}
+
+TEST(CGraphics_KGL, ATexturePollsItsPixelsAgainAfterTheKitFreedItsBitmap) {
+    GLTestContext gl;
+    ASSERT_TRUE(gl.ok());
+    CGraphics_K device;
+    // Opaque blue, in a buffer of the kit's own, freed right after the texture is made.
+    auto bits = std::make_unique<unsigned char[]>(16 * 16 * 4);
+    for (int i = 0; i < 16 * 16; i++)
+        std::memcpy(&bits[size_t(i) * 4], "\x00\x00\xff\xff", 4);
+    CBitmap* bitmap = nullptr;
+    ASSERT_EQ(device.CreateBitmap(&bitmap, bits.get(), 16, 16, 0), 0u);
+    ITexture* made = nullptr;
+    ASSERT_EQ(device.CreateTexture(&made, bitmap, 0), 0u);
+    std::unique_ptr<ITexture> texture(made);
+    delete bitmap;
+    bits.reset();
+    // Memory freed meanwhile is taken again and overwritten.
+    std::vector<std::vector<uint32_t>> churn;
+    for (int i = 0; i < 8; i++)
+        churn.emplace_back(16 * 16, 0xff00ff00u);
+
+    KGraphic* picture = static_cast<CTexture_K*>(made)->Picture();
+    picture->pollArray();
+    picture->blitAlphaRect(0, 0, 16, 16, 20, 20, false, false);
+    EXPECT_EQ(gl.boxNot({0, 0, 0, 0}), (GLBox{20, 20, 35, 35}));
+    EXPECT_TRUE(near(gl.pixel(27, 27), 0, 0, 255));
 }

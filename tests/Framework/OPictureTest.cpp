@@ -1,11 +1,16 @@
 #include "OPicture.h"
 
 #include "ODataHandler.h"
+#include "OModelFolder.h"
 #include "OProfile.h"
 #include "PictureFiles.h"
+#include "SpecialFiles.h"
 #include "WidgetHarness.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -52,6 +57,29 @@ TEST_F(PictureTest, APictureStandsAtItsSpritesPlaceWithItsSize) {
         EXPECT_EQ(picture.width, c.width) << c.dir << "/" << c.name << "." << c.ext;
         EXPECT_EQ(picture.height, c.height) << c.dir << "/" << c.name << "." << c.ext;
     }
+}
+
+TEST_F(PictureTest, AFoldersDescriptionIsReadFromTheDiskOnceForAllItsPictures) {
+    OPicture first;
+    first.Create(&h.win.win, "test", "panel", GISMO_ALIGN_LEFT, "png", false);
+    // The sheet stays loaded with the first picture: nothing more to read for the others.
+    const uint64_t before = BytesReadSoFar();
+    std::vector<std::unique_ptr<OPicture>> more;
+    for (int i = 0; i < 3; i++) {
+        more.push_back(std::make_unique<OPicture>());
+        more.back()->Create(&h.win.win, "test", "panel", GISMO_ALIGN_LEFT, "png", false);
+        EXPECT_EQ(more.back()->x, 10);
+        EXPECT_EQ(more.back()->width, 40);
+    }
+    EXPECT_NE(OModelFolder("test").Ini(), nullptr);
+    EXPECT_EQ(BytesReadSoFar() - before, 0u);
+
+    // A description that could not be read is looked for again: one written later is found.
+    EXPECT_EQ(OModelFolder("late").Ini(), nullptr);
+    h.folders.WriteData("models/late/_glyphs.ini", "[panel]\nSpriteFontFile=Sheet.png\nWidth=7\n");
+    OPicture late;
+    late.Create(&h.win.win, "late", "panel", GISMO_ALIGN_LEFT, "png", false);
+    EXPECT_EQ(late.width, 7);
 }
 
 TEST_F(PictureTest, APictureDrawsItsSpriteWithTheGismosAlpha) {

@@ -1,4 +1,5 @@
 #include "OSprite.h"
+#include "DeathTestChild.h"
 #include "GameFolders.h"
 #include "KGraphicHeadless.h"
 #include "KPlatformFake.h"
@@ -303,6 +304,7 @@ TEST(SampleSprites, GlyphSectionsOfTheSampleDataGiveSprites) {
 
 TEST(ODataHandlerExit, SheetsStillHeldAtExitAreFreedAfterTheEngine) {
     // gDataHandler goes after main has returned, after the engine's own statics.
+    ScopedDeathTestChild child;
     EXPECT_EXIT(
         {
             ScopedFakePlatform platform;

@@ -175,6 +175,49 @@ TEST_F(SplashTest, AClickStartsTheFadeOutFromTheAlphaReachedAndInputDuringItIsAb
     EXPECT_EQ(splash->fadeState, 2);
 }
 
+TEST_F(SplashTest, AKeyOrAClickOnTheVeryFirstFramesSkipsTheFirstPicture) {
+    // Input that comes with the window's first frames, before the picture has begun to show.
+    folders.Generate({"splash"});
+    struct Case {
+        const char* name;
+        bool key;        // else a click
+        int stepsBefore; // steps run before the input
+    } cases[] = {
+        {"a key before the first step", true, 0},
+        {"a key after the first step", true, 1},
+        {"a click before the first step", false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        steps = 0;
+        Start();
+        ASSERT_EQ(Shown(), "publisher.jpg");
+        for (int i = 0; i < c.stepsBefore; i++)
+            Step();
+        log.clear();
+        if (c.key) {
+            root.Key(EVENT_KEYDOWN, 22);
+            EXPECT_EQ(log, std::vector<std::string>{})
+                << "the key reached no further than the splash";
+        } else {
+            root.Click(400, 300);
+        }
+        // The first picture fades out from the little alpha it had and the next one comes.
+        std::vector<float> alphas;
+        while (splash->pictureNumber == 1 && steps < 50) {
+            Step();
+            for (float alpha : Draws())
+                alphas.push_back(alpha);
+        }
+        EXPECT_LE(steps, c.stepsBefore + 2);
+        EXPECT_EQ(Shown(), "title.jpg");
+        for (float alpha : alphas)
+            EXPECT_LT(alpha, 0.05f);
+        delete splash;
+        splash = nullptr;
+    }
+}
+
 TEST_F(SplashTest, TheListEndsAtTheFirstMissingOrEmptyKey) {
     struct Case {
         const char* name;

@@ -1,7 +1,9 @@
 #include "KGraphicGL.h"
 
 #include "KPlatformFake.h"
+#include "LogCapture.h"
 #include "PictureFiles.h"
+#include "SpecialFiles.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
@@ -67,6 +69,41 @@ TEST_F(KGraphicGLFilesTest, LoadTGAReadsTheWholeFileWithoutItsTag) {
     dir.write("Upper.TGA", "KTGAxy");
     ASSERT_TRUE(KGraphicGL::LoadTGA(dir.file("upper.tga").c_str(), bytes));
     EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "xy");
+}
+
+TEST_F(KGraphicGLFilesTest, LoadTGARefusesPipesDevicesAndHugeFilesUnreadWithOneLogLine) {
+    NamedPipe pipe(dir.file("pipe.tga"));
+    std::filesystem::create_symlink("/dev/zero", dir.file("zero.tga"));
+    // Sparse: a terabyte on paper, nothing on the disk.
+    std::filesystem::resize_file(dir.write("huge.tga", ""), uint64_t(1) << 40);
+    // Just beyond what the largest picture's file can hold.
+    std::filesystem::resize_file(dir.write("big.tga", ""), 4096ull * 4096 * 5 + (1 << 20) + 1);
+    struct Case {
+        const char* name;
+        const char* reason;
+    } cases[] = {
+        {"pipe.tga", "not a regular file"},
+        {"zero.tga", "not a regular file"},
+        {"huge.tga", "larger than"},
+        {"big.tga", "larger than"},
+    };
+    LogCapture log;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir.file(c.name);
+        const uint64_t before = BytesReadSoFar();
+        for (int load = 0; load < 2; load++) {
+            std::vector<unsigned char> bytes{'o'};
+            EXPECT_FALSE(KGraphicGL::LoadTGA(path.c_str(), bytes));
+            EXPECT_TRUE(bytes.empty());
+        }
+        EXPECT_EQ(BytesReadSoFar() - before, 0u) << "refused unread";
+        const std::vector<std::string> lines = log.messagesWith(path);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0].rfind("File \"" + path + "\": " + c.reason, 0), 0u) << lines[0];
+    }
+    EXPECT_FALSE(pipe.unblockedAReader()) << "the open waited for a writer";
+    EXPECT_TRUE(platform->alerts.empty());
 }
 
 TEST_F(KGraphicGLFilesTest, LoadQuicktimeBitmapFailsHereWithItsMessage) {

@@ -1,5 +1,6 @@
 #include "KSound.h"
 
+#include "DeathTestChild.h"
 #include "KLoadPool.h"
 #include "KPlatformFake.h"
 #include "SoundFixtures.h"
@@ -540,6 +541,7 @@ TEST_F(KSoundTest, OnlyTheFirstLiveSoundSetsDumbUp) {
 
 TEST(KSoundInit, InitCountsAnotherObjectThatNoDestructorTakesBack) {
     // In a child process: the count it leaves behind would keep the device open for the rest.
+    ScopedDeathTestChild child;
     EXPECT_EXIT(
         {
             ScopedFakePlatform platform;

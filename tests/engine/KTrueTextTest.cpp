@@ -353,6 +353,30 @@ TEST(KTrueTextGL, ControlBytesDrawNothingAndCentringMatchesTheLeftForm) {
     EXPECT_EQ(gl.readAll(), centred);
 }
 
+TEST(KTrueTextGL, TheAtlasPollsItsPixelsAgainLongAfterItWasBuilt) {
+    // The atlas picture keeps the array it was made from for pollArray: that array lives as long
+    // as the atlas, never freed under it.
+    GLTestContext gl;
+    ASSERT_TRUE(gl.ok());
+    for (long height : {14, 40}) {
+        SCOPED_TRACE(height);
+        KTrueText font(kFont);
+        font.setHeightPix(height);
+        gl.clear();
+        font.drawStringFromLeft("Hg", 100, 100, 0);
+        const std::vector<Rgba> drawn = gl.readAll();
+        ASSERT_FALSE(gl.boxNot({0, 0, 0, 0}).empty());
+        // Memory freed meanwhile is taken again and overwritten.
+        std::vector<std::vector<uint32_t>> churn;
+        for (int i = 0; i < 8; i++)
+            churn.emplace_back(size_t(512) * 512, 0xdeadbeefu);
+        font.getAtlas()->pollArray();
+        gl.clear();
+        font.drawStringFromLeft("Hg", 100, 100, 0);
+        EXPECT_EQ(gl.readAll(), drawn);
+    }
+}
+
 TEST(KTrueTextGL, MissingFontDrawsNothing) {
     GLTestContext gl;
     ASSERT_TRUE(gl.ok());

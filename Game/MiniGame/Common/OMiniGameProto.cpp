@@ -2,6 +2,7 @@
 
 #include "OFHelper.h"
 #include "OIniReader.h"
+#include "OModelFolder.h"
 
 #include <strings.h>
 
@@ -65,16 +66,13 @@ void OMiniGameProto::Init(OIniReader* ini) {
     ReadKeys(ini);
 }
 
-OIniReader* OMiniGameProto::Glyphs(OIniReader& reader) const {
-    return reader.SetIni(Format("%s/_glyphs.ini", ModelDir.c_str()).c_str(), KFileNeed::Optional)
-               ? &reader
-               : nullptr;
+OIniReader* OMiniGameProto::Glyphs() const {
+    return OModelFolder::Glyphs(ModelDir);
 }
 
 void OMiniGamePictureProto::LoadData() {
     picture.Release();
-    OIniReader reader;
-    OIniReader* glyphs = Glyphs(reader);
+    OIniReader* glyphs = Glyphs();
     picture.Create(glyphs, ModelDir.c_str(), Model.c_str(), "jpg");
     if (!picture.IsValid()) {
         picture.Clear();
@@ -90,8 +88,7 @@ void OMiniGamePictureProto::UnLoadData() {
 
 void OMiniGameFramesProto::LoadData() {
     frames.Clear();
-    OIniReader reader;
-    OIniReader* glyphs = Glyphs(reader);
+    OIniReader* glyphs = Glyphs();
     for (unsigned n = 0; frames.AddSprite(glyphs, ModelDir.c_str(), Format("%04u", n).c_str());)
         n++;
     loaded = true;

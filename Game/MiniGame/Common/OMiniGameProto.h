@@ -67,8 +67,8 @@ public:
 
 protected:
     virtual void ReadKeys(OIniReader* ini) = 0;
-    // The file "_glyphs.ini" of ModelDir, when it can be read.
-    OIniReader* Glyphs(OIniReader& reader) const;
+    // The file "_glyphs.ini" of ModelDir (OModelFolder::Glyphs), when it can be read.
+    OIniReader* Glyphs() const;
 
 private:
     static std::string ModelsFolder();

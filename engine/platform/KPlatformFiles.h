@@ -1,0 +1,73 @@
+#pragma once
+// The operating system's files: the one place where the engine's file reader (KResource), its
+// atomic writes (KAtomicFile) and its path tools (KMiscTools) reach the system's file calls.
+//
+// Paths are the system's own (no case matching, no data folder: the callers do that). Sizes
+// are bytes. Nothing here logs or shows anything; every failure is a result the caller acts on.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+// What stands at a path, looked at without opening it.
+enum class KFileKind {
+    Nothing, // no entry of that name (or a path through something that is no folder)
+    File,    // a regular file, whether it may be read or not
+    Folder,
+    Other, // a pipe, a device, a socket, or an entry that cannot be looked at
+};
+
+// Why a file could not be opened for reading.
+enum class KFileRefusal {
+    None,
+    Missing,    // nothing stands at the path
+    Folder,     // a folder stands there
+    NotAFile,   // a pipe, a device or a socket: closed again unread
+    Unreadable, // the system refused the open, or the open file could not be looked at
+};
+
+namespace KPlatformFiles {
+
+// What stands at path, following symbolic links; with a regular file its size in bytes goes
+// to *size when size is not null (left alone otherwise).
+KFileKind kindOf(const std::string& path, uint64_t* size = nullptr);
+
+// Opens a regular file for reading in binary. The open never waits (a pipe without a writer
+// cannot hold the caller), and what was opened is what is judged, whatever the path names by
+// then: anything but a regular file is closed unread. Null on failure, with the reason in
+// refusal; the caller closes the stream with fclose.
+std::FILE* openForReading(const std::string& path, KFileRefusal& refusal);
+// The size in bytes of the file under an open stream; false when it cannot be told.
+bool streamSize(std::FILE* stream, uint64_t& size);
+// Reads at most n bytes straight from the file under stream, past its buffer (so that a capped
+// read never reads ahead of its cap), retrying when a signal interrupts. The bytes read, 0 at
+// the end of the file, -1 on a read error.
+long readSome(std::FILE* stream, void* buffer, size_t n);
+
+// Creates or truncates path for writing (owner read and write, others read), never through a
+// symbolic link. A descriptor, or -1 when the system refuses.
+int createForWriting(const std::string& path);
+// Writes at most n bytes to fd, retrying when a signal interrupts: the bytes written, at least
+// 1 for n > 0; -1 when the system wrote nothing.
+long writeSome(int fd, const void* buffer, size_t n);
+// Flushes what was written to fd to the disk; false when the system reports a failure.
+bool syncFile(int fd);
+// Closes fd; false when the system reports a failure (fd is closed either way).
+bool closeFile(int fd);
+// Renames from over to, replacing what stood there, in one step: false when it was not done.
+bool renameFile(const std::string& from, const std::string& to);
+
+// Removes the file at path (never a folder).
+enum class KRemoval { Removed, Missing, Failed };
+KRemoval removeFile(const std::string& path);
+// Flushes a folder's entries (the renames and removals made in it) to the disk; false when the
+// folder cannot be opened or flushed.
+bool syncFolder(const std::string& folder);
+// Makes a folder (the owner's and the group's to change, readable to all); false when it
+// cannot be made, also when it exists.
+bool makeFolder(const std::string& path);
+// Removes a folder that is empty; false when nothing was removed.
+bool removeFolder(const std::string& path);
+
+} // namespace KPlatformFiles
