@@ -6,7 +6,7 @@
 #include "OBackGroundProto.h"
 #include "OEntityDesc.h"
 #include "OProfile.h"
-#include "OSaveReader.h"
+#include "OSaveFields.h"
 
 #include <cmath>
 
@@ -90,18 +90,25 @@ void OBackGround::Render() {
         proto->picture.BlitAlphaRectF({at.x + proto->picture.GetWidth(), at.y}, false, false);
 }
 
+template <typename Archive> bool OBackGround::Fields(Archive& ar) {
+    // Read, both animations start over.
+    float flag = flagFrame, propeller = propellerFrame;
+    const bool done = EntityFields(ar) && ar.Float(position.x) && ar.Float(position.y) &&
+                      ar.Float(position.z) && ar.Float(flag) && ar.Float(propeller);
+    if constexpr (Archive::reading) {
+        flagFrame = 0;
+        propellerFrame = 0;
+    }
+    return done;
+}
+
 void OBackGround::SaveMissionDuring(FILE* file) {
-    OEntity::SaveMissionDuring(file);
-    for (float value : {position.x, position.y, position.z, flagFrame, propellerFrame})
-        fprintf(file, "%f\n", double(value));
+    OSaveWriter out(file);
+    Fields(out);
 }
 
 void OBackGround::LoadMissionDuring(FILE* file) {
     OSaveReader in(file);
-    float flag = 0, propeller = 0;
-    if (!in.Flag(frozen) || !in.Flag(visible) || !in.Float(position.x) || !in.Float(position.y) ||
-        !in.Float(position.z) || !in.Float(flag) || !in.Float(propeller))
+    if (!Fields(in))
         gProfile.LoadError = true;
-    flagFrame = 0;
-    propellerFrame = 0;
 }

@@ -26,6 +26,8 @@ public:
     // profile's LoadError.
     void LoadMissionDuring(FILE* file) override;
     void SaveMissionDuring(FILE* file) override;
+    // The block over a save archive (OSaveFields.h), for both directions.
+    template <typename Archive> bool Fields(Archive& ar);
 
     OBackGroundProto* proto = nullptr; // not owned
     pos3 position;

@@ -20,6 +20,7 @@
 
 #include "OEntity.h"
 #include "OSaveReader.h"
+#include "OSaveWriter.h"
 #include "pos2.h"
 #include "pos3.h"
 #include "sEntityIdentifier.h"
@@ -43,8 +44,8 @@ public:
 
         // The curve at u.
         pos2 PointAt(float u) const;
-        void SaveMissionDuring(FILE* file) const;
-        // The eleven values in the order written; false at the first that does not read.
+        // The eleven values in file order; reading stops at the first that does not read.
+        bool SaveMissionDuring(OSaveWriter& out) const;
         bool LoadMissionDuring(OSaveReader& in);
     };
 
@@ -174,4 +175,6 @@ private:
     void RenderOrdinary(pos2 base);
     void RenderProgressBar() const;
     bool LoadBlock(OSaveReader& in);
+    // The block over a save archive (OSaveFields.h), for both directions.
+    template <typename Archive> bool Fields(Archive& ar);
 };

@@ -17,99 +17,79 @@
 #include "OBuildingProto.h"
 #include "OParticleFrame.h"
 #include "OProfile.h"
+#include "OSaveFields.h"
 
 namespace {
 
 constexpr size_t kLongestName = 99;
 
-void PutInt(FILE* file, int value) {
-    fprintf(file, "%d\n", value);
-}
-void PutFloat(FILE* file, float value) {
-    fprintf(file, "%f\n", double(value));
+template <typename Archive, typename Spline> bool SplineFields(Archive& ar, Spline& s) {
+    for (auto* value : {&s.start.x, &s.start.y, &s.end.x, &s.end.y, &s.control1.x, &s.control1.y,
+                        &s.control2.x, &s.control2.y, &s.t, &s.point.x, &s.point.y}) {
+        if (!ar.Float(*value))
+            return false;
+    }
+    return true;
 }
 
 } // namespace
 
-void OBuilding::sSplineData::SaveMissionDuring(FILE* file) const {
-    for (float value : {start.x, start.y, end.x, end.y, control1.x, control1.y, control2.x,
-                        control2.y, t, point.x, point.y})
-        PutFloat(file, value);
+bool OBuilding::sSplineData::SaveMissionDuring(OSaveWriter& out) const {
+    return SplineFields(out, *this);
 }
 
 bool OBuilding::sSplineData::LoadMissionDuring(OSaveReader& in) {
-    for (float* value : {&start.x, &start.y, &end.x, &end.y, &control1.x, &control1.y, &control2.x,
-                         &control2.y, &t, &point.x, &point.y}) {
-        if (!in.Float(*value))
+    return SplineFields(in, *this);
+}
+
+template <typename Archive> bool OBuilding::Fields(Archive& ar) {
+    if (!EntityFields(ar) || !ar.Float(position.x) || !ar.Float(position.y) ||
+        !ar.Float(position.z) || !ar.EndOfLine() || !ar.Line(ScriptName, kLongestName) ||
+        !ar.Float(animFrame))
+        return false;
+    if (!ar.Flag(canUnfreeze) || !ar.Flag(arrowShown) || !ar.Int(workers, 0) || !ar.Flag(started) ||
+        !ar.Flag(pirated) || !ar.Flag(pirateEffectOn) || !ar.Flag(pirateEffectPending) ||
+        !ar.Int(BuildingNumber) || !ar.Int(wortexTicks) ||
+        !ar.Int(pirateId, pirated ? 1 : 0, OBuildingProto::PIRATE_EFFECT_COUNT) ||
+        !ar.Int(orbType, 0, OBuildingProto::ORB_COUNT))
+        return false;
+    if (!ar.Float(productionBlink) || !ar.Float(warningBlink) || !ar.Float(productionBlinkSpeed) ||
+        !ar.Float(warningBlinkSpeed) || !ar.Int(productionTicks) || !ar.Float(arrowAlpha))
+        return false;
+    if (!ar.Float(gardenFrame) || !ar.Float(growthJitter) || !ar.Float(treeFrame) ||
+        !ar.Float(percent, 0, 100) || !ar.Float(specialPhase))
+        return false;
+    for (bool& held : occupied) {
+        if (!ar.Flag(held))
             return false;
+    }
+    // Of the two effects' handles only whether each ran counts: read, they stay apart from the
+    // handles of the effects running now.
+    int32_t flying = splineParticle, onBuilding = pirateParticle;
+    if (!RecordFields(ar, spline) || !ar.Int(flying) || !ar.Int(onBuilding) ||
+        !ar.Unsigned(partner.kind) || !ar.Int(partner.id) || !ar.Word("Building_END"))
+        return false;
+    if constexpr (Archive::reading) {
+        // The effects that ran are started again: the flying one where it was, the one on the
+        // building with its sound.
+        for (int* handle : {&splineParticle, &pirateParticle, &buildStartParticle, &dustParticle1,
+                            &dustParticle2, &chimneyParticle, &wortexParticle, &completedParticle})
+            gParticleFrame.KillParticle(*handle);
+        if (flying != -1 && spline.t < 1 && pirated)
+            StartSplineParticle();
+        if (onBuilding != -1 && pirateEffectOn)
+            StartBuildingParticle();
     }
     return true;
 }
 
 void OBuilding::SaveMissionDuring(FILE* file) {
-    OEntity::SaveMissionDuring(file);
-    for (float value : {position.x, position.y, position.z})
-        PutFloat(file, value);
-    // The name is read back as its whole line: it is cut at a line break.
-    const std::string name = ScriptName.substr(0, ScriptName.find_first_of("\r\n"));
-    fprintf(file, "%s\n", name.substr(0, kLongestName).c_str());
-    PutFloat(file, animFrame);
-    for (int value : {int(canUnfreeze), int(arrowShown), workers, int(started), int(pirated),
-                      int(pirateEffectOn), int(pirateEffectPending), BuildingNumber, wortexTicks,
-                      pirateId, orbType})
-        PutInt(file, value);
-    for (float value : {productionBlink, warningBlink, productionBlinkSpeed, warningBlinkSpeed})
-        PutFloat(file, value);
-    PutInt(file, productionTicks);
-    PutFloat(file, arrowAlpha);
-    for (float value : {gardenFrame, growthJitter, treeFrame, percent, specialPhase})
-        PutFloat(file, value);
-    for (bool held : occupied)
-        PutInt(file, held ? 1 : 0);
-    spline.SaveMissionDuring(file);
-    PutInt(file, splineParticle);
-    PutInt(file, pirateParticle);
-    PutInt(file, int(partner.kind));
-    PutInt(file, partner.id);
-    fprintf(file, "Building_END\n");
+    OSaveWriter out(file);
+    Fields(out);
 }
 
 bool OBuilding::LoadBlock(OSaveReader& in) {
-    if (!in.Flag(frozen) || !in.Flag(visible))
-        return false;
-    if (!in.Float(position.x) || !in.Float(position.y) || !in.Float(position.z) ||
-        !in.EndOfLine() || !in.Line(ScriptName, kLongestName) || !in.Float(animFrame))
-        return false;
-    if (!in.Flag(canUnfreeze) || !in.Flag(arrowShown) || !in.Int(workers, 0) || !in.Flag(started) ||
-        !in.Flag(pirated) || !in.Flag(pirateEffectOn) || !in.Flag(pirateEffectPending) ||
-        !in.Int(BuildingNumber) || !in.Int(wortexTicks) ||
-        !in.Int(pirateId, pirated ? 1 : 0, OBuildingProto::PIRATE_EFFECT_COUNT) ||
-        !in.Int(orbType, 0, OBuildingProto::ORB_COUNT))
-        return false;
-    if (!in.Float(productionBlink) || !in.Float(warningBlink) || !in.Float(productionBlinkSpeed) ||
-        !in.Float(warningBlinkSpeed) || !in.Int(productionTicks) || !in.Float(arrowAlpha))
-        return false;
-    if (!in.Float(gardenFrame) || !in.Float(growthJitter) || !in.Float(treeFrame) ||
-        !in.Float(percent) || !(percent >= 0 && percent <= 100) || !in.Float(specialPhase))
-        return false;
-    for (bool& held : occupied) {
-        if (!in.Flag(held))
-            return false;
-    }
-    int32_t flying = -1, onBuilding = -1;
-    if (!spline.LoadMissionDuring(in) || !in.Int(flying) || !in.Int(onBuilding) ||
-        !in.Unsigned(partner.kind) || !in.Int(partner.id) || !in.Word("Building_END"))
-        return false;
-    // The effects that ran are started again: the flying one where it was, the one on the
-    // building with its sound.
-    for (int* handle : {&splineParticle, &pirateParticle, &buildStartParticle, &dustParticle1,
-                        &dustParticle2, &chimneyParticle, &wortexParticle, &completedParticle})
-        gParticleFrame.KillParticle(*handle);
-    if (flying != -1 && spline.t < 1 && pirated)
-        StartSplineParticle();
-    if (onBuilding != -1 && pirateEffectOn)
-        StartBuildingParticle();
-    return true;
+    return Fields(in);
 }
 
 void OBuilding::LoadMissionDuring(FILE* file) {

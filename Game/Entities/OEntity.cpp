@@ -1,6 +1,8 @@
 #include "OEntity.h"
 
 #include "IWorld.h"
+#include "OSaveReader.h"
+#include "OSaveWriter.h"
 
 void OEntity::Delete() {
     deleted = true;
@@ -10,21 +12,12 @@ void OEntity::Delete() {
     id = -1;
 }
 
-namespace {
-// Reads one "%d" line as a flag; a line that does not parse leaves the flag as it was.
-void ReadFlag(FILE* file, bool& flag) {
-    int value = 0;
-    if (fscanf(file, "%d", &value) == 1)
-        flag = value != 0;
-}
-} // namespace
-
 void OEntity::LoadMissionDuring(FILE* file) {
-    ReadFlag(file, frozen);
-    ReadFlag(file, visible);
+    OSaveReader in(file);
+    EntityFields(in);
 }
 
 void OEntity::SaveMissionDuring(FILE* file) {
-    fprintf(file, "%d\n", frozen ? 1 : 0);
-    fprintf(file, "%d\n", visible ? 1 : 0);
+    OSaveWriter out(file);
+    EntityFields(out);
 }

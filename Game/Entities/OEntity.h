@@ -59,6 +59,10 @@ public:
     // leaves a flag unchanged when its number does not parse.
     virtual void LoadMissionDuring(FILE* file);
     virtual void SaveMissionDuring(FILE* file);
+    // Those two flags, over a save archive (OSaveFields.h): the start of every class's block.
+    template <typename Archive> bool EntityFields(Archive& ar) {
+        return ar.Flag(frozen) && ar.Flag(visible);
+    }
 
     IWorld* world = nullptr; // not owned; set by Create
     bool frozen = false;

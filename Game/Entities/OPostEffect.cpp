@@ -7,7 +7,7 @@
 #include "OParticleFrame.h"
 #include "OPostEffectProto.h"
 #include "OProfile.h"
-#include "OSaveReader.h"
+#include "OSaveFields.h"
 #include "OUnit.h"
 
 #include <algorithm>
@@ -188,25 +188,23 @@ void OPostEffect::Render() {
         proto->picture.BlitAlphaRectF({at.x + proto->picture.GetWidth(), at.y}, false, false);
 }
 
+template <typename Archive> bool OPostEffect::Fields(Archive& ar) {
+    if (!EntityFields(ar))
+        return false;
+    for (float* value :
+         {&position.x, &position.y, &position.z, &speedFactor, &ropeLength, &leftDoor, &rightDoor})
+        if (!ar.Float(*value))
+            return false;
+    return ar.Flag(arrived) && ar.Int(waitTicks) && ar.Float(flagFrame) && ar.Float(propellerFrame);
+}
+
 void OPostEffect::SaveMissionDuring(FILE* file) {
-    OEntity::SaveMissionDuring(file);
-    for (float value :
-         {position.x, position.y, position.z, speedFactor, ropeLength, leftDoor, rightDoor})
-        fprintf(file, "%f\n", double(value));
-    fprintf(file, "%d\n", arrived ? 1 : 0);
-    fprintf(file, "%d\n", waitTicks);
-    fprintf(file, "%f\n", double(flagFrame));
-    fprintf(file, "%f\n", double(propellerFrame));
+    OSaveWriter out(file);
+    Fields(out);
 }
 
 void OPostEffect::LoadMissionDuring(FILE* file) {
     OSaveReader in(file);
-    bool ok = in.Flag(frozen) && in.Flag(visible);
-    for (float* value :
-         {&position.x, &position.y, &position.z, &speedFactor, &ropeLength, &leftDoor, &rightDoor})
-        ok = ok && in.Float(*value);
-    ok = ok && in.Flag(arrived) && in.Int(waitTicks) && in.Float(flagFrame) &&
-         in.Float(propellerFrame);
-    if (!ok)
+    if (!Fields(in))
         gProfile.LoadError = true;
 }

@@ -36,6 +36,8 @@ public:
     // sets the profile's LoadError.
     void LoadMissionDuring(FILE* file) override;
     void SaveMissionDuring(FILE* file) override;
+    // The block over a save archive (OSaveFields.h), for both directions.
+    template <typename Archive> bool Fields(Archive& ar);
 
     bool IsAirship() const;
 

@@ -224,6 +224,8 @@ private:
     void KeepFrameInRange();
     // The whole block; false at the first value that does not read.
     bool LoadBlock(OSaveReader& in);
+    // The block over a save archive (OSaveFields.h), for both directions.
+    template <typename Archive> bool Fields(Archive& ar);
 
     // Set by SetJob, so that the sub-state loop of the job it replaced stops.
     bool jobChanged = false;

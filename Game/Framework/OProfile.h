@@ -17,6 +17,7 @@
 #include <vector>
 
 class OSaveReader;
+class OSaveWriter;
 
 // The cost of one building or palace phase.
 struct sBuildCost {
@@ -64,7 +65,7 @@ public:
         bool Items[ITEM_COUNT] = {}; // 0 to 5 potions 1 to 6, 6 to 10 orbs 1 to 5
         int ActiveOrbCount = 0;      // orbs working in buildings
 
-        void SaveMissionDuring(FILE* file) const;
+        bool SaveMissionDuring(OSaveWriter& out) const;
         bool LoadMissionDuring(OSaveReader& in);
     };
 
@@ -123,7 +124,7 @@ public:
         bool PalaceFinished = false;
 
         bool operator==(const sBuildings&) const = default;
-        void SaveMissionDuring(FILE* file) const;
+        bool SaveMissionDuring(OSaveWriter& out) const;
         bool LoadMissionDuring(OSaveReader& in);
     };
 
@@ -134,7 +135,7 @@ public:
         int Females = 0;
         int TavernQueueCount = 0; // people waiting at the tavern
 
-        void SaveMissionDuring(FILE* file) const;
+        bool SaveMissionDuring(OSaveWriter& out) const;
         bool LoadMissionDuring(OSaveReader& in);
     };
 

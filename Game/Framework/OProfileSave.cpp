@@ -4,7 +4,7 @@
 // their limits, stored multiplied by a factor of their own.
 
 #include "OProfile.h"
-#include "OSaveReader.h"
+#include "OSaveFields.h"
 
 #include <array>
 #include <cstdint>
@@ -27,28 +27,12 @@ constexpr int WATER_FACTOR = 23;
 // The entity kind of a person, the only one who stands in the tavern queue.
 constexpr uint32_t PERSON_KIND = 1;
 
-void WriteInt(FILE* file, int value) {
-    fprintf(file, "%d\n", value);
+// A resource stored with its factor: written within its limits; any stored number reads, the
+// counter kept in its limits.
+bool Resource(OSaveWriter& out, int counter, eResource resource, int factor) {
+    return out.Int(sResources::Limited(resource, counter) * factor);
 }
-
-void WriteFlag(FILE* file, bool value) {
-    fprintf(file, "%d\n", value ? 1 : 0);
-}
-
-// The same list of flags written or read in order.
-template <typename Flags> void WriteFlags(FILE* file, const Flags& flags) {
-    for (const bool* flag : flags)
-        WriteFlag(file, *flag);
-}
-template <typename Flags> bool ReadFlags(OSaveReader& in, const Flags& flags) {
-    for (bool* flag : flags)
-        if (!in.Flag(*flag))
-            return false;
-    return true;
-}
-
-// A resource stored with its factor: any stored number reads, the counter kept in its limits.
-bool ReadResource(OSaveReader& in, int& counter, eResource resource, int factor) {
+bool Resource(OSaveReader& in, int& counter, eResource resource, int factor) {
     int32_t stored = 0;
     if (!in.Int(stored))
         return false;
@@ -97,113 +81,113 @@ template <typename B> auto SpecialFlags(B& b) {
                       &b.SpecialElevationEnabled};
 }
 
+// A tavern queue place: empty (0, -1) or a person (1, id).
+bool QueuePlace(OSaveWriter& out, const sEntityIdentifier& unit) {
+    return out.Unsigned(unit.kind) && out.Int(unit.id);
+}
+bool QueuePlace(OSaveReader& in, sEntityIdentifier& unit) {
+    int32_t kind = 0;
+    int32_t id = 0;
+    if (!in.Int(kind) || !in.Int(id, -1, INT32_MAX) ||
+        !in.Check((kind == 0 && id == -1) || (uint32_t(kind) == PERSON_KIND && id >= 0)))
+        return false;
+    unit = sEntityIdentifier{uint32_t(kind), id};
+    return true;
+}
+
+// The records, each after its lead word, in file order.
+template <typename Archive, typename Items> bool MerchantItemFields(Archive& ar, Items& m) {
+    if (!ar.Word(MERCHANT_ITEMS_LEAD))
+        return false;
+    for (auto& item : m.Items)
+        if (!ar.Flag(item))
+            return false;
+    return ar.Int(m.ActiveOrbCount);
+}
+
+template <typename Archive, typename Stock> bool ResourceFields(Archive& ar, Stock& r) {
+    return ar.Word(RESOURCES_LEAD) && Resource(ar, r.Gold, RESOURCE_GOLD, GOLD_FACTOR) &&
+           Resource(ar, r.Stone, RESOURCE_STONE, STONE_FACTOR) &&
+           Resource(ar, r.Wood, RESOURCE_WOOD, WOOD_FACTOR) &&
+           Resource(ar, r.Meal, RESOURCE_MEAL, MEAL_FACTOR) &&
+           Resource(ar, r.Flour, RESOURCE_FLOUR, FLOUR_FACTOR) &&
+           Resource(ar, r.Water, RESOURCE_WATER, WATER_FACTOR);
+}
+
+template <typename Archive, typename B> bool BuildingFields(Archive& ar, B& b) {
+    return ar.Word(BUILDINGS_LEAD) && ar.Int(b.NumHouses) && FlagList(ar, HouseFlags(b)) &&
+           ar.Int(b.NumFarms) && FlagList(ar, FarmAndMillFlags(b)) && ar.Flag(b.PalaceEnabled) &&
+           ar.Int(b.PalacePhasesBuilt) && ar.Int(b.PalacePhase, 0, 5) &&
+           ar.Flag(b.PalaceFinished) && FlagList(ar, SpecialFlags(b));
+}
+
+template <typename Archive, typename People> bool PeopleFields(Archive& ar, People& p) {
+    return ar.Word(PEOPLE_LEAD) && ar.Int(p.Adults) && ar.Int(p.NotHungryAdults) &&
+           ar.Int(p.Males) && ar.Int(p.Females) &&
+           ar.Int(p.TavernQueueCount, 0, OProfile::TAVERN_QUEUE_PLACES);
+}
+
+template <typename Archive, typename Profile> bool ProfileFields(Archive& ar, Profile& p) {
+    if (!RecordFields(ar, p.MerchantItem) || !RecordFields(ar, p.Resources) ||
+        !RecordFields(ar, p.Buildings) || !RecordFields(ar, p.People))
+        return false;
+    if (!ar.Int(p.IntroOutroState, 0, 2) ||
+        !FlagList(ar, std::array{&p.BabyBornEnabled, &p.KidGrowUpEnabled, &p.PirateArrived,
+                                 &p.MerchantArrived}) ||
+        !ar.Int(p.DiaryPage) || !ar.Int(p.MailCount, 0, OProfile::MAIL_COUNT) ||
+        !ar.Int(p.DiaryOpenMail, 0, INT32_MAX) ||
+        !FlagList(ar, std::array{&p.DiaryFadeIn, &p.MissionEnded, &p.SpecialWortexPresent}))
+        return false;
+    for (auto& seen : p.MailSeen)
+        if (!ar.Flag(seen))
+            return false;
+    for (auto& unit : p.TavernQueueUnits)
+        if (!QueuePlace(ar, unit))
+            return false;
+    return ar.Word(PROFILE_END);
+}
+
 } // namespace
 
-void OProfile::sMerchantItem::SaveMissionDuring(FILE* file) const {
-    fprintf(file, "%s\n", MERCHANT_ITEMS_LEAD);
-    for (bool item : Items)
-        WriteFlag(file, item);
-    WriteInt(file, ActiveOrbCount);
+bool OProfile::sMerchantItem::SaveMissionDuring(OSaveWriter& out) const {
+    return MerchantItemFields(out, *this);
 }
 
 bool OProfile::sMerchantItem::LoadMissionDuring(OSaveReader& in) {
-    if (!in.Word(MERCHANT_ITEMS_LEAD))
-        return false;
-    for (bool& item : Items)
-        if (!in.Flag(item))
-            return false;
-    return in.Int(ActiveOrbCount);
+    return MerchantItemFields(in, *this);
 }
 
-void sResources::SaveMissionDuring(FILE* file) const {
-    fprintf(file, "%s\n", RESOURCES_LEAD);
-    WriteInt(file, Limited(RESOURCE_GOLD, Gold) * GOLD_FACTOR);
-    WriteInt(file, Limited(RESOURCE_STONE, Stone) * STONE_FACTOR);
-    WriteInt(file, Limited(RESOURCE_WOOD, Wood) * WOOD_FACTOR);
-    WriteInt(file, Limited(RESOURCE_MEAL, Meal) * MEAL_FACTOR);
-    WriteInt(file, Limited(RESOURCE_FLOUR, Flour) * FLOUR_FACTOR);
-    WriteInt(file, Limited(RESOURCE_WATER, Water) * WATER_FACTOR);
+bool sResources::SaveMissionDuring(OSaveWriter& out) const {
+    return ResourceFields(out, *this);
 }
 
 bool sResources::LoadMissionDuring(OSaveReader& in) {
-    return in.Word(RESOURCES_LEAD) && ReadResource(in, Gold, RESOURCE_GOLD, GOLD_FACTOR) &&
-           ReadResource(in, Stone, RESOURCE_STONE, STONE_FACTOR) &&
-           ReadResource(in, Wood, RESOURCE_WOOD, WOOD_FACTOR) &&
-           ReadResource(in, Meal, RESOURCE_MEAL, MEAL_FACTOR) &&
-           ReadResource(in, Flour, RESOURCE_FLOUR, FLOUR_FACTOR) &&
-           ReadResource(in, Water, RESOURCE_WATER, WATER_FACTOR);
+    return ResourceFields(in, *this);
 }
 
-void OProfile::sBuildings::SaveMissionDuring(FILE* file) const {
-    fprintf(file, "%s\n", BUILDINGS_LEAD);
-    WriteInt(file, NumHouses);
-    WriteFlags(file, HouseFlags(*this));
-    WriteInt(file, NumFarms);
-    WriteFlags(file, FarmAndMillFlags(*this));
-    WriteFlag(file, PalaceEnabled);
-    WriteInt(file, PalacePhasesBuilt);
-    WriteInt(file, PalacePhase);
-    WriteFlag(file, PalaceFinished);
-    WriteFlags(file, SpecialFlags(*this));
+bool OProfile::sBuildings::SaveMissionDuring(OSaveWriter& out) const {
+    return BuildingFields(out, *this);
 }
 
 bool OProfile::sBuildings::LoadMissionDuring(OSaveReader& in) {
-    return in.Word(BUILDINGS_LEAD) && in.Int(NumHouses) && ReadFlags(in, HouseFlags(*this)) &&
-           in.Int(NumFarms) && ReadFlags(in, FarmAndMillFlags(*this)) && in.Flag(PalaceEnabled) &&
-           in.Int(PalacePhasesBuilt) && in.Int(PalacePhase, 0, 5) && in.Flag(PalaceFinished) &&
-           ReadFlags(in, SpecialFlags(*this));
+    return BuildingFields(in, *this);
 }
 
-void OProfile::sPeople::SaveMissionDuring(FILE* file) const {
-    fprintf(file, "%s\n", PEOPLE_LEAD);
-    for (int value : {Adults, NotHungryAdults, Males, Females, TavernQueueCount})
-        WriteInt(file, value);
+bool OProfile::sPeople::SaveMissionDuring(OSaveWriter& out) const {
+    return PeopleFields(out, *this);
 }
 
 bool OProfile::sPeople::LoadMissionDuring(OSaveReader& in) {
-    return in.Word(PEOPLE_LEAD) && in.Int(Adults) && in.Int(NotHungryAdults) && in.Int(Males) &&
-           in.Int(Females) && in.Int(TavernQueueCount, 0, TAVERN_QUEUE_PLACES);
+    return PeopleFields(in, *this);
 }
 
 void OProfile::SaveMissionDuring(FILE* file) const {
-    MerchantItem.SaveMissionDuring(file);
-    Resources.SaveMissionDuring(file);
-    Buildings.SaveMissionDuring(file);
-    People.SaveMissionDuring(file);
-    WriteInt(file, IntroOutroState);
-    WriteFlags(file,
-               std::array{&BabyBornEnabled, &KidGrowUpEnabled, &PirateArrived, &MerchantArrived});
-    WriteInt(file, DiaryPage);
-    WriteInt(file, MailCount);
-    WriteInt(file, DiaryOpenMail);
-    WriteFlags(file, std::array{&DiaryFadeIn, &MissionEnded, &SpecialWortexPresent});
-    for (bool seen : MailSeen)
-        WriteFlag(file, seen);
-    for (const sEntityIdentifier& unit : TavernQueueUnits)
-        fprintf(file, "%d\n%d\n", int(unit.kind), unit.id);
-    fprintf(file, "%s\n", PROFILE_END);
+    OSaveWriter out(file);
+    ProfileFields(out, *this);
 }
 
 void OProfile::LoadMissionDuring(FILE* file) {
     OSaveReader in(file);
-    bool read = MerchantItem.LoadMissionDuring(in) && Resources.LoadMissionDuring(in) &&
-                Buildings.LoadMissionDuring(in) && People.LoadMissionDuring(in) &&
-                in.Int(IntroOutroState, 0, 2) &&
-                ReadFlags(in, std::array{&BabyBornEnabled, &KidGrowUpEnabled, &PirateArrived,
-                                         &MerchantArrived}) &&
-                in.Int(DiaryPage) && in.Int(MailCount, 0, MAIL_COUNT) &&
-                in.Int(DiaryOpenMail, 0, INT32_MAX) &&
-                ReadFlags(in, std::array{&DiaryFadeIn, &MissionEnded, &SpecialWortexPresent});
-    for (bool& seen : MailSeen)
-        read = read && in.Flag(seen);
-    for (sEntityIdentifier& unit : TavernQueueUnits) {
-        int32_t kind = 0;
-        int32_t id = 0;
-        read = read && in.Int(kind) && in.Int(id, -1, INT32_MAX) &&
-               ((kind == 0 && id == -1) || (uint32_t(kind) == PERSON_KIND && id >= 0));
-        if (read)
-            unit = sEntityIdentifier{uint32_t(kind), id};
-    }
-    if (!read || !in.Word(PROFILE_END))
+    if (!ProfileFields(in, *this))
         LoadError = true;
 }

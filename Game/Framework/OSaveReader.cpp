@@ -87,6 +87,16 @@ bool OSaveReader::Float(float& value) {
     return true;
 }
 
+bool OSaveReader::Float(float& value, float lowest, float highest) {
+    float read = 0;
+    if (!Float(read))
+        return false;
+    if (!(read >= lowest && read <= highest))
+        return good = false;
+    value = read;
+    return true;
+}
+
 bool OSaveReader::Word(const char* expected) {
     if (!Token(kLongestWord))
         return false;

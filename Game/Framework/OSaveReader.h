@@ -3,7 +3,7 @@
 // words, so only their order matters, not the line breaks. Every read is checked: a word that
 // is missing, too long, holds a NUL byte, is not a number, out of its range or not finite
 // fails, and once one read has failed every later one fails too. Nothing is read past the
-// failing word.
+// failing word. OSaveWriter writes what it reads, call for call (OSaveFields.h).
 
 #include <cstdint>
 #include <cstdio>
@@ -11,6 +11,8 @@
 
 class OSaveReader {
 public:
+    static constexpr bool reading = true;
+
     explicit OSaveReader(FILE* file) : file(file) {}
 
     // A whole decimal number within [lowest, highest].
@@ -23,6 +25,16 @@ public:
     bool Flag(bool& value);
     // A finite number.
     bool Float(float& value);
+    // A finite number within [lowest, highest].
+    bool Float(float& value, float lowest, float highest);
+    // A value of an enumeration (or a kind) of `count` values, 0 to count - 1.
+    template <typename E> bool Enum(E& value, int32_t count) {
+        int32_t read = 0;
+        if (!Int(read, 0, count - 1))
+            return false;
+        value = E(read);
+        return true;
+    }
     // A word of at most 99 characters equal to expected.
     bool Word(const char* expected);
     // Any word of at most 99 characters (a name written with "%s").
@@ -39,7 +51,11 @@ public:
     // Nothing but white space is left in the file (reads nothing else).
     bool AtEnd();
 
+    // A check of what was read: reading fails when it does not hold.
+    bool Check(bool holds) { return good = good && holds; }
+
     bool ok() const { return good; }
+    FILE* File() const { return file; }
 
 private:
     // The next word, at most `most` characters; false at the end of the file or when longer.

@@ -18,6 +18,7 @@
 #include <cstdio>
 
 class OSaveReader;
+class OSaveWriter;
 
 enum eResource : int {
     RESOURCE_GOLD = 0,
@@ -90,7 +91,7 @@ struct sResources {
 
     bool operator==(const sResources&) const = default;
     // Written within their limits, each times a factor of its own; read back within them.
-    void SaveMissionDuring(FILE* file) const;
+    bool SaveMissionDuring(OSaveWriter& out) const;
     bool LoadMissionDuring(OSaveReader& in);
 
 private:

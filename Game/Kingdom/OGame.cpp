@@ -9,12 +9,11 @@
 #include "OMissionSaveFiles.h"
 #include "OParticleFrame.h"
 #include "OProfile.h"
-#include "OSaveReader.h"
+#include "OSaveFields.h"
 #include "OSound.h"
 #include "ZADA.h"
 
 #include <array>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -168,22 +167,28 @@ void OGame::ExitMiniGame(const sMiniGameInfo& info) {
         gParticleFrame.RestartParticle(*trail);
 }
 
+template <typename Archive> bool OGame::Fields(Archive& ar) {
+    int32_t mission = gProfile.Mission;
+    return ar.Word(VERSION_TAG) && ar.Int(mission) && ar.Check(mission == gProfile.Mission) &&
+           Section(ar, *view) && Section(ar, gProfile) && Section(ar, *logic) &&
+           (!gLuaFrame || Section(ar, *gLuaFrame));
+}
+
 void OGame::SaveMissionDuring() {
     const std::string folder = gProfile.ActiveProfileFile("");
     FILE* file = folder.empty() ? nullptr : tmpfile();
     if (!file)
         return;
-    fprintf(file, "%s\n%d\n", VERSION_TAG, gProfile.Mission);
-    view->SaveMissionDuring(file);
-    gProfile.SaveMissionDuring(file);
-    logic->SaveMissionDuring(file);
-    if (gLuaFrame)
-        gLuaFrame->SaveMissionDuring(file);
+    OSaveWriter out(file);
+    Fields(out);
+    // Then the stamp of the script save it goes with.
     const std::string scriptSave = gLuaFrame ? gLuaFrame->ScriptSave() : std::string();
-    fprintf(file, "%s\n", OMissionSaveFiles::StampOf(scriptSave).c_str());
-    const std::string text = ReadAll(file);
+    out.Name(OMissionSaveFiles::StampOf(scriptSave));
+    // A save that could not be written whole never replaces the one there.
+    const bool written = out.ok() && fflush(file) == 0;
+    const std::string text = written ? ReadAll(file) : std::string();
     fclose(file);
-    if (!text.empty() && !OMissionSaveFiles::Commit(folder, text, scriptSave))
+    if (text.empty() || !OMissionSaveFiles::Commit(folder, text, scriptSave))
         ZADA::log("The mission could not be saved in \"%s\"; the save there is the one before",
                   folder.c_str());
 }
@@ -207,24 +212,7 @@ bool OGame::LoadMissionDuring() {
     if (!file)
         return false;
     OSaveReader in(file);
-    int32_t mission = 0;
-    bool read = in.Word(VERSION_TAG) && in.Int(mission) && mission == gProfile.Mission;
-    // The sections in order, each only after the one before read whole.
-    const std::function<void()> sections[] = {
-        [&] { view->LoadMissionDuring(file); },
-        [&] { gProfile.LoadMissionDuring(file); },
-        [&] { logic->LoadMissionDuring(file); },
-        [&] {
-            if (gLuaFrame)
-                gLuaFrame->LoadMissionDuring(file);
-        },
-    };
-    for (const auto& section : sections) {
-        if (!read)
-            break;
-        section();
-        read = !gProfile.LoadError;
-    }
+    bool read = Fields(in);
     // Then the stamp of the script save it was written with; none in a save of the earlier form.
     std::string stamp;
     if (read && !in.AtEnd())

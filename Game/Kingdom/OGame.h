@@ -73,4 +73,8 @@ public:
 private:
     void EnterMiniGame(const sMiniGameInfo& info);
     void ExitMiniGame(const sMiniGameInfo& info);
+    // "mission.save" up to its stamp, over a save archive (OSaveFields.h): the version tag, the
+    // mission number (read, it must be the profile's) and the sections in order, each only after
+    // the one before read whole.
+    template <typename Archive> bool Fields(Archive& ar);
 };

@@ -4,7 +4,7 @@
 #include "OLuaFrame.h"
 #include "OParticleFrame.h"
 #include "OProfile.h"
-#include "OSaveReader.h"
+#include "OSaveFields.h"
 #include "OWorld.h"
 #include "pos2.h"
 
@@ -91,25 +91,18 @@ void OGameLogic::UnFreezePostEffect(const char* protoNamePart) {
         world->UnFreezePostEffect(protoNamePart);
 }
 
+template <typename Archive> bool OGameLogic::Fields(Archive& ar) {
+    return ar.Unsigned64(lastRefreshMs) && ar.Unsigned64(tick) && (!world || Section(ar, *world)) &&
+           ar.Word(END_WORD);
+}
+
 void OGameLogic::SaveMissionDuring(FILE* file) {
-    fprintf(file, "%llu\n%llu\n", static_cast<unsigned long long>(lastRefreshMs),
-            static_cast<unsigned long long>(tick));
-    if (world)
-        world->SaveMissionDuring(file);
-    fprintf(file, "%s\n", END_WORD);
+    OSaveWriter out(file);
+    Fields(out);
 }
 
 void OGameLogic::LoadMissionDuring(FILE* file) {
     OSaveReader in(file);
-    if (!in.Unsigned64(lastRefreshMs) || !in.Unsigned64(tick)) {
-        gProfile.LoadError = true;
-        return;
-    }
-    if (world) {
-        world->LoadMissionDuring(file);
-        if (gProfile.LoadError)
-            return;
-    }
-    if (!OSaveReader(file).Word(END_WORD))
+    if (!Fields(in))
         gProfile.LoadError = true;
 }

@@ -65,4 +65,6 @@ public:
 private:
     // The profile's water by the rule of its mission.
     void ApplyWaterRule();
+    // The section over a save archive (OSaveFields.h), for both directions.
+    template <typename Archive> bool Fields(Archive& ar);
 };

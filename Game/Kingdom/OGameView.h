@@ -95,6 +95,8 @@ public:
     Objectives objectives;
 
 private:
+    // The section over a save archive (OSaveFields.h), for both directions.
+    template <typename Archive> bool Fields(Archive& ar);
     // Deletes the panel in slot and makes a new one with make (null: the slot stays empty),
     // stored before its Create and placed over the whole window. While a panel is being made,
     // a second request for the same slot (from a callback its Create raised) is ignored.

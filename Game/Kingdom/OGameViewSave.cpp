@@ -5,9 +5,10 @@
 #include "ODialog.h"
 #include "OGameView.h"
 #include "OProfile.h"
-#include "OSaveReader.h"
+#include "OSaveFields.h"
 
 #include <array>
+#include <type_traits>
 
 namespace {
 
@@ -31,52 +32,57 @@ bool IsItem(int item) {
 
 } // namespace
 
+template <typename Archive> bool OGameView::Fields(Archive& ar) {
+    int32_t item = armedItem;
+    if (!ar.Int(item) || !ar.Check(IsItem(item)))
+        return false;
+    if constexpr (Archive::reading)
+        armedItem = item;
+    // An objective's text comes from the localised table again.
+    auto objective = [](auto& a, auto& entry) {
+        if (!a.Name(entry.first) || !a.Flag(entry.second.completed))
+            return false;
+        if constexpr (std::decay_t<decltype(a)>::reading)
+            entry.second.text = LocalisedOrId(entry.first.c_str());
+        return true;
+    };
+    if (!FlagList(ar, Flags(*this)) || !Entries(ar, objectives, ANY_COUNT, objective))
+        return false;
+    if constexpr (Archive::reading) {
+        if (!objectives.empty())
+            objectiveText.SetText(objectives.rbegin()->second.text.c_str());
+    }
+    std::string warningKey = warningText.empty() ? NO_WARNING : warningText;
+    if (!ar.Name(warningKey))
+        return false;
+    if constexpr (Archive::reading) {
+        if (warningKey != NO_WARNING)
+            ShowWarning(warningKey.c_str());
+    }
+    if (!ar.Word(GAME_VIEW_END))
+        return false;
+    if constexpr (Archive::reading) {
+        // The bars take the flags as the script last set them.
+        const bool enables[] = {enableDiary, enableBuild, enableMainMenu, enableGem,
+                                enableScreenSaver};
+        for (int i = 0; i < 5 && guiBar; i++)
+            guiBar->CallGismo(MSG_GUIBAR_ENABLE_DIARY + i, enables[i] ? 1 : 0);
+        if (resourceBar)
+            resourceBar->CallGismo(MSG_BLINK_MEAL_COUNTER, blinkMeal ? 1 : 0);
+        const bool blinks[] = {blinkDiary, blinkBuild, blinkScreenSaver, blinkGem};
+        for (int i = 0; i < 4 && guiBar; i++)
+            guiBar->CallGismo(MSG_GUIBAR_BLINK_DIARY + i, blinks[i] ? 1 : 0);
+    }
+    return true;
+}
+
 void OGameView::SaveMissionDuring(FILE* file) {
-    fprintf(file, "%d\n", armedItem);
-    for (const bool* flag : Flags(*this))
-        fprintf(file, "%d\n", *flag ? 1 : 0);
-    fprintf(file, "%d\n", int(objectives.size()));
-    for (const auto& [id, objective] : objectives)
-        fprintf(file, "%s\n%d\n", id.c_str(), objective.completed ? 1 : 0);
-    fprintf(file, "%s\n", warningText.empty() ? NO_WARNING : warningText.c_str());
-    fprintf(file, "%s\n", GAME_VIEW_END);
+    OSaveWriter out(file);
+    Fields(out);
 }
 
 void OGameView::LoadMissionDuring(FILE* file) {
     OSaveReader in(file);
-    int32_t item = 0;
-    bool read = in.Int(item) && IsItem(item);
-    if (read)
-        armedItem = item;
-    for (bool* flag : Flags(*this))
-        read = read && in.Flag(*flag);
-    int32_t count = 0;
-    read = read && in.Count(count);
-    for (int32_t i = 0; read && i < count; i++) {
-        std::string id;
-        bool completed = false;
-        read = in.Name(id) && in.Flag(completed);
-        if (!read)
-            break;
-        objectives[id] = sObjective{completed, LocalisedOrId(id.c_str())};
-    }
-    if (read && !objectives.empty())
-        objectiveText.SetText(objectives.rbegin()->second.text.c_str());
-    std::string warningKey;
-    read = read && in.Name(warningKey);
-    if (read && warningKey != NO_WARNING)
-        ShowWarning(warningKey.c_str());
-    if (!read || !in.Word(GAME_VIEW_END)) {
+    if (!Fields(in))
         gProfile.LoadError = true;
-        return;
-    }
-    // The bars take the flags as the script last set them.
-    const bool enables[] = {enableDiary, enableBuild, enableMainMenu, enableGem, enableScreenSaver};
-    for (int i = 0; i < 5 && guiBar; i++)
-        guiBar->CallGismo(MSG_GUIBAR_ENABLE_DIARY + i, enables[i] ? 1 : 0);
-    if (resourceBar)
-        resourceBar->CallGismo(MSG_BLINK_MEAL_COUNTER, blinkMeal ? 1 : 0);
-    const bool blinks[] = {blinkDiary, blinkBuild, blinkScreenSaver, blinkGem};
-    for (int i = 0; i < 4 && guiBar; i++)
-        guiBar->CallGismo(MSG_GUIBAR_BLINK_DIARY + i, blinks[i] ? 1 : 0);
 }

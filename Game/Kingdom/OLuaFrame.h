@@ -74,6 +74,8 @@ public:
     // Restores QZ from the text of "save.lua" as data, never running it in the mission's state;
     // a text that does not read leaves QZ as it is.
     void RestoreScriptSave(const std::string& text);
+    // The section over a save archive (OSaveFields.h), for both directions.
+    template <typename Archive> bool Fields(Archive& ar);
 
     // The message of the last script error; empty before any.
     const std::string& LastScriptError() const;

@@ -1,54 +1,33 @@
-// The script host's section of "mission.save" and the script's persistent table, the text of
+// The script host's section of "mission.save" (the active timers, the pending ones and the kill
+// list, each with its count, and "LuaFrame_END") and the script's persistent table, the text of
 // "save.lua".
 
 #include "OLuaFrame.h"
 
 #include "OProfile.h"
-#include "OSaveReader.h"
+#include "OSaveFields.h"
 
 namespace {
 
 const char* const END_WORD = "LuaFrame_END";
 const char* const SCRIPT_TABLE = "QZ";
 
-void WriteTimers(FILE* file, const std::map<std::string, OLuaFrame::sTimer>& timers) {
-    fprintf(file, "%d\n", int(timers.size()));
-    for (const auto& [name, t] : timers)
-        fprintf(file, "%s\n%d\n%d\n%d\n", name.c_str(), t.current, t.end, t.step);
-}
-
-bool ReadTimers(OSaveReader& in, std::map<std::string, OLuaFrame::sTimer>& timers) {
-    int32_t count = 0;
-    in.Count(count);
-    for (int32_t i = 0; i < count && in.ok(); i++) {
-        std::string name;
-        OLuaFrame::sTimer t{};
-        if (in.Name(name) && in.Int(t.current) && in.Int(t.end) && in.Int(t.step))
-            timers[name] = t;
-    }
-    return in.ok();
-}
-
-bool ReadKillList(OSaveReader& in, std::vector<std::string>& killList) {
-    int32_t count = 0;
-    in.Count(count);
-    for (int32_t i = 0; i < count && in.ok(); i++) {
-        std::string name;
-        if (in.Name(name))
-            killList.push_back(name);
-    }
-    return in.ok();
-}
-
 } // namespace
 
+template <typename Archive> bool OLuaFrame::Fields(Archive& ar) {
+    // A timer: its name, then current, end and step.
+    auto timer = [](auto& a, auto& entry) {
+        return a.Name(entry.first) && a.Int(entry.second.current) && a.Int(entry.second.end) &&
+               a.Int(entry.second.step);
+    };
+    auto name = [](auto& a, auto& entry) { return a.Name(entry); };
+    return Entries(ar, timers, ANY_COUNT, timer) && Entries(ar, pendingTimers, ANY_COUNT, timer) &&
+           Entries(ar, killList, ANY_COUNT, name) && ar.Word(END_WORD);
+}
+
 void OLuaFrame::SaveMissionDuring(FILE* file) {
-    WriteTimers(file, timers);
-    WriteTimers(file, pendingTimers);
-    fprintf(file, "%d\n", int(killList.size()));
-    for (const std::string& name : killList)
-        fprintf(file, "%s\n", name.c_str());
-    fprintf(file, "%s\n", END_WORD);
+    OSaveWriter out(file);
+    Fields(out);
 }
 
 std::string OLuaFrame::ScriptSave() const {
@@ -57,8 +36,7 @@ std::string OLuaFrame::ScriptSave() const {
 
 void OLuaFrame::LoadMissionDuring(FILE* file) {
     OSaveReader in(file);
-    if (!ReadTimers(in, timers) || !ReadTimers(in, pendingTimers) || !ReadKillList(in, killList) ||
-        !in.Word(END_WORD))
+    if (!Fields(in))
         gProfile.LoadError = true;
 }
 

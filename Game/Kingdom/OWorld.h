@@ -35,6 +35,7 @@ class OEntity;
 class OPathFinder;
 class OPostEffect;
 class OSaveReader;
+class OSaveWriter;
 class OUnit;
 
 class OWorld : public IWorld {
@@ -63,9 +64,9 @@ public:
 
         // The record's lines: ship kind and id, the four texts, x, y, the ship number, the
         // amount, "World_sSailor_END". Each text is one line, so an empty one reads back.
-        void SaveMissionDuring(FILE* file) const;
-        // False when the record does not read as written.
-        bool LoadMissionDuring(FILE* file);
+        // Reading answers false when the record does not read as written.
+        bool SaveMissionDuring(OSaveWriter& out) const;
+        bool LoadMissionDuring(OSaveReader& in);
     };
 
     // Every cell of both maps blocked and a path finder on this world.
@@ -230,12 +231,17 @@ private:
     // arrival flag (unless nobody may see it), the record idle, then the script's
     // "OnShipReachedPosition_<scriptName>".
     void FollowShip(sSailor& record, bool isPirate);
-    // Reads one of the four lists; false at the first fault.
+    // One of the four lists: its slot count, its slots and its end word. Reading puts each
+    // entity into its saved slot and stops at the first fault.
     template <typename T>
-    bool LoadList(FILE* file, ODim<T*>& list, uint32_t kind, const char* endWord);
+    bool List(OSaveWriter& out, ODim<T*>& list, uint32_t kind, const char* endWord);
+    template <typename T>
+    bool List(OSaveReader& in, ODim<T*>& list, uint32_t kind, const char* endWord);
     // Its slots, each entity into its saved slot and an empty slot held by null.
-    template <typename T> bool LoadSlots(FILE* file, ODim<T*>& list, uint32_t kind);
+    template <typename T> bool LoadSlots(OSaveReader& in, ODim<T*>& list, uint32_t kind);
     bool LoadSection(FILE* file);
+    // The section over a save archive (OSaveFields.h), for both directions.
+    template <typename Archive> bool Fields(Archive& ar);
     // Places the entities of one placement file through the registry's description maker.
     template <typename Maker> void LoadPlacements(const std::string& path, Maker makeDesc);
 };

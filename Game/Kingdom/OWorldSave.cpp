@@ -17,7 +17,7 @@
 #include "OPostEffect.h"
 #include "OPostEffectProto.h"
 #include "OProfile.h"
-#include "OSaveReader.h"
+#include "OSaveFields.h"
 #include "OUnit.h"
 #include "OUnitProto.h"
 
@@ -44,20 +44,6 @@ std::string NameOf(const OEntity* entity) {
     }
 }
 
-template <typename T> void SaveList(FILE* file, ODim<T*>& list, const char* endWord) {
-    fprintf(file, "%d\n", list.count);
-    for (int i = 0; i < list.count; i++) {
-        if (!list.IsValid(i)) {
-            fprintf(file, "0\n");
-            continue;
-        }
-        OEntity* entity = list[i];
-        fprintf(file, "1\n%s\n", NameOf(entity).c_str());
-        entity->SaveMissionDuring(file);
-    }
-    fprintf(file, "%s\n", endWord);
-}
-
 // A new description of the kind's prototype of that name; its prototype is null when the
 // registry has none.
 std::unique_ptr<OEntityDesc> DescOf(uint32_t kind, const char* name) {
@@ -77,11 +63,6 @@ std::unique_ptr<OEntityDesc> DescOf(uint32_t kind, const char* name) {
     }
 }
 
-// A text written on a line of its own: a line break would end it early.
-std::string OneLine(const std::string& text) {
-    return text.substr(0, std::min(text.find_first_of("\r\n"), kLongestText));
-}
-
 // Gives up an entity made while reading: one in a list leaves it like any deleted entity,
 // one in none is destroyed at once.
 void Discard(OEntity* entity) {
@@ -93,18 +74,22 @@ void Discard(OEntity* entity) {
 
 } // namespace
 
+template <typename Archive> bool OWorld::Fields(Archive& ar) {
+    auto job = [](auto& a, auto& entry) {
+        return a.Enum(entry.state, JOB_STATE_COUNT) &&
+               a.Enum(entry.target.kind, int32_t(ENTITY_POST_EFFECT) + 1) && a.Int(entry.target.id);
+    };
+    return List(ar, units, ENTITY_UNIT, "UnitDim_END") &&
+           List(ar, buildings, ENTITY_BUILDING, "BuildingDim_END") &&
+           List(ar, backGrounds, ENTITY_BACKGROUND, "BackGroundDim_END") &&
+           List(ar, postEffects, ENTITY_POST_EFFECT, "PostEffectDim_END") &&
+           Entries(ar, jobs, kMostEntries, job) && ar.Word("Jobs_END") &&
+           RecordFields(ar, pirate) && RecordFields(ar, merchant) && ar.Word("World_END");
+}
+
 void OWorld::SaveMissionDuring(FILE* file) {
-    SaveList(file, units, "UnitDim_END");
-    SaveList(file, buildings, "BuildingDim_END");
-    SaveList(file, backGrounds, "BackGroundDim_END");
-    SaveList(file, postEffects, "PostEffectDim_END");
-    fprintf(file, "%d\n", int(jobs.size()));
-    for (const sJob& job : jobs)
-        fprintf(file, "%d\n%d\n%d\n", int(job.state), int(job.target.kind), job.target.id);
-    fprintf(file, "Jobs_END\n");
-    pirate.SaveMissionDuring(file);
-    merchant.SaveMissionDuring(file);
-    fprintf(file, "World_END\n");
+    OSaveWriter out(file);
+    Fields(out);
 }
 
 void OWorld::LoadMissionDuring(FILE* file) {
@@ -115,46 +100,38 @@ void OWorld::LoadMissionDuring(FILE* file) {
 bool OWorld::LoadSection(FILE* file) {
     RemoveAllEntities();
     transportPointTaken = false;
-    if (!LoadList(file, units, ENTITY_UNIT, "UnitDim_END") ||
-        !LoadList(file, buildings, ENTITY_BUILDING, "BuildingDim_END") ||
-        !LoadList(file, backGrounds, ENTITY_BACKGROUND, "BackGroundDim_END") ||
-        !LoadList(file, postEffects, ENTITY_POST_EFFECT, "PostEffectDim_END"))
-        return false;
     OSaveReader in(file);
-    int32_t count = 0;
-    if (!in.Int(count, 0, kMostEntries))
-        return false;
-    for (int32_t i = 0; i < count; i++) {
-        int32_t state = 0, kind = 0;
-        sJob job;
-        if (!in.Int(state, 0, JOB_STATE_COUNT - 1) || !in.Int(kind, 0, ENTITY_POST_EFFECT) ||
-            !in.Int(job.target.id))
-            return false;
-        job.state = eJobState(state);
-        job.target.kind = uint32_t(kind);
-        jobs.push_back(job);
-    }
-    if (!in.Word("Jobs_END"))
-        return false;
-    if (!pirate.LoadMissionDuring(file) || !merchant.LoadMissionDuring(file))
-        return false;
-    return OSaveReader(file).Word("World_END");
+    return Fields(in);
 }
 
 template <typename T>
-bool OWorld::LoadList(FILE* file, ODim<T*>& list, uint32_t kind, const char* endWord) {
-    const bool read = LoadSlots(file, list, kind);
+bool OWorld::List(OSaveWriter& out, ODim<T*>& list, uint32_t, const char* endWord) {
+    if (!out.Int(list.count, 0, kMostEntries))
+        return false;
+    for (int i = 0; i < list.count; i++) {
+        if (!list.IsValid(i)) {
+            if (!out.Int(0))
+                return false;
+        } else if (!out.Int(1) || !out.Name(NameOf(list[i])) || !Section(out, *list[i])) {
+            return false;
+        }
+    }
+    return out.Word(endWord);
+}
+
+template <typename T>
+bool OWorld::List(OSaveReader& in, ODim<T*>& list, uint32_t kind, const char* endWord) {
+    const bool read = LoadSlots(in, list, kind);
     // The empty slots held while reading are freed whatever happened, so that no slot in use
     // is left without its entity.
     for (int i = 0; i < list.count; i++) {
         if (list.IsValid(i) && list[i] == nullptr)
             list.Remove(i);
     }
-    return read && OSaveReader(file).Word(endWord);
+    return read && in.Word(endWord);
 }
 
-template <typename T> bool OWorld::LoadSlots(FILE* file, ODim<T*>& list, uint32_t kind) {
-    OSaveReader in(file);
+template <typename T> bool OWorld::LoadSlots(OSaveReader& in, ODim<T*>& list, uint32_t kind) {
     int32_t count = 0;
     if (!in.Int(count, 0, kMostEntries))
         return false;
@@ -180,36 +157,32 @@ template <typename T> bool OWorld::LoadSlots(FILE* file, ODim<T*>& list, uint32_
             Discard(entity);
             return false;
         }
-        const bool failedBefore = gProfile.LoadError;
-        gProfile.LoadError = false;
-        entity->LoadMissionDuring(file);
-        const bool failed = gProfile.LoadError;
-        gProfile.LoadError = failedBefore || failed;
-        if (failed)
+        if (!Section(in, *entity))
             return false;
     }
     return true;
 }
 
-void OWorld::sSailor::SaveMissionDuring(FILE* file) const {
-    fprintf(file, "%d\n%d\n", int(ship.kind), ship.id);
-    for (const std::string* text : {&scriptName, &textId, &panel, &resource})
-        fprintf(file, "%s\n", OneLine(*text).c_str());
-    fprintf(file, "%f\n%f\n", double(x), double(y));
-    fprintf(file, "%d\n%d\n", shipNo, amount);
-    fprintf(file, "World_sSailor_END\n");
-}
+namespace {
 
-bool OWorld::sSailor::LoadMissionDuring(FILE* file) {
-    OSaveReader in(file);
-    int32_t kind = 0;
-    if (!in.Int(kind, 0, ENTITY_POST_EFFECT) || !in.Int(ship.id) || !in.EndOfLine())
+template <typename Archive, typename Sailor> bool SailorFields(Archive& ar, Sailor& s) {
+    if (!ar.Enum(s.ship.kind, int32_t(ENTITY_POST_EFFECT) + 1) || !ar.Int(s.ship.id) ||
+        !ar.EndOfLine())
         return false;
-    ship.kind = uint32_t(kind);
-    for (std::string* text : {&scriptName, &textId, &panel, &resource}) {
-        if (!in.Line(*text, kLongestText))
+    for (auto* text : {&s.scriptName, &s.textId, &s.panel, &s.resource}) {
+        if (!ar.Line(*text, kLongestText))
             return false;
     }
-    return in.Float(x) && in.Float(y) && in.Int(shipNo) && in.Int(amount) &&
-           in.Word("World_sSailor_END");
+    return ar.Float(s.x) && ar.Float(s.y) && ar.Int(s.shipNo) && ar.Int(s.amount) &&
+           ar.Word("World_sSailor_END");
+}
+
+} // namespace
+
+bool OWorld::sSailor::SaveMissionDuring(OSaveWriter& out) const {
+    return SailorFields(out, *this);
+}
+
+bool OWorld::sSailor::LoadMissionDuring(OSaveReader& in) {
+    return SailorFields(in, *this);
 }

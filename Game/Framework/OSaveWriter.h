@@ -1,0 +1,47 @@
+#pragma once
+// Writes the values of one block of "mission.save" the way OSaveReader reads them back, one value
+// a line: numbers in the C locale ("%d", "%llu", floats with "%f"), flags as 0 or 1, words and
+// names as they stand. Each call mirrors the reader's call of the same name, taking the value
+// where the reader takes a reference, and the same limits, which only the reader checks; so a
+// block is described once, by a function template over either (OSaveFields.h). A write that
+// fails is kept: ok() is false from then on and every later call writes nothing.
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+class OSaveWriter {
+public:
+    static constexpr bool reading = false;
+
+    explicit OSaveWriter(FILE* file) : file(file) {}
+
+    bool Int(int32_t value, int32_t lowest = INT32_MIN, int32_t highest = INT32_MAX);
+    // The same bits as a signed number, as the reader's Unsigned takes them back.
+    bool Unsigned(uint32_t value);
+    bool Unsigned64(uint64_t value);
+    bool Flag(bool value);
+    bool Float(float value);
+    bool Float(float value, float lowest, float highest);
+    // A value of an enumeration (or a kind) of `count` values, as its number.
+    template <typename E> bool Enum(E value, int32_t /*count*/) { return Int(int32_t(value)); }
+    bool Word(const char* word);
+    // Written as it stands, up to a NUL byte; a name with white space reads back as two words.
+    bool Name(const std::string& value);
+    bool Count(int32_t value) { return Int(value); }
+    // Every value ends its line: there is nothing left to pass.
+    bool EndOfLine() { return ok(); }
+    // The text up to its first line break or NUL byte, at most `most` characters, as one line.
+    bool Line(const std::string& value, size_t most);
+    // What the reader checks of the values read; written values are not judged.
+    bool Check(bool /*holds*/) { return ok(); }
+
+    bool ok() const { return good && !ferror(file); }
+    FILE* File() const { return file; }
+
+private:
+    bool Put(const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+    FILE* file;
+    bool good = true;
+};

@@ -1,0 +1,190 @@
+// The writer of "mission.save" blocks: the exact text of each value, and a block described once
+// (a function template over the archive) that the checked reader takes back whole, value for
+// value, so that writing it again gives the same bytes.
+
+#include "OSaveFields.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+// What write put into a file, as text.
+std::string Written(const std::function<bool(OSaveWriter&)>& write) {
+    FILE* file = tmpfile();
+    OSaveWriter out(file);
+    EXPECT_TRUE(write(out));
+    EXPECT_TRUE(out.ok());
+    std::string text(size_t(ftell(file)), '\0');
+    rewind(file);
+    EXPECT_EQ(fread(text.data(), 1, text.size(), file), text.size());
+    fclose(file);
+    return text;
+}
+
+TEST(OSaveWriter, WritesEachValueOnALineOfItsOwnInTheCLocale) {
+    using namespace std::string_literals;
+    struct Case {
+        const char* what;
+        std::function<bool(OSaveWriter&)> write;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"int", [](OSaveWriter& o) { return o.Int(-42); }, "-42\n"},
+        {"lowest int", [](OSaveWriter& o) { return o.Int(INT32_MIN); }, "-2147483648\n"},
+        {"limits are the reader's", [](OSaveWriter& o) { return o.Int(7, 0, 5); }, "7\n"},
+        {"unsigned as its signed bits", [](OSaveWriter& o) { return o.Unsigned(4000000000u); },
+         "-294967296\n"},
+        {"64 bits", [](OSaveWriter& o) { return o.Unsigned64(UINT64_MAX); },
+         "18446744073709551615\n"},
+        {"flags", [](OSaveWriter& o) { return o.Flag(true) && o.Flag(false); }, "1\n0\n"},
+        {"float", [](OSaveWriter& o) { return o.Float(123456.78f); }, "123456.781250\n"},
+        {"a third", [](OSaveWriter& o) { return o.Float(-1.0f / 3); }, "-0.333333\n"},
+        {"negative zero", [](OSaveWriter& o) { return o.Float(-0.0f); }, "-0.000000\n"},
+        {"below the sixth place", [](OSaveWriter& o) { return o.Float(1e-7f); }, "0.000000\n"},
+        {"largest float", [](OSaveWriter& o) { return o.Float(FLT_MAX); },
+         "340282346638528859811704183484516925440.000000\n"},
+        {"float in range", [](OSaveWriter& o) { return o.Float(250, 0, 100); }, "250.000000\n"},
+        {"enum", [](OSaveWriter& o) { return o.Enum(3u, 8); }, "3\n"},
+        {"word", [](OSaveWriter& o) { return o.Word("Unit_END"); }, "Unit_END\n"},
+        {"name with a space, as it stands", [](OSaveWriter& o) { return o.Name("Ti de"); },
+         "Ti de\n"},
+        {"name up to a NUL byte", [](OSaveWriter& o) { return o.Name("ab\0cd"s); }, "ab\n"},
+        {"empty line", [](OSaveWriter& o) { return o.Line("", 99); }, "\n"},
+        {"line cut at a break", [](OSaveWriter& o) { return o.Line("one\r\ntwo", 99); }, "one\n"},
+        {"line cut at NUL", [](OSaveWriter& o) { return o.Line("on\0e"s, 99); }, "on\n"},
+        {"line cut at most", [](OSaveWriter& o) { return o.Line("abcdef", 4); }, "abcd\n"},
+        {"count", [](OSaveWriter& o) { return o.Count(3); }, "3\n"},
+        {"nothing to pass or check", [](OSaveWriter& o) { return o.EndOfLine() && o.Check(false); },
+         ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Written(c.write), c.text) << c.what;
+}
+
+TEST(OSaveWriter, AFailedWriteIsKeptAndWritesNothingMore) {
+    FILE* file = fopen("/dev/null", "r"); // a stream that takes no writes
+    ASSERT_NE(file, nullptr);
+    OSaveWriter out(file);
+    EXPECT_FALSE(out.Int(1));
+    EXPECT_FALSE(out.ok());
+    EXPECT_FALSE(out.Word("World_END"));
+    EXPECT_FALSE(out.EndOfLine());
+    EXPECT_FALSE(out.Check(true));
+    fclose(file);
+}
+
+// A block of every kind of value, described once.
+struct sSample {
+    int32_t count = 0;
+    uint32_t counter = 0;
+    uint64_t ticks = 0;
+    bool shown = false;
+    bool hidden = false;
+    float speed = 0;
+    float percent = 0;
+    uint32_t kind = 0;
+    std::string name;
+    std::string line;
+    std::vector<float> points;
+    std::map<std::string, int> timers;
+};
+
+template <typename Archive, typename Sample> bool SampleFields(Archive& ar, Sample& s) {
+    auto point = [](auto& a, auto& p) { return a.Float(p); };
+    auto timer = [](auto& a, auto& t) { return a.Name(t.first) && a.Int(t.second); };
+    return ar.Word("Sample") && ar.Int(s.count, -5, 5) && ar.Unsigned(s.counter) &&
+           ar.Unsigned64(s.ticks) && FlagList(ar, std::array{&s.shown, &s.hidden}) &&
+           ar.Float(s.speed) && ar.Float(s.percent, 0, 100) && ar.Enum(s.kind, 5) &&
+           ar.Check(s.kind != 3) && ar.Name(s.name) && ar.EndOfLine() && ar.Line(s.line, 20) &&
+           Entries(ar, s.points, 3, point) && Entries(ar, s.timers, ANY_COUNT, timer) &&
+           ar.Word("Sample_END");
+}
+
+std::string SampleText(const sSample& s) {
+    return Written([&](OSaveWriter& out) { return SampleFields(out, s); });
+}
+
+// Whether the text reads into s, and all of it.
+bool ReadSample(const std::string& text, sSample& s) {
+    FILE* file = tmpfile();
+    fputs(text.c_str(), file);
+    rewind(file);
+    OSaveReader in(file);
+    const bool read = SampleFields(in, s) && in.AtEnd();
+    fclose(file);
+    return read;
+}
+
+sSample Full() {
+    sSample s;
+    s.count = -5;
+    s.counter = 4000000000u;
+    s.ticks = 1ull << 40;
+    s.shown = true;
+    s.speed = -0.93f;
+    s.percent = 100;
+    s.kind = 4;
+    s.name = "obj_house";
+    s.line = "two words";
+    s.points = {1.5f, -2.25f, 1e-3f};
+    s.timers = {{"Ebb", 5}, {"Tide", -1}};
+    return s;
+}
+
+TEST(OSaveFields, ABlockReadsBackWhatItWroteAndWritesTheSameBytes) {
+    const sSample written = Full();
+    const std::string text = SampleText(written);
+    EXPECT_EQ(text, "Sample\n-5\n-294967296\n1099511627776\n1\n0\n-0.930000\n100.000000\n4\n"
+                    "obj_house\ntwo words\n3\n1.500000\n-2.250000\n0.001000\n2\nEbb\n5\nTide\n-1\n"
+                    "Sample_END\n");
+
+    // The list is added to and a map's entry of the same key replaced; the rest stays.
+    sSample read;
+    read.points = {9};
+    read.timers = {{"Ebb", 1}, {"Zed", 2}};
+    ASSERT_TRUE(ReadSample(text, read));
+    EXPECT_EQ(read.counter, 4000000000u);
+    EXPECT_EQ(read.ticks, 1ull << 40);
+    EXPECT_EQ(read.points, (std::vector<float>{9, 1.5f, -2.25f, 0.001f}));
+    EXPECT_EQ(read.timers, (std::map<std::string, int>{{"Ebb", 5}, {"Tide", -1}, {"Zed", 2}}));
+    read.points = written.points;
+    read.timers = written.timers;
+    EXPECT_EQ(SampleText(read), text);
+
+    // An empty line and empty lists read back too (a name is never empty: it is one word).
+    sSample empty;
+    empty.name = "x";
+    sSample again;
+    ASSERT_TRUE(ReadSample(SampleText(empty), again));
+    EXPECT_EQ(SampleText(again), SampleText(empty));
+}
+
+// What the writer writes without judging, the reader refuses: the limits and checks are the
+// reader's alone.
+TEST(OSaveFields, TheReaderRefusesWhatItsChecksForbid) {
+    struct Case {
+        const char* what;
+        std::function<void(sSample&)> spoil;
+    } cases[] = {
+        {"an int beyond its limit", [](sSample& s) { s.count = 6; }},
+        {"a float beyond its limit", [](sSample& s) { s.percent = 100.5f; }},
+        {"an enum past its count", [](sSample& s) { s.kind = 5; }},
+        {"a failed check", [](sSample& s) { s.kind = 3; }},
+        {"a name with a space", [](sSample& s) { s.name = "obj house"; }},
+        {"a list beyond its most", [](sSample& s) { s.points.push_back(4); }},
+    };
+    for (const auto& c : cases) {
+        sSample s = Full();
+        c.spoil(s);
+        sSample read;
+        EXPECT_FALSE(ReadSample(SampleText(s), read)) << c.what;
+    }
+}
+
+} // namespace
