@@ -44,16 +44,36 @@ if [ ! -s "$tmp/display" ]; then
 fi
 export DISPLAY=":$(head -n1 "$tmp/display")"
 
-if [ "$wm" = matchbox ]; then
-  # A window manager that grants full screen and gives every other window the whole desktop
-  # below its title bar, whatever size the window asked for.
-  matchbox-window-manager -use_titlebar yes >"$tmp/wm.log" 2>&1 &
-  wm_pid=$!
+# Waits up to 5 s for a command to succeed.
+wait_for() {
   for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    "$@" >/dev/null 2>&1 && return 0
     sleep 0.05
   done
-  if ! xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
+  return 1
+}
+wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+
+# The server says its number a moment before every client is let in on a busy machine.
+if ! wait_for xprop -root; then
+  echo "the X server on $DISPLAY does not answer:"
+  cat "$tmp/xvfb.log"
+  exit 1
+fi
+
+if [ "$wm" = matchbox ]; then
+  # A window manager that grants full screen and gives every other window the whole desktop
+  # below its title bar, whatever size the window asked for. Started again once or twice when
+  # it gives up at once, as it may when the machine is loaded.
+  for _ in 1 2 3; do
+    matchbox-window-manager -use_titlebar yes >"$tmp/wm.log" 2>&1 &
+    wm_pid=$!
+    wait_for wm_ready && break
+    kill "$wm_pid" 2>/dev/null
+    wait "$wm_pid" 2>/dev/null
+    wm_pid=""
+  done
+  if [ -z "$wm_pid" ]; then
     echo "the window manager did not start:"
     cat "$tmp/wm.log"
     exit 1
