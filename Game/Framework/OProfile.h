@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+class KIniReader;
 class OSaveReader;
 class OSaveWriter;
 
@@ -177,6 +178,14 @@ public:
     // The active profile's "player.data": the mission reached.
     void LoadMissionStart();
     void SaveMissionStart();
+    // The readers of those files' texts, which the loaders above hand what they read.
+    // "profile.dat" read from path: Listed with the list and the active profile taken, or NoList
+    // (said in the log when the text names no profile) leaving the list as it was; the next
+    // folder numbers are taken either way.
+    enum class ListRead { Listed, NoList, Refused };
+    ListRead ReadProfileList(const std::vector<unsigned char>& text, const std::string& path);
+    void ReadOptions(const KIniReader& ini);
+    void ReadMissionStart(const KIniReader& ini);
     // Makes profile i active (rewrites "profile.dat") and reads its mission.
     void SetActiveProfile(unsigned i);
     // Appends a profile with a folder number no profile of the list and no folder on disk uses,
@@ -273,7 +282,6 @@ public:
     bool LoadError = false; // a section of "mission.save" did not match
 
 private:
-    enum class ListRead { Listed, NoList, Refused };
     // Reads "profile.dat": a list; no list (the file is missing, empty or lists no profile);
     // or refused (it is there but cannot be read, or its path cannot be made).
     ListRead ReadProfiles();

@@ -94,8 +94,13 @@ OProfile::ListRead OProfile::ReadProfiles() {
                               "the profiles stay in memory and the list is not replaced");
         return ListRead::Refused;
     }
+    return ReadProfileList(bytes, path);
+}
+
+OProfile::ListRead OProfile::ReadProfileList(const std::vector<unsigned char>& text,
+                                             const std::string& path) {
     OIniReader ini;
-    ini.setIni(reinterpret_cast<const char*>(bytes.data()), long(bytes.size()));
+    ini.setIni(reinterpret_cast<const char*>(text.data()), long(text.size()));
     // At most the five places of the profile menu, and no further than the names present,
     // whatever Num claims.
     int num = Clamp(ini.getValue("Profile", "Num", 0), 0, MAX_PROFILES);
@@ -175,6 +180,10 @@ void OProfile::LoadOptions() {
     std::string path = ActiveProfileFile("options.dat");
     if (path.empty() || !ini.SetIni(path.c_str(), KFileNeed::Optional))
         return;
+    ReadOptions(ini);
+}
+
+void OProfile::ReadOptions(const KIniReader& ini) {
     gSound.musicVolume = float(Clamp(ini.getValue("Options", "MusicVolume", 100), 0, 100));
     gSound.effectsVolume = float(Clamp(ini.getValue("Options", "SFXVolume", 100), 0, 100));
     FullScreen = ini.getValue("Options", "FullScreen", FullScreen) != 0;
@@ -200,6 +209,10 @@ void OProfile::LoadMissionStart() {
     std::string path = ActiveProfileFile("player.data");
     if (path.empty() || !ini.SetIni(path.c_str(), KFileNeed::Optional))
         return;
+    ReadMissionStart(ini);
+}
+
+void OProfile::ReadMissionStart(const KIniReader& ini) {
     Mission = Clamp(ini.getValue("PlayerData", "Mission", 0), 0, LAST_MISSION);
 }
 

@@ -14,6 +14,8 @@
 #include "ZADA.h"
 
 #include <array>
+#include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
@@ -58,18 +60,6 @@ int* MouseTrail() {
 void RaiseScriptEvent(const std::string& name) {
     if (gLuaFrame)
         gLuaFrame->CallEventFunction(name.c_str());
-}
-
-// What a section wrote to file, as text; empty when it cannot be read back.
-std::string ReadAll(FILE* file) {
-    long size = ftell(file);
-    if (size < 0)
-        return {};
-    std::string text(size_t(size), '\0');
-    rewind(file);
-    if (fread(text.data(), 1, text.size(), file) != text.size())
-        return {};
-    return text;
 }
 
 } // namespace
@@ -176,21 +166,32 @@ template <typename Archive> bool OGame::Fields(Archive& ar) {
 
 void OGame::SaveMissionDuring() {
     const std::string folder = gProfile.ActiveProfileFile("");
-    FILE* file = folder.empty() ? nullptr : tmpfile();
-    if (!file)
+    if (folder.empty())
         return;
-    OSaveWriter out(file);
-    Fields(out);
-    // Then the stamp of the script save it goes with.
-    const std::string scriptSave = gLuaFrame ? gLuaFrame->ScriptSave() : std::string();
-    out.Name(OMissionSaveFiles::StampOf(scriptSave));
+    std::string scriptSave;
+    const std::string text = MissionSaveText(scriptSave);
     // A save that could not be written whole never replaces the one there.
-    const bool written = out.ok() && fflush(file) == 0;
-    const std::string text = written ? ReadAll(file) : std::string();
-    fclose(file);
     if (text.empty() || !OMissionSaveFiles::Commit(folder, text, scriptSave))
         ZADA::log("The mission could not be saved in \"%s\"; the save there is the one before",
                   folder.c_str());
+}
+
+std::string OGame::MissionSaveText(std::string& scriptSave) {
+    char* buffer = nullptr;
+    size_t length = 0;
+    FILE* file = open_memstream(&buffer, &length);
+    if (!file)
+        return {};
+    OSaveWriter out(file);
+    Fields(out);
+    // Then the stamp of the script save it goes with.
+    scriptSave = gLuaFrame ? gLuaFrame->ScriptSave() : std::string();
+    out.Name(OMissionSaveFiles::StampOf(scriptSave));
+    const bool written = out.ok();
+    const bool closed = fclose(file) == 0;
+    std::string text = written && closed && buffer ? std::string(buffer, length) : std::string();
+    free(buffer);
+    return text;
 }
 
 bool OGame::LoadMissionDuring() {
@@ -208,21 +209,30 @@ bool OGame::LoadMissionDuring() {
                                   "a fresh mission starts");
         return false;
     }
-    FILE* file = fmemopen(bytes.data(), bytes.size(), "rb");
+    std::string stamp;
+    const bool read = ReadMissionSave(bytes, stamp);
+    if (read && gLuaFrame) {
+        if (std::optional<std::string> scriptSave = OMissionSaveFiles::ScriptSaveFor(folder, stamp))
+            gLuaFrame->RestoreScriptSave(*scriptSave);
+    }
+    return read;
+}
+
+bool OGame::ReadMissionSave(const std::vector<unsigned char>& bytes, std::string& stamp) {
+    stamp.clear();
+    // An empty text is no save (and fmemopen takes no empty buffer).
+    FILE* file = bytes.empty()
+                     ? nullptr
+                     : fmemopen(const_cast<unsigned char*>(bytes.data()), bytes.size(), "rb");
     if (!file)
         return false;
     OSaveReader in(file);
     bool read = Fields(in);
     // Then the stamp of the script save it was written with; none in a save of the earlier form.
-    std::string stamp;
     if (read && !in.AtEnd())
         read = in.Name(stamp) && OMissionSaveFiles::IsStamp(stamp) && in.AtEnd();
     fclose(file);
     gProfile.LoadError = false;
-    if (read && gLuaFrame) {
-        if (std::optional<std::string> scriptSave = OMissionSaveFiles::ScriptSaveFor(folder, stamp))
-            gLuaFrame->RestoreScriptSave(*scriptSave);
-    }
     return read;
 }
 

@@ -14,6 +14,9 @@
 #include "OGismo.h"
 #include "eMiniGameType.h"
 
+#include <string>
+#include <vector>
+
 class OGameLogic;
 class OGameView;
 struct sMiniGameInfo;
@@ -53,6 +56,12 @@ public:
     // mission, or any section fails; what was read before the failure stays, so the caller
     // throws the game away.
     bool LoadMissionDuring();
+    // The two halves of those, on texts: the "mission.save" text of the present state (its
+    // stamp line included), with the script's "save.lua" text in scriptSave; and the reading of
+    // a "mission.save" text into this fresh game, true when it read whole, with the stamp it
+    // ends with in stamp (empty for the earlier form). The profile's LoadError is cleared.
+    std::string MissionSaveText(std::string& scriptSave);
+    bool ReadMissionSave(const std::vector<unsigned char>& bytes, std::string& stamp);
 
     // The creator of a type's game (1 to 7); null unregisters. Other types are ignored.
     static void SetMiniGameCreator(eMiniGameType type, MiniGameCreator creator);

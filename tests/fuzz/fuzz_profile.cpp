@@ -1,59 +1,35 @@
-// The profile files on arbitrary bytes: the same input as "profile.dat" and as the active
-// profile's "options.dat" and "player.data". Whatever they hold, the record stays within its
-// ranges.
+// The profile files on arbitrary bytes, in memory: the same input read as "profile.dat" and as
+// the active profile's "options.dat" and "player.data", by the readers the loaders hand each
+// file's text. Whatever they hold, the list has at most five profiles with the active one among
+// them (or stays as it was when none is listed), and every setting stays within its range.
 
-#include "OFHelper.h"
+#include "FuzzCheck.h"
+#include "KIniReader.h"
 #include "OProfile.h"
 #include "OSound.h"
 
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <string>
-
-namespace {
-const std::string& PrefsFolder() {
-    static const std::string folder = [] {
-        char pattern[] = "/tmp/velmarra-fuzz-prefs-XXXXXX";
-        if (!mkdtemp(pattern))
-            abort();
-        static std::string name = pattern;
-        atexit([] { std::filesystem::remove_all(name); });
-        return name + "/";
-    }();
-    return folder;
-}
-
-void Write(const std::string& path, const uint8_t* data, size_t size) {
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(data), std::streamsize(size));
-}
-} // namespace
+#include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    gFH.preferencesBase = PrefsFolder();
-    Write(gFH.preferencesBase + "profile.dat", data, size);
     OProfile profile;
-    profile.LoadProfiles();
-    if (profile.Profiles.empty() || profile.Profiles.size() > OProfile::MAX_PROFILES ||
-        profile.ActiveProfile < 0 || profile.ActiveProfile >= int(profile.Profiles.size()))
-        abort();
+    profile.Profiles = {{"Kept", 3}};
+    profile.ActiveProfile = 0;
+    const std::vector<unsigned char> text(data, data + size);
+    if (profile.ReadProfileList(text, "profile.dat") == OProfile::ListRead::Listed) {
+        Check(!profile.Profiles.empty() && profile.Profiles.size() <= OProfile::MAX_PROFILES);
+        Check(profile.ActiveProfile >= 0 && profile.ActiveProfile < int(profile.Profiles.size()));
+    } else {
+        Check(profile.Profiles.size() == 1 && profile.Profiles[0].name == "Kept" &&
+              profile.ActiveProfile == 0);
+    }
 
-    std::string folder =
-        gFH.preferencesBase +
-        Format("profiles/%02u/", unsigned(profile.Profiles[size_t(profile.ActiveProfile)].dirNum));
-    Write(folder + "options.dat", data, size);
-    Write(folder + "player.data", data, size);
-    profile.LoadOptions();
-    profile.LoadMissionStart();
-    if (profile.Mission < 0 || profile.Mission > OProfile::LAST_MISSION || gSound.musicVolume < 0 ||
-        gSound.musicVolume > 100 || gSound.effectsVolume < 0 || gSound.effectsVolume > 100)
-        abort();
-    profile.DeleteProfile(unsigned(profile.ActiveProfile));
-
-    for (const auto& entry : std::filesystem::directory_iterator(gFH.preferencesBase))
-        std::filesystem::remove_all(entry.path());
+    KIniReader ini;
+    ini.setIni(reinterpret_cast<const char*>(data), long(size));
+    profile.ReadOptions(ini);
+    profile.ReadMissionStart(ini);
+    Check(profile.Mission >= 0 && profile.Mission <= OProfile::LAST_MISSION);
+    Check(gSound.musicVolume >= 0 && gSound.musicVolume <= 100);
+    Check(gSound.effectsVolume >= 0 && gSound.effectsVolume <= 100);
     return 0;
 }
