@@ -150,6 +150,7 @@ double benchOurs(int frames, const std::vector<Sprite>& list, bool batched,
     };
     first.resize(size_t(kWidth) * kHeight * 4);
     draw(0);
+    KGraphicGL::flushQueue();
     glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, first.data());
     unsigned char probe[4];
     const double start = nowMs();

@@ -5,6 +5,10 @@
 # --smoke each runs tiny counts, so that the benches keep building and working (CI), and no
 # figure is judged. Exits non-zero when a bench fails (a correctness check, or a crash).
 #
+# When Xvfb is installed the game-frame bench runs once more on a real X server (a fresh Xvfb,
+# SDL's X11 video driver), its rows marked "on X", so that the offscreen path is not the only
+# one measured.
+#
 #   bench/run-all.sh <folder of the executables> [--smoke]
 set -uo pipefail
 bin=${1:?usage: bench/run-all.sh <folder of the executables> [--smoke]}
@@ -14,30 +18,56 @@ export SDL_AUDIODRIVER=dummy
 
 BENCHES=(blit_bench frame_bench pathfinder_bench simulation_bench startup_bench memory_bench)
 
+tab=$'\t'
 rows=()
 renderer="unknown"
 failed=()
-for bench in "${BENCHES[@]}"; do
-  echo "== $bench $*"
+# run_bench <bench> <figure suffix> [options]: runs one bench, gathering its rows.
+run_bench() {
+  local bench=$1 suffix=$2 output status line
+  shift 2
+  echo "== $bench$suffix $*"
   if [ ! -x "$bin/$bench" ]; then
     echo "$bench: not built in $bin"
-    failed+=("$bench")
-    continue
+    failed+=("$bench$suffix")
+    return
   fi
   output=$("$bin/$bench" "$@" 2>&1)
   status=$?
   while IFS= read -r line; do
     case "$line" in
-      ROW$'\t'*) rows+=("${line#ROW$'\t'}") ;;
-      INFO$'\t'"GL renderer"$'\t'*) renderer=${line##*$'\t'} ;;
+      ROW$'\t'*)
+        line=${line#ROW"$tab"}
+        rows+=("${line%%"$tab"*}$suffix$tab${line#*"$tab"}") ;;
+      INFO$'\t'"GL renderer"$'\t'*) [ -z "$suffix" ] && renderer=${line##*$'\t'} ;;
       *) echo "   $line" ;;
     esac
   done <<<"$output"
   if [ "$status" -ne 0 ]; then
-    echo "$bench: failed (exit $status)"
-    failed+=("$bench")
+    echo "$bench$suffix: failed (exit $status)"
+    failed+=("$bench$suffix")
   fi
+}
+
+for bench in "${BENCHES[@]}"; do
+  run_bench "$bench" "" "$@"
 done
+
+# The game frame on a real X server, when one can be started.
+if command -v Xvfb >/dev/null 2>&1 && command -v xprop >/dev/null 2>&1; then
+  xtmp=$(mktemp -d)
+  . "$(dirname "$0")/../tools/start-xvfb.sh"
+  if start_xvfb "$xtmp"; then
+    SDL_VIDEODRIVER=x11 run_bench frame_bench " on X" "$@"
+  else
+    failed+=("frame_bench on X")
+  fi
+  kill "$xvfb_pid" 2>/dev/null
+  wait "$xvfb_pid" 2>/dev/null
+  rm -rf "$xtmp"
+else
+  echo "== frame_bench on X: skipped, Xvfb or xprop is not installed (tools/install-deps.sh installs them)"
+fi
 
 echo
 echo "Benches: $(nproc) cores, GL renderer: $renderer${1:+ ($*: figures not judged)}"

@@ -245,6 +245,8 @@ void K3D::setAlphaMode(bool normal) {
 void K3D::initK3D(long width, long height) {
     _screenWidth = float(width);
     _screenHeight = float(height);
+    // The pictures' queued quads are drawn in the view they were queued for.
+    KGraphicGL::flushQueue();
     glViewport(0, 0, GLsizei(width), GLsizei(height));
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
@@ -284,6 +286,7 @@ void K3D::beginScene(bool clearDepth, bool useScreenRes) {
 }
 
 void K3D::endScene() {
+    KGraphicGL::flushQueue();
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_LIGHTING);
 }
@@ -303,6 +306,7 @@ void K3D::textureScale(float& su, float& sv) const {
 }
 
 void K3D::display(float x, float y, float z, float rx, float ry, float rz) {
+    KGraphicGL::flushQueue();
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     glTranslatef(x, _screenPixels ? _screenHeight - y : y, z);
@@ -325,8 +329,6 @@ void K3D::display(float x, float y, float z, float rx, float ry, float rz) {
     } else {
         glDisable(GL_TEXTURE_2D);
         glDisable(GL_TEXTURE_RECTANGLE_ARB);
-        // Texturing switched off behind the pictures' back: the next blit binds again.
-        KGraphicGL::forgetBoundTexture();
     }
     glEnable(GL_COLOR_MATERIAL);
     glColor4f(0.5f, 0.5f, 0.5f, _alpha);
@@ -335,6 +337,8 @@ void K3D::display(float x, float y, float z, float rx, float ry, float rz) {
     else
         displayFlat();
     glColor4f(1, 1, 1, 1);
+    // Blending, texturing and the colour changed behind the pictures' back.
+    KGraphicGL::forgetGLState();
 }
 
 void K3D::displayFlat() {

@@ -125,15 +125,18 @@ KGraphicGL::~KGraphicGL() {
 }
 
 void KGraphicGL::setScreenSize(short width, short height, short, KWindow*) {
+    // Quads queued in an earlier context are not drawn into this one.
+    g_nVCount = 0;
+    _queueExplicit = false;
     screenWidth = width;
     screenHeight = height;
     actualScreenHeight = height;
-    _oldBindedText = kNoTexture;
     // Client arrays belong to a context: a new one has them off.
     g_bArraysEnabled = false;
     KGLCaps::detect();
     glEnable(GL_TEXTURE_2D);
     glShadeModel(GL_FLAT);
+    forgetGLState();
 }
 
 void KGraphicGL::freeAll() {
@@ -147,8 +150,13 @@ bool KGraphicGL::haveContext() {
     return KPlatform::current().glContextCurrent();
 }
 
-void KGraphicGL::forgetBoundTexture() {
+void KGraphicGL::forgetGLState() {
     _oldBindedText = kNoTexture;
+    _enabledTarget = kUnknown;
+    _blendOn = kUnknown;
+    _blendSourceNow = kUnknown;
+    _blendDestinationNow = kUnknown;
+    _colourKnown = false;
 }
 
 // --- Loading ------------------------------------------------------------------------------
@@ -210,12 +218,13 @@ bool KGraphicGL::takeUploadedAhead(const char* path, bool& loaded) {
     _textureHeight = made._textureHeight;
     _pictureWidth = made._pictureWidth;
     _pictureHeight = made._pictureHeight;
+    _opaque = made._opaque;
     made._textureName = kNoTexture;
     made._pictureWidth = made._pictureHeight = 0;
     // The end of upload, with this picture's own wrap and filtering.
     bindTexture(_textureName);
     setWrap(_textureWrap);
-    setTextureQuality(_linearFiltering);
+    setFilters();
     return true;
 }
 
@@ -333,6 +342,13 @@ bool KGraphicGL::convertDecoded(KDecodedPicture& pic, bool hasAlpha, const KGrap
             KPictureDecoder::fillTransparent(pic);
         _pixelBuffers[0] = std::move(pic.pixels);
         pic = {};
+        // Padding is transparent; so may be texels a filter reads beside the picture.
+        _opaque = long(_textureWidth) == w && long(_textureHeight) == h;
+        if (_opaque && hasAlpha) {
+            const unsigned char* texels = _pixelBuffers[0].data();
+            for (size_t i = 3; i < _pixelBuffers[0].size() && _opaque; i += 4)
+                _opaque = texels[i] == 255;
+        }
         padTexels(_pixelBuffers[0], w, h, long(_textureWidth), long(_textureHeight));
     } else {
         int count = 0;
@@ -374,6 +390,7 @@ bool KGraphicGL::convertDecoded(KDecodedPicture& pic, bool hasAlpha, const KGrap
 
 void KGraphicGL::uploadTexture(unsigned& name, const void* pixels, int internalFormat,
                                unsigned sourceFormat) {
+    flushQueue();
     GLuint id = 0;
     glGenTextures(1, &id);
     name = id;
@@ -384,6 +401,7 @@ void KGraphicGL::uploadTexture(unsigned& name, const void* pixels, int internalF
 }
 
 void KGraphicGL::setWrap(bool repeat) const {
+    flushQueue();
     // Rectangle textures cannot repeat. Edges clamp to the edge texel (GL 1.2), never to the
     // border colour, so linear filtering does not fade a picture towards its edges.
     GLint mode = repeat && _textureTarget == GL_TEXTURE_2D ? GL_REPEAT : GL_CLAMP_TO_EDGE;
@@ -397,9 +415,7 @@ bool KGraphicGL::upload(bool hiQuality, bool hasAlpha) {
     const int internalFormat =
         hiQuality ? (hasAlpha ? GL_RGBA8 : GL_RGB8) : (hasAlpha ? GL_RGBA : GL_RGB);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glDisable(GL_TEXTURE_2D);
-    glDisable(kRectangle);
-    glEnable(_textureTarget);
+    useTarget(_textureTarget);
     if (_textureCount > 0) {
         for (int t = 0; t < _textureCount; ++t) {
             uploadTexture(_splicedTextures[t], _pixelBuffers[t].data(), internalFormat, GL_RGBA);
@@ -412,7 +428,7 @@ bool KGraphicGL::upload(bool hiQuality, bool hasAlpha) {
     for (auto& buffer : _pixelBuffers)
         KPixelBuffer().swap(buffer);
     // Spliced backgrounds are always filtered linearly.
-    setTextureQuality(_textureCount > 0 || _linearFiltering);
+    applyTextureQuality(_textureCount > 0 || _linearFiltering);
     return true;
 }
 
@@ -442,11 +458,9 @@ bool KGraphicGL::makePictureFromArray(uint32_t* pixels, long width, long height,
         data = padded.data();
     }
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glDisable(GL_TEXTURE_2D);
-    glDisable(kRectangle);
-    glEnable(_textureTarget);
+    useTarget(_textureTarget);
     uploadTexture(_textureName, data, hiQuality ? GL_RGBA8 : GL_RGBA, GL_RGBA);
-    setTextureQuality(true);
+    applyTextureQuality(true);
     setWrap(false);
     _pixelArray = pixels;
     _arrayHiQuality = hiQuality;
@@ -462,6 +476,7 @@ bool KGraphicGL::makePictureFromArray(uint32_t* pixels, long width, long height,
 void KGraphicGL::pollArray() {
     if (!_pixelArray || _textureName == kNoTexture || !haveContext())
         return;
+    flushQueue();
     bindTexture(_textureName);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexSubImage2D(_textureTarget, 0, 0, 0, GLsizei(_pictureWidth), GLsizei(_pictureHeight),
@@ -472,6 +487,7 @@ void KGraphicGL::deleteTexture(unsigned& name) {
     if (name == kNoTexture)
         return;
     if (haveContext()) {
+        flushQueue();
         GLuint id = name;
         glDeleteTextures(1, &id);
     }
@@ -493,21 +509,32 @@ void KGraphicGL::freePicture() {
     _pieceCount = 0;
     _pictureWidth = 0;
     _pictureHeight = 0;
+    _opaque = false;
 }
 
 void KGraphicGL::setFilters() const {
+    flushQueue();
     GLint filter = _linearFiltering ? GL_LINEAR : GL_NEAREST;
     glTexParameteri(_textureTarget, GL_TEXTURE_MIN_FILTER, filter);
     glTexParameteri(_textureTarget, GL_TEXTURE_MAG_FILTER, filter);
 }
 
+// Once made, the textures have the filters of the flag: the same flag again changes nothing (and
+// leaves queued quads of the picture queued).
 void KGraphicGL::setTextureQuality(bool linear) {
+    const bool hasTexture =
+        _textureCount > 0 ? _splicedTextures[0] != kNoTexture : _textureName != kNoTexture;
+    if (linear != _linearFiltering || !hasTexture)
+        applyTextureQuality(linear);
+}
+
+void KGraphicGL::applyTextureQuality(bool linear) {
     _linearFiltering = linear;
     if (_textureCount > 0) {
         if (_splicedTextures[0] == kNoTexture)
             return;
-        glDisable(kRectangle);
-        glEnable(GL_TEXTURE_2D);
+        flushQueue();
+        useTarget(GL_TEXTURE_2D);
         for (int t = 0; t < _textureCount; ++t) {
             glBindTexture(GL_TEXTURE_2D, _splicedTextures[t]);
             _oldBindedText = _splicedTextures[t];
@@ -533,25 +560,81 @@ void KGraphicGL::setColorKey(bool enable, unsigned char r, unsigned char g, unsi
 
 // --- Drawing state ------------------------------------------------------------------------
 
-void KGraphicGL::bindTexture(unsigned name) const {
+bool KGraphicGL::useTexture(unsigned target, unsigned name) {
+    useTarget(target);
     if (name == _oldBindedText)
-        return;
-    glDisable(GL_TEXTURE_2D);
-    glDisable(kRectangle);
-    glEnable(_textureTarget);
-    glBindTexture(_textureTarget, name == kNoTexture ? 0 : name);
+        return false;
+    flushQueue();
+    glBindTexture(target, name == kNoTexture ? 0 : name);
     _oldBindedText = name;
-    setFilters();
+    return true;
+}
+
+// One texture target on, the other off; switched only when it changes.
+void KGraphicGL::useTarget(unsigned target) {
+    if (target == _enabledTarget)
+        return;
+    flushQueue();
+    if (target != GL_TEXTURE_2D)
+        glDisable(GL_TEXTURE_2D);
+    if (target != kRectangle)
+        glDisable(kRectangle);
+    if (target)
+        glEnable(target);
+    _enabledTarget = target;
+}
+
+void KGraphicGL::useBlend(bool on, unsigned source, unsigned destination) {
+    if (!on) {
+        if (_blendOn != 0) {
+            flushQueue();
+            glDisable(GL_BLEND);
+            _blendOn = 0;
+        }
+        return;
+    }
+    if (_blendOn != 1) {
+        flushQueue();
+        glEnable(GL_BLEND);
+        _blendOn = 1;
+    }
+    if (source != _blendSourceNow || destination != _blendDestinationNow) {
+        flushQueue();
+        glBlendFunc(source, destination);
+        _blendSourceNow = source;
+        _blendDestinationNow = destination;
+    }
+}
+
+void KGraphicGL::useColour(float r, float g, float b, float a) {
+    if (_colourKnown && _colourNow[0] == r && _colourNow[1] == g && _colourNow[2] == b &&
+        _colourNow[3] == a)
+        return;
+    glColor4f(r, g, b, a);
+    _colourNow[0] = r;
+    _colourNow[1] = g;
+    _colourNow[2] = b;
+    _colourNow[3] = a;
+    _colourKnown = true;
+}
+
+const float* KGraphicGL::currentColour() {
+    if (!_colourKnown) {
+        glGetFloatv(GL_CURRENT_COLOR, _colourNow);
+        _colourKnown = true;
+    }
+    return _colourNow;
+}
+
+// The binding rule: a texture other than the last bound is bound on the picture's target
+// (the other target off) and given the picture's filters.
+void KGraphicGL::bindTexture(unsigned name) const {
+    if (useTexture(_textureTarget, name))
+        setFilters();
 }
 
 void KGraphicGL::bindSplicedTexture(unsigned name) const {
-    if (name == _oldBindedText)
-        return;
-    glDisable(kRectangle);
-    glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, name);
-    _oldBindedText = name;
-    if (KGLCaps::edgeClamp()) {
+    if (useTexture(GL_TEXTURE_2D, name) && KGLCaps::edgeClamp()) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     }
@@ -560,29 +643,27 @@ void KGraphicGL::bindSplicedTexture(unsigned name) const {
 // On the picture's own target: a rectangle texture bound as 2D would texture nothing. The
 // binding bypasses the bind rule, so the rule forgets what it bound.
 void KGraphicGL::selectTexture() {
-    glDisable(GL_TEXTURE_2D);
-    glDisable(kRectangle);
-    glEnable(_textureTarget);
+    flushQueue();
+    useTarget(_textureTarget);
     glBindTexture(_textureTarget, _textureName == kNoTexture ? 0 : _textureName);
     _oldBindedText = kNoTexture;
 }
 
 void KGraphicGL::untextured() {
-    glDisable(GL_TEXTURE_2D);
-    glDisable(kRectangle);
+    flushQueue();
+    useTarget(0);
     _oldBindedText = kNoTexture;
 }
 
 void KGraphicGL::applyBlitColor(float alpha) const {
     if (_blitColorSet)
-        glColor4f(_blitColor[0], _blitColor[1], _blitColor[2], _blitColor[3] * alpha);
+        useColour(_blitColor[0], _blitColor[1], _blitColor[2], _blitColor[3] * alpha);
     else
-        glColor4f(1, 1, 1, alpha);
+        useColour(1, 1, 1, alpha);
 }
 
 void KGraphicGL::blendOn() const {
-    glEnable(GL_BLEND);
-    glBlendFunc(_blendSource, _blendDestination);
+    useBlend(true, _blendSource, _blendDestination);
 }
 
 void KGraphicGL::setBlitColor(float r, float g, float b, float a) {

@@ -150,6 +150,16 @@ public:
 
     // glDrawArrays calls made by endBatching since the program started (for tests).
     static long batchDraws() { return _batchDraws; }
+    // Every textured quad is queued; a run of quads sharing texture, blending and render
+    // target is drawn with one glDrawArrays when something else comes: a quad of another
+    // texture or blend, a primitive, a read-back, a grab, a render-target switch, a change of a
+    // queued texture, the window's own drawing, or the end of the frame. This draws the queue
+    // now; whoever draws or reads pixels with OpenGL behind the pictures' back calls it first
+    // (and forgetGLState after). Quads queued with blitBatchedFxF wait for endBatching.
+    static void flushQueue();
+    // glDrawArrays calls made by the queue and endBatching since the program started (for
+    // tests).
+    static long drawCalls() { return _drawCalls; }
     // The framebuffer object of a render target; 0 for other pictures.
     unsigned getFramebuffer() const { return _framebuffer; }
 
@@ -169,9 +179,10 @@ public:
     // The bytes of every live picture's textures (four a texel): what the OpenGL driver holds
     // for them (the memory bench's breakdown).
     static size_t textureBytes();
-    // For whoever draws with OpenGL behind the pictures' back (the window's gamma overlay):
-    // the next blit binds its texture again.
-    static void forgetBoundTexture();
+    // For whoever changed OpenGL state behind the pictures' back (the window's gamma overlay,
+    // the 3D mesh): the cached texturing, bound texture, blending and colour are read or set
+    // again.
+    static void forgetGLState();
 
     // The texture's size in texels (512 x 512 for spliced pictures) and its target.
     float getTextureWidth() const { return _textureWidth; }
@@ -206,11 +217,27 @@ private:
     void chooseTextureSize(long width, long height, bool rectangleAllowed);
     void deleteTexture(unsigned& name);
     void setFilters() const;
+    // The flag and the filters of every texture of the picture, set whatever they were.
+    void applyTextureQuality(bool linear);
 
     void bindTexture(unsigned name) const;
     void bindSplicedTexture(unsigned name) const;
     void applyBlitColor(float alpha) const;
     void blendOn() const;
+    // The cached OpenGL state. Each change draws the queue first when it would change how the
+    // queued quads look.
+    // The texture target on (0: none) and name bound; true when the name was bound here.
+    static bool useTexture(unsigned target, unsigned name);
+    static void useTarget(unsigned target);
+    static void useBlend(bool on, unsigned source = 0, unsigned destination = 0);
+    // The current colour; it travels with each queued quad, so changing it flushes nothing.
+    static void useColour(float r, float g, float b, float a);
+    static const float* currentColour();
+    // Queues one textured quad: four corners in the projection (x, y pairs), their texture
+    // coordinates (s, t pairs, already on the texture's scale), in the current colour.
+    // opaqueTexture: every texel the quad can sample is opaque.
+    static void queueQuad(const float xy[8], const float st[8], bool opaqueTexture);
+    static void enableArrays();
     // Where a blit's corners land: (a x + b y + tx, c x + d y + ty). The translate, turn and
     // zoom of a blit are applied here rather than on the matrix stack, so that the driver sees
     // no state change between consecutive blits and can draw them as one batch.
@@ -218,11 +245,12 @@ private:
         float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
         // Moved to (x, y), turned counter-clockwise by angle degrees, scaled by zoom.
         static Placement about(float x, float y, float angle, float zoom);
-        void vertex(float x, float y) const;
+        // Where (x, y) lands, into out[0] and out[1].
+        void place(float x, float y, float* out) const;
     };
 
     // One textured quad of size w x h from the source rectangle, its top-left corner at (x, y),
-    // the texture already bound.
+    // the texture already bound, queued in the current colour.
     void texturedQuad(float sx1, float sy1, float sx2, float sy2, float x, float y, float w,
                       float h, bool flipX, bool flipY, const Placement& at) const;
     void genericBlitF(float sx1, float sy1, float sx2, float sy2, float x, float y, bool flipX,
@@ -242,6 +270,7 @@ private:
     void drawSpliced(float sx1, float sy1, float sx2, float sy2, float dx, float dy, float angle,
                      float zoom, bool flipX, bool flipY, float cx, float cy) const;
     int pieceAt(float x, float y) const;
+    // Texturing off and the bind cache cleared, the queue drawn first.
     static void untextured();
     // Textures can be made and deleted only while a context is current.
     static bool haveContext();
@@ -277,6 +306,8 @@ private:
     float _textureWidth = 0;
     float _textureHeight = 0;
     bool _linearFiltering = false;
+    // Every texel of the (unspliced, unpadded) texture is opaque.
+    bool _opaque = false;
     // Render targets.
     bool _isRenderTarget = false;
     unsigned _framebuffer = 0;
@@ -298,11 +329,27 @@ private:
     static unsigned _oldBindedText;
     static KGraphicGL* _lpCurRenderTarget;
 
-    // The batch queue shared by every picture.
-    static float g_fVertexBuf[kBatchVertices * 3];
-    static float g_fColorBuf[kBatchVertices * 4];
-    static float g_fTexCoordBuf[kBatchVertices * 2];
+    // The queue shared by every picture, with room behind it for one quad drawn at once (a
+    // blit that comes while blitBatchedFxF's quads wait for endBatching).
+    static float g_fVertexBuf[(kBatchVertices + 4) * 3];
+    static float g_fColorBuf[(kBatchVertices + 4) * 4];
+    static float g_fTexCoordBuf[(kBatchVertices + 4) * 2];
     static int g_nVCount;
     static bool g_bArraysEnabled;
+    // The queued quads came from blitBatchedFxF or blitBatchedArbitraryQuad: endBatching's
+    // picture supplies their texture and blending.
+    static bool _queueExplicit;
+    // Blending cannot change any pixel of the queued run (opaque texels in an opaque colour
+    // under source alpha / one minus source alpha, or one / zero): it is drawn without it.
+    static bool _runOpaque;
     static long _batchDraws;
+    static long _drawCalls;
+    // What OpenGL has now. kUnknown: not known (after forgetGLState).
+    static constexpr unsigned kUnknown = 0xFFFFFFFEu;
+    static unsigned _enabledTarget;
+    static unsigned _blendOn; // 0, 1 or kUnknown
+    static unsigned _blendSourceNow;
+    static unsigned _blendDestinationNow;
+    static bool _colourKnown;
+    static float _colourNow[4];
 };

@@ -1,4 +1,5 @@
-// Batched quads (one glDrawArrays per flush) and the triangles drawn at once.
+// The quad queue (one glDrawArrays per run of quads that share texture, blending and target),
+// the explicitly batched quads on it, and the triangles drawn at once.
 
 #include "KGraphicGL.h"
 
@@ -7,43 +8,122 @@
 #include <algorithm>
 #include <cmath>
 
-float KGraphicGL::g_fVertexBuf[kBatchVertices * 3];
-float KGraphicGL::g_fColorBuf[kBatchVertices * 4];
-float KGraphicGL::g_fTexCoordBuf[kBatchVertices * 2];
+float KGraphicGL::g_fVertexBuf[(kBatchVertices + 4) * 3];
+float KGraphicGL::g_fColorBuf[(kBatchVertices + 4) * 4];
+float KGraphicGL::g_fTexCoordBuf[(kBatchVertices + 4) * 2];
 int KGraphicGL::g_nVCount = 0;
 bool KGraphicGL::g_bArraysEnabled = false;
+bool KGraphicGL::_queueExplicit = false;
+bool KGraphicGL::_runOpaque = true;
 long KGraphicGL::_batchDraws = 0;
+long KGraphicGL::_drawCalls = 0;
+unsigned KGraphicGL::_enabledTarget = KGraphicGL::kUnknown;
+unsigned KGraphicGL::_blendOn = KGraphicGL::kUnknown;
+unsigned KGraphicGL::_blendSourceNow = 0;
+unsigned KGraphicGL::_blendDestinationNow = 0;
+bool KGraphicGL::_colourKnown = false;
+float KGraphicGL::_colourNow[4] = {1, 1, 1, 1};
 
-void KGraphicGL::beginBatching() {
+void KGraphicGL::enableArrays() {
+    if (g_bArraysEnabled)
+        return;
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_COLOR_ARRAY);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glVertexPointer(3, GL_FLOAT, 0, g_fVertexBuf);
+    glColorPointer(4, GL_FLOAT, 0, g_fColorBuf);
+    glTexCoordPointer(2, GL_FLOAT, 0, g_fTexCoordBuf);
+    g_bArraysEnabled = true;
+}
+
+// The queue is drawn with the texture and blending OpenGL has: every change of either drew it
+// first. Drawing from arrays leaves the current colour undefined; it is set again.
+void KGraphicGL::flushQueue() {
+    if (g_nVCount == 0 || _queueExplicit)
+        return;
+    enableArrays();
+    // Blending that cannot change a pixel only costs the rasteriser a read of every pixel
+    // covered: the run goes without it, and OpenGL is left as the pictures set it.
+    const bool skipBlend = _runOpaque && _blendOn == 1;
+    if (skipBlend)
+        glDisable(GL_BLEND);
+    glDrawArrays(GL_QUADS, 0, g_nVCount);
+    if (skipBlend)
+        glEnable(GL_BLEND);
+    ++_drawCalls;
     g_nVCount = 0;
+    if (_colourKnown)
+        glColor4fv(_colourNow);
+}
+
+void KGraphicGL::queueQuad(const float xy[8], const float st[8], bool opaqueTexture) {
+    const float* colour = currentColour();
+    // Explicitly batched quads wait for endBatching: a blit between them is drawn at once, from
+    // the room behind them.
+    if (!_queueExplicit && g_nVCount + 4 > kBatchVertices)
+        flushQueue();
+    const int at = g_nVCount;
+    if (at == 0)
+        _runOpaque = true;
+    const bool replaces = _blendSourceNow == GL_ONE && _blendDestinationNow == GL_ZERO;
+    const bool covers = opaqueTexture && colour[3] == 1 && _blendSourceNow == GL_SRC_ALPHA &&
+                        _blendDestinationNow == GL_ONE_MINUS_SRC_ALPHA;
+    _runOpaque = _runOpaque && (replaces || covers);
+    for (int i = 0; i < 4; ++i) {
+        float* v = g_fVertexBuf + (at + i) * 3;
+        v[0] = xy[i * 2];
+        v[1] = xy[i * 2 + 1];
+        v[2] = 0;
+        g_fTexCoordBuf[(at + i) * 2] = st[i * 2];
+        g_fTexCoordBuf[(at + i) * 2 + 1] = st[i * 2 + 1];
+        std::copy(colour, colour + 4, g_fColorBuf + (at + i) * 4);
+    }
+    if (!_queueExplicit) {
+        g_nVCount += 4;
+        return;
+    }
+    enableArrays();
+    glDrawArrays(GL_QUADS, at, 4);
+    ++_drawCalls;
+    glColor4fv(_colourNow);
+}
+
+// Quads a blit queued before are drawn first: the explicit batch starts on an empty queue.
+void KGraphicGL::beginBatching() {
+    flushQueue();
+    g_nVCount = 0;
+    _queueExplicit = false;
 }
 
 void KGraphicGL::endBatching() {
     if (g_nVCount == 0)
         return;
-    if (!g_bArraysEnabled) {
-        glEnableClientState(GL_VERTEX_ARRAY);
-        glEnableClientState(GL_COLOR_ARRAY);
-        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-        glVertexPointer(3, GL_FLOAT, 0, g_fVertexBuf);
-        glColorPointer(4, GL_FLOAT, 0, g_fColorBuf);
-        glTexCoordPointer(2, GL_FLOAT, 0, g_fTexCoordBuf);
-        g_bArraysEnabled = true;
+    if (!_queueExplicit) {
+        flushQueue();
+        return;
     }
+    // Still marked explicit, the queue stays put while the texture and blending change.
     bindTexture(_textureName);
     blendOn();
+    enableArrays();
     glDrawArrays(GL_QUADS, 0, g_nVCount);
     ++_batchDraws;
-    glColor4f(1, 1, 1, 1);
+    ++_drawCalls;
     g_nVCount = 0;
+    _queueExplicit = false;
+    _colourKnown = false;
+    useColour(1, 1, 1, 1);
 }
 
-// A quad that finds the queue full flushes it first, through the interface.
+// A quad that finds the queue full flushes it first, through the interface. Quads a blit
+// queued are drawn before the first explicitly batched one.
 void KGraphicGL::makeBatchRoom() {
-    if (g_nVCount + 4 > kBatchVertices) {
+    flushQueue();
+    if (_queueExplicit && g_nVCount + 4 > kBatchVertices) {
         endBatching();
         beginBatching();
     }
+    _queueExplicit = true;
 }
 
 void KGraphicGL::queueVertex(float x, float y, float s, float t, const float colour[4]) const {
@@ -96,14 +176,17 @@ void KGraphicGL::blitBatchedArbitraryQuad(float sx1, float sy1, float sx2, float
 // Each corner goes as the homogeneous point (|w| x, |w| (H - y), z, |w|): the same place on the
 // screen, with texture coordinates interpolated as for a corner |w| away.
 void KGraphicGL::perspectiveTriangle(const float st[6], const float xyzw[12], const float* light) {
+    flushQueue();
     bindTexture(_textureName);
     blendOn();
     static const float white[4] = {1, 1, 1, 1};
     const float* colour = _blitColorSet ? _blitColor : white;
-    if (light)
+    if (light) {
         glShadeModel(GL_SMOOTH);
-    else
-        glColor4fv(colour);
+        _colourKnown = false;
+    } else {
+        useColour(colour[0], colour[1], colour[2], colour[3]);
+    }
     const bool normalise = _textureTarget == GL_TEXTURE_2D;
     glBegin(GL_TRIANGLES);
     for (int i = 0; i < 3; ++i) {
@@ -147,13 +230,13 @@ void KGraphicGL::drawBatchedTriangle(float x1, float y1, float x2, float y2, flo
     untextured();
     blendOn();
     if (_blitColorSet)
-        glColor4fv(_blitColor);
+        useColour(_blitColor[0], _blitColor[1], _blitColor[2], _blitColor[3]);
     else
-        glColor4f(1, 1, 1, 1);
+        useColour(1, 1, 1, 1);
     glBegin(GL_TRIANGLES);
     glVertex2f(std::trunc(x1), std::trunc(screenHeight - y1));
     glVertex2f(std::trunc(x2), std::trunc(screenHeight - y2));
     glVertex2f(std::trunc(x3), std::trunc(screenHeight - y3));
     glEnd();
-    glColor4f(1, 1, 1, 1);
+    useColour(1, 1, 1, 1);
 }

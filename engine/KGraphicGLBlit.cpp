@@ -1,4 +1,6 @@
 // The blit family, the stretched and centre-adjusted blits, and the untextured primitives.
+// Every textured quad goes to the queue (KGraphicGLBatch.cpp) with its corners already placed,
+// in the current colour; primitives draw the queue first and are drawn at once.
 
 #include "KGraphicGL.h"
 
@@ -16,8 +18,9 @@ KGraphicGL::Placement KGraphicGL::Placement::about(float x, float y, float angle
     return {cs, -sn, sn, cs, x, y};
 }
 
-void KGraphicGL::Placement::vertex(float x, float y) const {
-    glVertex2f(a * x + b * y + tx, c * x + d * y + ty);
+void KGraphicGL::Placement::place(float x, float y, float* out) const {
+    out[0] = a * x + b * y + tx;
+    out[1] = c * x + d * y + ty;
 }
 
 void KGraphicGL::texturedQuad(float sx1, float sy1, float sx2, float sy2, float x, float y, float w,
@@ -32,16 +35,13 @@ void KGraphicGL::texturedQuad(float sx1, float sy1, float sx2, float sy2, float 
         v1 /= _textureHeight;
         v2 /= _textureHeight;
     }
-    glBegin(GL_QUADS);
-    glTexCoord2f(u1, v1);
-    at.vertex(x, y);
-    glTexCoord2f(u1, v2);
-    at.vertex(x, y - h);
-    glTexCoord2f(u2, v2);
-    at.vertex(x + w, y - h);
-    glTexCoord2f(u2, v1);
-    at.vertex(x + w, y);
-    glEnd();
+    float xy[8];
+    at.place(x, y, xy);
+    at.place(x, y - h, xy + 2);
+    at.place(x + w, y - h, xy + 4);
+    at.place(x + w, y, xy + 6);
+    const float st[8] = {u1, v1, u1, v2, u2, v2, u2, v1};
+    queueQuad(xy, st, _opaque);
 }
 
 void KGraphicGL::genericBlitF(float sx1, float sy1, float sx2, float sy2, float x, float y,
@@ -90,7 +90,7 @@ void KGraphicGL::opaqueRect(float sx1, float sy1, float sx2, float sy2, float dx
     }
     if (zoom <= 0)
         return;
-    glDisable(GL_BLEND);
+    useBlend(false);
     placeRect(sx1, sy1, sx2, sy2, dx, dy, angle, zoom, flipX, flipY, cx, cy, transform,
               wholePixels);
 }
@@ -105,7 +105,7 @@ void KGraphicGL::alphaRectFx(float sx1, float sy1, float sx2, float sy2, float d
     blendOn();
     placeRect(sx1, sy1, sx2, sy2, dx, dy, angle, zoom, flipX, flipY, cx, cy,
               angle != 0 || zoom != 1, wholePixels);
-    glColor4f(1, 1, 1, 1);
+    useColour(1, 1, 1, 1);
 }
 
 void KGraphicGL::blitRect(float sx1, float sy1, float sx2, float sy2, short dx, short dy,
@@ -185,7 +185,7 @@ void KGraphicGL::blitSplicedRectFxF(float sx1, float sy1, float sx2, float sy2, 
     if (zoom <= 0)
         return;
     applyBlitColor(1);
-    glDisable(GL_BLEND);
+    useBlend(false);
     drawSpliced(sx1, sy1, sx2, sy2, dx, dy, angle, zoom, flipX, flipY, cx, cy);
 }
 
@@ -270,21 +270,18 @@ void KGraphicGL::drawSpliced(float sx1, float sy1, float sx2, float sy2, float d
 }
 
 void KGraphicGL::blitTiledRect(short x, short y, short w, short h, float repeat, float angle) {
-    glDisable(GL_BLEND);
+    useBlend(false);
     bindTexture(_textureName);
     const short hw = short(w / 2);
     const short hh = short(h / 2);
     const Placement at = Placement::about(float(x + hw), float(screenHeight - y - hh), angle, 1);
-    glBegin(GL_QUADS);
-    glTexCoord2f(repeat, repeat);
-    at.vertex(-hw, hh);
-    glTexCoord2f(repeat, 0);
-    at.vertex(-hw, -hh);
-    glTexCoord2f(0, 0);
-    at.vertex(hw, -hh);
-    glTexCoord2f(0, repeat);
-    at.vertex(hw, hh);
-    glEnd();
+    float xy[8];
+    at.place(-hw, hh, xy);
+    at.place(-hw, -hh, xy + 2);
+    at.place(hw, -hh, xy + 4);
+    at.place(hw, hh, xy + 6);
+    const float st[8] = {repeat, repeat, repeat, 0, 0, 0, 0, repeat};
+    queueQuad(xy, st, _opaque);
 }
 
 void KGraphicGL::blitArbitraryQuad(float sx1, float sy1, float sx2, float sy2, float sx3, float sy3,
@@ -316,13 +313,15 @@ void KGraphicGL::blitArbitraryQuad(float sx1, float sy1, float sx2, float sy2, f
     blendOn();
     applyBlitColor(1);
     const bool normalise = _textureTarget == GL_TEXTURE_2D;
-    glBegin(GL_QUADS);
+    float xy[8];
+    float st[8];
     for (int c = 0; c < 4; ++c) {
-        glTexCoord2f(normalise ? s[c] / _textureWidth : s[c],
-                     normalise ? t[c] / _textureHeight : t[c]);
-        glVertex2f(std::trunc(d[c][0]), std::trunc(screenHeight - d[c][1]));
+        st[c * 2] = normalise ? s[c] / _textureWidth : s[c];
+        st[c * 2 + 1] = normalise ? t[c] / _textureHeight : t[c];
+        xy[c * 2] = std::trunc(d[c][0]);
+        xy[c * 2 + 1] = std::trunc(screenHeight - d[c][1]);
     }
-    glEnd();
+    queueQuad(xy, st, _opaque);
 }
 
 void KGraphicGL::blitAlphaRect() {
@@ -335,16 +334,16 @@ void KGraphicGL::blitAlphaRectFxCenterAdjust(float sx1, float sy1, float sx2, fl
     if (zoom <= 0 || alpha <= 0)
         return;
     if (_blitColorSet)
-        glColor4fv(_blitColor);
+        useColour(_blitColor[0], _blitColor[1], _blitColor[2], _blitColor[3]);
     else
-        glColor4f(1, 1, 1, alpha);
+        useColour(1, 1, 1, alpha);
     blendOn();
     // The pivot is the destination's centre moved by (cx, cy).
     const float cx = centreX ? 0 : -(sx2 - sx1) / 2;
     const float cy = centreY ? 0 : -(sy2 - sy1) / 2;
     placeRect(sx1, sy1, sx2, sy2, dx, dy, angle, zoom, false, false, cx, cy,
               angle != 0 || zoom != 1, true);
-    glColor4f(1, 1, 1, 1);
+    useColour(1, 1, 1, 1);
 }
 
 // Unturned, the corners are cut to whole pixels; turned, the same quad turns about the
@@ -357,7 +356,7 @@ void KGraphicGL::stretchAlphaRect(float sx1, float sy1, float sx2, float sy2, fl
     if (_blitColorSet)
         applyBlitColor(alpha);
     else
-        glColor4f(1, 1, 1, alpha >= 0 && alpha != 1 ? alpha : 1);
+        useColour(1, 1, 1, alpha >= 0 && alpha != 1 ? alpha : 1);
     const float top = screenHeight - dy1;
     const float bottom = screenHeight - dy2;
     if (angle == 0) {
@@ -371,7 +370,7 @@ void KGraphicGL::stretchAlphaRect(float sx1, float sy1, float sx2, float sy2, fl
         texturedQuad(sx1, sy1, sx2, sy2, dx1 - cx, top - cy, dx2 - dx1, top - bottom, flipX, flipY,
                      Placement::about(cx, cy, angle, 1));
     }
-    glColor4f(1, 1, 1, 1);
+    useColour(1, 1, 1, 1);
 }
 
 void KGraphicGL::K_strlower(char* text) {
@@ -387,18 +386,18 @@ void KGraphicGL::drawArbitraryQuad(float x1, float y1, float x2, float y2, float
     untextured();
     if (a != 1) {
         blendOn();
-        glColor4f(r, g, b, a);
+        useColour(r, g, b, a);
     } else {
-        glDisable(GL_BLEND);
-        glColor3f(r, g, b);
+        useBlend(false);
+        useColour(r, g, b, currentColour()[3]);
     }
     const float corners[4][2] = {{x1, y1}, {x2, y2}, {x3, y3}, {x4, y4}};
     glBegin(GL_QUADS);
     for (const auto& c : corners)
         glVertex2f(std::trunc(c[0]), std::trunc(screenHeight - c[1]));
     glEnd();
-    glDisable(GL_BLEND);
-    glColor4f(1, 1, 1, 1);
+    useBlend(false);
+    useColour(1, 1, 1, 1);
 }
 
 void KGraphicGL::drawRect(float x1, float y1, float x2, float y2, float r, float g, float b,
@@ -409,14 +408,13 @@ void KGraphicGL::drawRect(float x1, float y1, float x2, float y2, float r, float
 void KGraphicGL::drawLine(float x1, float y1, float x2, float y2, float r, float g, float b,
                           float a) {
     untextured();
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glColor4f(r, g, b, a);
+    useBlend(true, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    useColour(r, g, b, a);
     glBegin(GL_LINES);
     glVertex2f(x1, screenHeight - y1);
     glVertex2f(x2, screenHeight - y2);
     glEnd();
-    glColor4f(1, 1, 1, 1);
+    useColour(1, 1, 1, 1);
 }
 
 void KGraphicGL::plotPixel(float x, float y, float r, float g, float b, float a) {

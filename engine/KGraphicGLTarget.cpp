@@ -58,9 +58,7 @@ bool KGraphicGL::makeRenderTarget(long width, long height, bool, bool alpha) {
         _textureTarget = GL_TEXTURE_2D;
         _textureWidth = _textureHeight = float(powerOfTwoAtLeast(std::max(width, height), 1));
     }
-    glDisable(GL_TEXTURE_2D);
-    glDisable(kRectangle);
-    glEnable(_textureTarget);
+    useTarget(_textureTarget);
     uploadTexture(_textureName, nullptr, alpha ? GL_RGBA8 : GL_RGB8, GL_RGBA);
     setWrap(false);
     setFilters();
@@ -112,6 +110,7 @@ void KGraphicGL::beginRenderToTarget() {
         return;
     if (_lpCurRenderTarget)
         _lpCurRenderTarget->endRenderToTarget();
+    flushQueue();
     glGetIntegerv(GL_VIEWPORT, gSavedView.viewport);
     glGetFloatv(GL_PROJECTION_MATRIX, gSavedView.projection);
     glGetFloatv(GL_MODELVIEW_MATRIX, gSavedView.modelview);
@@ -131,13 +130,14 @@ void KGraphicGL::beginRenderToTarget() {
     }
     glEnable(GL_TEXTURE_2D);
     screenHeight = 0;
-    _oldBindedText = kNoTexture;
+    forgetGLState();
     _lpCurRenderTarget = this;
 }
 
 void KGraphicGL::endRenderToTarget() {
     if (_lpCurRenderTarget != this)
         return;
+    flushQueue();
     _lpCurRenderTarget = nullptr;
     const KGLFramebuffers* fb = KGLCaps::framebuffers();
     if (fb && haveContext()) {
@@ -149,7 +149,7 @@ void KGraphicGL::endRenderToTarget() {
         glMatrixMode(GL_MODELVIEW);
         glLoadMatrixf(gSavedView.modelview);
     }
-    _oldBindedText = kNoTexture;
+    forgetGLState();
     screenHeight = actualScreenHeight;
 }
 
@@ -169,6 +169,7 @@ bool KGraphicGL::grab(bool front) {
     GLint view[4] = {};
     if (!haveContext() || width <= 0 || height <= 0)
         return false;
+    flushQueue();
     glGetIntegerv(GL_VIEWPORT, view);
     if (view[2] <= 0 || view[3] <= 0)
         return false;
@@ -205,9 +206,7 @@ bool KGraphicGL::grab(bool front) {
     _textureWidth = float(tw);
     _textureHeight = float(th);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glDisable(GL_TEXTURE_2D);
-    glDisable(kRectangle);
-    glEnable(_textureTarget);
+    useTarget(_textureTarget);
     uploadTexture(_textureName, texels.data(), GL_RGB, GL_RGB);
     setWrap(false);
     setFilters();

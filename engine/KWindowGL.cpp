@@ -143,6 +143,7 @@ void KWindowGL::setScreenSize() {
 void KWindowGL::clearToBlack() {
     setClearColor(0, 0, 0, 1);
     for (int i = 0; i < 2; i++) {
+        KGraphicGL::flushQueue();
         glClear(GL_COLOR_BUFFER_BIT);
         glDisable(GL_LIGHTING);
         flipBackBuffer(true, true);
@@ -293,6 +294,7 @@ void KWindowGL::setWorldView(float translateX, float translateY, float angle, fl
                              bool clear) {
     if (!_windowOpen)
         return;
+    KGraphicGL::flushQueue();
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     glOrtho(0, _windowWidth, 0, _windowHeight, -100, 100);
@@ -314,9 +316,9 @@ void KWindowGL::setWorldView(float translateX, float translateY, float angle, fl
 
 void KWindowGL::doGammaAdjustment() {
     setDefaultWorldView();
+    KGraphicGL::flushQueue();
     glDisable(GL_TEXTURE_2D);
     glDisable(GL_TEXTURE_RECTANGLE_ARB);
-    KGraphicGL::forgetBoundTexture();
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glColor4f(0, 0, 0, std::max(0.0f, 1.0f - _gamma));
@@ -329,6 +331,7 @@ void KWindowGL::doGammaAdjustment() {
     glDisable(GL_BLEND);
     glColor4f(1, 1, 1, 1);
     glEnable(GL_TEXTURE_2D);
+    KGraphicGL::forgetGLState();
 }
 
 void KWindowGL::flipBackBuffer(bool waitWhileInactive, bool resetView) {
@@ -360,6 +363,8 @@ void KWindowGL::flipBackBuffer(bool waitWhileInactive, bool resetView) {
     if (_framePeriod)
         platform.setSwapInterval(1);
     uint32_t frameStart = KMiscTools::getMilliseconds();
+    // The end of the frame draws what the pictures queued.
+    KGraphicGL::flushQueue();
     if (_gamma < 1.0f)
         doGammaAdjustment();
     // The frame is finished before it is shown: a driver that renders behind the swap
@@ -504,6 +509,7 @@ bool KWindowGL::saveBackBuffer(const char* path, long format, long width, long h
         return false;
     }
     // The top-left corner of the game area as drawn; OpenGL rows run bottom-up.
+    KGraphicGL::flushQueue();
     glReadBuffer(GL_BACK);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(_nAdjustedXOffset, _nAdjustedYOffset + _nAdjustedHeight - h, w, h, GL_RGBA,

@@ -43,7 +43,7 @@ std::vector<unsigned char> textureTexels(const KGraphicGL& g) {
     const size_t w = size_t(g.getTextureWidth()), h = size_t(g.getTextureHeight());
     std::vector<unsigned char> texels(w * h * 4);
     glBindTexture(g.getTextureTarget(), g.getTextureName());
-    KGraphicGL::forgetBoundTexture();
+    KGraphicGL::forgetGLState();
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glGetTexImage(g.getTextureTarget(), 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
     return texels;
@@ -183,7 +183,7 @@ TEST_F(KGraphicGLTest, PicturesReadOrMadeAheadAreTheTexturesALoadMakesItself) {
         // With the picture's own filtering and wrap.
         GLint filter = 0, wrap = 0;
         glBindTexture(g.getTextureTarget(), g.getTextureName());
-        KGraphicGL::forgetBoundTexture();
+        KGraphicGL::forgetGLState();
         glGetTexParameteriv(g.getTextureTarget(), GL_TEXTURE_MAG_FILTER, &filter);
         glGetTexParameteriv(g.getTextureTarget(), GL_TEXTURE_WRAP_S, &wrap);
         EXPECT_EQ(filter, GL_LINEAR);

@@ -30,19 +30,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Xvfb picks a free display and writes its number once it accepts clients.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$tmp/display" 2>"$tmp/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [ -s "$tmp/display" ] && break
-  sleep 0.05
-done
-if [ ! -s "$tmp/display" ]; then
-  echo "Xvfb did not start:"
-  cat "$tmp/xvfb.log"
-  exit 1
-fi
-export DISPLAY=":$(head -n1 "$tmp/display")"
+. "$(dirname "$0")/../../../tools/start-xvfb.sh"
+start_xvfb "$tmp" || exit 1
 
 # Waits up to 5 s for a command to succeed.
 wait_for() {
@@ -53,13 +42,6 @@ wait_for() {
   return 1
 }
 wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-
-# The server says its number a moment before every client is let in on a busy machine.
-if ! wait_for xprop -root; then
-  echo "the X server on $DISPLAY does not answer:"
-  cat "$tmp/xvfb.log"
-  exit 1
-fi
 
 if [ "$wm" = matchbox ]; then
   # A window manager that grants full screen and gives every other window the whole desktop

@@ -72,6 +72,7 @@ public:
     // The whole area, row 0 at the top.
     std::vector<Rgba> readAll() const {
         std::vector<Rgba> up(size_t(kWidth) * kHeight);
+        KGraphicGL::flushQueue();
         glReadBuffer(GL_BACK);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, up.data());

@@ -1,5 +1,7 @@
 #include "OffscreenGL.h"
 
+#include "KGraphicGL.h"
+
 #include <GL/gl.h>
 
 std::ostream& operator<<(std::ostream& out, const Rgba& c) {
@@ -24,6 +26,8 @@ OffscreenGL::OffscreenGL(bool depthBuffer) {
 
 Rgba OffscreenGL::readPixel(int x, int y, bool front, int drawableHeight) {
     uint8_t p[4] = {};
+    // A read-back draws the pictures' queued quads first.
+    KGraphicGL::flushQueue();
     glReadBuffer(front ? GL_FRONT : GL_BACK);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(x, drawableHeight - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);

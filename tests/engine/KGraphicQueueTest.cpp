@@ -1,0 +1,335 @@
+// The quad queue: runs of textured quads sharing texture, blending and target drawn with one
+// call, and everything that must draw the queue before it acts.
+
+#include "KGraphicGL.h"
+
+#include "FrameDraws.h"
+#include "GLTestContext.h"
+#include "KPictureDecoder.h"
+#include "KPictureFile.h"
+#include "KWindowGL.h"
+#include "PictureFiles.h"
+#include "TempDir.h"
+#include "ZADA.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+
+namespace {
+
+class KGraphicQueue : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(gl.ok());
+        red = solid(255, 0, 0);
+        green = solid(0, 255, 0);
+    }
+
+    std::unique_ptr<KGraphicGL> solid(unsigned char r, unsigned char g, unsigned char b) {
+        pictures.push_back(solidPicture(8, 8, r, g, b, 255));
+        return GLTestContext::picture(pictures.back().rgba, 8, 8);
+    }
+
+    GLTestContext gl;
+    std::vector<TestPicture> pictures;
+    std::unique_ptr<KGraphicGL> red, green;
+};
+
+// Each case queues a red 8 x 8 quad at (0, 0), then does something: a flush cause draws the
+// queue at once, the rest leave it queued. Either way the quad shows once the queue is drawn.
+TEST_F(KGraphicQueue, EachFlushCauseDrawsTheQueueFirst) {
+    KGraphicGL other;
+    KGraphicGL target;
+    ASSERT_TRUE(target.makeRenderTarget(64, 64, false, true));
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        long draws; // calls drawn by the act
+    };
+    const Case cases[] = {
+        {"the same picture again", [&] { red->blitAlphaRectF(0, 0, 8, 8, 20, 0, false, false); },
+         0},
+        {"another blit colour (it rides with each quad)",
+         [&] {
+             red->setBlitColor(1, 1, 1, 0.5f);
+             red->blitAlphaRectF(0, 0, 8, 8, 20, 0, false, false);
+         },
+         0},
+        {"another texture", [&] { green->blitAlphaRectF(0, 0, 8, 8, 20, 0, false, false); }, 1},
+        {"another blend",
+         [&] {
+             red->setAlphaMode(false);
+             red->blitAlphaRectF(0, 0, 8, 8, 20, 0, false, false);
+         },
+         1},
+        {"blending off (an opaque blit)", [&] { red->blitRectF(0, 0, 8, 8, 20, 0, false, false); },
+         1},
+        {"a rectangle", [&] { other.drawRect(20, 0, 28, 8, 0, 0, 1, 1); }, 1},
+        {"a line", [&] { other.drawLine(20, 0, 28, 8, 0, 0, 1, 1); }, 1},
+        {"a triangle", [&] { other.drawBatchedTriangle(20, 0, 28, 8, 20, 8); }, 1},
+        {"a grab", [&] { other.grabBackBuffer(); }, 1},
+        {"into a render target",
+         [&] {
+             target.beginRenderToTarget();
+             target.endRenderToTarget();
+         },
+         1},
+        {"the queued texture's filtering changed", [&] { red->setTextureQuality(true); }, 1},
+        {"the queued texture's filtering set as it is", [&] { red->setTextureQuality(false); }, 0},
+        {"an explicit batch begun", [&] { green->beginBatching(); }, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        gl.clear();
+        red = solid(255, 0, 0);
+        green = solid(0, 255, 0);
+        red->blitAlphaRectF(0, 0, 8, 8, 0, 0, false, false);
+        const long before = KGraphicGL::drawCalls();
+        c.act();
+        EXPECT_EQ(KGraphicGL::drawCalls() - before, c.draws);
+        EXPECT_EQ(gl.pixel(3, 3), kRed);
+    }
+}
+
+// A grab and a render target see what was queued before them, in its place.
+TEST_F(KGraphicQueue, GrabsAndTargetsSeeTheQueuedQuads) {
+    red->blitAlphaRectF(0, 0, 8, 8, 10, 10, false, false);
+    KGraphicGL grabbed;
+    ASSERT_TRUE(grabbed.grabBackBuffer());
+    gl.clear();
+    grabbed.setBlend(K_BLEND_ONE, K_BLEND_ZERO);
+    grabbed.blitAlphaRectF(10, 10, 18, 18, 100, 100, false, false);
+    EXPECT_EQ(gl.pixel(104, 104), (Rgba{255, 0, 0, 255}));
+
+    // Queued before the target: on the screen; queued inside: in the target only.
+    gl.clear();
+    KGraphicGL target;
+    ASSERT_TRUE(target.makeRenderTarget(64, 64, false, true));
+    red->blitAlphaRectF(0, 0, 8, 8, 0, 0, false, false);
+    target.beginRenderToTarget();
+    green->blitAlphaRectF(0, 0, 8, 8, 0, 0, false, false);
+    target.endRenderToTarget();
+    EXPECT_EQ(gl.pixel(3, 3), kRed);
+    target.blitAlphaRectF(0, 0, 8, 8, 200, 200, false, false);
+    EXPECT_EQ(gl.pixel(203, 203), kGreen);
+}
+
+// Overlapping quads and primitives keep their order: what comes later covers what came before.
+TEST_F(KGraphicQueue, PrimitivesAndBlitsKeepTheirOrder) {
+    KGraphicGL plain;
+    red->blitRectF(0, 0, 8, 8, 0, 0, false, false);
+    plain.drawRect(4, 4, 12, 12, 0, 0, 1, 1);
+    green->blitRectF(0, 0, 8, 8, 8, 8, false, false);
+    red->blitAlphaRectF(0, 0, 8, 8, 10, 10, false, false);
+    EXPECT_EQ(gl.pixel(2, 2), kRed);
+    EXPECT_EQ(gl.pixel(5, 5), (Rgba{0, 0, 255, 255})); // the rectangle over the first red
+    EXPECT_EQ(gl.pixel(9, 9), kGreen);                 // green over the rectangle
+    EXPECT_EQ(gl.pixel(11, 11), kRed);                 // the last red over green
+    EXPECT_EQ(gl.pixel(14, 9), kGreen);
+}
+
+// A freed picture's texture may be deleted only after its queued quads are drawn.
+TEST_F(KGraphicQueue, FreeingAQueuedPictureDrawsItFirst) {
+    red->blitAlphaRectF(0, 0, 8, 8, 0, 0, false, false);
+    red.reset();
+    EXPECT_EQ(gl.pixel(3, 3), kRed);
+}
+
+// A run of 300 quads of one texture, some tinted, is one call; alternating textures are one call
+// each.
+TEST_F(KGraphicQueue, RunsOfOneTextureAreOneCall) {
+    long before = KGraphicGL::drawCalls();
+    for (int i = 0; i < 300; ++i) {
+        red->setBlitColor(1, 1, 1, i % 2 ? 1.0f : 0.5f);
+        red->blitAlphaRectFxF(0, 0, 8, 8, float(i % 30) * 10, float(i / 30) * 10, float(i), 1, 1,
+                              false, false, 0, 0);
+    }
+    KGraphicGL::flushQueue();
+    EXPECT_EQ(KGraphicGL::drawCalls() - before, 1);
+
+    before = KGraphicGL::drawCalls();
+    for (int i = 0; i < 10; ++i)
+        (i % 2 ? green : red)->blitAlphaRectF(0, 0, 8, 8, float(i) * 10, 200, false, false);
+    KGraphicGL::flushQueue();
+    EXPECT_EQ(KGraphicGL::drawCalls() - before, 10);
+    EXPECT_EQ(gl.pixel(3, 203), kRed);
+    EXPECT_EQ(gl.pixel(13, 203), kGreen);
+}
+
+// A blit between explicitly batched quads is drawn at once; the batch waits for endBatching,
+// which draws it with its own picture's texture.
+TEST_F(KGraphicQueue, ABlitAmongBatchedQuadsIsDrawnAtOnce) {
+    green->beginBatching();
+    green->blitBatchedFxF(0, 0, 8, 8, 0, 0, 1, 1, 0, 0);
+    red->blitAlphaRectF(0, 0, 8, 8, 4, 4, false, false);
+    EXPECT_EQ(gl.pixel(5, 5), kRed);
+    green->endBatching();
+    EXPECT_EQ(gl.pixel(5, 5), kGreen); // the batch drawn last, over the blit
+    EXPECT_EQ(gl.pixel(10, 10), kRed);
+}
+
+// A run whose blending cannot change a pixel (opaque texels, opaque colour) is drawn without it:
+// the same pixels as a picture drawn blended, and blending still on for what follows.
+TEST_F(KGraphicQueue, OpaqueRunsDrawTheSameAsBlendedOnes) {
+    TempDir dir;
+    TestPicture opaque = patternPicture(40, 30);
+    for (size_t i = 3; i < opaque.rgba.size(); i += 4)
+        opaque.rgba[i] = 255;
+    const std::string path = dir.write("opaque.png", encodePNG(opaque));
+    KGraphicGL fromFile; // known to be opaque
+    ASSERT_TRUE(fromFile.loadPicture(path.c_str(), true, true, false, 0, nullptr));
+    auto fromArray = GLTestContext::picture(opaque.rgba, 40, 30); // always blended
+    struct Case {
+        const char* what;
+        float alpha;
+        int source, destination; // eKBlend factors
+    };
+    for (const Case& c : {Case{"opaque", 1, 4, 5}, Case{"half alpha", 0.5f, 4, 5},
+                          Case{"additive", 1, 4, 1}, Case{"one, zero", 0.5f, 1, 0}}) {
+        SCOPED_TRACE(c.what);
+        std::vector<Rgba> frames[2];
+        for (int i = 0; i < 2; ++i) {
+            KGraphicGL& g = i == 0 ? fromFile : *fromArray;
+            g.setTextureQuality(true);
+            g.setBlend(eKBlend(c.source), eKBlend(c.destination));
+            gl.clear(0.4f, 0.2f, 0.1f, 0.5f);
+            for (int k = 0; k < 5; ++k)
+                g.blitAlphaRectFxF(0, 0, 40, 30, float(k * 50), float(k * 20), float(k * 17), 1.5f,
+                                   c.alpha, false, false, 0, 0);
+            frames[i] = gl.readAll();
+            EXPECT_TRUE(glIsEnabled(GL_BLEND));
+        }
+        EXPECT_TRUE(frames[0] == frames[1]);
+    }
+}
+
+// The game window: its own drawing, its read-back and the end of the frame draw the queue.
+class KGraphicQueueWindow : public testing::Test {
+protected:
+    void SetUp() override {
+        window.reset(static_cast<KWindowGL*>(ZADA::createKWindow(K_RENDERER_OPENGL, false)));
+        ASSERT_TRUE(window->createGameWindow(800, 600, 32, true, "queue"));
+        window->setMaxFrameRate(0);
+        window->setWorldView(0, 0, 0, 1, true);
+        picture = solidPicture(8, 8, 255, 0, 0, 255);
+        red = GLTestContext::picture(picture.rgba, 8, 8);
+    }
+    void TearDown() override {
+        red.reset();
+        window.reset();
+    }
+
+    std::unique_ptr<KWindowGL> window;
+    TestPicture picture;
+    std::unique_ptr<KGraphicGL> red;
+};
+
+TEST_F(KGraphicQueueWindow, ReadBackViewChangeAndFrameEndFlush) {
+    TempDir dir;
+    const std::string path = dir.file("back.png");
+    red->blitAlphaRectF(0, 0, 8, 8, 0, 0, false, false);
+    long before = KGraphicGL::drawCalls();
+    ASSERT_TRUE(window->saveBackBuffer(path.c_str(), KPictureFile::PNG, 0, 0));
+    EXPECT_EQ(KGraphicGL::drawCalls() - before, 1);
+    KDecodedPicture saved;
+    ASSERT_TRUE(KPictureDecoder::loadFile(path.c_str(), KColorKey{}, saved));
+    EXPECT_EQ(std::vector<unsigned char>(saved.pixels.begin(), saved.pixels.begin() + 3),
+              (std::vector<unsigned char>{255, 0, 0}));
+
+    // Queued in one view, drawn in it: a view change draws the queue first.
+    red->blitAlphaRectF(0, 0, 8, 8, 100, 100, false, false);
+    before = KGraphicGL::drawCalls();
+    window->setWorldView(50, 0, 0, 1, false);
+    EXPECT_EQ(KGraphicGL::drawCalls() - before, 1);
+    window->setWorldView(0, 0, 0, 1, false);
+    EXPECT_EQ(OffscreenGL::readPixel(103, 103), kRed);
+    EXPECT_EQ(OffscreenGL::readPixel(153, 103).r, 0);
+
+    red->blitAlphaRectF(0, 0, 8, 8, 300, 300, false, false);
+    before = KGraphicGL::drawCalls();
+    window->flipBackBuffer(false, false);
+    EXPECT_EQ(KGraphicGL::drawCalls() - before, 1);
+    EXPECT_EQ(OffscreenGL::readPixel(303, 303, true), kRed);
+}
+
+// The game frame the frame bench records (tests/engine/data/game_frame.txt: pictures, then
+// quads with their source and screen corners, colour and blend), each picture given a pattern
+// of its size with every kind of alpha. Drawn through the queue and drawn a quad at a time, the
+// frames are the same to the pixel.
+class KGraphicQueueFrame : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(gl.ok());
+        std::ifstream file(std::string(VELMARRA_TEST_SOURCE_DIR) + "/engine/data/game_frame.txt");
+        std::stringstream text;
+        text << file.rdbuf();
+        ASSERT_TRUE(bench::FrameFromText(text.str(), frame));
+        ASSERT_GT(frame.quads.size(), 100u);
+        for (const bench::FramePicture& p : frame.pictures) {
+            const int w = std::max(p.width, 1), h = std::max(p.height, 1);
+            patterns.push_back(patternPicture(w, h));
+            pictures.push_back(GLTestContext::picture(patterns.back().rgba, w, h));
+            pictures.back()->setTextureQuality(p.linear);
+        }
+    }
+
+    // The frame's quads, the queue drawn after each when oneByOne; the calls it took.
+    long draw(bool oneByOne) {
+        gl.clear(0.2f, 0.3f, 0.4f, 1);
+        const long before = KGraphicGL::drawCalls();
+        KGraphicGL plain;
+        for (const bench::FrameQuad& q : frame.quads) {
+            KGraphicGL& g = q.picture < 0 ? plain : *pictures[size_t(q.picture)];
+            if (q.blendSource < 0)
+                g.setBlend(K_BLEND_ONE, K_BLEND_ZERO);
+            else
+                g.setBlend(eKBlend(q.blendSource), eKBlend(q.blendDestination));
+            const float(*c)[2] = q.corner;
+            if (q.picture < 0) {
+                g.drawArbitraryQuad(c[0][0], c[0][1], c[1][0], c[1][1], c[2][0], c[2][1], c[3][0],
+                                    c[3][1], q.colour[0], q.colour[1], q.colour[2], q.colour[3]);
+            } else {
+                const float(*s)[2] = q.source;
+                g.setBlitColor(q.colour[0], q.colour[1], q.colour[2], q.colour[3]);
+                g.blitArbitraryQuad(s[0][0], s[0][1], s[1][0], s[1][1], s[2][0], s[2][1], s[3][0],
+                                    s[3][1], c[0][0], c[0][1], c[1][0], c[1][1], c[2][0], c[2][1],
+                                    c[3][0], c[3][1]);
+            }
+            if (oneByOne)
+                KGraphicGL::flushQueue();
+        }
+        KGraphicGL::flushQueue();
+        return KGraphicGL::drawCalls() - before;
+    }
+
+    GLTestContext gl;
+    bench::RecordedFrame frame;
+    std::vector<TestPicture> patterns;
+    std::vector<std::unique_ptr<KGraphicGL>> pictures;
+};
+
+TEST_F(KGraphicQueueFrame, QueuedAndOneByOneDrawTheSamePixels) {
+    gl.clear(0.2f, 0.3f, 0.4f, 1);
+    const std::vector<Rgba> blank = gl.readAll();
+    const long separateCalls = draw(true);
+    const std::vector<Rgba> separate = gl.readAll();
+    const long queuedCalls = draw(false);
+    const std::vector<Rgba> queued = gl.readAll();
+    long differing = 0;
+    long drawn = 0;
+    for (size_t i = 0; i < queued.size(); ++i) {
+        differing += !(queued[i] == separate[i]);
+        drawn += !(queued[i] == blank[i]);
+    }
+    EXPECT_EQ(differing, 0);
+    // The frame covers most of the screen, and the queue joined its quads into runs.
+    EXPECT_GT(drawn, long(queued.size()) / 2);
+    EXPECT_LT(queuedCalls * 2, separateCalls);
+}
+
+} // namespace
