@@ -337,16 +337,28 @@ TEST(OLuaFrameSample, MissionOnesScriptRunsOnTheFunctionsBuiltHere) {
     t.host->CallEventFunction("OnBuildMenuOpened");
     EXPECT_EQ(t.kingdomView.warningText, "");
     EXPECT_EQ(t.kingdomView.Take(), Records{msg(MSG_BLINK_BUILD, 0)});
-    // The farm, then the saw mill; three seconds after it the mission ends.
+    // The farm, then the saw mill, finished while a mini-game hides the kingdom view: the
+    // mission is won, but the word of it and the end wait for the kingdom view.
     t.host->CallEventFunction("OnBuildingCompleted_Farm01");
     EXPECT_EQ(t.kingdomView.Take(),
               (Records{"complete m01_obj_farm", "objective m01_obj_sawmill m01_obj_sawmill"}));
+    t.kingdomView.visible = false;
     t.host->CallEventFunction("OnBuildingCompleted_SawMill");
     EXPECT_EQ(t.kingdomView.Take(), Records{"complete m01_obj_sawmill"});
-    t.Second();
-    t.Second();
+    delete t.kingdomView.dialog;
+    t.kingdomView.dialog = nullptr;
+    for (int second = 0; second < 10; second++)
+        t.Second();
+    EXPECT_FALSE(t.kingdomView.dialog);
     EXPECT_FALSE(gProfile.MissionEnded);
+    // Back in the kingdom the next second says the mission is won; closing that ends it.
+    t.kingdomView.visible = true;
     t.Second();
+    ASSERT_TRUE(t.kingdomView.dialog);
+    EXPECT_EQ(t.kingdomView.dialog->props.name, "Won");
+    EXPECT_EQ(t.kingdomView.dialog->props.text, "m01_won");
+    EXPECT_FALSE(gProfile.MissionEnded);
+    t.host->CallEventFunction("OnDialogClosed_Won");
     EXPECT_TRUE(gProfile.MissionEnded);
     EXPECT_TRUE(t.host->LastScriptError().empty()) << t.host->LastScriptError();
 }

@@ -113,7 +113,8 @@ const sTexts kTexts[] = {
       "mg_smrw_timebonus", "mg_smrw_timeout", "mg_windmrw_master"}},
     // The missions' scripts, diaries and cutscene.
     {"01",
-     {"m01_welcome", "m01_warn_build", "m01_obj_farm", "m01_obj_sawmill", "m01_notes", "mail01"}},
+     {"m01_welcome", "m01_warn_build", "m01_obj_farm", "m01_obj_sawmill", "m01_won", "m01_notes",
+      "mail01"}},
     {"02",
      {"m02_start", "m02_merchant", "m02_pirate", "m02_obj_trade", "m02_obj_cure", "m02_warn_cure",
       "m02_minigame", "m02_notes", "mail01", "m02_cut_01", "m02_cut_02", "m02_cut_03",

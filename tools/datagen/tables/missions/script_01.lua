@@ -1,16 +1,26 @@
+-- The first island, the tutorial: a farm, then a saw mill. The mission is won once the saw mill
+-- stands; the word of it waits for the kingdom view (the player may be in a mini-game then),
+-- and the mission ends when that word is closed, so no mini-game is cut short. Only QZ is kept
+-- at the top level; a continued mission runs this file again before QZ comes back.
 QZ = QZ or {}
 function OnEverySecond()
-  if QZ.started then return end
-  QZ.started = true
-  _SetVariableBool("BabyBornEnabled", true); _SetVariableBool("KidGrowUpEnabled", true)
-  _SetVariableBool("House01Enabled", true); _SetVariableBool("Farm01Enabled", true)
-  _SetVariableBool("SawMillEnabled", true)
-  _Build("House01", 100)                       -- a man and a woman move in at once
-  _ShowObjective("m01_obj_farm"); _CreateTimer("welcome", 0, 2)
+  if not QZ.started then
+    QZ.started = true
+    _SetVariableBool("BabyBornEnabled", true); _SetVariableBool("KidGrowUpEnabled", true)
+    _SetVariableBool("House01Enabled", true); _SetVariableBool("Farm01Enabled", true)
+    _SetVariableBool("SawMillEnabled", true)
+    _Build("House01", 100)                     -- a man and a woman move in at once
+    _ShowObjective("m01_obj_farm"); _CreateTimer("welcome", 0, 2)
+    return
+  end
+  -- A dialog stops the kingdom's clock, so this second comes again only once it is closed.
+  if QZ.won and event.GameState == "MainGame" then
+    _ShowDialog("Won", "m01_won", "Zoverove", "OK")
+  end
 end
 function OnTimerEnded_welcome() _ShowDialog("Welcome", "m01_welcome", "Zoverove", "OK") end
 function OnDialogClosed_Welcome() _ShowWarning("m01_warn_build"); _Blink("BuildButton", true) end
 function OnBuildMenuOpened() _Blink("BuildButton", false); _HideWarning() end
 function OnBuildingCompleted_Farm01() _CompleteObjective("m01_obj_farm"); _ShowObjective("m01_obj_sawmill") end
-function OnBuildingCompleted_SawMill() _CompleteObjective("m01_obj_sawmill"); _CreateTimer("finish", 0, 3) end
-function OnTimerEnded_finish() _EndMission() end
+function OnBuildingCompleted_SawMill() _CompleteObjective("m01_obj_sawmill"); QZ.won = true end
+function OnDialogClosed_Won() _EndMission() end
