@@ -10,7 +10,7 @@
 #include "KWindowGL.h"
 #include "PictureFiles.h"
 #include "TempDir.h"
-#include "ZADA.h"
+#include "ZADAFactory.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 // Pictures are decoded headless; the rows name no model folder that exists.
 
 #include "OEntityProtoRegistry.h"
-#include "ZADA.h"
+#include "ZADAPictures.h"
 
 #include "FuzzDataFolder.h"
 

@@ -10,7 +10,7 @@
 #include "OModelFolder.h"
 #include "OProfile.h"
 #include "OSprite.h"
-#include "ZADA.h"
+#include "ZADAPictures.h"
 
 #include <algorithm>
 #include <cstdint>

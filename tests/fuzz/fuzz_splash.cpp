@@ -9,7 +9,7 @@
 #include "OGismo.h"
 #include "OProfile.h"
 #include "OSplash.h"
-#include "ZADA.h"
+#include "ZADAPictures.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -14,7 +14,7 @@
 #include "OProfile.h"
 #include "OUnit.h"
 #include "OUnitProto.h"
-#include "ZADA.h"
+#include "ZADAPictures.h"
 
 #include <cstdint>
 #include <cstring>
