@@ -1,4 +1,4 @@
--- Mission 3, the mill stream: the water mill stands; the player visits it and builds a second
+-- Mission 3, the mill stream: the water mill stands; the player visits it and builds a new
 -- house.
 Mission.enabled = {"House01Enabled", "House02Enabled", "House03Enabled", "WaterMillEnabled"}
 Mission.built = {"House01", "House03", "WaterMill"}
