@@ -255,9 +255,9 @@ int main(int argc, char** argv) {
            differingPixels(oursFrame, batchedFrame), kWidth * kHeight);
     bench::Info("GL renderer", glRenderer);
     bench::Row("blits, 300 sprites (ms per frame)", bench::Fixed(a, 2), bench::Fixed(c, 2),
-               bench::Fixed(a / c, 2), "<= 1.0 (ours / SDL2)");
+               bench::Fixed(a / c, 2), "<= 0.8 (ours / SDL2)");
     bench::Row("batched blits, 300 sprites (ms per frame)", bench::Fixed(b, 2), bench::Fixed(c, 2),
-               bench::Fixed(b / c, 2), "<= 1.0 (ours / SDL2)");
+               bench::Fixed(b / c, 2), "<= 0.8 (ours / SDL2)");
     SDL_Quit();
     return 0;
 }

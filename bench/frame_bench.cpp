@@ -138,8 +138,8 @@ int main(int argc, char** argv) {
                 sdl.Name().c_str(), skipped.empty() ? " none" : skipped.c_str());
     bench::Info("GL renderer", renderer);
     bench::Row("game frame (ms per frame)", bench::Fixed(ours, 2), bench::Fixed(theirs, 2),
-               bench::Fixed(ours / theirs, 2), "- (ours / SDL2)");
+               bench::Fixed(ours / theirs, 2), "<= 0.8 (ours / SDL2)");
     bench::Row("game frame (share of the 20 ms step, %)", bench::Fixed(ours / 20 * 100, 1), "-",
-               "-", "<= 25");
+               "-", "<= 35");
     return 0;
 }

@@ -2,8 +2,9 @@
 // a frame), plays the test-bed mission (mission 2) for five minutes of game time, answering its
 // first dialogs (the resident set after the first minute is taken a minute after the intro). Prints
 // the peak resident set (VmHWM of /proc/self/status) and the resident set after the first game
-// minute and at the end, so that growth shows, and how much of it the pictures' textures are
-// (held by the OpenGL driver).
+// minute and at the end, and how much of it the pictures' textures are (held by the OpenGL
+// driver). It fails when the resident set at the end exceeds the first minute's by more than 5 %:
+// memory that grows with the frames played is a fault.
 //
 //   memory_bench [--smoke]
 
@@ -16,6 +17,9 @@
 #include <string>
 
 namespace {
+
+// The resident set at the end may exceed the first minute's by this factor at most.
+constexpr double kGrowthAllowed = 1.05;
 
 // The profile is made on the first start and set to the test bed; the second process plays it.
 std::string Script(int minuteFrames, int restFrames, bool answer) {
@@ -83,8 +87,18 @@ int main(int argc, char** argv) {
     std::printf("the test bed played for %d game seconds\n", (minute + rest) / 50);
     bench::Row("memory: peak resident set (MB)", bench::Fixed(peak, 1), "-", "-", "<= 150");
     bench::Row("memory: resident after the first game minute (MB)", bench::Fixed(atMinute, 1));
-    bench::Row("memory: resident at the end (MB)", bench::Fixed(atEnd, 1));
+    bench::Row("memory: resident at the end (MB; ref: first minute)", bench::Fixed(atEnd, 1),
+               bench::Fixed(atMinute, 1), bench::Fixed(atEnd / atMinute, 3), "<= 1.05");
     bench::Row("memory: of which the pictures' textures (MB)",
                bench::Fixed(Megabytes(run, "end", "textures"), 1));
+    // Growth is a fault (a leak, or frames queued faster than they are drawn), not a slow
+    // figure: the run fails.
+    if (!smoke && atEnd > atMinute * kGrowthAllowed) {
+        std::fprintf(stderr,
+                     "memory_bench: the resident set grew from %.1f MB after the first minute to "
+                     "%.1f MB at the end, more than %.0f %%\n",
+                     atMinute, atEnd, (kGrowthAllowed - 1) * 100);
+        return 1;
+    }
     return 0;
 }

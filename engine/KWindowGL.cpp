@@ -362,6 +362,9 @@ void KWindowGL::flipBackBuffer(bool waitWhileInactive, bool resetView) {
     uint32_t frameStart = KMiscTools::getMilliseconds();
     if (_gamma < 1.0f)
         doGammaAdjustment();
+    // The frame is finished before it is shown: a driver that renders behind the swap
+    // (llvmpipe offscreen) would otherwise queue frame after frame and grow without end.
+    glFinish();
     platform.swapBuffers();
     processEvents();
 
