@@ -17,6 +17,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -123,8 +124,16 @@ const sTexts kTexts[] = {
       "m02_cut_03_character_do_not_localize_this_text"}},
 };
 
-// The playable missions.
-const char* const kMissions[] = {"01", "02", "15"};
+// The playable missions: the whole campaign.
+const char* const kMissions[] = {"01", "02", "03", "04", "05", "06", "07", "08",
+                                 "09", "10", "11", "12", "13", "14", "15"};
+
+// A piece of a mission's scenery (its backgrounds file's rocks, ponds and groves): where its
+// picture stands.
+struct sScenery {
+    std::string name;
+    float x, y, width, height;
+};
 
 class SampleDataSet : public ::testing::Test {
 protected:
@@ -142,6 +151,23 @@ protected:
     static std::string Data(const std::string& name) { return dir->path() + "/data/" + name; }
     static std::string Mission(const char* number, const std::string& name) {
         return Data(std::string("missions/") + number + "/" + name);
+    }
+
+    static std::vector<sScenery> Scenery(const std::string& mission) {
+        std::vector<sScenery> pieces;
+        const std::string file =
+            Mission(mission.c_str(), "entities/backgrounds_" + mission + ".ini");
+        for (auto& [section, keys] : readIni(file)) {
+            const std::string proto = keys["Proto"];
+            if (proto.rfind("scenery_", 0) != 0)
+                continue;
+            const std::string model = proto.substr(0, proto.size() - 4);
+            IniSections glyphs = readIni(Data("models/backgrounds/" + model + "/_glyphs.ini"));
+            pieces.push_back({model, std::stof(keys["WindowPosX"]), std::stof(keys["WindowPosY"]),
+                              std::stof(glyphs[model]["Width"]),
+                              std::stof(glyphs[model]["Height"])});
+        }
+        return pieces;
     }
 
     static TempDir* dir;
@@ -198,8 +224,38 @@ TEST_F(SampleDataSet, TheMissionScriptsCompileAndOnlySetUpQZAtTheTop) {
     }
 }
 
+// Every text a mission's script names (a quoted id of the mission, "m03_won", or a mail) is in
+// the mission's texts, so no dialog, objective or warning shows a bare id; a cutscene's name
+// has the texts of its pages (an effect's name is no text).
+TEST_F(SampleDataSet, EveryTextAMissionScriptNamesIsInItsTexts) {
+    ScopedProfile profile;
+    for (const char* mission : kMissions) {
+        SCOPED_TRACE(mission);
+        const std::string script =
+            TempDir::read(Mission(mission, std::string("script_") + mission + ".lua"));
+        gProfile.Messages.clear();
+        gProfile.LoadOneMessageFile(Data("missions/messages_global.xml").c_str());
+        gProfile.LoadOneMessageFile(
+            Mission(mission, std::string("messages_") + mission + ".xml").c_str());
+        const std::regex id("\"(m" + std::string(mission) + "_[A-Za-z0-9_]*|mail[0-9][0-9])\"");
+        for (std::sregex_iterator m(script.begin(), script.end(), id), end; m != end; ++m) {
+            const std::string name = (*m)[1];
+            const bool cutscene =
+                script.find("_StartCutscene(\"" + name + "\"") != std::string::npos;
+            if (script.find("_StartParticle(\"" + name + "\"") != std::string::npos)
+                continue; // an effect's name
+            EXPECT_FALSE(gProfile.Messages[cutscene ? name + "_01" : name].empty()) << name;
+        }
+        if (std::string(mission) != "15") {
+            EXPECT_FALSE(gProfile.Messages[std::string("m") + mission + "_notes"].empty())
+                << "the diary's notes";
+        }
+    }
+}
+
 // The block maps leave free the points people walk to: the saw-mill and transport targets, the
-// tavern queue, and every placed building's entrance, transport and builder points.
+// tavern queue, and every placed building's entrance, transport and builder points. They block
+// the cells under the scenery, which people walk round.
 TEST_F(SampleDataSet, TheBlockMapsLeaveTheWalkedPointsFree) {
     constexpr int columns = 40, rows = 30, cell = 20;
     for (const char* mission : kMissions) {
@@ -237,6 +293,12 @@ TEST_F(SampleDataSet, TheBlockMapsLeaveTheWalkedPointsFree) {
                 EXPECT_EQ(cells[index], '0')
                     << file << ": " << name << " at " << at.x << "," << at.y;
             }
+            for (const sScenery& piece : Scenery(mission))
+                for (int row = int(piece.y) / cell; row * cell < piece.y + piece.height; row++)
+                    for (int column = int(piece.x) / cell; column * cell < piece.x + piece.width;
+                         column++)
+                        EXPECT_EQ(cells[size_t(row * columns + column)], '1')
+                            << file << ": " << piece.name << " at cell " << column << "," << row;
         }
     }
 }
@@ -248,7 +310,8 @@ TEST_F(SampleDataSet, TheBlockMapsLeaveTheWalkedPointsFree) {
 // buildings the game puts in one another's place: farm N on house N's site, which it covers (the
 // farm order freezes that house for good), and the special building and the vortex on the palace's
 // field, where the build menu shows all three. The tavern queue's forty places stand clear of
-// every site, a person's whole figure included, so the queue is a free path.
+// every site, a person's whole figure included, so the queue is a free path. The scenery (rocks,
+// ponds, groves) keeps off the sites and the queue as well.
 TEST_F(SampleDataSet, BuildingsKeepToTheirOwnSitesAndTheTavernQueueStandsClear) {
     struct sRect {
         std::string name;
@@ -326,6 +389,11 @@ TEST_F(SampleDataSet, BuildingsKeepToTheirOwnSitesAndTheTavernQueueStandsClear) 
                 sites.push_back({pieceRect, "piece", n});
             }
         }
+        for (const sScenery& piece : Scenery(number))
+            sites.push_back(
+                {{piece.name, piece.x, piece.y, piece.x + piece.width, piece.y + piece.height},
+                 "other",
+                 0});
         for (size_t i = 0; i < sites.size(); i++)
             for (size_t j = i + 1; j < sites.size(); j++) {
                 const sSite& a = sites[i];
@@ -358,7 +426,7 @@ TEST_F(SampleDataSet, BuildingsKeepToTheirOwnSitesAndTheTavernQueueStandsClear) 
                     << site.rect.name;
         }
     }
-    EXPECT_GE(missions, 3);
+    EXPECT_EQ(missions, 15);
 }
 
 // A wind-mill grain stops where its pivot meets the right edge of the picture ahead of it; the

@@ -185,6 +185,20 @@ TEST(SampleDataTables, BlockMapsAre1200CellsWithoutLineBreaks) {
     EXPECT_EQ(TempDir::read(dir.file("out/data/m/free.dat")), std::string(1200, '0'));
 }
 
+TEST(SampleDataTables, BlockMapsBlockBlocksOfCellsBesideWholeRows) {
+    TempDir dir;
+    ASSERT_EQ(generateTable(dir, palette + "blockmap data/m/b.dat blocked=0 cells=2-4x3-4,39x29\n"),
+              "");
+    const std::string map = TempDir::read(dir.file("out/data/m/b.dat"));
+    ASSERT_EQ(map.size(), 1200u);
+    for (int row = 0; row < 30; row++)
+        for (int column = 0; column < 40; column++) {
+            const bool blocked = row == 0 || (column >= 2 && column <= 4 && row >= 3 && row <= 4) ||
+                                 (column == 39 && row == 29);
+            EXPECT_EQ(map[size_t(row * 40 + column)], blocked ? '1' : '0') << column << "," << row;
+        }
+}
+
 TEST(SampleDataTables, AnimationsAreEightFacingStripsWithTheirPivotsAndFrameCounts) {
     TempDir dir;
     ASSERT_EQ(generateTable(dir, palette + "palette shade=#00000060\n"
@@ -331,6 +345,9 @@ TEST(SampleDataTables, MalformedRowsAreRefusedAndNothingIsWritten) {
         {"blockmap data/m.dat blocked=30\n", "t.tbl:2:", "bad row '30'"},
         {"blockmap data/m.dat blocked=5-2\n", "t.tbl:2:", "bad last row '2'"},
         {"blockmap data/m.dat rows=1\n", "t.tbl:2:", "unknown field 'rows'"},
+        {"blockmap data/m.dat cells=2-4\n", "t.tbl:2:", "written COLUMNSxROWS"},
+        {"blockmap data/m.dat cells=40x1\n", "t.tbl:2:", "bad column '40'"},
+        {"blockmap data/m.dat cells=1x3-2\n", "t.tbl:2:", "bad last row '2'"},
         {"level data/l.txt " + rows + "\n", "t.tbl:2:", ".dat file"},
         {"level data/l.dat " + rows.substr(9) + "\n", "t.tbl:2:", "row of cells"},
         {"level data/l.dat ......... " + rows.substr(9) + "\n", "t.tbl:2:", "8 cells"},
@@ -375,6 +392,17 @@ TEST(SampleDataTables, ARelativeCopySourceLiesBesideTheTables) {
     dir.write("tables/missions/script.lua", "-- a script\n");
     ASSERT_EQ(generateTable(dir, "copy data/missions/01/script_01.lua missions/script.lua\n"), "");
     EXPECT_EQ(TempDir::read(dir.file("out/data/missions/01/script_01.lua")), "-- a script\n");
+}
+
+TEST(SampleDataTables, ACopyOfSeveralSourcesIsTheirTextsInTurn) {
+    TempDir dir;
+    dir.write("tables/missions/shared.lua", "-- shared\n");
+    dir.write("tables/missions/own.lua", "-- its own\n");
+    ASSERT_EQ(generateTable(dir, "copy data/s.lua missions/shared.lua missions/own.lua\n"), "");
+    EXPECT_EQ(TempDir::read(dir.file("out/data/s.lua")), "-- shared\n-- its own\n");
+    EXPECT_NE(generateTable(dir, "copy data/s.lua missions/shared.lua missions/none.lua\n")
+                  .find("missions/none.lua does not exist"),
+              std::string::npos);
 }
 
 TEST(SampleDataTables, CommandLineReportsFaultsByExitCode) {

@@ -378,37 +378,65 @@ void Plan::sound(const TableRow& row) {
     };
 }
 
+// A file made of one source file, or of several one after the other (a mission script after
+// the part the campaign's missions share).
 void Plan::copy(const TableRow& row) {
-    row.expectArgs(2);
     row.allowNamed({});
     const std::string& path = row.arg(0, "path");
-    fs::path given = row.arg(1, "source file");
-    std::string source = (given.is_relative() ? fs::path(tablesDir_) / given : given).string();
+    row.arg(1, "source file");
+    std::vector<std::string> sources;
+    for (size_t i = 1; i < row.args.size(); i++) {
+        fs::path given = row.args[i];
+        sources.push_back((given.is_relative() ? fs::path(tablesDir_) / given : given).string());
+        if (!fs::is_regular_file(sources.back()))
+            throw row.error("source file " + sources.back() + " does not exist");
+    }
     checkPath(row, path);
-    if (!fs::is_regular_file(source))
-        throw row.error("source file " + source + " does not exist");
     claim(row.where, path, Kind::File);
-    files_[path] = [source] { return readFile(source); };
+    files_[path] = [sources] {
+        std::string bytes;
+        for (const std::string& source : sources)
+            bytes += readFile(source);
+        return bytes;
+    };
 }
 
 void Plan::blockmap(const TableRow& row) {
     constexpr int columns = 40, rows = 30;
     row.expectArgs(1);
-    row.allowNamed({"blocked"});
+    row.allowNamed({"blocked", "cells"});
     const std::string& path = row.arg(0, "path");
     checkPath(row, path);
     if (!endsWith(path, ".dat"))
         throw row.error("a block map is a .dat file");
+    // "N" or "N-M": one number or a range of them, each below count.
+    auto span = [&row](const std::string& text, int count, const std::string& what) {
+        size_t dash = text.find('-');
+        const std::string last = "last " + what;
+        int from = parseInt(row, text.substr(0, dash), 0, count - 1, what.c_str());
+        int to = dash == std::string::npos
+                     ? from
+                     : parseInt(row, text.substr(dash + 1), from, count - 1, last.c_str());
+        return std::pair<int, int>{from, to};
+    };
     std::string cells(size_t(columns * rows), '0');
     std::stringstream ranges(row.get("blocked"));
     for (std::string range; std::getline(ranges, range, ',');) {
-        size_t dash = range.find('-');
-        int from = parseInt(row, range.substr(0, dash), 0, rows - 1, "row");
-        int to = dash == std::string::npos
-                     ? from
-                     : parseInt(row, range.substr(dash + 1), from, rows - 1, "last row");
+        auto [from, to] = span(range, rows, "row");
         for (int r = from; r <= to; r++)
             cells.replace(size_t(r * columns), size_t(columns), size_t(columns), '1');
+    }
+    // Blocks of cells, each written COLUMNSxROWS ("12-14x25-27").
+    std::stringstream blocks(row.get("cells"));
+    for (std::string block; std::getline(blocks, block, ',');) {
+        size_t x = block.find('x');
+        if (x == std::string::npos)
+            throw row.error("a block of cells is written COLUMNSxROWS, not '" + block + "'");
+        auto [left, right] = span(block.substr(0, x), columns, "column");
+        auto [top, bottom] = span(block.substr(x + 1), rows, "row");
+        for (int r = top; r <= bottom; r++)
+            cells.replace(size_t(r * columns + left), size_t(right - left + 1),
+                          size_t(right - left + 1), '1');
     }
     claim(row.where, path, Kind::File);
     files_[path] = [cells] { return cells; };

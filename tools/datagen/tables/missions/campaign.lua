@@ -1,0 +1,43 @@
+-- The frame the small missions of the campaign (03 to 14) share; the data generator puts the
+-- mission's own part after it. That part fills Mission: the flags it enables, the buildings it
+-- builds at once, its objectives, Start (after the objectives are shown) and Won (the word of
+-- victory, a dialog named "Won"), and defines its own callbacks, which call Mission.Met. The
+-- mission is won once every objective is met; the word of it waits for the kingdom view (the
+-- player may be in a mini-game then) and closing it ends the mission, so no mini-game is cut
+-- short. Only QZ is kept at the top level; a continued mission runs this file again before QZ
+-- comes back.
+QZ = QZ or {}
+local Mission = {enabled = {}, built = {}, goals = {}}
+
+-- Completes an objective once; the last one wins the mission.
+function Mission.Met(id)
+  if QZ.met[id] then return end
+  QZ.met[id] = true
+  _CompleteObjective(id)
+  for _, goal in ipairs(Mission.goals) do
+    if not QZ.met[goal] then return end
+  end
+  QZ.won = true
+end
+
+function OnEverySecond()
+  if not QZ.started then
+    QZ.started = true
+    QZ.met = {}
+    for _, name in ipairs(Mission.enabled) do
+      _SetVariableBool(name, true)
+    end
+    for _, name in ipairs(Mission.built) do
+      _Build(name, 100)
+    end
+    for _, id in ipairs(Mission.goals) do
+      _ShowObjective(id)
+    end
+    Mission.Start()
+    return
+  end
+  if Mission.EverySecond then Mission.EverySecond() end
+  -- A dialog stops the kingdom's clock, so this second comes again only once it is closed.
+  if QZ.won and event.GameState == "MainGame" then Mission.Won() end
+end
+function OnDialogClosed_Won() _EndMission() end
