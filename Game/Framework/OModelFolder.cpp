@@ -12,9 +12,22 @@ OModelFolder::OModelFolder(const char* dir)
     ini = Glyphs(path);
 }
 
-OIniReader* OModelFolder::Glyphs(const std::string& folderPath, KFileNeed need) {
-    // Data files do not change while the game runs: the descriptions read so far, by path.
+namespace {
+
+// Data files do not change while the game runs: the descriptions read so far, by path.
+std::map<std::string, std::unique_ptr<OIniReader>>& GlyphsRead() {
     static std::map<std::string, std::unique_ptr<OIniReader>> read;
+    return read;
+}
+
+} // namespace
+
+void OModelFolder::ForgetGlyphs() {
+    GlyphsRead().clear();
+}
+
+OIniReader* OModelFolder::Glyphs(const std::string& folderPath, KFileNeed need) {
+    auto& read = GlyphsRead();
     const std::string file = folderPath + "/_glyphs.ini";
     if (auto known = read.find(file); known != read.end())
         return known->second.get();

@@ -27,6 +27,9 @@ public:
     // and shared by every sprite, button, picture and prototype made from the folder; null when
     // it cannot be read (asked of the disk again next time, and logged as need says).
     static OIniReader* Glyphs(const std::string& folderPath, KFileNeed need = KFileNeed::Optional);
+    // Forgets every description read so far, for tools and tests that rewrite them; no folder or
+    // sprite made from one may be in use.
+    static void ForgetGlyphs();
 
 private:
     OIniReader* ini = nullptr; // shared, from Glyphs

@@ -63,6 +63,8 @@ bool Within(float value, float low, float high) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
     fuzzWriteText(GlyphsPath(), text);
+    // The game reads a folder's description once; each input is a new one.
+    OModelFolder::ForgetGlyphs();
     const std::vector<std::string> sheets = OSprite::SheetFiles(text);
 
     OModelFolder folder("fz");
