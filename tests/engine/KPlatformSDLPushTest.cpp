@@ -25,12 +25,14 @@ KPlatformEvent Make(Kind kind, int32_t x = 0, int32_t y = 0, uint32_t button = 0
     return e;
 }
 
-// The events of the engine's kinds that are not the window's own (focus, start-up).
+// The events of the engine's kinds that are not the window's own (focus, size, start-up: a
+// window made by an earlier test may still report its sizes).
 std::vector<KPlatformEvent> Drain(KPlatformSDL& platform) {
     std::vector<KPlatformEvent> taken;
     KPlatformEvent e;
     while (platform.pollEvent(e)) {
-        if (e.kind != Kind::Other && e.kind != Kind::FocusGained && e.kind != Kind::FocusLost)
+        if (e.kind != Kind::Other && e.kind != Kind::FocusGained && e.kind != Kind::FocusLost &&
+            e.kind != Kind::Resized)
             taken.push_back(e);
     }
     return taken;
