@@ -1,10 +1,10 @@
 #include "OPicture.h"
 
+#include "NonRegularFiles.h"
 #include "ODataHandler.h"
 #include "OModelFolder.h"
 #include "OProfile.h"
 #include "PictureFiles.h"
-#include "SpecialFiles.h"
 #include "WidgetHarness.h"
 
 #include <gtest/gtest.h>

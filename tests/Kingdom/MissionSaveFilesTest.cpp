@@ -5,8 +5,8 @@
 
 #include "KAtomicFile.h"
 #include "LogCapture.h"
+#include "NonRegularFiles.h"
 #include "OMissionSaveFiles.h"
-#include "SpecialFiles.h"
 #include "TempDir.h"
 #include "ViewHarness.h"
 

@@ -9,8 +9,8 @@
 #include "KSoundDecoder.h"
 #include "KTrueText.h"
 #include "LogCapture.h"
+#include "NonRegularFiles.h"
 #include "SoundFixtures.h"
-#include "SpecialFiles.h"
 #include "TempDir.h"
 #include "ZADAPictures.h"
 

@@ -2,8 +2,8 @@
 
 #include "KPlatformFake.h"
 #include "LogCapture.h"
+#include "NonRegularFiles.h"
 #include "PictureFiles.h"
-#include "SpecialFiles.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "KResource.h"
 
+#include "NonRegularFiles.h"
 #include "ReadResource.h"
-#include "SpecialFiles.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
