@@ -46,8 +46,8 @@ public:
     void CreateNextMessage();
 
     // Removes Vuzede from the running kingdom world when "cutscene_05b" has faded out. The
-    // program fills it while a game with its world exists (OWorld::DeleteVuzede); null: there
-    // is no world to remove him from.
+    // program fills it once at start (OWorld::DeleteVuzede of the running game's world, nothing
+    // when no game runs); null: there is no world to remove him from.
     static void (*DeleteVuzede)();
 
     OButton exitButton;
