@@ -152,6 +152,7 @@ bool KGraphicGL::haveContext() {
 
 void KGraphicGL::forgetGLState() {
     _oldBindedText = kNoTexture;
+    _filterNow = kUnknown;
     _enabledTarget = kUnknown;
     _blendOn = kUnknown;
     _blendSourceNow = kUnknown;
@@ -396,6 +397,7 @@ void KGraphicGL::uploadTexture(unsigned& name, const void* pixels, int internalF
     name = id;
     glBindTexture(_textureTarget, name);
     _oldBindedText = name;
+    _filterNow = kUnknown;
     glTexImage2D(_textureTarget, 0, internalFormat, GLsizei(_textureWidth), GLsizei(_textureHeight),
                  0, sourceFormat, GL_UNSIGNED_BYTE, pixels);
 }
@@ -517,6 +519,7 @@ void KGraphicGL::setFilters() const {
     GLint filter = _linearFiltering ? GL_LINEAR : GL_NEAREST;
     glTexParameteri(_textureTarget, GL_TEXTURE_MIN_FILTER, filter);
     glTexParameteri(_textureTarget, GL_TEXTURE_MAG_FILTER, filter);
+    _filterNow = unsigned(filter);
 }
 
 // Once made, the textures have the filters of the flag: the same flag again changes nothing (and
@@ -567,6 +570,7 @@ bool KGraphicGL::useTexture(unsigned target, unsigned name) {
     flushQueue();
     glBindTexture(target, name == kNoTexture ? 0 : name);
     _oldBindedText = name;
+    _filterNow = kUnknown;
     return true;
 }
 
@@ -634,7 +638,11 @@ void KGraphicGL::bindTexture(unsigned name) const {
 }
 
 void KGraphicGL::bindSplicedTexture(unsigned name) const {
-    if (useTexture(GL_TEXTURE_2D, name) && KGLCaps::edgeClamp()) {
+    if (!useTexture(GL_TEXTURE_2D, name))
+        return;
+    // Every spliced texture has the picture's filters (applyTextureQuality).
+    _filterNow = _linearFiltering ? GL_LINEAR : GL_NEAREST;
+    if (KGLCaps::edgeClamp()) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     }
@@ -647,6 +655,7 @@ void KGraphicGL::selectTexture() {
     useTarget(_textureTarget);
     glBindTexture(_textureTarget, _textureName == kNoTexture ? 0 : _textureName);
     _oldBindedText = kNoTexture;
+    _filterNow = kUnknown;
 }
 
 void KGraphicGL::untextured() {

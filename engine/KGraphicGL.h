@@ -235,8 +235,20 @@ private:
     static const float* currentColour();
     // Queues one textured quad: four corners in the projection (x, y pairs), their texture
     // coordinates (s, t pairs, already on the texture's scale), in the current colour.
-    // opaqueTexture: every texel the quad can sample is opaque.
-    static void queueQuad(const float xy[8], const float st[8], bool opaqueTexture);
+    // opaqueTexture: every texel the quad can sample is opaque. texelsPerS, texelsPerT: texels
+    // per unit of s and t when that product is exact (1 on a rectangle texture, the size of a
+    // power-of-two one), else 0.
+    static void queueQuad(const float xy[8], const float st[8], bool opaqueTexture,
+                          float texelsPerS = 0, float texelsPerT = 0);
+    // The same for this picture's bound texture.
+    void queuePictureQuad(const float xy[8], const float st[8]) const;
+    // Every pixel centre of the quad lands on a texel centre: the texel corners are the
+    // projection corners moved by whole texels, each axis possibly mirrored.
+    static bool onTexelCentres(const float xy[8], const float st[8], float texelsPerS,
+                               float texelsPerT);
+    // The projection maps whole units onto whole pixels, one to one (no turn, zoom or
+    // fractional move of the view), and every queued corner lies inside the viewport.
+    static bool runOnPixelGrid();
     static void enableArrays();
     // Where a blit's corners land: (a x + b y + tx, c x + d y + ty). The translate, turn and
     // zoom of a blit are applied here rather than on the matrix stack, so that the driver sees
@@ -342,6 +354,11 @@ private:
     // Blending cannot change any pixel of the queued run (opaque texels in an opaque colour
     // under source alpha / one minus source alpha, or one / zero): it is drawn without it.
     static bool _runOpaque;
+    // Every quad of the queued run samples its texture at texel centres, where linear
+    // filtering gives the texel itself: the run is sampled nearest, which costs less.
+    static bool _runOnTexelCentres;
+    // The filter setFilters gave the bound texture (kUnknown after a bind without it).
+    static unsigned _filterNow;
     static long _batchDraws;
     static long _drawCalls;
     // What OpenGL has now. kUnknown: not known (after forgetGLState).
