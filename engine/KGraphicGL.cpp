@@ -472,7 +472,7 @@ bool KGraphicGL::makePictureFromArray(uint32_t* pixels, long width, long height,
 
 bool KGraphicGL::uploadArray(const uint32_t* pixels, bool hiQuality) {
     const long width = long(_pictureWidth), height = long(_pictureHeight);
-    std::vector<unsigned char> padded;
+    KPixelBuffer padded;
     const void* data = pixels;
     if (_textureWidth != _pictureWidth || _textureHeight != _pictureHeight) {
         const long tw = long(_textureWidth);
