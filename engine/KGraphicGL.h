@@ -88,6 +88,7 @@ public:
     bool makePictureFromArray(uint32_t* pixels, long width, long height, bool hiQuality,
                               bool unused) override;
     void pollArray() override;
+    void forgetArray() override { _pixelArray = nullptr; }
     void selectTexture() override;
 
     void beginBatching() override;
@@ -176,8 +177,8 @@ public:
     static void uploadAhead(uint32_t budgetMs);
     // Deletes the textures made ahead that no picture took.
     static void dropUploadsAhead();
-    // The bytes of every live picture's textures (four a texel): what the OpenGL driver holds
-    // for them (the memory bench's breakdown).
+    // The bytes of every live picture's textures (four a texel, two for luminance and alpha):
+    // what the OpenGL driver holds for them (the memory bench's breakdown).
     static size_t textureBytes();
     // For whoever changed OpenGL state behind the pictures' back (the window's gamma overlay,
     // the 3D mesh): the cached texturing, bound texture, blending and colour are read or set
@@ -209,6 +210,10 @@ private:
     // unspliced picture's own pixels become its buffer: the picture is left empty.
     bool convertDecoded(KDecodedPicture& pic, bool hasAlpha, const KGraphicSplice* list);
     bool upload(bool hiQuality, bool hasAlpha);
+    // The texture of an array picture (its size chosen, its target on) made from the array:
+    // padded where the texture is larger, in luminance and alpha where the array is grey. False
+    // when no memory can be had for the pad.
+    bool uploadArray(const uint32_t* pixels, bool hiQuality);
     // A new texture on the picture's target, bound and recorded; source rows of sourceFormat
     // bytes.
     void uploadTexture(unsigned& name, const void* pixels, int internalFormat,
@@ -320,11 +325,14 @@ private:
     bool _linearFiltering = false;
     // Every texel of the (unspliced, unpadded) texture is opaque.
     bool _opaque = false;
+    // The texture holds luminance and alpha: the array it was made from is grey.
+    bool _greyTexture = false;
     // Render targets.
     bool _isRenderTarget = false;
     unsigned _framebuffer = 0;
     bool _clearPending = false;
-    // The caller's array of the last makePictureFromArray, for pollArray; not owned.
+    // The caller's array of the last makePictureFromArray, for pollArray, until forgetArray; not
+    // owned.
     uint32_t* _pixelArray = nullptr;
     bool _arrayHiQuality = false;
 

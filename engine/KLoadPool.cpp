@@ -1,6 +1,6 @@
 #include "KLoadPool.h"
 
-#include <malloc.h>
+#include "KPlatformMemory.h"
 
 #include <algorithm>
 #include <climits>
@@ -30,7 +30,7 @@ KLoadPool::~KLoadPool() {
         worker.join();
     // What the workers decoded was freed on the main thread into the workers' own malloc
     // arenas, which nothing uses any more: their free pages go back to the system.
-    malloc_trim(0);
+    KPlatformMemory::releaseFreeHeap();
     if (_current == this)
         _current = nullptr;
 }

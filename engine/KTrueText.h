@@ -12,9 +12,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
-#include <cstdint>
 #include <memory>
-#include <vector>
 
 class KGraphic;
 
@@ -107,14 +105,9 @@ private:
     bool atlasReady();
     void blitGlyph(const sKTrueTextGlyph& glyph, long x, long y);
 
-    // The atlas and its pixels go together (dropAtlas): the picture keeps the array it was
-    // made from, so the pixels are declared first and outlive it.
-    void dropAtlas();
-
     KResource _resource;
     FT_StreamRec _stream{};
     FT_Face _face = nullptr;
-    std::vector<uint32_t> _atlasPixels;
     std::unique_ptr<KGraphic> _atlas;
     float _color[4] = {1, 1, 1, 1};
     float _blitAlpha = 1;
