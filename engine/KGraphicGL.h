@@ -365,6 +365,8 @@ private:
     // Every quad of the queued run samples its texture at texel centres, where linear
     // filtering gives the texel itself: the run is sampled nearest, which costs less.
     static bool _runOnTexelCentres;
+    // Every quad of the queued run is white: it is drawn with the texels as they are.
+    static bool _runWhite;
     // The filter setFilters gave the bound texture (kUnknown after a bind without it).
     static unsigned _filterNow;
     static long _batchDraws;

@@ -16,6 +16,7 @@ bool KGraphicGL::g_bArraysEnabled = false;
 bool KGraphicGL::_queueExplicit = false;
 bool KGraphicGL::_runOpaque = true;
 bool KGraphicGL::_runOnTexelCentres = true;
+bool KGraphicGL::_runWhite = true;
 unsigned KGraphicGL::_filterNow = KGraphicGL::kUnknown;
 long KGraphicGL::_batchDraws = 0;
 long KGraphicGL::_drawCalls = 0;
@@ -131,7 +132,14 @@ void KGraphicGL::flushQueue() {
     }
     if (exact)
         glShadeModel(GL_SMOOTH);
+    // Texels times white are the texels: such a run that is white takes them as they are,
+    // sparing the rasteriser a multiplication per pixel.
+    const bool replace = exact && _runWhite;
+    if (replace)
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
     glDrawArrays(GL_QUADS, 0, g_nVCount);
+    if (replace)
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     if (exact)
         glShadeModel(GL_FLAT);
     if (nearest) {
@@ -157,7 +165,9 @@ void KGraphicGL::queueQuad(const float xy[8], const float st[8], bool opaqueText
     if (at == 0) {
         _runOpaque = true;
         _runOnTexelCentres = true;
+        _runWhite = true;
     }
+    _runWhite = _runWhite && colour[0] == 1 && colour[1] == 1 && colour[2] == 1 && colour[3] == 1;
     _runOnTexelCentres = _runOnTexelCentres && onTexelCentres(xy, st, texelsPerS, texelsPerT);
     const bool replaces = _blendSourceNow == GL_ONE && _blendDestinationNow == GL_ZERO;
     const bool covers = opaqueTexture && colour[3] == 1 && _blendSourceNow == GL_SRC_ALPHA &&

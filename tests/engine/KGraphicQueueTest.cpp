@@ -211,7 +211,8 @@ TEST_F(KGraphicQueue, OpaqueRunsDrawTheSameAsBlendedOnes) {
 // Linear filtering that samples only texel centres shows the texels themselves, so such runs
 // are drawn sampling the nearest texel. Each case draws a pattern with every kind of alpha
 // through a filtered picture and through a nearest one: on texel centres the frames are the
-// same; off them filtering shows. Afterwards the filters and flat shading are as they were.
+// same; off them filtering shows. Afterwards the filters, flat shading and the texture
+// environment are as they were.
 TEST_F(KGraphicQueue, FilteredBlitsOnTexelCentresShowTheTexels) {
     struct Case {
         const char* what;
@@ -273,12 +274,14 @@ TEST_F(KGraphicQueue, FilteredBlitsOnTexelCentresShowTheTexels) {
                 frames[i] = gl.readAll();
             }
             EXPECT_EQ(frames[0] == frames[1], c.onCentres);
-            GLint filter = 0, shading = 0;
+            GLint filter = 0, shading = 0, environment = 0;
             filtered->selectTexture();
             glGetTexParameteriv(filtered->getTextureTarget(), GL_TEXTURE_MIN_FILTER, &filter);
             glGetIntegerv(GL_SHADE_MODEL, &shading);
+            glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &environment);
             EXPECT_EQ(filter, GL_LINEAR);
             EXPECT_EQ(shading, GL_FLAT);
+            EXPECT_EQ(environment, GL_MODULATE);
         }
         // What makes it safe: drawn filtered as it is (an explicit batch), a picture on texel
         // centres shows its texels.
