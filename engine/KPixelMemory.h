@@ -2,7 +2,8 @@
 // Memory for pixel buffers (KPixelBuffer and the arrays pictures are made from). Those buffers
 // are large and live only from decoding to upload, so a block of kPagedBytes or more takes pages
 // of its own, which go back to the system when it is freed; in the heap it would leave a
-// resident hole behind. Smaller blocks come from the heap.
+// resident hole behind. Smaller blocks come from the heap, and so does every block under the
+// address sanitizer, which watches the heap for overruns.
 
 #include <cstddef>
 
