@@ -40,3 +40,7 @@ bool KPlatformMemory::prepareHeapForPictures(size_t bytes) {
     static const bool prepared = prepare(bytes);
     return prepared;
 }
+
+void KPlatformMemory::giveBackFreeMemory() {
+    malloc_trim(0);
+}

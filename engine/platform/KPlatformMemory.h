@@ -16,4 +16,8 @@ namespace KPlatformMemory {
 // the allocator refused a step (a sanitizer's allocator does): the heap then works as before.
 bool prepareHeapForPictures(size_t bytes);
 
+// Gives the memory that every heap of the process holds free back to the system (the worker
+// threads' heaps included, where what they decoded was freed): for the end of a loading.
+void giveBackFreeMemory();
+
 } // namespace KPlatformMemory
