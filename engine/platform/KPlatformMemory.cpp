@@ -8,15 +8,21 @@
 #include <cstdlib>
 
 namespace {
+// The heap's range marked for huge pages; empty when none is.
+uintptr_t gHugeStart = 0;
+uintptr_t gHugeEnd = 0;
 constexpr uintptr_t kHugePage = uintptr_t(2) << 20;
 constexpr int kLargestHeapBlock = 32 << 20;
-// glibc's own top pad.
+// glibc's own top pad and first thresholds.
 constexpr int kDefaultTopPad = 128 << 10;
+constexpr int kDefaultThreshold = 128 << 10;
 
 bool prepare(size_t bytes) {
     if (bytes == 0 || bytes > size_t(256) << 20)
         return false;
-    if (mallopt(M_MMAP_THRESHOLD, kLargestHeapBlock) == 0 ||
+    // One heap for every thread: what the workers decode and the main thread frees after
+    // upload is then reused by the textures that follow, not kept in heaps of their own.
+    if (mallopt(M_ARENA_MAX, 1) == 0 || mallopt(M_MMAP_THRESHOLD, kLargestHeapBlock) == 0 ||
         mallopt(M_TRIM_THRESHOLD, int(2 * bytes + kLargestHeapBlock)) == 0)
         return false;
     // A block larger than the heap's free top, made and freed with the pad raised, grows the
@@ -32,7 +38,11 @@ bool prepare(size_t bytes) {
     const uintptr_t end = after & ~(kHugePage - 1);
     if (before == uintptr_t(-1) || end <= start)
         return false;
-    return madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE) == 0;
+    if (madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE) != 0)
+        return false;
+    gHugeStart = start;
+    gHugeEnd = end;
+    return true;
 }
 } // namespace
 
@@ -42,5 +52,13 @@ bool KPlatformMemory::prepareHeapForPictures(size_t bytes) {
 }
 
 void KPlatformMemory::giveBackFreeMemory() {
+    if (gHugeEnd > gHugeStart) {
+        mallopt(M_MMAP_THRESHOLD, kDefaultThreshold);
+        mallopt(M_TRIM_THRESHOLD, kDefaultThreshold);
+        // No more huge pages there: the free pages between what stays can go back, and the
+        // system does not fill sparse ranges up into huge pages again.
+        madvise(reinterpret_cast<void*>(gHugeStart), gHugeEnd - gHugeStart, MADV_NOHUGEPAGE);
+        gHugeStart = gHugeEnd = 0;
+    }
     malloc_trim(0);
 }

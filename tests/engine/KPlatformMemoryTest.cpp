@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -50,10 +51,9 @@ bool MappingOf(const void* address, std::string& head, std::string& flags) {
     return false;
 }
 
-// Prepares the heap, then makes a block as large as a big texture (which would otherwise get
-// a mapping of its own) and tells whether it lies in the heap, marked for huge pages.
-bool PreparedBlockLiesInHugePageHeap() {
-    const bool prepared = KPlatformMemory::prepareHeapForPictures(size_t(48) << 20);
+// Whether a block as large as a big texture (which would otherwise get a mapping of its own),
+// made on this thread, lies in the main heap, marked for huge pages.
+bool BlockLiesInHugePageHeap() {
     const size_t size = size_t(8) << 20;
     auto* block = static_cast<char*>(malloc(size));
     memset(block, 1, size);
@@ -61,22 +61,33 @@ bool PreparedBlockLiesInHugePageHeap() {
     std::string flags;
     const bool found = MappingOf(block + size / 2, head, flags);
     free(block);
-    const bool ok = prepared && KPlatformMemory::prepareHeapForPictures(1) && found &&
-                    head.find("[heap]") != std::string::npos &&
+    const bool ok = found && head.find("[heap]") != std::string::npos &&
                     (flags + " ").find(" hg ") != std::string::npos;
     if (!ok)
-        fprintf(stderr, "prepared %d, mapping \"%s\", %s\n", prepared, head.c_str(), flags.c_str());
+        fprintf(stderr, "mapping \"%s\", %s\n", head.c_str(), flags.c_str());
     return ok;
+}
+
+// Prepares the heap; then blocks made here and on a thread started afterwards (a worker, which
+// would otherwise get a heap of its own) come from the heap marked for huge pages.
+bool PreparedHeapServesEveryThread() {
+    const bool prepared = KPlatformMemory::prepareHeapForPictures(size_t(48) << 20);
+    if (!prepared || !KPlatformMemory::prepareHeapForPictures(1))
+        return false;
+    bool onWorker = false;
+    std::thread worker([&] { onWorker = BlockLiesInHugePageHeap(); });
+    worker.join();
+    return BlockLiesInHugePageHeap() && onWorker;
 }
 
 } // namespace
 
-TEST(KPlatformMemory, PictureSizedBlocksComeFromHeapMarkedForHugePages) {
+TEST(KPlatformMemory, PictureSizedBlocksOfEveryThreadComeFromHeapMarkedForHugePages) {
     if (kSanitizerAllocator)
         GTEST_SKIP() << "a sanitizer's allocator keeps its own heap";
     if (!std::ifstream("/sys/kernel/mm/transparent_hugepage/enabled"))
         GTEST_SKIP() << "the system has no huge pages for a heap";
     // In a fresh process: the heap's settings last for the rest of the process.
     ScopedDeathTestChild child;
-    EXPECT_EXIT(exit(PreparedBlockLiesInHugePageHeap() ? 0 : 1), testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(exit(PreparedHeapServesEveryThread() ? 0 : 1), testing::ExitedWithCode(0), "");
 }
