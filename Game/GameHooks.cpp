@@ -1,6 +1,5 @@
 #include "GameHooks.h"
 
-#include "GameViewPanels.h"
 #include "MiniGames.h"
 #include "OEntityProtoRegistry.h"
 #include "OGame.h"
@@ -14,7 +13,6 @@
 void InstallGameHooks() {
     RegisterMiniGameProtoClasses();
     RegisterMiniGames();
-    InstallGameViewPanels();
     OMainWindow::Screens = sScreenHooks{
         []() -> OGismo* { return new OSplash; },
         []() -> OGismo* { return new OLoading; },

@@ -1,14 +1,11 @@
 #pragma once
-// What the code below the kingdom (entities, framework views, mini-games) asks of the running
-// mission: its script host, its clock, its views and its world. The kingdom's script host
-// implements it; `gRunningGame` points at it exactly while a game exists and is null otherwise
-// (while a world loads, in the menu, in most tests), and every caller then does nothing.
-
-#include "sEntityIdentifier.h"
+// What the entities (and, for the script callbacks, the framework's views, the screens and the
+// mini-games) ask of the running mission: its script callbacks, its clock's tick, its views'
+// flags and the airship's post effect. The kingdom's script host implements it; `gRunningGame`
+// points at it exactly while a game exists and is null otherwise (while a world loads, in the
+// menu, in most tests), and every caller then does nothing.
 
 #include <cstdint>
-
-class OEntity;
 
 class IRunningGame {
 public:
@@ -23,10 +20,6 @@ public:
     // Shows the text `key` in the running mini-game view's message strip; false (nothing shown)
     // when no mini-game view is open.
     virtual bool ShowMiniGameMessageStrip(const char* key) = 0;
-    // Stops or resumes the kingdom clock.
-    virtual void SetPause(bool pause) = 0;
-    // The kingdom world's entity named by `id`, or null.
-    virtual OEntity* GetEntity(const sEntityIdentifier& id) = 0;
     // Unfreezes the first frozen post effect whose prototype name contains `protoNamePart`.
     virtual void UnFreezePostEffect(const char* protoNamePart) = 0;
 

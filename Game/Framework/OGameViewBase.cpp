@@ -18,11 +18,6 @@ void RaiseScriptEvent(const std::string& name) {
         gRunningGame->CallEventFunction(name.c_str());
 }
 
-void PauseKingdom(bool pause) {
-    if (gRunningGame)
-        gRunningGame->SetPause(pause);
-}
-
 } // namespace
 
 // The notices (exit, failure) on the warning panel, every other dialog on the dialog panel.

@@ -6,9 +6,9 @@
 //
 // The panels (build menu, diary, merchant screen, chest, cutscene) are screens made above this
 // layer: the view base only knows them as gismos that it tests and deletes. Whoever replaces or
-// clears a panel, the dialog or the warning deletes the old one first. The running mission is
-// reached through gRunningGame (pausing the kingdom clock, raising script callbacks); without
-// one those steps do nothing.
+// clears a panel, the dialog or the warning deletes the old one first. Script callbacks are
+// raised through gRunningGame (nothing without one); the kingdom clock is paused through
+// PauseKingdom, which the kingdom view and the mini-game views fill.
 
 #include "OButton.h"
 #include "OGismo.h"
@@ -113,6 +113,11 @@ public:
     bool tavernActive = true;
     bool stoneMineActive = true;
     bool goldMineActive = true;
+
+protected:
+    // Stops or resumes the kingdom clock: the kingdom view's own, a mini-game view's through the
+    // running game. The base alone pauses nothing.
+    virtual void PauseKingdom(bool /*pause*/) {}
 
 private:
     // A dialog's panel, the text's left and top inside it, and its box.

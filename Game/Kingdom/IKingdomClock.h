@@ -2,11 +2,8 @@
 // What the script host asks of the kingdom clock and the world it drives. The game state's
 // clock implements it; tests drive the host with a clock of their own.
 
-#include "sEntityIdentifier.h"
-
 #include <cstdint>
 
-class OEntity;
 class OWorld;
 
 class IKingdomClock {
@@ -16,8 +13,6 @@ public:
     // Stops or resumes the ticks (and the world's particles).
     virtual void SetPause(bool pause) = 0;
     virtual bool IsPaused() const = 0;
-    // The world's entity named by id, or null.
-    virtual OEntity* GetEntity(const sEntityIdentifier& id) = 0;
     // The world the clock drives; null before it has one.
     virtual OWorld* GetWorld() = 0;
     // Unfreezes the first frozen post effect whose prototype name contains protoNamePart.

@@ -82,10 +82,6 @@ void OGameLogic::SetPause(bool pause) {
         gParticleFrame.UnPause(PARTICLE_GROUP_WORLD);
 }
 
-OEntity* OGameLogic::GetEntity(const sEntityIdentifier& id) {
-    return world ? world->GetEntity(id) : nullptr;
-}
-
 void OGameLogic::UnFreezePostEffect(const char* protoNamePart) {
     if (world)
         world->UnFreezePostEffect(protoNamePart);

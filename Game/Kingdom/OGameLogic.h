@@ -51,7 +51,6 @@ public:
 
     uint64_t GetTick() const override { return tick; }
     bool IsPaused() const override { return paused; }
-    OEntity* GetEntity(const sEntityIdentifier& id) override;
     OWorld* GetWorld() override { return world; }
     void UnFreezePostEffect(const char* protoNamePart) override;
 

@@ -139,10 +139,6 @@ void OLuaFrame::SetPause(bool pause) {
         logic->SetPause(pause);
 }
 
-OEntity* OLuaFrame::GetEntity(const sEntityIdentifier& id) {
-    return logic ? logic->GetEntity(id) : nullptr;
-}
-
 void OLuaFrame::UnFreezePostEffect(const char* protoNamePart) {
     if (logic)
         logic->UnFreezePostEffect(protoNamePart);

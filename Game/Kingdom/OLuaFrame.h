@@ -84,9 +84,9 @@ public:
     bool IsKingdomViewHidden() const override;
     bool IsMiniGameActive(int miniGameType) const override;
     bool ShowMiniGameMessageStrip(const char* key) override;
-    void SetPause(bool pause) override;
-    OEntity* GetEntity(const sEntityIdentifier& id) override;
     void UnFreezePostEffect(const char* protoNamePart) override;
+    // Stops or resumes the kingdom clock (for the mini-game views).
+    void SetPause(bool pause);
 
     std::unique_ptr<ScriptKit::ScriptState> state;
     IKingdomClock* logic;

@@ -1,6 +1,5 @@
 #include "OWorld.h"
 
-#include "IRunningGame.h"
 #include "OBackGround.h"
 #include "OBackGroundProto.h"
 #include "OBuilding.h"
@@ -16,6 +15,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -28,24 +28,24 @@ template <typename T> void DestroyAll(ODim<T*>& list) {
     list.Clear();
 }
 
-// The tavern feeds the first person of its queue: found through the running game, so a person
-// who no longer exists is simply not fed.
+// The worlds that exist, in the order they were made: while a game runs, its world alone.
+std::vector<OWorld*> liveWorlds;
+
+// The tavern feeds the first person of its queue, a person of the latest world made, so a
+// person who no longer exists is simply not fed.
 void FeedQueuedPerson(const sEntityIdentifier& person) {
-    OEntity* entity = gRunningGame ? gRunningGame->GetEntity(person) : nullptr;
+    OEntity* entity = liveWorlds.empty() ? nullptr : liveWorlds.back()->GetEntity(person);
     if (entity && entity->kind == ENTITY_UNIT)
         static_cast<OUnit*>(entity)->satiety = 200;
 }
-
-// The profile's feeding hook stays installed while any world exists.
-int liveWorlds = 0;
 
 } // namespace
 
 OWorld::OWorld() : pathFinder(new OPathFinder(this)) {
     memset(blockMap, 1, sizeof blockMap);
     memset(palaceBlockMap, 1, sizeof palaceBlockMap);
-    if (liveWorlds++ == 0)
-        OProfile::FeedQueuedPerson = FeedQueuedPerson;
+    liveWorlds.push_back(this);
+    OProfile::FeedQueuedPerson = FeedQueuedPerson;
 }
 
 OWorld::~OWorld() {
@@ -54,7 +54,8 @@ OWorld::~OWorld() {
     RemoveAllEntities();
     if (gEntityProtoRegistry)
         gEntityProtoRegistry->UnloadMissionSpecificEntityResources();
-    if (--liveWorlds == 0)
+    std::erase(liveWorlds, this);
+    if (liveWorlds.empty())
         OProfile::FeedQueuedPerson = nullptr;
 }
 

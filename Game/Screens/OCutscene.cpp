@@ -1,23 +1,33 @@
 #include "OCutscene.h"
 
+#include "IKingdomClock.h"
 #include "IRunningGame.h"
 #include "KGraphic.h"
 #include "OFHelper.h"
+#include "OLuaFrame.h"
 #include "OProfile.h"
 #include "OSound.h"
 #include "OTrueTypeButton.h"
 #include "OTrueTypeTextBox.h"
+#include "OWorld.h"
 #include "ZADAPictures.h"
 
-void (*OCutscene::DeleteVuzede)() = nullptr;
-
 namespace {
+
+// Vuzede leaves the running game's world, reached through its script host's clock.
+void DeleteVuzedeFromRunningWorld() {
+    OWorld* world = gLuaFrame && gLuaFrame->logic ? gLuaFrame->logic->GetWorld() : nullptr;
+    if (world)
+        world->DeleteVuzede();
+}
 
 constexpr const char* FOLDER = "gui/cutscene";
 constexpr const char* FONT = "Harngton";
 constexpr int FONT_SIZE = 21;
 
 } // namespace
+
+void (*OCutscene::DeleteVuzede)() = DeleteVuzedeFromRunningWorld;
 
 OCutscene::OCutscene() = default;
 

@@ -45,9 +45,9 @@ public:
     // Shows the next message, with the second scene picture from the switch index on.
     void CreateNextMessage();
 
-    // Removes Vuzede from the running kingdom world when "cutscene_05b" has faded out. The
-    // program fills it once at start (OWorld::DeleteVuzede of the running game's world, nothing
-    // when no game runs); null: there is no world to remove him from.
+    // Removes Vuzede from the running kingdom world when "cutscene_05b" has faded out: at first
+    // OWorld::DeleteVuzede of the running game's world (gLuaFrame's clock), nothing when no game
+    // runs. Tests replace it to see the call; null removes nobody.
     static void (*DeleteVuzede)();
 
     OButton exitButton;

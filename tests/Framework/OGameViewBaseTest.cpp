@@ -17,14 +17,18 @@ using Log = std::vector<std::string>;
 namespace {
 
 // A view whose merchant-ship screen is a plain gismo that pauses the clock when it opens, as
-// the kingdom view's does.
+// the kingdom view's does; the pauses it is asked for go into log ("pause 1").
 class MerchantView : public OGameViewBase {
 public:
+    explicit MerchantView(Log* log) : log(log) {}
     void ShowMerchantShipInside() override {
         merchant = new OGismo;
         merchant->Create(this);
-        gRunningGame->SetPause(true);
+        PauseKingdom(true);
     }
+    void PauseKingdom(bool pause) override { log->push_back(pause ? "pause 1" : "pause 0"); }
+
+    Log* log;
 };
 
 // A gismo that notes its deletion.
@@ -35,8 +39,8 @@ public:
     int* deleted;
 };
 
-// The view under a probe that logs what bubbles out of it ("game msg 33 1"); the running game
-// logs into the same list.
+// The view under a probe that logs what bubbles out of it ("game msg 33 1"); the view's pauses
+// and the running game log into the same list.
 class GameViewBaseTest : public testing::Test {
 protected:
     GameViewBaseTest() {
@@ -66,7 +70,7 @@ protected:
     Log log;
     FakeRunningGame running{&log};
     OProbeGismo game{"game", &log};
-    MerchantView view;
+    MerchantView view{&log};
 };
 
 } // namespace

@@ -282,14 +282,11 @@ TEST(OLuaFrameRunningGame, ClockViewAndWorldQuestionsGoWhereTheyBelong) {
     IRunningGame& game = *t.host;
     t.clock.tick = 1234;
     EXPECT_EQ(game.GetTick(), 1234u);
-    game.SetPause(true);
-    game.SetPause(false);
+    t.host->SetPause(true);
+    t.host->SetPause(false);
     EXPECT_EQ(t.clock.pauses, (std::vector<bool>{true, false}));
     game.UnFreezePostEffect("icd_ship_big.ent");
     EXPECT_EQ(t.clock.unfrozen, std::vector<std::string>{"icd_ship_big.ent"});
-    EXPECT_EQ(game.GetEntity(sEntityIdentifier{2, 5}), nullptr);
-    ASSERT_EQ(t.clock.asked.size(), 1u);
-    EXPECT_EQ(t.clock.asked[0].id, 5);
 
     EXPECT_FALSE(game.IsKingdomViewHidden());
     t.kingdomView.SetVisible(false);

@@ -3,7 +3,6 @@
 
 #include "OWorld.h"
 
-#include "FakeRunningGame.h"
 #include "KingdomHarness.h"
 #include "OBackGround.h"
 #include "OPathFinder.h"
@@ -242,31 +241,39 @@ TEST_F(World, StartsSceneryAndTheAirshipByPartOfTheirNamesAndDeletesVuzede) {
     EXPECT_EQ(world.units.live, 1);
 }
 
-TEST_F(World, TheTavernFeedsItsFirstPersonThroughTheRunningGame) {
+TEST_F(World, TheTavernFeedsItsFirstPersonInTheLatestWorld) {
     OUnit* hungry = Person("man.ent", 100, 300);
-    hungry->satiety = 10;
-    auto queue = [&] {
+    auto queue = [&](sEntityIdentifier person) {
+        hungry->satiety = 10;
         gProfile.People.TavernQueueCount = 1;
-        gProfile.TavernQueueUnits[0] = {ENTITY_UNIT, hungry->id};
+        gProfile.TavernQueueUnits[0] = person;
     };
-    // No game runs (the menu): nobody is found, the place is freed all the same.
-    queue();
-    gProfile.FeedTavernQueuePeople();
-    EXPECT_EQ(hungry->satiety, 10);
-    EXPECT_EQ(gProfile.TavernQueueUnits[0].id, -1);
-
-    std::vector<std::string> log;
-    FakeRunningGame game(&log);
-    game.AttachWorld(world);
-    queue();
+    const sEntityIdentifier id{ENTITY_UNIT, hungry->id};
+    queue(id);
     gProfile.FeedTavernQueuePeople();
     EXPECT_EQ(hungry->satiety, 200);
+    EXPECT_EQ(gProfile.TavernQueueUnits[0].id, -1);
 
-    // A queue place that names scenery feeds nobody.
+    // Nobody is found: a person who no longer exists, scenery, a person of an older world. The
+    // place is freed all the same.
     Scenery("menu_sky.ent");
-    gProfile.People.TavernQueueCount = 1;
-    gProfile.TavernQueueUnits[0] = {ENTITY_BACKGROUND, 0};
+    for (const sEntityIdentifier& gone : {sEntityIdentifier{ENTITY_UNIT, hungry->id + 1},
+                                          sEntityIdentifier{ENTITY_BACKGROUND, 0}}) {
+        queue(gone);
+        gProfile.FeedTavernQueuePeople();
+        EXPECT_EQ(hungry->satiety, 10);
+        EXPECT_EQ(gProfile.TavernQueueUnits[0].id, -1);
+    }
+    {
+        OWorld newer;
+        queue(id);
+        gProfile.FeedTavernQueuePeople();
+        EXPECT_EQ(hungry->satiety, 10);
+        EXPECT_EQ(gProfile.TavernQueueUnits[0].id, -1);
+    }
+    queue(id);
     gProfile.FeedTavernQueuePeople();
+    EXPECT_EQ(hungry->satiety, 200) << "the world made before is the latest again";
 }
 
 TEST_F(World, TheFeedingHookStaysWhileAnyWorldLives) {

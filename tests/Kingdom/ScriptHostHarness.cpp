@@ -4,16 +4,12 @@
 
 #include <filesystem>
 
-OEntity* TestClock::GetEntity(const sEntityIdentifier& id) {
-    asked.push_back(id);
-    return nullptr;
-}
-
 ScriptHostHarness::ScriptHostHarness() {
     gProfile.Mission = 1;
     gProfile.Profiles = {{"Player", 0}};
     gProfile.ActiveProfile = 0;
     std::filesystem::create_directories(h.folders.Prefs("profiles/00"));
+    kingdomView.clock = &clock;
     kingdomView.Create(&h.win.win);
 }
 

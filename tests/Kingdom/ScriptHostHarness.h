@@ -20,21 +20,20 @@ public:
     uint64_t GetTick() const override { return tick; }
     void SetPause(bool pause) override { pauses.push_back(pause); }
     bool IsPaused() const override { return !pauses.empty() && pauses.back(); }
-    OEntity* GetEntity(const sEntityIdentifier& id) override;
     void UnFreezePostEffect(const char* part) override { unfrozen.push_back(part); }
     OWorld* GetWorld() override { return world; }
 
     uint64_t tick = 0;
     std::vector<bool> pauses;
     std::vector<std::string> unfrozen;
-    std::vector<sEntityIdentifier> asked; // GetEntity's arguments
-    OWorld* world = nullptr;              // not owned
+    OWorld* world = nullptr; // not owned
 };
 
 // The kingdom view as a plain view base that writes what the script asks of it into log:
 // "objective <id> <text>", "complete <id>", "cutscene <name> <pages> <second picture page>",
 // and every message that reaches it, "msg <id> <value>" (" free" while scriptBuild is set).
-// onMessage runs after a message is logged, as the real view's answer would.
+// onMessage runs after a message is logged, as the real view's answer would. Like the real view
+// it pauses the kingdom clock it is given.
 class RecordingKingdomView : public OGameViewBase {
 public:
     void ShowObjective(const char* id, const char* text) override {
@@ -54,6 +53,10 @@ public:
             onMessage(message, value);
         return OGameViewBase::OnGismoCalling(sender, message, value);
     }
+    void PauseKingdom(bool pause) override {
+        if (clock)
+            clock->SetPause(pause);
+    }
     // The log since the last call, which clears it.
     std::vector<std::string> Take() {
         std::vector<std::string> taken;
@@ -63,6 +66,7 @@ public:
 
     std::vector<std::string> log;
     std::function<void(int message, int value)> onMessage;
+    IKingdomClock* clock = nullptr; // not owned
 };
 
 class ScriptHostHarness {

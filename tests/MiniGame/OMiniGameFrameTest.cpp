@@ -76,7 +76,8 @@ TEST(OMiniGameFrame, EnteringBuildsTheGameUnderTheKingdomAndLeavingTakesItAway) 
     EXPECT_EQ(gLuaFrame->miniGameView, nullptr);
     EXPECT_FALSE(OSound::MiniGameViewRegistered());
     EXPECT_TRUE(t.game->view->visible);
-    EXPECT_EQ(t.mg.widgets.win.win.GetKeyEventGismo(), t.game->view);
+    EXPECT_EQ(t.mg.widgets.win.win.GetKeyEventGismo(), t.game->view->GetKeyEventGismo())
+        << "the keys back to the kingdom view";
     EXPECT_FALSE(t.KingdomPaused());
     // The world's end took its effect groups with it.
     const Texts kills = t.mg.particles->Calls("KillGroup");

@@ -36,7 +36,7 @@ protected:
         host.panel = nullptr;
         delete gSound.slots[SOUND_AMBI_ISLAND];
         gSound.slots[SOUND_AMBI_ISLAND] = nullptr;
-        OCutscene::DeleteVuzede = nullptr;
+        OCutscene::DeleteVuzede = programsDeleteVuzede;
     }
 
     OCutscene* Open(const char* name, unsigned count, unsigned switchAt) {
@@ -83,6 +83,7 @@ protected:
     }
 
     PanelHost host{{"cutscene", "gameview", "texts", "fonts"}, MSG_CUTSCENE_ENDED};
+    void (*const programsDeleteVuzede)() = OCutscene::DeleteVuzede;
 };
 
 } // namespace
@@ -279,8 +280,9 @@ TEST_F(CutsceneTest, OnlyTheScene05bTakesVuzedeAwayWhenItHasFadedOut) {
         host.Steps(30);
         EXPECT_EQ(host.panel, nullptr);
     }
-    // Without a world to take him from, the scene still ends.
-    OCutscene::DeleteVuzede = nullptr;
+    // The program's own removal without a game, so without a world to take him from: the scene
+    // still ends.
+    OCutscene::DeleteVuzede = programsDeleteVuzede;
     OCutscene* cutscene = Open("cutscene_05b", 1, 0);
     Darken();
     host.Click(cutscene->exitButton);

@@ -123,10 +123,13 @@ TEST_F(RealWindow, SoftwarePointerDrawsTheArrowAtTheMouse) {
     move.motion.x = 100;
     move.motion.y = 80;
     push(move);
+    // Window events of earlier windows in this process may still be queued ahead of the move;
+    // a frame takes only two events, so the queue is emptied first.
+    pumpAll();
+    ASSERT_EQ(KInput::getMouseX(), 100);
     window->setClearColor(0.5f, 0.5f, 0.5f, 1);
     window->setWorldView(0, 0, 0, 1, true);
-    window->flipBackBuffer(false, false); // takes the move; the first draw only makes the picture
-    ASSERT_EQ(KInput::getMouseX(), 100);
+    window->flipBackBuffer(false, false); // the first draw only makes the pointer's picture
     window->setWorldView(0, 0, 0, 1, true);
     window->flipBackBuffer(false, false);
     Rgba grey = OffscreenGL::readPixel(300, 300, true);

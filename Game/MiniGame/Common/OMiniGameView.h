@@ -58,7 +58,8 @@ protected:
     OMiniGameBG* DraggedPicture() const;
     // Deletes the dragged picture, if any (no longer held), and ends the drag.
     void DeleteDragged();
-    void PauseKingdom(bool pause);
+    // The running game's kingdom clock (through the script host).
+    void PauseKingdom(bool pause) override;
     // The kingdom's clock is paused (by a question, the help screen or a script).
     bool KingdomPaused() const;
     // Shows the notice of kind ("Exit", "Failure") named dialog with the text of textId (its id

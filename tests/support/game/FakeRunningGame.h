@@ -1,10 +1,9 @@
 #pragma once
 // A running game for tests below the kingdom: installed as gRunningGame for the life of the
-// object (the previous one put back afterwards), it writes the callbacks raised and the pauses
-// asked for into a log ("event OnChestClosed", "pause 1"), and answers the questions from its
-// fields. onEvent runs after an event is logged, as a script callback would. With a world
-// attached, entities are looked up in it and the airship is started in it, as the kingdom's
-// clock does.
+// object (the previous one put back afterwards), it writes the callbacks raised into a log
+// ("event OnChestClosed"), and answers the questions from its fields. onEvent runs after an
+// event is logged, as a script callback would. With a world attached, the airship is started
+// in it, as the kingdom's clock does.
 
 #include "IRunningGame.h"
 
@@ -35,10 +34,6 @@ public:
         log->push_back(std::string("strip ") + key);
         return true;
     }
-    void SetPause(bool pause) override { log->push_back(pause ? "pause 1" : "pause 0"); }
-    OEntity* GetEntity(const sEntityIdentifier& id) override {
-        return lookUp ? lookUp(id) : nullptr;
-    }
     void UnFreezePostEffect(const char* part) override {
         log->push_back(std::string("unfreeze ") + part);
         if (unfreeze)
@@ -51,15 +46,13 @@ public:
     bool kingdomViewHidden = false;
     bool miniGamesActive = true; // the script has allowed every mini-game
 
-    // Answers entity look-ups and starts post effects in a kingdom world (not owned). A template,
-    // so that tests below the kingdom never see the world's class.
+    // Starts post effects in a kingdom world (not owned). A template, so that tests below the
+    // kingdom never see the world's class.
     template <class World> void AttachWorld(World& world) {
-        lookUp = [&world](const sEntityIdentifier& id) { return world.GetEntity(id); };
         unfreeze = [&world](const char* part) { world.UnFreezePostEffect(part); };
     }
 
 private:
     IRunningGame* previous;
-    std::function<OEntity*(const sEntityIdentifier&)> lookUp;
     std::function<void(const char*)> unfreeze;
 };

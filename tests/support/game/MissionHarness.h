@@ -2,7 +2,8 @@
 // A running mission for tests: sample data of the given areas, a main window, profile "Player"
 // in "profiles/00" playing the given mission, the kingdom music and ambient loop recorded, the
 // particle front end running, and a game (OGame) made on demand under the main window. The
-// script host's "_Record" writes into log. Only for tests that link the kingdom.
+// script host's "_Record" writes into log. Only for tests that link the running mission
+// (play).
 
 #include "GismoHarness.h"
 #include "KSound.h"

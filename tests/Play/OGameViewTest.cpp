@@ -24,7 +24,9 @@ TEST(OGameView, CreateMakesTheBarsTheEmptyStripAndTakesTheKeys) {
     EXPECT_EQ(view.objectiveText.GetText(), "");
     EXPECT_TRUE(view.dialogElements.IsValid()) << "spritefonts/dialog_elements.png is held";
     EXPECT_EQ(view.armedItem, 0);
-    EXPECT_EQ(t.win.win.GetKeyEventGismo(), &view);
+    // The window's keys go to the view, which hands them on to its button bar.
+    EXPECT_EQ(t.win.win.GetKeyEventGismo(), view.GetKeyEventGismo());
+    EXPECT_EQ(view.GetKeyEventGismo(), view.guiBar);
     EXPECT_EQ(gLuaFrame->mainView, &view);
 }
 
@@ -89,22 +91,22 @@ TEST(OGameView, TheMerchantScreenAndCutscenesPauseAndReplaceTheirPanel) {
     ViewHarness t;
     OGameView& view = t.View();
     t.World().merchant.shipNo = 3;
-    view.ShowMerchantShipInside();
+    t.Do([&] { view.ShowMerchantShipInside(); });
     EXPECT_TRUE(t.Paused());
-    EXPECT_EQ(t.Take(), (Log{"make merchant", "create merchant 3"}));
+    EXPECT_EQ(t.Take(), (Log{"+merchant 3"}));
     ASSERT_NE(view.merchant, nullptr);
     EXPECT_EQ(view.merchant->parent, &view);
     EXPECT_EQ(view.merchant->width, 800);
     EXPECT_EQ(view.merchant->height, 600);
-    view.ShowMerchantShipInside();
-    EXPECT_EQ(t.Take(), (Log{"delete merchant", "make merchant", "create merchant 3"}));
+    t.Do([&] { view.ShowMerchantShipInside(); });
+    EXPECT_EQ(t.Take(), (Log{"-merchant 3", "+merchant 3"}));
 
     t.game->logic->SetPause(false);
-    view.StartCutscene("m02_cut", 3, 2);
+    t.Do([&] { view.StartCutscene("m02_cut", 3, 2); });
     EXPECT_TRUE(t.Paused());
-    view.StartCutscene("m02_cut", 4, 0);
-    EXPECT_EQ(t.Take(), (Log{"make cutscene", "create cutscene m02_cut 3 2", "delete cutscene",
-                             "make cutscene", "create cutscene m02_cut 4 0"}));
+    t.Do([&] { view.StartCutscene("m02_cut", 4, 0); });
+    EXPECT_EQ(t.Take(),
+              (Log{"+cutscene m02_cut 3 2", "-cutscene m02_cut 3 2", "+cutscene m02_cut 4 0"}));
     ASSERT_NE(view.cutscene, nullptr);
     EXPECT_EQ(view.cutscene->x, 0);
     EXPECT_EQ(view.cutscene->width, 800);
@@ -145,7 +147,7 @@ TEST(OGameView, DuringTheIntroAndOutroClicksAreIgnoredEvenWithAnItemInHand) {
         gProfile.IntroOutroState = state;
         t.View().armedItem = 13;
         t.game->logic->SetPause(true);
-        t.win.Click(int(mill->position.x), int(mill->position.y));
+        t.Do([&] { t.win.Click(int(mill->position.x), int(mill->position.y)); });
         EXPECT_EQ(t.View().armedItem, 13) << state;
         EXPECT_TRUE(t.Paused()) << state;
         EXPECT_EQ(t.game->sawMillGame, nullptr) << state;
@@ -160,13 +162,13 @@ TEST(OGameView, AnOrbDroppedOnEmptyGroundIsGivenBack) {
     gMainWindow->SetCursor(eCursorSprite(CURSOR_ORB_01 + 2));
     t.Take();
     ASSERT_TRUE(t.Paused());
-    t.win.Click(790, 590);
+    t.Do([&] { t.win.Click(790, 590); });
     EXPECT_FALSE(t.Paused());
     EXPECT_TRUE(gProfile.MerchantItem.Items[8]) << "the third orb";
     EXPECT_EQ(t.Played(SOUND_LOCKED), 1u);
     EXPECT_EQ(ViewHarness::Cursor(), "cursor.png");
     EXPECT_EQ(t.View().armedItem, 0);
-    EXPECT_EQ(t.Take(), (Log{"guibar clicks 1", "guibar 33 1"}));
+    EXPECT_EQ(t.Take(), (Log{"-bar hidden", "-bar clicks off"}));
 }
 
 TEST(OGameView, APotionCuresOnlyTheBuildingOfItsPirate) {

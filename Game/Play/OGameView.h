@@ -4,11 +4,9 @@
 // objective strip at the bottom and the panels that open over the game (build menu, diary,
 // chest, merchant ship, cutscene, screen saver, dialogs, warning). Clicks on buildings become
 // mini-game entries or the use of a potion or orb taken from the chest. It keeps the mission's
-// objectives and its own section of "mission.save".
-//
-// The bars and panels are screens, made in the library above: the view reaches them through
-// OGameView::Panels, which the program fills (InstallGameViewPanels) before a game is made.
-// Without a maker the bar or panel is simply absent, as in the tests of the kingdom alone.
+// objectives and its own section of "mission.save". The bars and panels are the screens'
+// (OResourceBar, OGUIBar, OBuildMenu, ODiary, OOrbMenu, OMerchant, OCutscene, OScreenSaver),
+// made by the view itself.
 
 #include "KingdomOrders.h"
 #include "OGameViewBase.h"
@@ -19,35 +17,12 @@
 
 #include <cstdio>
 #include <functional>
-#include <string>
 
+class OGUIBar;
 class OGameLogic;
+class OResourceBar;
+class OScreenSaver;
 class OWorld;
-
-// What the kingdom view needs of the screens library.
-struct sGameViewPanels {
-    // The resource bar (kingdom layout) and the button bar, made and created under the view.
-    OGismo* (*NewResourceBar)(OGismo* view) = nullptr;
-    OGismo* (*NewGUIBar)(OGismo* view) = nullptr;
-    // Whether the button bar's buttons act; cleared while an item from the chest is in hand.
-    void (*SetGUIBarClicks)(OGismo* bar, bool enabled) = nullptr;
-    // Panels not yet created: the view stores each, then calls its Create with itself.
-    OGismo* (*NewBuildMenu)() = nullptr;
-    OGismo* (*NewDiary)() = nullptr;
-    OGismo* (*NewChest)() = nullptr;
-    OGismo* (*NewScreenSaver)() = nullptr;
-    OGismo* (*NewMerchant)() = nullptr;
-    OGismo* (*NewCutscene)() = nullptr;
-    // The merchant screen's and the cutscene's own Create.
-    void (*CreateMerchant)(OGismo* merchant, OGismo* view, unsigned number) = nullptr;
-    void (*CreateCutscene)(OGismo* cutscene, OGismo* view, const char* name, unsigned count,
-                           unsigned switchAt) = nullptr;
-    // The merchant screen's scroll button is hidden; its own-resource numbers rewritten.
-    void (*HideMerchantScroll)(OGismo* merchant) = nullptr;
-    void (*RefreshMerchantResources)(OGismo* merchant) = nullptr;
-    // The name the cutscene was made with.
-    std::string (*CutsceneName)(const OGismo* cutscene) = nullptr;
-};
 
 class OGameView : public OGameViewBase {
 public:
@@ -82,12 +57,10 @@ public:
     // profile's LoadError and stops.
     void LoadMissionDuring(FILE* file);
 
-    static sGameViewPanels Panels;
-
-    OGameLogic* logic;             // not owned
-    OGismo* resourceBar = nullptr; // owned; null without a maker
-    OGismo* guiBar = nullptr;      // owned; null without a maker
-    OGismo* screenSaver = nullptr; // owned; null while none runs
+    OGameLogic* logic;                   // not owned
+    OResourceBar* resourceBar = nullptr; // owned
+    OGUIBar* guiBar = nullptr;           // owned
+    OScreenSaver* screenSaver = nullptr; // owned; null while none runs
     OTrueTypeTextGismo objectiveText;
     OPicture objectiveStrip;
     int armedItem = 0; // 0 none, 1 to 6 a potion, 11 to 15 an orb
@@ -97,15 +70,19 @@ public:
 private:
     // The section over a save archive (OSaveFields.h), for both directions.
     template <typename Archive> bool Fields(Archive& ar);
-    // Deletes the panel in slot and makes a new one with make (null: the slot stays empty),
-    // stored before its Create and placed over the whole window. While a panel is being made,
-    // a second request for the same slot (from a callback its Create raised) is ignored.
-    // create, when given, replaces the panel's plain Create(this).
-    void ReplacePanel(OGismo*& slot, OGismo* (*make)(),
-                      const std::function<void(OGismo*)>& create = {});
+    // Deletes the panel in slot and makes a new Panel, stored before its Create and placed over
+    // the whole window. While a panel is being made, a second request for the same slot (from
+    // a callback its Create raised) is ignored. create, when given, replaces the panel's plain
+    // Create(this).
+    template <class Panel, class Slot>
+    void ReplacePanel(Slot*& slot, const std::function<void(Panel*)>& create = {});
     // Deletes the panel in slot, if any.
-    static void DeletePanel(OGismo*& slot);
-    void Pause(bool pause);
+    template <class Slot> static void DeletePanel(Slot*& slot) {
+        delete slot;
+        slot = nullptr;
+    }
+    // Stops or resumes the kingdom clock the view lies over.
+    void PauseKingdom(bool pause) override;
     // The bar slides in (1) or out (0), sent from the bar itself.
     void SlideGUIBar(int show);
     void SetGUIBarClicks(bool enabled);
@@ -128,5 +105,22 @@ private:
     // The view's own dialogs closing (MSG_DIALOG_CLOSED while one is open).
     void CloseInternalDialog(int button);
 
-    OGismo** creatingPanel = nullptr;
+    const void* creatingPanel = nullptr; // the slot of the panel being made
 };
+
+template <class Panel, class Slot>
+void OGameView::ReplacePanel(Slot*& slot, const std::function<void(Panel*)>& create) {
+    if (creatingPanel == &slot)
+        return;
+    DeletePanel(slot);
+    auto* panel = new Panel;
+    slot = panel;
+    creatingPanel = &slot;
+    if (create)
+        create(panel);
+    else
+        panel->Create(this);
+    creatingPanel = nullptr;
+    if (slot == panel)
+        panel->SetPosition(0, 0, 800, 600);
+}

@@ -1,4 +1,4 @@
-// The kingdom view of the sample mission with the real bars and panels of this library: the
+// The kingdom view of the sample mission with its real bars and panels: the
 // panels it makes, the diary reading the view's objectives, the merchant screen around the
 // scroll's dialogs, and the story character leaving with its cutscene.
 
@@ -12,8 +12,8 @@
 #include "OScreenSaver.h"
 #include "OUnit.h"
 #include "OUnitProto.h"
-#include "RealViewHarness.h"
 #include "RecordingScript.h"
+#include "ViewHarness.h"
 
 #include <gtest/gtest.h>
 
@@ -42,7 +42,7 @@ std::string Words(const OTrueTypeTextBox& box) {
 } // namespace
 
 TEST(GameViewPanels, TheViewMakesTheRealBarsAndPanels) {
-    RealViewHarness t;
+    ViewHarness t;
     OGameView& view = t.View();
     ASSERT_NE(dynamic_cast<OResourceBar*>(view.resourceBar), nullptr);
     EXPECT_EQ(t.Resources().type, MINIGAME_NONE);
@@ -70,12 +70,12 @@ TEST(GameViewPanels, TheViewMakesTheRealBarsAndPanels) {
     view.StartCutscene("m02_cut", 3, 2);
     auto* cutscene = dynamic_cast<OCutscene*>(view.cutscene);
     ASSERT_NE(cutscene, nullptr);
-    EXPECT_EQ(OGameView::Panels.CutsceneName(cutscene), "m02_cut");
+    EXPECT_EQ(cutscene->name, "m02_cut");
     EXPECT_EQ(cutscene->messageCount, 3u);
 }
 
 TEST(GameViewPanels, TheDiaryListsTheViewsObjectivesAndClosesThroughTheView) {
-    RealViewHarness t(1, RecordingScript({{"OnDiaryClosed", ""}}));
+    ViewHarness t(1, RecordingScript({{"OnDiaryClosed", ""}}));
     t.SlideToRest();
     OGameView& view = t.View();
     view.ShowObjective("a_houses", "Build two houses.");
@@ -114,7 +114,7 @@ TEST(GameViewPanels, TheDiaryListsTheViewsObjectivesAndClosesThroughTheView) {
 }
 
 TEST(GameViewPanels, TheScrollsDialogsHideTheScrollAndRefreshTheMerchantsFigures) {
-    RealViewHarness t;
+    ViewHarness t;
     t.World().merchant.shipNo = 1;
     t.View().ShowMerchantShipInside();
     auto* merchant = dynamic_cast<OMerchant*>(t.View().merchant);
@@ -156,7 +156,7 @@ TEST(GameViewPanels, OnlyTheLeavingCutsceneTakesTheStoryCharacterFromTheWorld) {
     };
     for (const Case& c : {Case{"m02_cut", true}, Case{"cutscene_05b", false}}) {
         SCOPED_TRACE(c.scene);
-        RealViewHarness t;
+        ViewHarness t;
         ASSERT_NE(t.World().CreateUnit("vuzede.ent", pos3{300, 300, 0}), nullptr);
         ASSERT_TRUE(HasVuzede(t.World()));
         t.View().StartCutscene(c.scene, 1, 0);

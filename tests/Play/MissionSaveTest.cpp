@@ -41,7 +41,8 @@ protected:
         t.Take();
         for (const auto& [id, message] : messages)
             gProfile.Messages[id] = message;
-        const bool loaded = t.game->LoadMissionDuring();
+        bool loaded = false;
+        t.Do([&] { loaded = t.game->LoadMissionDuring(); });
         EXPECT_FALSE(gProfile.LoadError);
         return loaded;
     }
@@ -83,9 +84,8 @@ TEST_F(MissionSave, TheViewComesBackWithItsObjectivesWarningAndFlags) {
     EXPECT_TRUE(again.objectives["obj_zz_untranslated"].completed);
     EXPECT_EQ(again.objectiveText.GetText(), "obj_zz_untranslated")
         << "the last id's text, completed or not";
-    EXPECT_EQ(t.Take(), (Log{"guibar 42 1", "guibar 43 0", "guibar 44 1", "guibar 45 1",
-                             "guibar 46 1", "resourcebar 37 1", "guibar 38 0", "guibar 39 0",
-                             "guibar 40 0", "guibar 41 1"}));
+    EXPECT_EQ(t.Take(), (Log{"+blink gem", "+disabled build", "+meal blinks"}))
+        << "the bars take the flags";
 
     // Without a warning the word "empty" stands in its place.
     again.HideWarning();
@@ -250,7 +250,7 @@ TEST_F(MissionSave, ALongGameComesBackByteForByte) {
 // timers and a profile section of set values): read into a fresh game and written again, both
 // files come back byte for byte, so the writer still writes what it wrote.
 TEST_F(MissionSave, AKeptSaveIsWrittenAgainByteForByte) {
-    const std::string kept = std::string(VELMARRA_TEST_SOURCE_DIR) + "/Kingdom/saves/";
+    const std::string kept = std::string(VELMARRA_TEST_SOURCE_DIR) + "/Play/saves/";
     const std::string mission = TempDir::read(kept + "mission02.save");
     const std::string lua = TempDir::read(kept + "mission02.save.lua");
     ASSERT_NE(mission.find("pirate_one"), std::string::npos);

@@ -6,8 +6,8 @@
 #include "OBuildMenu.h"
 #include "ODialog.h"
 #include "OScreenSaver.h"
-#include "RealViewHarness.h"
 #include "RecordingScript.h"
+#include "ViewHarness.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +19,7 @@ namespace {
 
 using Log = std::vector<std::string>;
 
-OBuildMenu* Menu(RealViewHarness& t) {
+OBuildMenu* Menu(ViewHarness& t) {
     return dynamic_cast<OBuildMenu*>(t.View().buildMenu);
 }
 
@@ -35,7 +35,7 @@ sStock Stock() {
 } // namespace
 
 TEST(KingdomOverlays, TheBuildButtonLeadsThroughTheMenuToAPaidConstruction) {
-    RealViewHarness t(1, RecordingScript({{"OnBuildMenuOpened", ""}, {"OnBuildMenuClosed", ""}}));
+    ViewHarness t(1, RecordingScript({{"OnBuildMenuOpened", ""}, {"OnBuildMenuClosed", ""}}));
     t.SlideToRest();
     ASSERT_EQ(t.Bar().y, -1);
     gProfile.Buildings.House01Enabled = true;
@@ -89,7 +89,7 @@ TEST(KingdomOverlays, TheBuildButtonLeadsThroughTheMenuToAPaidConstruction) {
 }
 
 TEST(KingdomOverlays, LeavingTheMenuBringsTheBarBackAndStartsTheClock) {
-    RealViewHarness t;
+    ViewHarness t;
     t.SlideToRest();
     const sStock before = Stock();
     t.win.ClickOn(t.Bar().buildMenuButton);
@@ -118,7 +118,7 @@ TEST(KingdomOverlays, AScriptThatBuildsWhenTheMenuClosesKeepsThePlayersOrder) {
         {{"OnBuildMenuClosed",
           "local name = table.remove(Orders, 1) if name then _Build(name, 50) end"}},
         "Orders = {'House01', 'Farm01'}");
-    RealViewHarness t(1, script);
+    ViewHarness t(1, script);
     t.SlideToRest();
     gProfile.Buildings.SawMillEnabled = true;
     const sBuildCost mill = gProfile.BuildCosts[BUILD_COST_SAWMILL];
@@ -157,7 +157,7 @@ TEST(KingdomOverlays, AScriptThatBuildsWhenTheMenuClosesKeepsThePlayersOrder) {
 }
 
 TEST(KingdomOverlays, TheViewShowsAndHidesBothBarsStepByStepWithItsFlag) {
-    RealViewHarness t;
+    ViewHarness t;
     t.Steps(5);
     ASSERT_EQ(t.Bar().slideLeft, 127);
     ASSERT_TRUE(t.Bar().visible);
@@ -184,7 +184,7 @@ TEST(KingdomOverlays, TheViewShowsAndHidesBothBarsStepByStepWithItsFlag) {
 }
 
 TEST(KingdomOverlays, TheViewSlidesTheBarForItsMainMenuQuestion) {
-    RealViewHarness t(1, "QZ = QZ or {}\n"); // no welcome dialog in the way
+    ViewHarness t(1, "QZ = QZ or {}\n"); // no welcome dialog in the way
     t.SlideToRest();
     t.View().CallGismo(MSG_GUIBAR_SHOW, 0);
     EXPECT_TRUE(t.Bar().hidden);
@@ -208,7 +208,7 @@ TEST(KingdomOverlays, TheViewSlidesTheBarForItsMainMenuQuestion) {
 }
 
 TEST(KingdomOverlays, TheViewForwardsBlinkingAndEnablingToTheBars) {
-    RealViewHarness t;
+    ViewHarness t;
     OGUIBar& bar = t.Bar();
     // What the messages 47 to 56 may change, read together.
     auto state = [&] {
@@ -261,7 +261,7 @@ TEST(KingdomOverlays, TheViewForwardsBlinkingAndEnablingToTheBars) {
 }
 
 TEST(KingdomOverlays, TheKingdomRunsUnderTheScreenSaverAndTheBarsComeBack) {
-    RealViewHarness t(
+    ViewHarness t(
         1, RecordingScript({{"OnScreenSaverActivated", ""}, {"OnScreenSaverDeactivated", ""}}));
     t.SlideToRest();
     t.win.ClickOn(t.Bar().screenSaverButton);

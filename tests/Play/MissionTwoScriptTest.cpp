@@ -1,7 +1,8 @@
 // The sample data's mission 2, the test bed, played through its stages on a running game: the
-// world sails the ships and the airship, the view shows the dialogs, and the test stands in for
-// the screens this library does not have (merchant ship, chest, diary, cutscene, screen saver)
-// by raising their callbacks. The script checks itself; QZ.fail stays unset on the whole road.
+// world sails the ships and the airship, the view shows the dialogs and its panels, and the test
+// stands in for the player's clicks on the panels (merchant ship, diary, screen saver) by raising
+// the callbacks they would raise and sending the view their closing messages. The script checks
+// itself; QZ.fail stays unset on the whole road.
 
 #include "MissionHarness.h"
 #include "OBuilding.h"
@@ -114,10 +115,9 @@ TEST(MissionTwoScript, RunsEveryStageWithoutAFailedCheck) {
     t.Raise("OnDiaryOpenedAtMails");
     t.View().CallGismo(MSG_DIARY_CLOSED, 0);
     EXPECT_EQ(t.Value("QZ.step"), "7");
-    // Without the cutscene screen the view cannot name the scene it ends.
+    // The cutscene screen the script started names the scene the view ends.
     EXPECT_TRUE(t.game->logic->IsPaused()) << "the cutscene pauses the kingdom";
     t.View().CallGismo(MSG_CUTSCENE_ENDED, 0);
-    t.Raise("OnCutsceneEnded_m02_cut");
     EXPECT_EQ(t.Value("QZ.step"), "8");
     t.Raise("OnScreenSaverActivated");
     t.Raise("OnScreenSaverDeactivated");

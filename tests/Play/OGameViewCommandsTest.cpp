@@ -5,7 +5,9 @@
 #include "KRandom.h"
 #include "KingdomOrders.h"
 #include "OBuildingProto.h"
+#include "OCutscene.h"
 #include "ODialog.h"
+#include "OMerchant.h"
 #include "OParticleFrame.h"
 #include "ViewHarness.h"
 
@@ -63,8 +65,7 @@ TEST_F(Commands, AHouseFromTheBuildMenuIsPaidUnfrozenAndGetsBuilders) {
     EXPECT_FALSE(gProfile.Buildings.HouseBuilt);
     EXPECT_EQ(Jobs(JOB_BUILDER, house), size_t(house->proto->Builders));
     EXPECT_EQ(t.View().buildMenu, nullptr);
-    EXPECT_EQ(t.Take(),
-              (Log{"make buildmenu", "create buildmenu", "OnBuildMenuOpened", "delete buildmenu"}));
+    EXPECT_EQ(t.Take(), (Log{"OnBuildMenuOpened", "+buildmenu", "-buildmenu"}));
 
     // The same house again: its site is taken, nothing more happens.
     t.Send(MSG_BUILD_HOUSE02, 0);
@@ -185,33 +186,32 @@ TEST_F(Commands, PanelsPauseAndHideTheBarAndResumeAndShowItOnClosing) {
     const Row rows[] = {
         {MSG_OPEN_BUILD_MENU,
          MSG_BUILD_MENU_CLOSED,
-         {"make buildmenu", "create buildmenu", "OnBuildMenuOpened", "guibar 33 1",
-          "OnBuildMenuClosed"}},
+         {"OnBuildMenuOpened", "+buildmenu", "+bar hidden", "OnBuildMenuClosed", "-bar hidden"}},
         {MSG_OPEN_DIARY,
          MSG_DIARY_CLOSED,
-         {"guibar 38 0", "guibar 33 0", "make diary", "create diary", "guibar 33 1", "delete diary",
-          "OnDiaryClosed"}},
-        {MSG_OPEN_CHEST,
-         MSG_CHEST_CLOSED,
-         {"guibar 33 0", "make chest", "create chest", "delete chest", "guibar 33 1"}},
+         {"+diary", "+bar hidden", "OnDiaryClosed", "-diary", "-bar hidden"}},
+        {MSG_OPEN_CHEST, MSG_CHEST_CLOSED, {"+chest", "+bar hidden", "-chest", "-bar hidden"}},
     };
     for (const Row& row : rows) {
         t.Send(row.open);
         EXPECT_TRUE(t.Paused()) << row.open;
+        t.Send(MSG_GUIBAR_SHOW, 0); // as the build menu's bar-hiding click does
         t.Send(row.close);
         EXPECT_FALSE(t.Paused()) << row.open;
         EXPECT_EQ(t.Take(), row.log) << row.open;
     }
     t.Send(MSG_BUILD_MENU_EXIT);
     EXPECT_EQ(t.View().buildMenu, nullptr);
-    EXPECT_EQ(t.Take(), Log{"delete buildmenu"});
+    EXPECT_EQ(t.Take(), Log{"-buildmenu"});
 
     // The merchant screen comes from the merchant's dialog and leaves like the others.
-    t.View().ShowMerchantShipInside();
+    t.World().merchant.shipNo = 2;
+    t.Do([&] { t.View().ShowMerchantShipInside(); });
+    t.Send(MSG_GUIBAR_SHOW, 0);
     t.Send(MSG_MERCHANT_CLOSED);
     EXPECT_FALSE(t.Paused());
-    EXPECT_EQ(t.Take(), (Log{"make merchant", "create merchant 0", "guibar 33 1", "delete merchant",
-                             "OnExitMerchant"}));
+    EXPECT_EQ(t.Take(),
+              (Log{"+merchant 2", "+bar hidden", "OnExitMerchant", "-merchant 2", "-bar hidden"}));
 
     // The screen saver neither pauses nor slides the bar: the bars hide while it runs.
     t.Send(MSG_OPEN_SCREENSAVER);
@@ -220,7 +220,7 @@ TEST_F(Commands, PanelsPauseAndHideTheBarAndResumeAndShowItOnClosing) {
     t.Send(MSG_SCREENSAVER_ENDED);
     EXPECT_TRUE(t.View().guiShown);
     EXPECT_EQ(t.View().screenSaver, nullptr);
-    EXPECT_EQ(t.Take(), (Log{"make screensaver", "create screensaver", "delete screensaver"}));
+    EXPECT_EQ(t.Take(), (Log{"+screensaver", "-screensaver"}));
 
     // A new diary page replaces the diary with the page sound.
     t.Send(MSG_OPEN_DIARY);
@@ -236,8 +236,8 @@ TEST_F(Commands, BlinkAndEnableFlagsAreKeptAndHandedToTheBars) {
     t.Send(MSG_BLINK_RESOURCE_MEAL, 1);
     t.Send(MSG_ENABLE_MAINMENU, 0);
     t.Send(MSG_ENABLE_SCREENSAVER, 0);
-    EXPECT_EQ(t.Take(), (Log{"guibar 38 1", "guibar 41 5", "resourcebar 37 1", "guibar 44 0",
-                             "guibar 46 0"}));
+    EXPECT_EQ(t.Take(), (Log{"+blink diary", "+blink gem", "+meal blinks", "+disabled mainmenu",
+                             "+disabled screensaver"}));
     EXPECT_TRUE(t.View().blinkDiary);
     EXPECT_TRUE(t.View().blinkGem);
     EXPECT_TRUE(t.View().blinkMeal);
@@ -246,7 +246,7 @@ TEST_F(Commands, BlinkAndEnableFlagsAreKeptAndHandedToTheBars) {
     EXPECT_TRUE(t.View().enableDiary);
     // Opening the diary stops its button blinking; the flag stays for the save.
     t.Send(MSG_OPEN_DIARY);
-    EXPECT_EQ(t.Take().front(), "guibar 38 0");
+    EXPECT_EQ(t.Take().front(), "-blink diary");
     EXPECT_TRUE(t.View().blinkDiary);
 }
 
@@ -276,7 +276,7 @@ TEST_F(Commands, ThePirateDialogReplacesOnlyTheFirstPlaceholders) {
     EXPECT_EQ(dialog->width, 460);
     EXPECT_EQ(dialog->height, 232);
     EXPECT_TRUE(t.Paused());
-    EXPECT_EQ(t.Take(), Log{"guibar 33 0"});
+    EXPECT_EQ(t.Take(), Log{"+bar hidden"});
 
     // The merchant's text is its id when it has none, and replaces the pirate's dialog.
     OWorld::sSailor& merchant = t.World().merchant;
@@ -294,6 +294,7 @@ TEST_F(Commands, TheMainMenuQuestionLeavesForTheMenuOnlyOnYes) {
     OProbeGismo parent("parent", &t.log);
     parent.At(&t.win.win, 0, 0, 800, 600);
     t.Start(&parent);
+    gProfile.Messages.erase("msg_goto_mainmenu");
     for (int button : {2, 1}) {
         t.Take();
         t.Send(MSG_ASK_MAIN_MENU);
@@ -304,9 +305,10 @@ TEST_F(Commands, TheMainMenuQuestionLeavesForTheMenuOnlyOnYes) {
         t.Send(MSG_DIALOG_CLOSED, button);
         EXPECT_EQ(t.View().dialog, nullptr);
         EXPECT_FALSE(t.Paused());
-        Log expected{"guibar 33 0", "guibar 33 1"};
+        Log expected{"+bar hidden"};
         if (button == 1)
             expected.push_back("parent msg 57 0");
+        expected.push_back("-bar hidden");
         Log said;
         for (const std::string& line : t.Take())
             if (line.rfind("parent", 0) != 0 || line.find(" msg ") != std::string::npos)
@@ -324,7 +326,7 @@ TEST_F(Commands, AnItemFromTheChestStaysInHandWithTheGamePaused) {
     EXPECT_EQ(t.View().armedItem, 12);
     EXPECT_TRUE(t.Paused());
     EXPECT_EQ(t.View().chest, nullptr);
-    EXPECT_EQ(t.Take(), (Log{"delete chest", "guibar clicks 0"}));
+    EXPECT_EQ(t.Take(), (Log{"-chest", "+bar clicks off"}));
 }
 
 TEST_F(Commands, TheScrollRewardsAResourceAndItsTextIsNeverAFormat) {
@@ -333,6 +335,9 @@ TEST_F(Commands, TheScrollRewardsAResourceAndItsTextIsNeverAFormat) {
     gProfile.Messages["Stone"] = "stones";
     gProfile.Resources.Stone = 9990;
     t.View().ShowMerchantShipInside();
+    auto* merchant = static_cast<OMerchant*>(t.View().merchant);
+    merchant->scrollButton.SetVisible(true);
+    merchant->ownResourceTexts[1].SetText("");
     t.Take();
     KRandom::script({0});
     t.Send(MSG_SCROLL_USED);
@@ -347,10 +352,13 @@ TEST_F(Commands, TheScrollRewardsAResourceAndItsTextIsNeverAFormat) {
     EXPECT_EQ(t.View().dialog->props.text, "100% done: 300 stones!");
     EXPECT_EQ(gProfile.Resources.Stone, 10290) << "the bar caps it when it shows it";
     EXPECT_EQ(t.Played(SOUND_OBJECTIVE_COMPLETE), 1u);
-    EXPECT_EQ(t.Take(), Log{"merchant scroll hidden"});
+    EXPECT_FALSE(merchant->scrollButton.visible) << "the scroll is used";
+    EXPECT_EQ(merchant->ownResourceTexts[1].GetText(), "") << "the figures wait";
     t.Send(MSG_DIALOG_CLOSED, 1);
     EXPECT_EQ(t.View().dialog, nullptr);
-    EXPECT_EQ(t.Take(), Log{"merchant numbers"});
+    EXPECT_EQ(merchant->ownResourceTexts[1].GetText(), "9999") << "the figures, capped";
+    EXPECT_EQ(t.View().merchant, merchant);
+    EXPECT_EQ(t.Take(), Log{});
     EXPECT_TRUE(t.Paused()) << "the merchant screen is still open";
 
     // The orb limit only closes.
@@ -362,8 +370,8 @@ TEST_F(Commands, TheScrollRewardsAResourceAndItsTextIsNeverAFormat) {
 }
 
 TEST_F(Commands, ACutsceneEndsWithItsCallbackAndOneItStartsStays) {
-    t.View().StartCutscene("first", 2, 0);
-    t.Take();
+    t.Do([&] { t.View().StartCutscene("first", 2, 0); });
+    EXPECT_EQ(t.Take(), Log{"+cutscene first 2 0"});
     // The callback starts the next cutscene through the view.
     gLuaFrame->state->Register(
         "_Next", "",
@@ -373,13 +381,12 @@ TEST_F(Commands, ACutsceneEndsWithItsCallbackAndOneItStartsStays) {
         &t.View());
     ASSERT_TRUE(t.Lua("function OnCutsceneEnded_first() _Record('first ended') _Next() end"));
     t.Send(MSG_CUTSCENE_ENDED);
-    EXPECT_EQ(t.Take(), (Log{"first ended", "make cutscene", "create cutscene second 2 0",
-                             "delete cutscene"}));
+    EXPECT_EQ(t.Take(), (Log{"first ended", "-cutscene first 2 0", "+cutscene second 2 0"}));
     ASSERT_NE(t.View().cutscene, nullptr);
-    EXPECT_EQ(OGameView::Panels.CutsceneName(t.View().cutscene), "second");
+    EXPECT_EQ(static_cast<OCutscene*>(t.View().cutscene)->name, "second");
     EXPECT_TRUE(t.Paused());
     t.Send(MSG_CUTSCENE_ENDED);
-    EXPECT_EQ(t.Take(), (Log{"OnCutsceneEnded_second", "delete cutscene"}));
+    EXPECT_EQ(t.Take(), (Log{"OnCutsceneEnded_second", "-cutscene second 2 0"}));
     EXPECT_FALSE(t.Paused());
 }
 

@@ -2,14 +2,17 @@
 
 #include "MiniGameInfo.h"
 #include "OBuilding.h"
+#include "OCutscene.h"
 #include "OFHelper.h"
+#include "OGUIBar.h"
 #include "OGameLogic.h"
 #include "OMainWindow.h"
+#include "OMerchant.h"
 #include "OProfile.h"
+#include "OResourceBar.h"
+#include "OScreenSaver.h"
 #include "OSound.h"
 #include "OWorld.h"
-
-sGameViewPanels OGameView::Panels;
 
 namespace {
 
@@ -29,8 +32,9 @@ OGameView::OGameView(OGameLogic* logic) : logic(logic) {
 }
 
 OGameView::~OGameView() {
-    for (OGismo** panel : {&buildMenu, &diary, &merchant, &chest, &cutscene, &screenSaver})
+    for (OGismo** panel : {&buildMenu, &diary, &merchant, &chest, &cutscene})
         DeletePanel(*panel);
+    DeletePanel(screenSaver);
     dialogElements.Release();
     delete resourceBar;
     delete guiBar;
@@ -38,10 +42,10 @@ OGameView::~OGameView() {
 
 void OGameView::Create(OGismo* parent) {
     OGameViewBase::Create(parent);
-    if (Panels.NewResourceBar)
-        resourceBar = Panels.NewResourceBar(this);
-    if (Panels.NewGUIBar)
-        guiBar = Panels.NewGUIBar(this);
+    resourceBar = new OResourceBar;
+    resourceBar->Create(this, MINIGAME_NONE);
+    guiBar = new OGUIBar;
+    guiBar->Create(this);
     objectiveStrip.Create(this, "gui", "line_reminder", GISMO_ALIGN_LEFT, "png", false);
     objectiveStrip.SetPosition(156, 578);
     objectiveText.Create(this, "", kCol{0, 0, 0, 1}, "Harngton", 18, 400, 577, GISMO_ALIGN_CENTER);
@@ -77,7 +81,7 @@ void OGameView::OnMouseUp(pos2 position) {
 }
 
 void OGameView::UseArmedItem(pos2 position) {
-    Pause(false);
+    PauseKingdom(false);
     OWorld* world = logic ? logic->world : nullptr;
     const sEntityIdentifier id =
         world ? world->GetNearestBuildingID(position) : sEntityIdentifier{};
@@ -112,47 +116,21 @@ void OGameView::CompleteObjective(const char* id) {
 }
 
 void OGameView::ShowMerchantShipInside() {
-    Pause(true);
+    PauseKingdom(true);
     const int number = logic && logic->world ? logic->world->merchant.shipNo : 0;
-    ReplacePanel(
-        merchant, Panels.CreateMerchant ? Panels.NewMerchant : nullptr,
-        [this, number](OGismo* panel) { Panels.CreateMerchant(panel, this, unsigned(number)); });
+    ReplacePanel<OMerchant>(
+        merchant, [this, number](OMerchant* panel) { panel->Create(this, unsigned(number)); });
 }
 
 void OGameView::StartCutscene(const char* name, unsigned count, unsigned switchAt) {
-    Pause(true);
+    PauseKingdom(true);
     const std::string scene = OrEmpty(name);
-    ReplacePanel(cutscene, Panels.CreateCutscene ? Panels.NewCutscene : nullptr,
-                 [this, &scene, count, switchAt](OGismo* panel) {
-                     Panels.CreateCutscene(panel, this, scene.c_str(), count, switchAt);
-                 });
+    ReplacePanel<OCutscene>(cutscene, [this, &scene, count, switchAt](OCutscene* panel) {
+        panel->Create(this, scene.c_str(), count, switchAt);
+    });
 }
 
-void OGameView::ReplacePanel(OGismo*& slot, OGismo* (*make)(),
-                             const std::function<void(OGismo*)>& create) {
-    if (creatingPanel == &slot)
-        return;
-    DeletePanel(slot);
-    if (!make)
-        return;
-    OGismo* panel = make();
-    slot = panel;
-    creatingPanel = &slot;
-    if (create)
-        create(panel);
-    else
-        panel->Create(this);
-    creatingPanel = nullptr;
-    if (slot == panel)
-        panel->SetPosition(0, 0, 800, 600);
-}
-
-void OGameView::DeletePanel(OGismo*& slot) {
-    delete slot;
-    slot = nullptr;
-}
-
-void OGameView::Pause(bool pause) {
+void OGameView::PauseKingdom(bool pause) {
     if (logic)
         logic->SetPause(pause);
 }
@@ -163,6 +141,6 @@ void OGameView::SlideGUIBar(int show) {
 }
 
 void OGameView::SetGUIBarClicks(bool enabled) {
-    if (guiBar && Panels.SetGUIBarClicks)
-        Panels.SetGUIBarClicks(guiBar, enabled);
+    if (guiBar)
+        guiBar->guiBarClicksEnabled = enabled;
 }

@@ -158,7 +158,8 @@ TEST(OGame, EnteringSavesFirstAndLeavingCallsBackBeforeSaving) {
             << name << ": saved after the exit callback";
         EXPECT_TRUE(t.game->view->visible);
         EXPECT_TRUE(t.game->logic->visible);
-        EXPECT_EQ(t.win.win.GetKeyEventGismo(), t.game->view) << name;
+        EXPECT_EQ(t.win.win.GetKeyEventGismo(), t.game->view->GetKeyEventGismo())
+            << name << ": the keys back to the kingdom view";
         EXPECT_TRUE(t.Trail()->emitting) << name;
         EXPECT_EQ(gSound.fadeInStream, gSound.slots[SOUND_KINGDOM_MUSIC]) << name;
         EXPECT_EQ(t.sound->Calls("PlaySample").size(), 1u) << name << ": the ambient loop";

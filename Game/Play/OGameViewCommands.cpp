@@ -6,14 +6,22 @@
 
 #include "KRandom.h"
 #include "KingdomOrders.h"
+#include "OBuildMenu.h"
+#include "OCutscene.h"
 #include "ODialog.h"
+#include "ODiary.h"
 #include "OFHelper.h"
+#include "OGUIBar.h"
 #include "OGameLogic.h"
 #include "OGameView.h"
 #include "OLuaFrame.h"
 #include "OMainWindow.h"
+#include "OMerchant.h"
+#include "OOrbMenu.h"
 #include "OParticleFrame.h"
 #include "OProfile.h"
+#include "OResourceBar.h"
+#include "OScreenSaver.h"
 #include "OSound.h"
 #include "OWorld.h"
 
@@ -76,12 +84,12 @@ bool OGameView::OnGismoCalling(OGismo* sender, int message, int value) {
     }
     switch (message) {
     case MSG_OPEN_BUILD_MENU:
-        Pause(true);
-        ReplacePanel(buildMenu, Panels.NewBuildMenu);
+        PauseKingdom(true);
+        ReplacePanel<OBuildMenu>(buildMenu);
         RaiseScriptEvent("OnBuildMenuOpened");
         return true;
     case MSG_ASK_MAIN_MENU:
-        Pause(true);
+        PauseKingdom(true);
         CallGismo(MSG_GUIBAR_SHOW, 0);
         ShowDialogInternal(MAIN_MENU_DIALOG, LocalisedOrId("msg_goto_mainmenu").c_str(), WIZARD,
                            "ExitToMainMenu");
@@ -93,17 +101,17 @@ bool OGameView::OnGismoCalling(OGismo* sender, int message, int value) {
         if (guiBar)
             guiBar->CallGismo(MSG_GUIBAR_BLINK_DIARY, 0);
         SlideGUIBar(0);
-        Pause(true);
-        ReplacePanel(diary, Panels.NewDiary);
+        PauseKingdom(true);
+        ReplacePanel<ODiary>(diary);
         PlaySound(SOUND_DIARY_OPEN);
         return true;
     case MSG_OPEN_CHEST:
         SlideGUIBar(0);
-        Pause(true);
-        ReplacePanel(chest, Panels.NewChest);
+        PauseKingdom(true);
+        ReplacePanel<OOrbMenu>(chest);
         return true;
     case MSG_OPEN_SCREENSAVER:
-        ReplacePanel(screenSaver, Panels.NewScreenSaver);
+        ReplacePanel<OScreenSaver>(screenSaver);
         guiShown = false;
         return true;
     case MSG_BLINK_RESOURCE_MEAL:
@@ -122,7 +130,7 @@ bool OGameView::OnGismoCalling(OGismo* sender, int message, int value) {
         DeletePanel(buildMenu);
         return true;
     case MSG_BUILD_MENU_CLOSED:
-        Pause(false);
+        PauseKingdom(false);
         SlideGUIBar(1);
         RaiseScriptEvent("OnBuildMenuClosed");
         return true;
@@ -135,17 +143,17 @@ bool OGameView::OnGismoCalling(OGismo* sender, int message, int value) {
             CloseInternalDialog(value); // may be the last act: the view may be gone
         return true;
     case MSG_DIARY_CLOSED:
-        Pause(false);
+        PauseKingdom(false);
         SlideGUIBar(1);
         DeletePanel(diary);
         RaiseScriptEvent("OnDiaryClosed");
         return true;
     case MSG_DIARY_REBUILD:
-        ReplacePanel(diary, Panels.NewDiary);
+        ReplacePanel<ODiary>(diary);
         PlaySound(SOUND_DIARY_PAGE);
         return true;
     case MSG_MERCHANT_CLOSED:
-        Pause(false);
+        PauseKingdom(false);
         SlideGUIBar(1);
         DeletePanel(merchant);
         RaiseScriptEvent("OnExitMerchant");
@@ -177,7 +185,7 @@ bool OGameView::OnGismoCalling(OGismo* sender, int message, int value) {
 
 void OGameView::ShowShipDialog(bool pirate) {
     SlideGUIBar(0);
-    Pause(true);
+    PauseKingdom(true);
     delete dialog; // without its close message
     dialog = nullptr;
     static const OWorld::sSailor none;
@@ -238,7 +246,7 @@ void OGameView::CloseChest(int item) {
     const bool valid = (item >= 1 && item <= 6) || (item >= 11 && item <= 15);
     armedItem = valid ? item : 0;
     if (armedItem == 0) {
-        Pause(false);
+        PauseKingdom(false);
         SlideGUIBar(1);
     } else {
         SetGUIBarClicks(false);
@@ -249,8 +257,8 @@ void OGameView::EndCutscene() {
     // Taken out first: a cutscene the callback starts is the new one, and stays.
     OGismo* ended = cutscene;
     cutscene = nullptr;
-    const std::string name = ended && Panels.CutsceneName ? Panels.CutsceneName(ended) : "";
-    Pause(false);
+    const std::string name = ended ? static_cast<OCutscene*>(ended)->name : "";
+    PauseKingdom(false);
     RaiseScriptEvent("OnCutsceneEnded_" + name);
     delete ended;
 }
@@ -260,8 +268,8 @@ void OGameView::CloseInternalDialog(int button) {
     delete dialog;
     dialog = nullptr;
     if (name == SCROLL_HINT_DIALOG) {
-        if (merchant && Panels.HideMerchantScroll)
-            Panels.HideMerchantScroll(merchant);
+        if (merchant)
+            static_cast<OMerchant*>(merchant)->scrollButton.SetVisible(false);
         const int amount = KRandom::next() % 251 + 50;
         const eResource reward = REWARDS[KRandom::next() % 5];
         // No limit here: a shown resource bar brings the counter back to it.
@@ -273,11 +281,11 @@ void OGameView::CloseInternalDialog(int button) {
         ShowDialogInternal(SCROLL_RESULT_DIALOG, text.c_str(), WIZARD, "Failure");
         PlaySound(SOUND_OBJECTIVE_COMPLETE);
     } else if (name == SCROLL_RESULT_DIALOG) {
-        if (merchant && Panels.RefreshMerchantResources)
-            Panels.RefreshMerchantResources(merchant);
+        if (merchant)
+            static_cast<OMerchant*>(merchant)->SetOwnResourceText();
     } else if (name != ORB_LIMIT_DIALOG) {
         if (!AnyPanelOpen()) {
-            Pause(false);
+            PauseKingdom(false);
             CallGismo(MSG_GUIBAR_SHOW, 1);
         }
         if (name == MAIN_MENU_DIALOG && button == 1)

@@ -3,8 +3,10 @@
 // table again), the warning shown (or "empty") and "GameView_END".
 
 #include "ODialog.h"
+#include "OGUIBar.h"
 #include "OGameView.h"
 #include "OProfile.h"
+#include "OResourceBar.h"
 #include "OSaveFields.h"
 
 #include <array>
