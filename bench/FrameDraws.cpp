@@ -46,9 +46,10 @@ RecordedFrame* gFrame = nullptr;
 std::map<const KGraphicHeadless*, PictureState> gStates;
 
 // Calls that draw nothing.
-const std::set<std::string> STATE_CALLS = {
-    "setBlitColor",     "setBlend",      "setAlphaMode", "setTextureQuality", "setColorKey",
-    "allowTextureWrap", "beginBatching", "endBatching",  "pollArray",         "selectTexture"};
+const std::set<std::string> STATE_CALLS = {"setBlitColor",      "setBlend",    "setAlphaMode",
+                                           "setTextureQuality", "setColorKey", "allowTextureWrap",
+                                           "beginBatching",     "endBatching", "pollArray",
+                                           "selectTexture",     "forgetArray"};
 
 struct Rect {
     float sx1, sy1, sx2, sy2, dx, dy, angle, zoom, alpha;

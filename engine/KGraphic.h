@@ -138,8 +138,8 @@ public:
     virtual void setBlitColor(float r, float g, float b, float a) = 0;
     // pixels: width x height values whose bytes in memory are red, green, blue, alpha, rows from
     // the top. The array is not copied or owned: the picture keeps it for pollArray, so it must
-    // live as long as the picture. A colour key clears matching values in it.
-    // False for a null array or a size that is not positive.
+    // live as long as the picture, or until forgetArray. A colour key clears matching values in
+    // it. False for a null array or a size that is not positive.
     virtual bool makePictureFromArray(uint32_t* pixels, long width, long height, bool hiQuality,
                                       bool unused) = 0;
     // Copies the array of the last makePictureFromArray into the texture again.
@@ -187,4 +187,9 @@ public:
     virtual void endRenderToTarget() = 0;
     // Targets live in the window's context and are never lost: always false.
     virtual bool isRenderTargetLost() = 0;
+
+    // The caller frees the array of the last makePictureFromArray once the picture is made: the
+    // picture lets go of it, and pollArray leaves the texture as it is. Makers that only need
+    // the picture call this rather than keep their pixels alive beside the texture.
+    virtual void forgetArray() = 0;
 };

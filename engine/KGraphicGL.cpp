@@ -91,6 +91,15 @@ void convertPixels(const KDecodedPicture& pic, long left, long top, long right, 
     }
 }
 
+// Every pixel has red = green = blue (alpha aside).
+bool greyOnly(const uint32_t* pixels, size_t count) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(pixels);
+    for (size_t i = 0; i < count; ++i, bytes += 4)
+        if (bytes[0] != bytes[1] || bytes[0] != bytes[2])
+            return false;
+    return true;
+}
+
 // Turns a buffer of w x h texels into one of tw x th (at least as large) with the texels in its
 // top-left corner: rows move down from the last, and only the pad columns and rows are zeroed.
 void padTexels(KPixelBuffer& texels, long w, long h, long tw, long th) {
@@ -152,6 +161,7 @@ bool KGraphicGL::haveContext() {
 
 void KGraphicGL::forgetGLState() {
     _oldBindedText = kNoTexture;
+    _filterNow = kUnknown;
     _enabledTarget = kUnknown;
     _blendOn = kUnknown;
     _blendSourceNow = kUnknown;
@@ -190,7 +200,7 @@ size_t KGraphicGL::textureBytes() {
         if (picture->_textureCount > 0)
             bytes += texels * 4 * size_t(picture->_textureCount);
         else if (picture->_textureName != kNoTexture)
-            bytes += texels * 4;
+            bytes += texels * (picture->_greyTexture ? 2 : 4);
     }
     return bytes;
 }
@@ -396,6 +406,7 @@ void KGraphicGL::uploadTexture(unsigned& name, const void* pixels, int internalF
     name = id;
     glBindTexture(_textureTarget, name);
     _oldBindedText = name;
+    _filterNow = kUnknown;
     glTexImage2D(_textureTarget, 0, internalFormat, GLsizei(_textureWidth), GLsizei(_textureHeight),
                  0, sourceFormat, GL_UNSIGNED_BYTE, pixels);
 }
@@ -443,23 +454,11 @@ bool KGraphicGL::makePictureFromArray(uint32_t* pixels, long width, long height,
     chooseTextureSize(width, height, KGLCaps::rectangleTextures());
     _pictureWidth = float(width);
     _pictureHeight = float(height);
-    std::vector<unsigned char> padded;
-    const void* data = pixels;
-    if (_textureWidth != _pictureWidth || _textureHeight != _pictureHeight) {
-        const long tw = long(_textureWidth);
-        try {
-            padded.assign(size_t(tw * long(_textureHeight)) * 4, 0);
-        } catch (const std::bad_alloc&) {
-            freePicture();
-            return false;
-        }
-        for (long y = 0; y < height; ++y)
-            memcpy(padded.data() + size_t(y * tw) * 4, pixels + y * width, size_t(width) * 4);
-        data = padded.data();
-    }
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     useTarget(_textureTarget);
-    uploadTexture(_textureName, data, hiQuality ? GL_RGBA8 : GL_RGBA, GL_RGBA);
+    if (!uploadArray(pixels, hiQuality)) {
+        freePicture();
+        return false;
+    }
     applyTextureQuality(true);
     setWrap(false);
     _pixelArray = pixels;
@@ -473,11 +472,51 @@ bool KGraphicGL::makePictureFromArray(uint32_t* pixels, long width, long height,
     return true;
 }
 
+bool KGraphicGL::uploadArray(const uint32_t* pixels, bool hiQuality) {
+    const long width = long(_pictureWidth), height = long(_pictureHeight);
+    KPixelBuffer padded;
+    const void* data = pixels;
+    if (_textureWidth != _pictureWidth || _textureHeight != _pictureHeight) {
+        const long tw = long(_textureWidth);
+        try {
+            padded.assign(size_t(tw * long(_textureHeight)) * 4, 0);
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
+        for (long y = 0; y < height; ++y)
+            memcpy(padded.data() + size_t(y * tw) * 4, pixels + y * width, size_t(width) * 4);
+        data = padded.data();
+    }
+    // Grey pixels (a text atlas's white glyphs on transparent black) sample as the same colours
+    // from luminance and alpha, in half the memory.
+    _greyTexture = greyOnly(pixels, size_t(width * height));
+    const int format = _greyTexture ? (hiQuality ? GL_LUMINANCE8_ALPHA8 : GL_LUMINANCE_ALPHA)
+                                    : (hiQuality ? GL_RGBA8 : GL_RGBA);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    uploadTexture(_textureName, data, format, GL_RGBA);
+    return true;
+}
+
 void KGraphicGL::pollArray() {
     if (!_pixelArray || _textureName == kNoTexture || !haveContext())
         return;
     flushQueue();
     bindTexture(_textureName);
+    const size_t count = size_t(_pictureWidth) * size_t(_pictureHeight);
+    if (_greyTexture && !greyOnly(_pixelArray, count)) {
+        // Colour came into the array: the texture is made again in full colour, with the
+        // wrap and filters it had.
+        GLint wrap = GL_CLAMP_TO_EDGE;
+        glGetTexParameteriv(_textureTarget, GL_TEXTURE_WRAP_S, &wrap);
+        deleteTexture(_textureName);
+        if (!uploadArray(_pixelArray, _arrayHiQuality)) {
+            freePicture();
+            return;
+        }
+        applyTextureQuality(_linearFiltering);
+        setWrap(wrap == GL_REPEAT);
+        return;
+    }
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexSubImage2D(_textureTarget, 0, 0, 0, GLsizei(_pictureWidth), GLsizei(_pictureHeight),
                     GL_RGBA, GL_UNSIGNED_BYTE, _pixelArray);
@@ -510,6 +549,7 @@ void KGraphicGL::freePicture() {
     _pictureWidth = 0;
     _pictureHeight = 0;
     _opaque = false;
+    _greyTexture = false;
 }
 
 void KGraphicGL::setFilters() const {
@@ -517,6 +557,7 @@ void KGraphicGL::setFilters() const {
     GLint filter = _linearFiltering ? GL_LINEAR : GL_NEAREST;
     glTexParameteri(_textureTarget, GL_TEXTURE_MIN_FILTER, filter);
     glTexParameteri(_textureTarget, GL_TEXTURE_MAG_FILTER, filter);
+    _filterNow = unsigned(filter);
 }
 
 // Once made, the textures have the filters of the flag: the same flag again changes nothing (and
@@ -567,6 +608,7 @@ bool KGraphicGL::useTexture(unsigned target, unsigned name) {
     flushQueue();
     glBindTexture(target, name == kNoTexture ? 0 : name);
     _oldBindedText = name;
+    _filterNow = kUnknown;
     return true;
 }
 
@@ -634,7 +676,11 @@ void KGraphicGL::bindTexture(unsigned name) const {
 }
 
 void KGraphicGL::bindSplicedTexture(unsigned name) const {
-    if (useTexture(GL_TEXTURE_2D, name) && KGLCaps::edgeClamp()) {
+    if (!useTexture(GL_TEXTURE_2D, name))
+        return;
+    // Every spliced texture has the picture's filters (applyTextureQuality).
+    _filterNow = _linearFiltering ? GL_LINEAR : GL_NEAREST;
+    if (KGLCaps::edgeClamp()) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     }
@@ -647,6 +693,7 @@ void KGraphicGL::selectTexture() {
     useTarget(_textureTarget);
     glBindTexture(_textureTarget, _textureName == kNoTexture ? 0 : _textureName);
     _oldBindedText = kNoTexture;
+    _filterNow = kUnknown;
 }
 
 void KGraphicGL::untextured() {

@@ -88,6 +88,7 @@ public:
     bool makePictureFromArray(uint32_t* pixels, long width, long height, bool hiQuality,
                               bool unused) override;
     void pollArray() override;
+    void forgetArray() override { _pixelArray = nullptr; }
     void selectTexture() override;
 
     void beginBatching() override;
@@ -176,8 +177,8 @@ public:
     static void uploadAhead(uint32_t budgetMs);
     // Deletes the textures made ahead that no picture took.
     static void dropUploadsAhead();
-    // The bytes of every live picture's textures (four a texel): what the OpenGL driver holds
-    // for them (the memory bench's breakdown).
+    // The bytes of every live picture's textures (four a texel, two for luminance and alpha):
+    // what the OpenGL driver holds for them (the memory bench's breakdown).
     static size_t textureBytes();
     // For whoever changed OpenGL state behind the pictures' back (the window's gamma overlay,
     // the 3D mesh): the cached texturing, bound texture, blending and colour are read or set
@@ -209,6 +210,10 @@ private:
     // unspliced picture's own pixels become its buffer: the picture is left empty.
     bool convertDecoded(KDecodedPicture& pic, bool hasAlpha, const KGraphicSplice* list);
     bool upload(bool hiQuality, bool hasAlpha);
+    // The texture of an array picture (its size chosen, its target on) made from the array:
+    // padded where the texture is larger, in luminance and alpha where the array is grey. False
+    // when no memory can be had for the pad.
+    bool uploadArray(const uint32_t* pixels, bool hiQuality);
     // A new texture on the picture's target, bound and recorded; source rows of sourceFormat
     // bytes.
     void uploadTexture(unsigned& name, const void* pixels, int internalFormat,
@@ -235,8 +240,20 @@ private:
     static const float* currentColour();
     // Queues one textured quad: four corners in the projection (x, y pairs), their texture
     // coordinates (s, t pairs, already on the texture's scale), in the current colour.
-    // opaqueTexture: every texel the quad can sample is opaque.
-    static void queueQuad(const float xy[8], const float st[8], bool opaqueTexture);
+    // opaqueTexture: every texel the quad can sample is opaque. texelsPerS, texelsPerT: texels
+    // per unit of s and t when that product is exact (1 on a rectangle texture, the size of a
+    // power-of-two one), else 0.
+    static void queueQuad(const float xy[8], const float st[8], bool opaqueTexture,
+                          float texelsPerS = 0, float texelsPerT = 0);
+    // The same for this picture's bound texture.
+    void queuePictureQuad(const float xy[8], const float st[8]) const;
+    // Every pixel centre of the quad lands on a texel centre: the texel corners are the
+    // projection corners moved by whole texels, each axis possibly mirrored.
+    static bool onTexelCentres(const float xy[8], const float st[8], float texelsPerS,
+                               float texelsPerT);
+    // The projection maps whole units onto whole pixels, one to one (no turn, zoom or
+    // fractional move of the view), and every queued corner lies inside the viewport.
+    static bool runOnPixelGrid();
     static void enableArrays();
     // Where a blit's corners land: (a x + b y + tx, c x + d y + ty). The translate, turn and
     // zoom of a blit are applied here rather than on the matrix stack, so that the driver sees
@@ -308,11 +325,14 @@ private:
     bool _linearFiltering = false;
     // Every texel of the (unspliced, unpadded) texture is opaque.
     bool _opaque = false;
+    // The texture holds luminance and alpha: the array it was made from is grey.
+    bool _greyTexture = false;
     // Render targets.
     bool _isRenderTarget = false;
     unsigned _framebuffer = 0;
     bool _clearPending = false;
-    // The caller's array of the last makePictureFromArray, for pollArray; not owned.
+    // The caller's array of the last makePictureFromArray, for pollArray, until forgetArray; not
+    // owned.
     uint32_t* _pixelArray = nullptr;
     bool _arrayHiQuality = false;
 
@@ -342,6 +362,11 @@ private:
     // Blending cannot change any pixel of the queued run (opaque texels in an opaque colour
     // under source alpha / one minus source alpha, or one / zero): it is drawn without it.
     static bool _runOpaque;
+    // Every quad of the queued run samples its texture at texel centres, where linear
+    // filtering gives the texel itself: the run is sampled nearest, which costs less.
+    static bool _runOnTexelCentres;
+    // The filter setFilters gave the bound texture (kUnknown after a bind without it).
+    static unsigned _filterNow;
     static long _batchDraws;
     static long _drawCalls;
     // What OpenGL has now. kUnknown: not known (after forgetGLState).

@@ -15,6 +15,8 @@ int KGraphicGL::g_nVCount = 0;
 bool KGraphicGL::g_bArraysEnabled = false;
 bool KGraphicGL::_queueExplicit = false;
 bool KGraphicGL::_runOpaque = true;
+bool KGraphicGL::_runOnTexelCentres = true;
+unsigned KGraphicGL::_filterNow = KGraphicGL::kUnknown;
 long KGraphicGL::_batchDraws = 0;
 long KGraphicGL::_drawCalls = 0;
 unsigned KGraphicGL::_enabledTarget = KGraphicGL::kUnknown;
@@ -36,6 +38,74 @@ void KGraphicGL::enableArrays() {
     g_bArraysEnabled = true;
 }
 
+namespace {
+bool whole(float v) {
+    return std::floor(v) == v;
+}
+} // namespace
+
+bool KGraphicGL::onTexelCentres(const float xy[8], const float st[8], float texelsPerS,
+                                float texelsPerT) {
+    if (texelsPerS <= 0 || texelsPerT <= 0)
+        return false;
+    const float scale[2] = {texelsPerS, texelsPerT};
+    for (int axis = 0; axis < 2; ++axis) {
+        const float texel0 = st[axis] * scale[axis];
+        const float moved = texel0 - xy[axis];
+        const float mirrored = texel0 + xy[axis];
+        bool move = true, mirror = true;
+        for (int i = 0; i < 4; ++i) {
+            const float p = xy[i * 2 + axis];
+            const float texel = st[i * 2 + axis] * scale[axis];
+            if (!whole(p) || !whole(texel))
+                return false;
+            move = move && texel - p == moved;
+            mirror = mirror && texel + p == mirrored;
+        }
+        if (!move && !mirror)
+            return false;
+    }
+    return true;
+}
+
+bool KGraphicGL::runOnPixelGrid() {
+    float model[16], projection[16];
+    GLint viewport[4];
+    glGetFloatv(GL_MODELVIEW_MATRIX, model);
+    glGetFloatv(GL_PROJECTION_MATRIX, projection);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    // Window position of (x, y, 0, 1): viewport(projection(model(x, y))), column-major.
+    auto window = [&](double x, double y, double out[2]) {
+        double eye[4], clip[4];
+        for (int r = 0; r < 4; ++r)
+            eye[r] = model[r] * x + model[4 + r] * y + model[12 + r];
+        for (int r = 0; r < 4; ++r)
+            clip[r] = projection[r] * eye[0] + projection[4 + r] * eye[1] +
+                      projection[8 + r] * eye[2] + projection[12 + r] * eye[3];
+        out[0] = viewport[0] + (clip[0] / clip[3] + 1) * viewport[2] / 2;
+        out[1] = viewport[1] + (clip[1] / clip[3] + 1) * viewport[3] / 2;
+    };
+    double origin[2], right[2], up[2];
+    window(0, 0, origin);
+    window(1, 0, right);
+    window(0, 1, up);
+    auto near = [](double v, double to) { return std::fabs(v - to) < 1e-4; };
+    const double flip = up[1] - origin[1] < 0 ? -1 : 1;
+    if (!near(right[0] - origin[0], 1) || !near(right[1] - origin[1], 0) ||
+        !near(up[0] - origin[0], 0) || !near(up[1] - origin[1], flip) ||
+        !near(origin[0], std::round(origin[0])) || !near(origin[1], std::round(origin[1])))
+        return false;
+    // Inside the viewport, so that no quad of the run is clipped.
+    for (int i = 0; i < g_nVCount; ++i) {
+        const double x = origin[0] + g_fVertexBuf[i * 3];
+        const double y = origin[1] + flip * g_fVertexBuf[i * 3 + 1];
+        if (x < viewport[0] || x > viewport[0] + viewport[2] || y < viewport[1] ||
+            y > viewport[1] + viewport[3])
+            return false;
+    }
+    return true;
+}
+
 // The queue is drawn with the texture and blending OpenGL has: every change of either drew it
 // first. Drawing from arrays leaves the current colour undefined; it is set again.
 void KGraphicGL::flushQueue() {
@@ -47,7 +117,27 @@ void KGraphicGL::flushQueue() {
     const bool skipBlend = _runOpaque && _blendOn == 1;
     if (skipBlend)
         glDisable(GL_BLEND);
+    // A run whose pixel centres all land on texel centres, inside the screen, draws the same
+    // however the rasteriser splits and samples it. Linear filtering there reads four texels
+    // for the one it shows: the run samples the nearest. Each quad has one colour, so smooth
+    // shading draws the same colours as flat; with it the rasteriser fills an upright quad as
+    // one rectangle rather than two triangles.
+    const unsigned target = _enabledTarget;
+    const bool exact = _runOnTexelCentres && runOnPixelGrid();
+    const bool nearest = exact && _filterNow == GL_LINEAR && target != 0 && target != kUnknown;
+    if (nearest) {
+        glTexParameteri(target, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(target, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    }
+    if (exact)
+        glShadeModel(GL_SMOOTH);
     glDrawArrays(GL_QUADS, 0, g_nVCount);
+    if (exact)
+        glShadeModel(GL_FLAT);
+    if (nearest) {
+        glTexParameteri(target, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(target, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    }
     if (skipBlend)
         glEnable(GL_BLEND);
     ++_drawCalls;
@@ -56,15 +146,19 @@ void KGraphicGL::flushQueue() {
         glColor4fv(_colourNow);
 }
 
-void KGraphicGL::queueQuad(const float xy[8], const float st[8], bool opaqueTexture) {
+void KGraphicGL::queueQuad(const float xy[8], const float st[8], bool opaqueTexture,
+                           float texelsPerS, float texelsPerT) {
     const float* colour = currentColour();
     // Explicitly batched quads wait for endBatching: a blit between them is drawn at once, from
     // the room behind them.
     if (!_queueExplicit && g_nVCount + 4 > kBatchVertices)
         flushQueue();
     const int at = g_nVCount;
-    if (at == 0)
+    if (at == 0) {
         _runOpaque = true;
+        _runOnTexelCentres = true;
+    }
+    _runOnTexelCentres = _runOnTexelCentres && onTexelCentres(xy, st, texelsPerS, texelsPerT);
     const bool replaces = _blendSourceNow == GL_ONE && _blendDestinationNow == GL_ZERO;
     const bool covers = opaqueTexture && colour[3] == 1 && _blendSourceNow == GL_SRC_ALPHA &&
                         _blendDestinationNow == GL_ONE_MINUS_SRC_ALPHA;
@@ -86,6 +180,18 @@ void KGraphicGL::queueQuad(const float xy[8], const float st[8], bool opaqueText
     glDrawArrays(GL_QUADS, at, 4);
     ++_drawCalls;
     glColor4fv(_colourNow);
+}
+
+void KGraphicGL::queuePictureQuad(const float xy[8], const float st[8]) const {
+    const auto exact = [](float size) {
+        return size > 0 && std::exp2(std::round(std::log2(size))) == size;
+    };
+    float perS = 1, perT = 1;
+    if (_textureTarget == GL_TEXTURE_2D) {
+        perS = exact(_textureWidth) ? _textureWidth : 0;
+        perT = exact(_textureHeight) ? _textureHeight : 0;
+    }
+    queueQuad(xy, st, _opaque, perS, perT);
 }
 
 // Quads a blit queued before are drawn first: the explicit batch starts on an empty queue.

@@ -41,7 +41,7 @@ void KGraphicGL::texturedQuad(float sx1, float sy1, float sx2, float sy2, float 
     at.place(x + w, y - h, xy + 4);
     at.place(x + w, y, xy + 6);
     const float st[8] = {u1, v1, u1, v2, u2, v2, u2, v1};
-    queueQuad(xy, st, _opaque);
+    queuePictureQuad(xy, st);
 }
 
 void KGraphicGL::genericBlitF(float sx1, float sy1, float sx2, float sy2, float x, float y,
@@ -281,7 +281,7 @@ void KGraphicGL::blitTiledRect(short x, short y, short w, short h, float repeat,
     at.place(hw, -hh, xy + 4);
     at.place(hw, hh, xy + 6);
     const float st[8] = {repeat, repeat, repeat, 0, 0, 0, 0, repeat};
-    queueQuad(xy, st, _opaque);
+    queuePictureQuad(xy, st);
 }
 
 void KGraphicGL::blitArbitraryQuad(float sx1, float sy1, float sx2, float sy2, float sx3, float sy3,
@@ -321,7 +321,7 @@ void KGraphicGL::blitArbitraryQuad(float sx1, float sy1, float sx2, float sy2, f
         xy[c * 2] = std::trunc(d[c][0]);
         xy[c * 2 + 1] = std::trunc(screenHeight - d[c][1]);
     }
-    queueQuad(xy, st, _opaque);
+    queuePictureQuad(xy, st);
 }
 
 void KGraphicGL::blitAlphaRect() {

@@ -229,6 +229,10 @@ void KGraphicHeadless::pollArray() {
     record("pollArray", {});
 }
 
+void KGraphicHeadless::forgetArray() {
+    record("forgetArray", {});
+}
+
 void KGraphicHeadless::selectTexture() {
     record("selectTexture", {});
 }

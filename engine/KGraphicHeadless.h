@@ -84,6 +84,7 @@ public:
     bool makePictureFromArray(uint32_t* pixels, long width, long height, bool hiQuality,
                               bool unused) override;
     void pollArray() override;
+    void forgetArray() override;
     void selectTexture() override;
 
     void beginBatching() override;

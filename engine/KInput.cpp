@@ -39,10 +39,8 @@ std::bitset<512> gKeys; // by platform key code
 // The game area on the window (see setGameArea); a width of 0 means no window.
 KGameArea gArea;
 
-// The software pointer's picture, made from the description on first use, and the pixels it
-// was made from, which the picture keeps: they go with it.
+// The software pointer's picture, made from the description on first use.
 KGraphic* surf_mouse = nullptr;
-std::vector<uint32_t> gMousePixels;
 
 int16_t clamp16(int64_t v) {
     return int16_t(std::clamp<int64_t>(v, INT16_MIN, INT16_MAX));
@@ -156,17 +154,17 @@ void KInput::generateMouse() {
     uint32_t height = _mousePointerBuffer[1];
     if (width == 0 || height == 0 || width > 1024 || height > 1024)
         return;
-    gMousePixels.assign(_mousePointerBuffer + 2, _mousePointerBuffer + 2 + width * height);
-    for (uint32_t& p : gMousePixels)
+    std::vector<uint32_t> pixels(_mousePointerBuffer + 2, _mousePointerBuffer + 2 + width * height);
+    for (uint32_t& p : pixels)
         p = uint32_t(KMiscTools::flipUnsignedLong(p));
     surf_mouse = ZADA::createKGraphic();
-    surf_mouse->makePictureFromArray(gMousePixels.data(), long(width), long(height), false, false);
+    surf_mouse->makePictureFromArray(pixels.data(), long(width), long(height), false, false);
+    surf_mouse->forgetArray();
 }
 
 void KInput::freeMouse() {
     delete surf_mouse;
     surf_mouse = nullptr;
-    std::vector<uint32_t>().swap(gMousePixels);
 }
 
 void KInput::displayMouse() {

@@ -6,6 +6,7 @@
 // TGA pictures embedded in particle files here too.
 
 #include "KGraphic.h"
+#include "KPixelMemory.h"
 #include "KResource.h"
 
 #include <cstddef>
@@ -15,11 +16,13 @@
 #include <vector>
 
 // An allocator whose elements start uninitialised when made without a value: a buffer that a
-// decoder writes whole is not zeroed first.
+// decoder writes whole is not zeroed first. Its memory is pixel memory (KPixelMemory).
 template <typename T> struct KUninitialised : std::allocator<T> {
     template <typename U> struct rebind { using other = KUninitialised<U>; };
     KUninitialised() = default;
     template <typename U> KUninitialised(const KUninitialised<U>&) {}
+    T* allocate(size_t n) { return static_cast<T*>(KPixelMemory::allocate(n * sizeof(T))); }
+    void deallocate(T* at, size_t n) { KPixelMemory::release(at, n * sizeof(T)); }
     template <typename U> void construct(U* at) { ::new (static_cast<void*>(at)) U; }
     template <typename U, typename... Args> void construct(U* at, Args&&... args) {
         ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);

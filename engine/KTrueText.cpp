@@ -1,6 +1,7 @@
 #include "KTrueText.h"
 
 #include "KGraphic.h"
+#include "KPictureDecoder.h"
 #include "KResource.h"
 #include "ZADA.h"
 #include "ZADAPictures.h"
@@ -39,15 +40,10 @@ KTrueText::KTrueText(const char* fontFile) {
 }
 
 KTrueText::~KTrueText() {
-    dropAtlas();
+    _atlas.reset();
     closeFace();
     if (--_liveCount == 0 && _cleanupPending)
         cleanup();
-}
-
-void KTrueText::dropAtlas() {
-    _atlas.reset();
-    std::vector<uint32_t>().swap(_atlasPixels);
 }
 
 void KTrueText::cleanup() {
@@ -82,7 +78,7 @@ KTrueText::FontBytes KTrueText::readFontFile(const char* path) {
 
 void KTrueText::loadFontFile(const char* path) {
     closeFace();
-    dropAtlas();
+    _atlas.reset();
     if (!path || !_lpFreeTypeLib)
         return;
     FontBytes bytes = readFontFile(path);
@@ -108,7 +104,7 @@ void KTrueText::setHeightPix(long pixels) {
     long before = getHeightPix();
     FT_Set_Pixel_Sizes(_face, 0, FT_UInt(std::clamp(pixels, 1L, kMaxPixels)));
     if (getHeightPix() != before)
-        dropAtlas();
+        _atlas.reset();
 }
 
 void KTrueText::setHeightPt(long points) {
@@ -117,7 +113,7 @@ void KTrueText::setHeightPt(long points) {
     long before = getHeightPix();
     FT_Set_Char_Size(_face, 0, FT_F26Dot6(std::clamp(points, 1L, kMaxPixels)) * 64, kDpi, kDpi);
     if (getHeightPix() != before)
-        dropAtlas();
+        _atlas.reset();
 }
 
 void KTrueText::setBlitColor(float r, float g, float b, float a) {
@@ -189,7 +185,7 @@ long KTrueText::layoutAtlas(const sKTrueTextMetrics* metrics, long lineHeight, l
 void KTrueText::render() {
     if (!_face)
         return;
-    dropAtlas();
+    _atlas.reset();
     if (getHeightPix() == 0)
         FT_Set_Char_Size(_face, 0, kDefaultCharSize, kDpi, kDpi);
     const long ascender = long(_face->size->metrics.ascender >> 6);
@@ -221,10 +217,9 @@ void KTrueText::render() {
     }
     const long side = layoutAtlas(metrics, getHeightPix(), ascender, _glyphs);
 
-    // White pixels whose alpha is the coverage; bytes red, green, blue, alpha in memory. They
-    // live as long as the atlas made from them, which keeps them for pollArray.
-    std::vector<uint32_t>& pixels = _atlasPixels;
-    pixels.assign(size_t(side) * size_t(side), 0);
+    // White pixels whose alpha is the coverage; bytes red, green, blue, alpha in memory. Pixel
+    // memory, freed once the atlas is made: the texture holds them.
+    std::vector<uint32_t, KUninitialised<uint32_t>> pixels(size_t(side) * size_t(side), 0);
     for (int i = 0; i < kGlyphCount; i++) {
         const sKTrueTextGlyph& cell = _glyphs[i];
         if (cell.width <= 0 || cell.height <= 0)
@@ -242,11 +237,9 @@ void KTrueText::render() {
         }
     }
     std::unique_ptr<KGraphic> atlas(ZADA::createKGraphic());
-    if (!atlas->makePictureFromArray(pixels.data(), side, side, true, false)) {
-        atlas.reset();
-        dropAtlas();
+    if (!atlas->makePictureFromArray(pixels.data(), side, side, true, false))
         return;
-    }
+    atlas->forgetArray();
     atlas->setTextureQuality(true);
     _atlas = std::move(atlas);
 }

@@ -111,14 +111,9 @@ private:
     bool atlasReady();
     void blitGlyph(const sKTrueTextGlyph& glyph, long x, long y);
 
-    // The atlas and its pixels go together (dropAtlas): the picture keeps the array it was
-    // made from, so the pixels are declared first and outlive it.
-    void dropAtlas();
-
     // The face reads from the bytes while it is open, so they are declared first.
     FontBytes _fontBytes;
     FT_Face _face = nullptr;
-    std::vector<uint32_t> _atlasPixels;
     std::unique_ptr<KGraphic> _atlas;
     float _color[4] = {1, 1, 1, 1};
     float _blitAlpha = 1;

@@ -27,5 +27,5 @@ void ZADA::uploadPicturesAhead(uint32_t budgetMs) {
 void ZADA::dropPicturesAhead() {
     KGraphicGL::dropUploadsAhead();
     // With them goes what the workers decoded and the loads freed.
-    KPlatformMemory::giveBackFreeMemory();
+    KPlatformMemory::releaseFreeHeap();
 }

@@ -21,7 +21,7 @@ void setHeadlessGraphics(bool headless);
 // (KGraphicGL::uploadAhead). Nothing for headless pictures.
 void uploadPicturesAhead(uint32_t budgetMs);
 // Deletes the textures made ahead that no picture took and gives the memory the process holds
-// free back to the system (KPlatformMemory::giveBackFreeMemory): the end of a loading.
+// free back to the system (KPlatformMemory::releaseFreeHeap): the end of a loading.
 void dropPicturesAhead();
 
 } // namespace ZADA

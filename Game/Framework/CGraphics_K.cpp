@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <cstring>
 #include <new>
-#include <utility>
 #include <vector>
 
 namespace ParticleKit {
@@ -57,9 +56,9 @@ unsigned CGraphics_K::CreateTexture(KitGraphics::ITexture** out, KitGraphics::CB
                                     unsigned) {
     KGraphic* picture = ZADA::createKGraphic();
     picture->setTextureQuality(true);
-    // The kit frees its bitmap right after this call, and the picture keeps the array it is made
-    // from: the texture owns a copy. A bitmap the picture cannot be made from gives a texture
-    // that shows nothing.
+    // The kit frees its bitmap right after this call, and nothing polls the array: the picture
+    // is made from a copy that goes when it is made. A bitmap the picture cannot be made from
+    // gives a texture that shows nothing.
     std::vector<uint32_t> pixels;
     const long width = long(bitmap->width), height = long(bitmap->height);
     if (bitmap->bits && KPictureDecoder::sizeAllowed(width, height)) {
@@ -68,7 +67,8 @@ unsigned CGraphics_K::CreateTexture(KitGraphics::ITexture** out, KitGraphics::CB
     }
     picture->makePictureFromArray(pixels.empty() ? nullptr : pixels.data(), width, height, true,
                                   false);
-    *out = new CTexture_K(picture, std::move(pixels));
+    picture->forgetArray();
+    *out = new CTexture_K(picture);
     return 0;
 }
 

@@ -6,25 +6,19 @@
 #include "IDevice.h"
 #include "KGraphic.h"
 
-#include <cstdint>
 #include <memory>
-#include <utility>
-#include <vector>
 
 namespace ParticleKit {
 
 class CTexture_K : public KitGraphics::ITexture {
 public:
-    // pixels: what picture was made from, which the picture keeps (KGraphic::pollArray).
-    CTexture_K(KGraphic* picture, std::vector<uint32_t> pixels)
-        : pixels_(std::move(pixels)), picture_(picture) {}
+    explicit CTexture_K(KGraphic* picture) : picture_(picture) {}
     unsigned Restore() override { return 0; }
     unsigned Invalidate() override { return 0; }
 
     KGraphic* Picture() const { return picture_.get(); }
 
 private:
-    std::vector<uint32_t> pixels_; // declared first: outlives the picture
     std::unique_ptr<KGraphic> picture_;
 };
 

@@ -20,8 +20,8 @@ constexpr int kDefaultThreshold = 128 << 10;
 bool prepare(size_t bytes) {
     if (bytes == 0 || bytes > size_t(256) << 20)
         return false;
-    // One heap for every thread: what the workers decode and the main thread frees after
-    // upload is then reused by the textures that follow, not kept in heaps of their own.
+    // One heap for every thread: what the workers allocate and the main thread frees is then
+    // reused by what follows, not kept in heaps of their own.
     if (mallopt(M_ARENA_MAX, 1) == 0 || mallopt(M_MMAP_THRESHOLD, kLargestHeapBlock) == 0 ||
         mallopt(M_TRIM_THRESHOLD, int(2 * bytes + kLargestHeapBlock)) == 0)
         return false;
@@ -46,12 +46,17 @@ bool prepare(size_t bytes) {
 }
 } // namespace
 
-bool KPlatformMemory::prepareHeapForPictures(size_t bytes) {
-    static const bool prepared = prepare(bytes);
-    return prepared;
+void* KPlatformMemory::mapPages(size_t bytes) {
+    void* at = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    return at == MAP_FAILED ? nullptr : at;
 }
 
-void KPlatformMemory::giveBackFreeMemory() {
+void KPlatformMemory::unmapPages(void* at, size_t bytes) {
+    if (at)
+        munmap(at, bytes);
+}
+
+void KPlatformMemory::releaseFreeHeap() {
     if (gHugeEnd > gHugeStart) {
         mallopt(M_MMAP_THRESHOLD, kDefaultThreshold);
         mallopt(M_TRIM_THRESHOLD, kDefaultThreshold);
@@ -61,4 +66,9 @@ void KPlatformMemory::giveBackFreeMemory() {
         gHugeStart = gHugeEnd = 0;
     }
     malloc_trim(0);
+}
+
+bool KPlatformMemory::prepareHeapForPictures(size_t bytes) {
+    static const bool prepared = prepare(bytes);
+    return prepared;
 }

@@ -1,13 +1,30 @@
 #pragma once
-// The process's memory as the system gives it. Up to the menu the game fills some tens of
-// megabytes of fresh memory with pictures and textures (the GL driver clears each texture it
-// makes), and every first touch of a 4 KiB page is a fault, costly on some systems (virtual
-// machines above all). Here the heap is prepared so that this memory comes in 2 MiB pages
-// where the system offers them.
+// The system's memory pages, for the engine's large short-lived buffers (decoded pictures, the
+// pixels a texture is made from), for giving the heap's free pages back, and for the heap of
+// the start-up.
+//
+// A large block freed into the heap stays resident as a hole until something of its size comes
+// again, and the process's high-water mark counts it. Pages of their own go back to the system
+// the moment they are freed.
+//
+// Up to the menu the game fills some tens of megabytes of fresh memory with textures (the GL
+// driver clears each texture it makes), and every first touch of a 4 KiB page is a fault,
+// costly on some systems (virtual machines above all): for that time the heap is prepared so
+// that this memory comes in 2 MiB pages where the system offers them.
 
 #include <cstddef>
 
 namespace KPlatformMemory {
+
+// bytes (above 0) of fresh zeroed pages of their own; null when the system refuses them.
+void* mapPages(size_t bytes);
+// Gives back pages from mapPages; bytes as asked there.
+void unmapPages(void* at, size_t bytes);
+// The free pages of every heap arena go back to the system (the blocks stay free for reuse).
+// After prepareHeapForPictures it also ends what that began: blocks of 128 KiB and more get
+// mappings of their own again, free memory at the heap's top goes back beyond 128 KiB and the
+// range takes normal pages, as during the game the heap should hold no more than it uses.
+void releaseFreeHeap();
 
 // Makes every thread allocate from the main heap (threads made later get no heap of their
 // own), makes that heap serve blocks of up to 32 MiB itself (not each from a fresh mapping of
@@ -16,12 +33,5 @@ namespace KPlatformMemory {
 // only tell what it did; only the speed of later allocations changes. False when the system or
 // the allocator refused a step (a sanitizer's allocator does): the heap then works as before.
 bool prepareHeapForPictures(size_t bytes);
-
-// Gives the memory that every heap of the process holds free back to the system (the worker
-// threads' heaps included, where what they decoded was freed): for the end of a loading. After
-// prepareHeapForPictures it also ends what that began: blocks of 128 KiB and more get mappings
-// of their own again and free memory at the heap's top goes back beyond 128 KiB, as during the
-// game the heap should hold no more than it uses.
-void giveBackFreeMemory();
 
 } // namespace KPlatformMemory

@@ -160,7 +160,7 @@ TEST_F(CGraphics_KTest, NeverDrawsMoreThanTheBufferHoldsNorWithoutATexture) {
     EXPECT_TRUE(Picture().drawCalls().empty());
 }
 
-TEST(CGraphics_KGL, ATexturePollsItsPixelsAgainAfterTheKitFreedItsBitmap) {
+TEST(CGraphics_KGL, PollingATextureAfterTheKitFreedItsBitmapLeavesItAsMade) {
     GLTestContext gl;
     ASSERT_TRUE(gl.ok());
     CGraphics_K device;

@@ -11,8 +11,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <sstream>
 #include <thread>
 
@@ -47,6 +50,23 @@ std::vector<unsigned char> textureTexels(const KGraphicGL& g) {
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glGetTexImage(g.getTextureTarget(), 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
     return texels;
+}
+
+// The internal format OpenGL keeps a picture's (unspliced) texture in.
+GLint internalFormat(const KGraphicGL& g) {
+    GLint format = 0;
+    glBindTexture(g.getTextureTarget(), g.getTextureName());
+    KGraphicGL::forgetGLState();
+    glGetTexLevelParameteriv(g.getTextureTarget(), 0, GL_TEXTURE_INTERNAL_FORMAT, &format);
+    return format;
+}
+
+// How many texture names of the context stand for a texture now.
+int liveTextureNames() {
+    int live = 0;
+    for (GLuint name = 1; name < 4096; ++name)
+        live += glIsTexture(name) ? 1 : 0;
+    return live;
 }
 
 std::vector<std::string> logLines(const std::string& path) {
@@ -536,6 +556,148 @@ TEST_F(KGraphicGLTest, PollArrayUploadsTheCallersArrayAgain) {
     g.pollArray();
     drawRaw(g, 0, 0);
     EXPECT_EQ(gl.pixel(0, 0), (Rgba{0, 0, 255, 255}));
+}
+
+TEST_F(KGraphicGLTest, AForgottenArrayIsNeverReadAgain) {
+    // The caller lets go of its array and frees it: polling reads nothing (an address
+    // sanitizer would report the read) and leaves the texture as it was made.
+    auto pixels = std::make_unique<TestPicture>(solidPicture(2, 2, 255, 0, 0, 255));
+    KGraphicGL g;
+    ASSERT_TRUE(g.makePictureFromArray(reinterpret_cast<uint32_t*>(pixels->rgba.data()), 2, 2, true,
+                                       false));
+    g.setTextureQuality(false);
+    g.forgetArray();
+    pixels->at(1, 1)[2] = 255;
+    pixels.reset();
+    g.pollArray();
+    drawRaw(g, 0, 0);
+    EXPECT_EQ(gl.pixel(1, 1), (Rgba{255, 0, 0, 255}));
+
+    // A picture made from an array again polls that one.
+    TestPicture again = solidPicture(2, 2, 0, 0, 255, 255);
+    ASSERT_TRUE(
+        g.makePictureFromArray(reinterpret_cast<uint32_t*>(again.rgba.data()), 2, 2, true, false));
+    g.setTextureQuality(false);
+    again.at(0, 1)[1] = 255;
+    g.pollArray();
+    drawRaw(g, 0, 0);
+    EXPECT_EQ(gl.pixel(0, 1), (Rgba{0, 255, 255, 255}));
+}
+
+TEST_F(KGraphicGLTest, GreyArraysAreHeldAsLuminanceAndAlphaAndDrawAsTheirColours) {
+    // An atlas-like picture: white shapes whose alpha ramps, grey steps, transparent black. Its
+    // twin differs by one coloured texel in a corner that no draw below samples, so it is held
+    // in full colour: both draw the same pixels, filtered, blended, tinted, turned and zoomed.
+    TestPicture grey = solidPicture(64, 64, 0, 0, 0, 0);
+    for (int y = 4; y < 40; ++y)
+        for (int x = 4; x < 40; ++x) {
+            const unsigned char level = (x + y) % 3 == 0 ? 255 : (unsigned char)(x * 6);
+            std::copy_n(
+                std::array<unsigned char, 4>{level, level, level, (unsigned char)(y * 6 + x)}
+                    .data(),
+                4, grey.at(x, y));
+        }
+    TestPicture colour = grey;
+    std::copy_n("\x10\x80\xf0\xff", 4, colour.at(63, 63));
+    const size_t before = KGraphicGL::textureBytes();
+    KGraphicGL held;
+    ASSERT_TRUE(held.makePictureFromArray(reinterpret_cast<uint32_t*>(grey.rgba.data()), 64, 64,
+                                          true, false));
+    EXPECT_EQ(internalFormat(held), GL_LUMINANCE8_ALPHA8);
+    EXPECT_EQ(KGraphicGL::textureBytes() - before, size_t(64 * 64 * 2));
+    KGraphicGL full;
+    ASSERT_TRUE(full.makePictureFromArray(reinterpret_cast<uint32_t*>(colour.rgba.data()), 64, 64,
+                                          true, false));
+    EXPECT_EQ(internalFormat(full), GL_RGBA8);
+
+    struct Case {
+        float x, y, angle, zoom, alpha;
+    };
+    const Case cases[] = {{10, 12, 0, 1, 1},
+                          {20.4f, 31.7f, 0, 1.37f, 0.8f},
+                          {50.25f, 40.5f, 33, 0.71f, 1},
+                          {70, 60, -90, 2.5f, 0.5f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << ", " << c.y << " angle " << c.angle);
+        gl.clear(0.2f, 0.5f, 0.7f, 1);
+        const std::vector<Rgba> background = gl.readAll();
+        std::vector<Rgba> drawn[2];
+        KGraphicGL* pictures[2] = {&held, &full};
+        for (int i = 0; i < 2; ++i) {
+            gl.clear(0.2f, 0.5f, 0.7f, 1);
+            pictures[i]->setBlitColor(1, 0.6f, 0.3f, 1);
+            pictures[i]->blitAlphaRectFxF(0, 0, 48, 48, c.x, c.y, c.angle, c.zoom, c.alpha, false,
+                                          false, 0, 0);
+            drawn[i] = gl.readAll();
+        }
+        ASSERT_NE(drawn[0], background);
+        EXPECT_EQ(drawn[0], drawn[1]);
+    }
+}
+
+TEST_F(KGraphicGLTest, AGreyArrayPolledWithColourTakesItsColour) {
+    TestPicture picture = solidPicture(4, 4, 200, 200, 200, 255);
+    KGraphicGL g;
+    ASSERT_TRUE(g.makePictureFromArray(reinterpret_cast<uint32_t*>(picture.rgba.data()), 4, 4, true,
+                                       false));
+    g.setTextureQuality(false);
+    g.allowTextureWrap(true);
+    ASSERT_EQ(internalFormat(g), GL_LUMINANCE8_ALPHA8);
+    std::copy_n("\x0a\x14\x1e\xff", 4, picture.at(2, 1));
+    g.pollArray();
+    EXPECT_EQ(internalFormat(g), GL_RGBA8);
+    drawRaw(g, 0, 0);
+    EXPECT_EQ(gl.pixel(2, 1), (Rgba{10, 20, 30, 255}));
+    EXPECT_EQ(gl.pixel(1, 1), (Rgba{200, 200, 200, 255}));
+    // Made again, it kept its filtering and wrap.
+    GLint filter = 0, wrap = 0;
+    glGetTexParameteriv(g.getTextureTarget(), GL_TEXTURE_MAG_FILTER, &filter);
+    glGetTexParameteriv(g.getTextureTarget(), GL_TEXTURE_WRAP_S, &wrap);
+    EXPECT_EQ(filter, GL_NEAREST);
+    EXPECT_EQ(wrap, g.getTextureTarget() == GL_TEXTURE_2D ? GL_REPEAT : GL_CLAMP_TO_EDGE);
+}
+
+TEST_F(KGraphicGLTest, ATextureGoesWithItsPicture) {
+    // Each kind of picture: its textures exist while it holds them, and none is left once it is
+    // freed, loaded again or deleted.
+    const TestPicture picture = patternPicture(6, 5);
+    const std::string small = file("small.png", picture);
+    const std::string back = file("back.tga", solidPicture(800, 600, 1, 2, 3, 255));
+    TestPicture pixels = picture;
+    struct Case {
+        const char* name;
+        std::function<bool(KGraphicGL&)> make;
+        int textures;
+    };
+    const Case cases[] = {
+        {"file",
+         [&](KGraphicGL& g) { return g.loadPicture(small.c_str(), true, true, false, 0, nullptr); },
+         1},
+        {"spliced",
+         [&](KGraphicGL& g) { return g.loadPicture(back.c_str(), true, true, true, 0, nullptr); },
+         2},
+        {"array",
+         [&](KGraphicGL& g) {
+             return g.makePictureFromArray(reinterpret_cast<uint32_t*>(pixels.rgba.data()), 6, 5,
+                                           true, false);
+         },
+         1},
+        {"grab", [](KGraphicGL& g) { return g.grabBackBuffer(); }, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int before = liveTextureNames();
+        auto g = std::make_unique<KGraphicGL>();
+        ASSERT_TRUE(c.make(*g));
+        EXPECT_EQ(liveTextureNames(), before + c.textures);
+        ASSERT_TRUE(c.make(*g));
+        EXPECT_EQ(liveTextureNames(), before + c.textures);
+        g->freePicture();
+        EXPECT_EQ(liveTextureNames(), before);
+        ASSERT_TRUE(c.make(*g));
+        g.reset();
+        EXPECT_EQ(liveTextureNames(), before);
+    }
 }
 
 TEST_F(KGraphicGLTest, SelectTextureBindsOnThePicturesTargetAndTheNextBlitRebinds) {

@@ -208,6 +208,94 @@ TEST_F(KGraphicQueue, OpaqueRunsDrawTheSameAsBlendedOnes) {
     }
 }
 
+// Linear filtering that samples only texel centres shows the texels themselves, so such runs
+// are drawn sampling the nearest texel. Each case draws a pattern with every kind of alpha
+// through a filtered picture and through a nearest one: on texel centres the frames are the
+// same; off them filtering shows. Afterwards the filters and flat shading are as they were.
+TEST_F(KGraphicQueue, FilteredBlitsOnTexelCentresShowTheTexels) {
+    struct Case {
+        const char* what;
+        std::function<void(KGraphicGL&)> draw;
+        bool onCentres;
+    };
+    const Case cases[] = {
+        {"whole pixels", [](KGraphicGL& g) { g.blitAlphaRectF(0, 0, 40, 30, 13, 7, false, false); },
+         true},
+        {"opaque, mirrored both ways",
+         [](KGraphicGL& g) { g.blitRect(2, 3, 38, 29, 101, 50, true, true); }, true},
+        {"an arbitrary quad moved by whole pixels",
+         [](KGraphicGL& g) {
+             g.blitArbitraryQuad(0, 0, 0, 30, 40, 30, 40, 0, 60, 70, 60, 100, 100, 100, 100, 70);
+         },
+         true},
+        {"the view moved by whole pixels",
+         [](KGraphicGL& g) {
+             glTranslatef(3, -2, 0);
+             g.blitAlphaRectF(0, 0, 40, 30, 13, 7, false, false);
+         },
+         true},
+        {"partly off the screen",
+         [](KGraphicGL& g) { g.blitAlphaRectF(0, 0, 40, 30, -13, 590, false, false); }, true},
+        {"half a pixel across",
+         [](KGraphicGL& g) { g.blitAlphaRectF(0, 0, 40, 30, 13.5f, 7, false, false); }, false},
+        {"the view moved by half a pixel",
+         [](KGraphicGL& g) {
+             glTranslatef(0, 0.5f, 0);
+             g.blitAlphaRectF(0, 0, 40, 30, 13, 7, false, false);
+         },
+         false},
+        {"zoomed",
+         [](KGraphicGL& g) { g.blitRectFxF(0, 0, 40, 30, 13, 7, 0, 1.5f, false, false, 0, 0); },
+         false},
+        {"one quad of the run off the centres",
+         [](KGraphicGL& g) {
+             g.blitAlphaRectF(0, 0, 40, 30, 13, 7, false, false);
+             g.blitAlphaRectF(0, 0, 40, 30, 113.5f, 7, false, false);
+         },
+         false},
+    };
+    for (const bool square : {false, true}) {
+        // A rectangle texture where there are any, and a power-of-two one.
+        const int w = square ? 64 : 40, h = square ? 64 : 30;
+        TestPicture pattern = patternPicture(w, h);
+        auto filtered = GLTestContext::picture(pattern.rgba, w, h);
+        auto nearest = GLTestContext::picture(pattern.rgba, w, h);
+        filtered->setTextureQuality(true);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (square ? ", square" : ""));
+            std::vector<Rgba> frames[2];
+            for (int i = 0; i < 2; ++i) {
+                gl.clear(0.2f, 0.3f, 0.4f, 1);
+                glPushMatrix();
+                c.draw(i == 0 ? *filtered : *nearest);
+                KGraphicGL::flushQueue();
+                glPopMatrix();
+                frames[i] = gl.readAll();
+            }
+            EXPECT_EQ(frames[0] == frames[1], c.onCentres);
+            GLint filter = 0, shading = 0;
+            filtered->selectTexture();
+            glGetTexParameteriv(filtered->getTextureTarget(), GL_TEXTURE_MIN_FILTER, &filter);
+            glGetIntegerv(GL_SHADE_MODEL, &shading);
+            EXPECT_EQ(filter, GL_LINEAR);
+            EXPECT_EQ(shading, GL_FLAT);
+        }
+        // What makes it safe: drawn filtered as it is (an explicit batch), a picture on texel
+        // centres shows its texels.
+        SCOPED_TRACE(square ? "square, filtered as it is" : "filtered as it is");
+        std::vector<Rgba> frames[2];
+        for (int i = 0; i < 2; ++i) {
+            gl.clear(0.2f, 0.3f, 0.4f, 1);
+            KGraphicGL& g = i == 0 ? *filtered : *nearest;
+            g.beginBatching();
+            g.blitBatchedArbitraryQuad(0, 0, 0, 30, 40, 30, 40, 0, 13, 7, 13, 37, 53, 37, 53, 7);
+            g.endBatching();
+            frames[i] = gl.readAll();
+        }
+        EXPECT_TRUE(frames[0] == frames[1]);
+    }
+}
+
 // The game window: its own drawing, its read-back and the end of the frame draw the queue.
 class KGraphicQueueWindow : public testing::Test {
 protected:

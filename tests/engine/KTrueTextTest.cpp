@@ -380,9 +380,9 @@ TEST(KTrueTextGL, ControlBytesDrawNothingAndCentringMatchesTheLeftForm) {
     EXPECT_EQ(gl.readAll(), centred);
 }
 
-TEST(KTrueTextGL, TheAtlasPollsItsPixelsAgainLongAfterItWasBuilt) {
-    // The atlas picture keeps the array it was made from for pollArray: that array lives as long
-    // as the atlas, never freed under it.
+TEST(KTrueTextGL, TheAtlasKeepsNoPixelsButItsGreyTexture) {
+    // The atlas's pixels are freed once it is made: polling it long after reads nothing and
+    // leaves it drawing as before. Its white glyphs are held as luminance and alpha.
     GLTestContext gl;
     ASSERT_TRUE(gl.ok());
     for (long height : {14, 40}) {
@@ -393,6 +393,13 @@ TEST(KTrueTextGL, TheAtlasPollsItsPixelsAgainLongAfterItWasBuilt) {
         font.drawStringFromLeft("Hg", 100, 100, 0);
         const std::vector<Rgba> drawn = gl.readAll();
         ASSERT_FALSE(gl.boxNot({0, 0, 0, 0}).empty());
+        const auto* atlas = dynamic_cast<const KGraphicGL*>(font.getAtlas());
+        ASSERT_NE(atlas, nullptr);
+        GLint format = 0;
+        glBindTexture(atlas->getTextureTarget(), atlas->getTextureName());
+        KGraphicGL::forgetGLState();
+        glGetTexLevelParameteriv(atlas->getTextureTarget(), 0, GL_TEXTURE_INTERNAL_FORMAT, &format);
+        EXPECT_EQ(format, GL_LUMINANCE8_ALPHA8);
         // Memory freed meanwhile is taken again and overwritten.
         std::vector<std::vector<uint32_t>> churn;
         for (int i = 0; i < 8; i++)

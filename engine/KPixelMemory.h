@@ -1,0 +1,18 @@
+#pragma once
+// Memory for pixel buffers (KPixelBuffer and the arrays pictures are made from). Those buffers
+// are large and live only from decoding to upload, so a block of kPagedBytes or more takes pages
+// of its own, which go back to the system when it is freed; in the heap it would leave a
+// resident hole behind. Smaller blocks come from the heap.
+
+#include <cstddef>
+
+namespace KPixelMemory {
+
+constexpr size_t kPagedBytes = size_t(256) << 10;
+
+// Throws std::bad_alloc when no memory can be had.
+void* allocate(size_t bytes);
+// Frees a block from allocate; bytes as asked there.
+void release(void* at, size_t bytes);
+
+} // namespace KPixelMemory
