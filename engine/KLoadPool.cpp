@@ -1,7 +1,5 @@
 #include "KLoadPool.h"
 
-#include "KPlatformMemory.h"
-
 #include <algorithm>
 #include <climits>
 
@@ -28,9 +26,6 @@ KLoadPool::~KLoadPool() {
     _workReady.notify_all();
     for (std::thread& worker : _workers)
         worker.join();
-    // What the workers decoded was freed on the main thread into the workers' own malloc
-    // arenas, which nothing uses any more: their free pages go back to the system.
-    KPlatformMemory::releaseFreeHeap();
     if (_current == this)
         _current = nullptr;
 }

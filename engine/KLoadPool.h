@@ -6,8 +6,10 @@
 // no OpenGL, no log, nothing of the game.
 //
 // Its owner makes and deletes it on the main thread. The first pool made is the current one
-// until it is deleted. Deleting it drops the jobs not begun, waits for those running, joins
-// the workers and gives the memory left free in their malloc arenas back to the system.
+// until it is deleted. Deleting it drops the jobs not begun, waits for those running and joins
+// the workers. What they decoded is freed on the main thread into their own malloc arenas,
+// which nothing uses any more: whoever ends the loading gives that memory back to the system
+// (ZADA::dropPicturesAhead), once what comes next has been made.
 
 #include <condition_variable>
 #include <cstddef>

@@ -177,6 +177,23 @@ void KMiscTools::launchFile(const char* path, bool) {
 std::string KMiscTools::resolvePathCase(const std::string& path) {
     if (path.empty() || exists(path))
         return path;
+    // Mostly only the file's own name differs, or the file is missing (a probe for an optional
+    // one): when the folder above stands as named, only the name is looked for in it, as the
+    // walk below would end up doing.
+    const size_t last = path.rfind('/');
+    if (last != std::string::npos && last > 0 && path.find("//") == std::string::npos) {
+        const std::string folder = path.substr(0, last);
+        const std::string name = path.substr(last + 1);
+        if (!name.empty() && name != "." && name != ".." && exists(folder)) {
+            std::vector<KFolderEntry> entries;
+            if (!KPlatform::current().listFolder(folder + "/", entries))
+                return path;
+            auto match = std::find_if(entries.begin(), entries.end(), [&](const KFolderEntry& e) {
+                return strcasecmp(e.name.c_str(), name.c_str()) == 0;
+            });
+            return match == entries.end() ? path : folder + "/" + match->name;
+        }
+    }
 
     std::string resolved;
     size_t pos = 0;

@@ -2,6 +2,7 @@
 
 #include "KGraphic.h"
 #include "KPictureDecoder.h"
+#include "KResource.h"
 #include "ZADA.h"
 #include "ZADAPictures.h"
 
@@ -10,6 +11,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <map>
+#include <string>
 #include <vector>
 
 FT_Library KTrueText::_lpFreeTypeLib = nullptr;
@@ -22,7 +25,6 @@ constexpr long kMaxPixels = 2048;
 // The size set when none was: 12 points at 96 dpi, in 26.6 units.
 constexpr FT_F26Dot6 kDefaultCharSize = 12 * 64;
 constexpr FT_UInt kDpi = 96;
-// Both atlas passes load and render alike, so a glyph's copy always matches its cell.
 constexpr FT_Int32 kLoadFlags = FT_LOAD_TARGET_LIGHT;
 
 bool fitsAtlas(long x, long y, long w, long h) {
@@ -55,9 +57,23 @@ void KTrueText::cleanup() {
 
 void KTrueText::closeFace() {
     if (_face)
-        FT_Done_Face(_face); // closes the reader through the stream
+        FT_Done_Face(_face);
     _face = nullptr;
-    _resource.close();
+    _fontBytes.reset();
+}
+
+KTrueText::FontBytes KTrueText::readFontFile(const char* path) {
+    // Faces are made and dropped on the main thread only.
+    static std::map<std::string, std::weak_ptr<const std::vector<unsigned char>>> open;
+    for (auto it = open.begin(); it != open.end();)
+        it = it->second.expired() ? open.erase(it) : std::next(it);
+    if (auto found = open.find(path); found != open.end())
+        return found->second.lock();
+    auto bytes = std::make_shared<std::vector<unsigned char>>();
+    if (!KResource::loadFile(path, *bytes, kMaxFontBytes))
+        return nullptr;
+    open[path] = bytes;
+    return bytes;
 }
 
 void KTrueText::loadFontFile(const char* path) {
@@ -65,48 +81,15 @@ void KTrueText::loadFontFile(const char* path) {
     _atlas.reset();
     if (!path || !_lpFreeTypeLib)
         return;
-    int size = 0;
-    if (_resource.open(path, K_RES_READ) != K_RES_OK) {
-        KResource::logProblem(path, _resource.problem());
+    FontBytes bytes = readFontFile(path);
+    if (!bytes)
         return;
-    }
-    if (_resource.seek(K_RES_END, 0) != K_RES_OK || _resource.tell(size) != K_RES_OK || size <= 0) {
-        _resource.close();
-        KResource::logProblem(path, size == 0 ? KReadProblem::Empty : KReadProblem::Unreadable);
-        return;
-    }
-    _stream = FT_StreamRec{};
-    _stream.size = (unsigned long)size;
-    _stream.pos = 0;
-    _stream.descriptor.pointer = &_resource;
-    _stream.read = ftReadFromResource;
-    _stream.close = ftCloseResource;
-    FT_Open_Args args{};
-    args.flags = FT_OPEN_STREAM;
-    args.stream = &_stream;
-    if (FT_Open_Face(_lpFreeTypeLib, &args, 0, &_face) != 0) {
+    if (FT_New_Memory_Face(_lpFreeTypeLib, bytes->data(), FT_Long(bytes->size()), 0, &_face) != 0) {
         _face = nullptr;
-        _resource.close();
         ZADA::logFileProblem(path, "damaged: no font FreeType can read");
+        return;
     }
-}
-
-unsigned long KTrueText::ftReadFromResource(FT_Stream stream, unsigned long offset,
-                                            unsigned char* buffer, unsigned long count) {
-    auto* resource = static_cast<KResource*>(stream->descriptor.pointer);
-    if (offset > stream->size)
-        return count == 0 ? 1 : 0; // a seek past the end fails
-    if (resource->seek(K_RES_BEGIN, int(offset)) != K_RES_OK)
-        return count == 0 ? 1 : 0;
-    // A read near the end gets what is there, as FreeType's own streams do.
-    unsigned long n = std::min(count, stream->size - offset);
-    if (n == 0 || resource->read(buffer, n) != K_RES_OK)
-        return 0;
-    return n;
-}
-
-void KTrueText::ftCloseResource(FT_Stream stream) {
-    static_cast<KResource*>(stream->descriptor.pointer)->close();
+    _fontBytes = std::move(bytes);
 }
 
 long KTrueText::getHeightPix() {
@@ -207,17 +190,30 @@ void KTrueText::render() {
         FT_Set_Char_Size(_face, 0, kDefaultCharSize, kDpi, kDpi);
     const long ascender = long(_face->size->metrics.ascender >> 6);
 
+    // Each glyph is rendered once: its coverage is kept until it is copied into its cell.
     sKTrueTextMetrics metrics[kGlyphCount];
+    std::vector<unsigned char> coverage[kGlyphCount];
     for (int i = 0; i < kGlyphCount; i++) {
         if (!loadGlyph(kFirstCode + i))
             continue;
         const FT_GlyphSlot slot = _face->glyph;
+        const FT_Bitmap& bitmap = slot->bitmap;
         metrics[i] = {true,
-                      long(slot->bitmap.width),
-                      long(slot->bitmap.rows),
+                      long(bitmap.width),
+                      long(bitmap.rows),
                       slot->bitmap_left,
                       slot->bitmap_top,
                       int(slot->advance.x >> 6)};
+        if (bitmap.width == 0 || bitmap.rows == 0)
+            continue;
+        // Rows top first, bitmap.width bytes each; a negative pitch stores them bottom up.
+        const long pitch = bitmap.pitch;
+        const unsigned char* top =
+            bitmap.buffer + (pitch < 0 ? -pitch * (long(bitmap.rows) - 1) : 0);
+        coverage[i].resize(size_t(bitmap.width) * size_t(bitmap.rows));
+        for (long row = 0; row < long(bitmap.rows); row++)
+            memcpy(coverage[i].data() + size_t(row) * bitmap.width, top + row * pitch,
+                   bitmap.width);
     }
     const long side = layoutAtlas(metrics, getHeightPix(), ascender, _glyphs);
 
@@ -226,18 +222,13 @@ void KTrueText::render() {
     std::vector<uint32_t, KUninitialised<uint32_t>> pixels(size_t(side) * size_t(side), 0);
     for (int i = 0; i < kGlyphCount; i++) {
         const sKTrueTextGlyph& cell = _glyphs[i];
-        if (cell.width <= 0 || cell.height <= 0 || !loadGlyph(kFirstCode + i))
+        if (cell.width <= 0 || cell.height <= 0)
             continue;
-        const FT_Bitmap& bitmap = _face->glyph->bitmap;
         // Clipped to the cell, which lies inside the atlas.
-        const long w = std::min(long(bitmap.width), long(cell.width));
-        const long h = std::min(long(bitmap.rows), long(cell.height));
-        // A negative pitch stores the rows bottom up: start from the top row's bytes.
-        const long pitch = bitmap.pitch;
-        const unsigned char* top =
-            bitmap.buffer + (pitch < 0 ? -pitch * (long(bitmap.rows) - 1) : 0);
+        const long w = std::min(metrics[i].width, long(cell.width));
+        const long h = std::min(metrics[i].height, long(cell.height));
         for (long row = 0; row < h; row++) {
-            const unsigned char* src = top + row * pitch;
+            const unsigned char* src = coverage[i].data() + size_t(row * metrics[i].width);
             uint32_t* dst = &pixels[size_t(long(cell.y) + row) * size_t(side) + size_t(cell.x)];
             for (long col = 0; col < w; col++) {
                 const unsigned char rgba[4] = {255, 255, 255, src[col]};

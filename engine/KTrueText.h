@@ -1,18 +1,22 @@
 #pragma once
 // Text in a TrueType (or other FreeType-readable) font: one face at one pixel size.
 //
+// The font file is read whole through the file reader when the face opens; faces of the same
+// file that live at the same time share its bytes (a file is read once for them all).
+//
 // On first use the byte codes 32 to 255 are rendered once into a glyph atlas, a square
 // picture of white glyphs whose alpha is the glyph's coverage. Drawing a string is then one
 // alpha blit per byte from the atlas, tinted with the object's colour. Each byte above 31 is
 // one glyph of that character code; bytes 0 to 31 are skipped. No kerning, no line breaks.
 
 #include "KObjectBase.h"
-#include "KResource.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 class KGraphic;
 
@@ -43,6 +47,8 @@ public:
     static constexpr int kGlyphCount = 224;
     // The largest atlas side; glyphs that would lie beyond it are left out.
     static constexpr long kMaxAtlasSide = 4096;
+    // The largest font file read, in bytes; a larger one is refused with its log line.
+    static constexpr uint64_t kMaxFontBytes = uint64_t(64) << 20;
 
     // Opens the face; a file that is missing or no font leaves an object that measures 0 and
     // draws nothing.
@@ -79,7 +85,7 @@ public:
 
     // Builds the atlas (with a face).
     void render();
-    // Opens the face through the file reader, closing an earlier one.
+    // Opens the face from the file's bytes, closing an earlier one.
     void loadFontFile(const char* path);
     // The atlas picture, null until built (tests look at what was drawn from it).
     KGraphic* getAtlas() const { return _atlas.get(); }
@@ -92,21 +98,21 @@ public:
                             sKTrueTextGlyph* glyphs);
 
 private:
-    // FreeType's stream over the file reader.
-    static unsigned long ftReadFromResource(FT_Stream stream, unsigned long offset,
-                                            unsigned char* buffer, unsigned long count);
-    static void ftCloseResource(FT_Stream stream);
+    using FontBytes = std::shared_ptr<const std::vector<unsigned char>>;
+    // The bytes of the font file at path: those of a face still open on it, else read now
+    // (logging why not, null then).
+    static FontBytes readFontFile(const char* path);
 
     void closeFace();
-    // Loads and renders a glyph into the face's slot, alike for both atlas passes; an outline
-    // larger than any atlas is never rendered and gives false.
+    // Loads and renders a glyph into the face's slot; an outline larger than any atlas is never
+    // rendered and gives false.
     bool loadGlyph(int code);
     // Builds the atlas when missing; false when there is none to draw from.
     bool atlasReady();
     void blitGlyph(const sKTrueTextGlyph& glyph, long x, long y);
 
-    KResource _resource;
-    FT_StreamRec _stream{};
+    // The face reads from the bytes while it is open, so they are declared first.
+    FontBytes _fontBytes;
     FT_Face _face = nullptr;
     std::unique_ptr<KGraphic> _atlas;
     float _color[4] = {1, 1, 1, 1};

@@ -6,6 +6,7 @@
 #include "KMiscTools.h"
 #include "KPictureFile.h"
 #include "KPlatform.h"
+#include "KPlatformMemory.h"
 #include "ZADA.h"
 
 #include <GL/gl.h>
@@ -28,6 +29,9 @@ void pumpOneEvent() {
 
 // The background wait blocks on the platform's events at most this long between checks.
 constexpr uint32_t kBackgroundWaitMs = 100;
+// The heap made ready for huge pages before the first window opens: what the pictures and
+// textures up to the menu take, with room.
+constexpr size_t kPictureHeapBytes = size_t(96) << 20;
 
 #ifndef GL_GPU_MEMORY_INFO_DEDICATED_VIDMEM_NVX
 #define GL_GPU_MEMORY_INFO_DEDICATED_VIDMEM_NVX 0x9047
@@ -155,6 +159,8 @@ bool KWindowGL::createGameWindow(short width, short height, short depth, bool wi
     if (_windowOpen)
         closeGameArea();
     KPlatform& platform = KPlatform::current();
+    // Before the platform opens its video: the driver's own memory comes from there too.
+    KPlatformMemory::prepareHeapForPictures(kPictureHeapBytes);
     snprintf(_title, sizeof _title, "%s", title ? title : "");
 
     int desktopWidth = width, desktopHeight = height;

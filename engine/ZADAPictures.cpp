@@ -3,6 +3,7 @@
 
 #include "KGraphicGL.h"
 #include "KGraphicHeadless.h"
+#include "KPlatformMemory.h"
 
 namespace {
 bool _headlessGraphics = false;
@@ -25,4 +26,6 @@ void ZADA::uploadPicturesAhead(uint32_t budgetMs) {
 
 void ZADA::dropPicturesAhead() {
     KGraphicGL::dropUploadsAhead();
+    // With them goes what the workers decoded and the loads freed.
+    KPlatformMemory::releaseFreeHeap();
 }

@@ -20,7 +20,8 @@ void setHeadlessGraphics(bool headless);
 // on the main thread while it has time; the pictures that later load those files take them
 // (KGraphicGL::uploadAhead). Nothing for headless pictures.
 void uploadPicturesAhead(uint32_t budgetMs);
-// Deletes the textures made ahead that no picture took.
+// Deletes the textures made ahead that no picture took and gives the memory the process holds
+// free back to the system (KPlatformMemory::releaseFreeHeap): the end of a loading.
 void dropPicturesAhead();
 
 } // namespace ZADA

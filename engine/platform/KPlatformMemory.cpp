@@ -1,9 +1,50 @@
 #include "KPlatformMemory.h"
 
-#include <sys/mman.h>
-#if defined(__GLIBC__)
 #include <malloc.h>
-#endif
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+
+namespace {
+// The heap's range marked for huge pages; empty when none is.
+uintptr_t gHugeStart = 0;
+uintptr_t gHugeEnd = 0;
+constexpr uintptr_t kHugePage = uintptr_t(2) << 20;
+constexpr int kLargestHeapBlock = 32 << 20;
+// glibc's own top pad and first thresholds.
+constexpr int kDefaultTopPad = 128 << 10;
+constexpr int kDefaultThreshold = 128 << 10;
+
+bool prepare(size_t bytes) {
+    if (bytes == 0 || bytes > size_t(256) << 20)
+        return false;
+    // One heap for every thread: what the workers allocate and the main thread frees is then
+    // reused by what follows, not kept in heaps of their own.
+    if (mallopt(M_ARENA_MAX, 1) == 0 || mallopt(M_MMAP_THRESHOLD, kLargestHeapBlock) == 0 ||
+        mallopt(M_TRIM_THRESHOLD, int(2 * bytes + kLargestHeapBlock)) == 0)
+        return false;
+    // A block larger than the heap's free top, made and freed with the pad raised, grows the
+    // heap by the pad at once. Through a volatile pointer: a compiler may drop a block that
+    // is freed unused.
+    const uintptr_t before = uintptr_t(sbrk(0));
+    mallopt(M_TOP_PAD, int(bytes + kHugePage));
+    void* volatile block = malloc(kLargestHeapBlock / 2);
+    free(block);
+    mallopt(M_TOP_PAD, kDefaultTopPad);
+    const uintptr_t after = uintptr_t(sbrk(0));
+    const uintptr_t start = (before + kHugePage - 1) & ~(kHugePage - 1);
+    const uintptr_t end = after & ~(kHugePage - 1);
+    if (before == uintptr_t(-1) || end <= start)
+        return false;
+    if (madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE) != 0)
+        return false;
+    gHugeStart = start;
+    gHugeEnd = end;
+    return true;
+}
+} // namespace
 
 void* KPlatformMemory::mapPages(size_t bytes) {
     void* at = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -16,7 +57,18 @@ void KPlatformMemory::unmapPages(void* at, size_t bytes) {
 }
 
 void KPlatformMemory::releaseFreeHeap() {
-#if defined(__GLIBC__)
+    if (gHugeEnd > gHugeStart) {
+        mallopt(M_MMAP_THRESHOLD, kDefaultThreshold);
+        mallopt(M_TRIM_THRESHOLD, kDefaultThreshold);
+        // No more huge pages there: the free pages between what stays can go back, and the
+        // system does not fill sparse ranges up into huge pages again.
+        madvise(reinterpret_cast<void*>(gHugeStart), gHugeEnd - gHugeStart, MADV_NOHUGEPAGE);
+        gHugeStart = gHugeEnd = 0;
+    }
     malloc_trim(0);
-#endif
+}
+
+bool KPlatformMemory::prepareHeapForPictures(size_t bytes) {
+    static const bool prepared = prepare(bytes);
+    return prepared;
 }

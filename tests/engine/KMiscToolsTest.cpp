@@ -150,8 +150,13 @@ TEST(KMiscToolsFolders, ResolvePathCaseFindsFilesInAnyLetterCase) {
     EXPECT_EQ(KMiscTools::resolvePathCase(exact), exact);
     EXPECT_EQ(KMiscTools::resolvePathCase(dir.path() + "/models/gui/button.png"), exact);
     EXPECT_EQ(KMiscTools::resolvePathCase(dir.path() + "/MODELS/gui/Button.png"), exact);
-    std::string missing = dir.path() + "/models/gui/other.png";
-    EXPECT_EQ(KMiscTools::resolvePathCase(missing), missing);
+    EXPECT_EQ(KMiscTools::resolvePathCase(dir.path() + "/Models/Gui/button.png"), exact);
+    EXPECT_EQ(KMiscTools::resolvePathCase(dir.path() + "/Models/./Gui/../Gui/BUTTON.png"),
+              dir.path() + "/Models/./Gui/../Gui/Button.PNG");
+    for (const std::string& missing :
+         {dir.path() + "/models/gui/other.png", dir.path() + "/Models/Gui/other.png",
+          dir.path() + "/Models/Gui/Button.PNG/inside", dir.path() + "/Models/Gui/"})
+        EXPECT_EQ(KMiscTools::resolvePathCase(missing), missing);
 }
 
 TEST(KMiscToolsAlerts, MessageBoxAndLaunchesGoThroughThePlatform) {

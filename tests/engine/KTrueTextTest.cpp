@@ -2,12 +2,15 @@
 
 #include "GLTestContext.h"
 #include "KGraphicHeadless.h"
+#include "NonRegularFiles.h"
 #include "TempDir.h"
 #include "ZADAPictures.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+
+#include <cstdio>
 
 namespace {
 
@@ -271,6 +274,30 @@ TEST_F(KTrueTextHeadless, MissingOrDamagedFontsMeasureZeroAndDrawNothing) {
     }
     KTrueText missing(dir.file("missing.ttf").c_str());
     EXPECT_EQ(missing.getHeightPix(), 0);
+}
+
+TEST_F(KTrueTextHeadless, FacesOfOneFileShareItsBytesWhileTheyLive) {
+    TempDir dir;
+    const std::string whole = TempDir::read(kFont);
+    const std::string path = dir.write("shared.ttf", whole);
+    const uint64_t before = BytesReadSoFar();
+    auto small = std::make_unique<KTrueText>(path.c_str());
+    small->setHeightPix(14);
+    KTrueText large(path.c_str());
+    large.setHeightPix(30);
+    EXPECT_LT(BytesReadSoFar() - before, whole.size() + whole.size() / 2) << "read more than once";
+
+    // The faces read nothing more: they measure and draw with the file gone.
+    std::remove(path.c_str());
+    EXPECT_GT(small->getStringWidth("abc", 0), 0);
+    EXPECT_GT(large.getStringWidth("abc", 0), small->getStringWidth("abc", 0));
+    large.drawStringFromLeft("abc", 0, 0, 0);
+    EXPECT_EQ(blits(large).size(), 4u); // the colour and three glyphs
+
+    // Once no face holds them, the bytes go: a file written again at the path is read anew.
+    small.reset();
+    large.loadFontFile(dir.write("shared.ttf", "not a font at all").c_str());
+    EXPECT_EQ(large.getHeightPix(), 0);
 }
 
 TEST_F(KTrueTextHeadless, GlyphsLargerThanAnyAtlasAreNeverRendered) {

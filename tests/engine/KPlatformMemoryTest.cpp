@@ -1,0 +1,93 @@
+#include "KPlatformMemory.h"
+
+#include "DeathTestChild.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kSanitizerAllocator = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) ||                         \
+    __has_feature(memory_sanitizer)
+constexpr bool kSanitizerAllocator = true;
+#else
+constexpr bool kSanitizerAllocator = false;
+#endif
+#else
+constexpr bool kSanitizerAllocator = false;
+#endif
+
+// The head line and the flags of the mapping of this process that holds address.
+bool MappingOf(const void* address, std::string& head, std::string& flags) {
+    const auto at = uintptr_t(address);
+    std::ifstream smaps("/proc/self/smaps");
+    std::string line;
+    bool inside = false;
+    while (std::getline(smaps, line)) {
+        uintptr_t from = 0, to = 0;
+        char dash = 0;
+        std::istringstream range(line);
+        if (range >> std::hex >> from >> dash >> to && dash == '-' &&
+            line.find(':') > line.find(' ')) {
+            inside = from <= at && at < to;
+            if (inside)
+                head = line;
+        } else if (inside && line.rfind("VmFlags:", 0) == 0) {
+            flags = line;
+            return true;
+        }
+    }
+    return false;
+}
+
+// Whether a block as large as a big texture (which would otherwise get a mapping of its own),
+// made on this thread, lies in the main heap, marked for huge pages.
+bool BlockLiesInHugePageHeap() {
+    const size_t size = size_t(8) << 20;
+    auto* block = static_cast<char*>(malloc(size));
+    memset(block, 1, size);
+    std::string head;
+    std::string flags;
+    const bool found = MappingOf(block + size / 2, head, flags);
+    free(block);
+    const bool ok = found && head.find("[heap]") != std::string::npos &&
+                    (flags + " ").find(" hg ") != std::string::npos;
+    if (!ok)
+        fprintf(stderr, "mapping \"%s\", %s\n", head.c_str(), flags.c_str());
+    return ok;
+}
+
+// Prepares the heap; then blocks made here and on a thread started afterwards (a worker, which
+// would otherwise get a heap of its own) come from the heap marked for huge pages.
+bool PreparedHeapServesEveryThread() {
+    const bool prepared = KPlatformMemory::prepareHeapForPictures(size_t(48) << 20);
+    if (!prepared || !KPlatformMemory::prepareHeapForPictures(1))
+        return false;
+    bool onWorker = false;
+    std::thread worker([&] { onWorker = BlockLiesInHugePageHeap(); });
+    worker.join();
+    return BlockLiesInHugePageHeap() && onWorker;
+}
+
+} // namespace
+
+TEST(KPlatformMemory, PictureSizedBlocksOfEveryThreadComeFromHeapMarkedForHugePages) {
+    if (kSanitizerAllocator)
+        GTEST_SKIP() << "a sanitizer's allocator keeps its own heap";
+    if (!std::ifstream("/sys/kernel/mm/transparent_hugepage/enabled"))
+        GTEST_SKIP() << "the system has no huge pages for a heap";
+    // In a fresh process: the heap's settings last for the rest of the process.
+    ScopedDeathTestChild child;
+    EXPECT_EXIT(exit(PreparedHeapServesEveryThread() ? 0 : 1), testing::ExitedWithCode(0), "");
+}
