@@ -175,11 +175,18 @@ TEST(GameRun, QuitsCleanlyOnSIGTERMWhileTheLoadingScreenReadsAhead) {
     TempDir preferences;
     GameProcess game(VELMARRA_GAME, preferences.path());
     ASSERT_GT(game.pid, 0);
+    // The watch sees every process's opens, and other tests read the same data: an open counts
+    // once the game's log shows its window (SIGTERM before that would end it unhandled).
+    const std::string log = preferences.file("DrosketGames/Velmarra/engine.log");
+    bool windowMade = false;
     bool loading = false;
     const auto end = Clock::now() + kRunThroughLimit;
     while (!loading && game.running() && Clock::now() < end) {
-        for (const std::string& file : watch.Opened(100))
-            loading = loading || file == loadingScreen;
+        const std::vector<std::string> opened = watch.Opened(100);
+        windowMade =
+            windowMade || TempDir::read(log).find(": OpenGL: Desktop is ") != std::string::npos;
+        for (const std::string& file : opened)
+            loading = loading || (windowMade && file == loadingScreen);
     }
     ASSERT_TRUE(loading) << "the loading screen never showed";
 
@@ -188,6 +195,6 @@ TEST(GameRun, QuitsCleanlyOnSIGTERMWhileTheLoadingScreenReadsAhead) {
     ASSERT_TRUE(game.WaitForExit(kQuitLimit)) << "the game did not quit";
     ASSERT_TRUE(WIFEXITED(game.status)) << "ended by signal " << WTERMSIG(game.status);
     EXPECT_EQ(WEXITSTATUS(game.status), 0);
-    const std::string log = TempDir::read(preferences.file("DrosketGames/Velmarra/engine.log"));
-    EXPECT_TRUE(log.ends_with(": Exit\n")) << log;
+    const std::string ended = TempDir::read(log);
+    EXPECT_TRUE(ended.ends_with(": Exit\n")) << ended;
 }
