@@ -174,6 +174,20 @@ void KMiscTools::launchFile(const char* path, bool) {
         KPlatform::current().openExternal(path);
 }
 
+namespace {
+// The entry of a folder whose name is name but for case, as the folder has it; empty when there
+// is none or the folder cannot be listed.
+std::string nameInFolder(const std::string& folder, const std::string& name) {
+    std::vector<KFolderEntry> entries;
+    if (!KPlatform::current().listFolder(folder, entries))
+        return {};
+    auto match = std::find_if(entries.begin(), entries.end(), [&](const KFolderEntry& e) {
+        return strcasecmp(e.name.c_str(), name.c_str()) == 0;
+    });
+    return match == entries.end() ? std::string() : match->name;
+}
+} // namespace
+
 std::string KMiscTools::resolvePathCase(const std::string& path) {
     if (path.empty() || exists(path))
         return path;
@@ -185,13 +199,8 @@ std::string KMiscTools::resolvePathCase(const std::string& path) {
         const std::string folder = path.substr(0, last);
         const std::string name = path.substr(last + 1);
         if (!name.empty() && name != "." && name != ".." && exists(folder)) {
-            std::vector<KFolderEntry> entries;
-            if (!KPlatform::current().listFolder(folder + "/", entries))
-                return path;
-            auto match = std::find_if(entries.begin(), entries.end(), [&](const KFolderEntry& e) {
-                return strcasecmp(e.name.c_str(), name.c_str()) == 0;
-            });
-            return match == entries.end() ? path : folder + "/" + match->name;
+            const std::string found = nameInFolder(folder + "/", name);
+            return found.empty() ? path : folder + "/" + found;
         }
     }
 
@@ -214,16 +223,10 @@ std::string KMiscTools::resolvePathCase(const std::string& path) {
         }
         std::string candidate = resolved + part;
         if (!exists(candidate)) {
-            std::vector<KFolderEntry> entries;
-            std::string folder = resolved.empty() ? "." : resolved;
-            if (!KPlatform::current().listFolder(folder, entries))
+            const std::string found = nameInFolder(resolved.empty() ? "." : resolved, part);
+            if (found.empty())
                 return path;
-            auto match = std::find_if(entries.begin(), entries.end(), [&](const KFolderEntry& e) {
-                return strcasecmp(e.name.c_str(), part.c_str()) == 0;
-            });
-            if (match == entries.end())
-                return path;
-            candidate = resolved + match->name;
+            candidate = resolved + found;
         }
         resolved = candidate;
         if (slash < path.size())
