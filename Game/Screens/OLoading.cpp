@@ -50,7 +50,7 @@ void OLoading::Create(OGismo* parent) {
         gEntityProtoRegistry = new OEntityProtoRegistry;
         resourceCount = int32_t(gEntityProtoRegistry->GetAllResourcesNum());
         ahead = std::make_unique<OLoadingAhead>(*gEntityProtoRegistry, SoundsCall(resourceCount),
-                                                std::vector<std::string>{OMenu::PictureFolder()});
+                                                OMenu::PictureFolders());
     }
     // A missing file leaves the defaults.
     gMiniGameIni.Load();
