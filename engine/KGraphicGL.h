@@ -289,6 +289,10 @@ private:
     int pieceAt(float x, float y) const;
     // Texturing off and the bind cache cleared, the queue drawn first.
     static void untextured();
+    // Fills the game area as an opaque rectangle of this colour that covers it would, by a
+    // clear of the area, and true; false (nothing done) unless the rectangle covers the whole
+    // area in the plain view, on the window, in a colour whose components are 0 or 1.
+    static bool clearAsRect(float x1, float y1, float x2, float y2, float r, float g, float b);
     // Textures can be made and deleted only while a context is current.
     static bool haveContext();
 

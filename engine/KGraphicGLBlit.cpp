@@ -400,8 +400,76 @@ void KGraphicGL::drawArbitraryQuad(float x1, float y1, float x2, float y2, float
     useColour(1, 1, 1, 1);
 }
 
+bool KGraphicGL::clearAsRect(float x1, float y1, float x2, float y2, float r, float g, float b) {
+    // Components of 0 or 1 convert to the same bytes cleared or shaded.
+    const float alpha = currentColour()[3];
+    for (float component : {r, g, b, alpha}) {
+        if (component != 0 && component != 1)
+            return false;
+    }
+    if (_lpCurRenderTarget)
+        return false;
+    untextured();
+    // The view moves, turns or zooms nothing in the plane (what it does to depth alone is
+    // left aside: the game draws at depth 0), and the projection is a plain one that keeps
+    // depth 0 inside: the rectangle goes straight to the projection.
+    GLfloat view[16], projection[16];
+    glGetFloatv(GL_MODELVIEW_MATRIX, view);
+    glGetFloatv(GL_PROJECTION_MATRIX, projection);
+    for (int i : {0, 1, 2, 3, 4, 5, 6, 7, 12, 13, 14, 15}) {
+        if (view[i] != (i == 0 || i == 5 || i == 15 ? 1.0f : 0.0f))
+            return false;
+    }
+    const float w = projection[15];
+    if (projection[1] != 0 || projection[2] != 0 || projection[3] != 0 || projection[4] != 0 ||
+        projection[6] != 0 || projection[7] != 0 || w <= 0 || std::fabs(projection[14]) > w)
+        return false;
+    GLint area[4];
+    glGetIntegerv(GL_VIEWPORT, area);
+    if (area[2] <= 0 || area[3] <= 0)
+        return false;
+    // The corners as the quad takes them, in the projection's units; the rectangle must reach
+    // past the outermost pixel centres of the area on every side (half a pixel from its edge).
+    const float xs[2] = {std::trunc(x1) * projection[0] + projection[12],
+                         std::trunc(x2) * projection[0] + projection[12]};
+    const float ys[2] = {std::trunc(screenHeight - y1) * projection[5] + projection[13],
+                         std::trunc(screenHeight - y2) * projection[5] + projection[13]};
+    const float marginX = w * (1 - 0.5f / float(area[2]));
+    const float marginY = w * (1 - 0.5f / float(area[3]));
+    if (std::min(xs[0], xs[1]) > -marginX || std::max(xs[0], xs[1]) < marginX ||
+        std::min(ys[0], ys[1]) > -marginY || std::max(ys[0], ys[1]) < marginY)
+        return false;
+    useBlend(false);
+    // A clip in force narrows the area as it would the rectangle.
+    const bool clipped = glIsEnabled(GL_SCISSOR_TEST);
+    GLint clip[4] = {area[0], area[1], area[2], area[3]};
+    if (clipped)
+        glGetIntegerv(GL_SCISSOR_BOX, clip);
+    const GLint left = std::max(area[0], clip[0]), bottom = std::max(area[1], clip[1]);
+    const GLint right = std::min(area[0] + area[2], clip[0] + clip[2]);
+    const GLint top = std::min(area[1] + area[3], clip[1] + clip[3]);
+    GLfloat before[4];
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, before);
+    if (right > left && top > bottom) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(left, bottom, right - left, top - bottom);
+        glClearColor(r, g, b, alpha);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glClearColor(before[0], before[1], before[2], before[3]);
+        glScissor(clip[0], clip[1], clip[2], clip[3]);
+        if (!clipped)
+            glDisable(GL_SCISSOR_TEST);
+    }
+    useColour(1, 1, 1, 1);
+    return true;
+}
+
 void KGraphicGL::drawRect(float x1, float y1, float x2, float y2, float r, float g, float b,
                           float a) {
+    // A cover of the whole area, as the screens draw under everything, clears it: no shading
+    // (whose first use costs a software driver a shader compile) for the same pixels.
+    if (a == 1 && clearAsRect(x1, y1, x2, y2, r, g, b))
+        return;
     drawArbitraryQuad(x1, y1, x1, y2, x2, y2, x2, y1, r, g, b, a);
 }
 

@@ -208,6 +208,72 @@ TEST_F(KGraphicQueue, OpaqueRunsDrawTheSameAsBlendedOnes) {
     }
 }
 
+// An opaque rectangle that covers the whole game area may be drawn as a clear of it: in every
+// view, clip and colour the frame is the one the same corners give as a quad, queued pictures
+// stay under it and the clear colour and clip are left as they were.
+TEST_F(KGraphicQueue, ACoverOfTheWholeAreaShowsWhatTheQuadShows) {
+    struct Case {
+        const char* what;
+        float x1, y1, x2, y2;
+        float r, g, b, alpha; // alpha: OpenGL's current colour's, which the quad writes
+        bool moved, clipped;
+    };
+    const Case cases[] = {
+        {"black cover", 0, 0, 800, 600, 0, 0, 0, 1, false, false},
+        {"white past the edges", -10, -3, 810.5f, 640, 1, 1, 1, 1, false, false},
+        {"corners reversed", 800, 600, 0, 0, 1, 0, 0, 1, false, false},
+        {"transparent alpha kept", 0, 0, 800, 600, 0, 1, 0, 0, false, false},
+        {"clipped", 0, 0, 800, 600, 0, 0, 1, 1, false, true},
+        {"grey", 0, 0, 800, 600, 0.5f, 0.5f, 0.5f, 1, false, false},
+        {"moved view", 0, 0, 800, 600, 1, 1, 0, 1, true, false},
+        {"a pixel short", 0, 0, 799, 600, 1, 0, 1, 1, false, false},
+        {"a pixel short at the top", 0, 1, 800, 600, 1, 0, 1, 1, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<Rgba> frames[2];
+        for (int i = 0; i < 2; ++i) {
+            gl.clear(0.4f, 0.2f, 0.1f, 0.5f);
+            red->blitAlphaRectF(0, 0, 8, 8, 10, 10, false, false); // queued
+            // The game's own view flattens depth.
+            KGraphicGL::flushQueue();
+            glScalef(1, 1, 0);
+            if (c.moved)
+                glTranslatef(30, 0, 0);
+            if (c.clipped) {
+                glEnable(GL_SCISSOR_TEST);
+                glScissor(100, 50, 300, 200);
+            }
+            glColor4f(1, 1, 1, c.alpha);
+            KGraphicGL cover;
+            if (i == 0)
+                cover.drawRect(c.x1, c.y1, c.x2, c.y2, c.r, c.g, c.b, 1);
+            else
+                cover.drawArbitraryQuad(c.x1, c.y1, c.x1, c.y2, c.x2, c.y2, c.x2, c.y1, c.r, c.g,
+                                        c.b, 1);
+            GLfloat clearColour[4];
+            glGetFloatv(GL_COLOR_CLEAR_VALUE, clearColour);
+            EXPECT_EQ(std::vector<float>(clearColour, clearColour + 4),
+                      (std::vector<float>{0.4f, 0.2f, 0.1f, 0.5f}));
+            EXPECT_EQ(bool(glIsEnabled(GL_SCISSOR_TEST)), c.clipped);
+            if (c.clipped) {
+                GLint box[4];
+                glGetIntegerv(GL_SCISSOR_BOX, box);
+                EXPECT_EQ(std::vector<GLint>(box, box + 4),
+                          (std::vector<GLint>{100, 50, 300, 200}));
+                glDisable(GL_SCISSOR_TEST);
+            }
+            KGraphicGL::flushQueue();
+            glLoadIdentity();
+            green->blitAlphaRectF(0, 0, 8, 8, 20, 20, false, false); // over the cover
+            frames[i] = gl.readAll();
+        }
+        EXPECT_TRUE(frames[0] == frames[1]);
+        EXPECT_EQ(frames[0][size_t(20) * GLTestContext::kWidth + 20], kGreen);
+    }
+    glColor4f(1, 1, 1, 1);
+}
+
 // Linear filtering that samples only texel centres shows the texels themselves, so such runs
 // are drawn sampling the nearest texel. Each case draws a pattern with every kind of alpha
 // through a filtered picture and through a nearest one: on texel centres the frames are the
