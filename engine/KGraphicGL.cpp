@@ -244,6 +244,8 @@ bool KGraphicGL::loadPicture(const char* path, bool hiQuality, bool hasAlpha, bo
     if (step == 0 && hiQuality && hasAlpha && !splice && !_colorKey.on &&
         takeUploadedAhead(path, loaded))
         return loaded;
+    if (step == 0 && !splice && loadInBands(path, hiQuality, hasAlpha))
+        return true;
     return loadInSteps(step, hiQuality, hasAlpha,
                        [&] { return decodeFile(path, hasAlpha, splice, pieces); });
 }

@@ -204,6 +204,12 @@ private:
     // Steps 0, 1 and 2 of a load around a decoding function.
     bool loadInSteps(long step, bool hiQuality, bool hasAlpha, const std::function<bool()>& decode);
     bool decodeFile(const char* path, bool hasAlpha, bool splice, KGraphicSplice* pieces);
+    // A whole load (step 0) of an unspliced PNG picture that KPngRows takes, with no colour key
+    // and no load pool running, goes into a texture of the picture's own size a band of rows at
+    // a time: the decoded picture is never whole beside its texture. The pixels are those of
+    // the whole decode. False when the load is not one for it, or the file turns out damaged:
+    // the whole decode then loads it (and logs what it finds).
+    bool loadInBands(const char* path, bool hiQuality, bool hasAlpha);
     bool decodeWithMask(const char* path, const char* maskPath, bool hasAlpha, bool splice,
                         KGraphicSplice* pieces);
     // Fills the texture buffers from a decoded picture, unspliced when list is null. An

@@ -1,6 +1,7 @@
 #include "KPictureDecoder.h"
 
 #include "KLoadPool.h"
+#include "KPngRows.h"
 #include "KResource.h"
 #include "ZADA.h"
 
@@ -81,22 +82,6 @@ bool decodeJpegInto(const unsigned char* data, size_t size, KDecodedPicture& out
 
 // --- PNG ----------------------------------------------------------------------------------
 
-// libpng stops reading after the last pixel row; a file cut after that point would pass, so
-// the chunk chain is walked first and must reach "IEND" inside the file.
-bool pngReachesEnd(const unsigned char* data, size_t size) {
-    size_t pos = 8;
-    while (size - pos >= 12) {
-        const size_t length = size_t(data[pos]) << 24 | size_t(data[pos + 1]) << 16 |
-                              size_t(data[pos + 2]) << 8 | data[pos + 3];
-        if (length > size - pos - 12)
-            return false;
-        if (memcmp(data + pos + 4, "IEND", 4) == 0)
-            return true;
-        pos += 12 + length;
-    }
-    return false;
-}
-
 bool startsWith(const unsigned char* data, size_t size, const char* magic, size_t len) {
     return size >= len && memcmp(data, magic, len) == 0;
 }
@@ -122,7 +107,8 @@ bool KPictureDecoder::allocate(KDecodedPicture& out, long width, long height) {
 
 bool KPictureDecoder::decodePNG(const unsigned char* data, size_t size, KDecodedPicture& out) {
     out = {};
-    if (size < 8 || !pngReachesEnd(data, size))
+    // libpng stops reading after the last pixel row: a file cut after it is refused here.
+    if (size < 8 || !KPngRows::reachesEnd(data, size))
         return false;
     png_image image{};
     image.version = PNG_IMAGE_VERSION;

@@ -390,6 +390,49 @@ TEST_F(KGraphicGLTest, StepsOneThenTwoEqualStepZero) {
     EXPECT_EQ(idle.getWidth(), 0);
 }
 
+TEST_F(KGraphicGLTest, APngLoadedInBandsOfRowsHasTheTexelsOfTheWholeDecode) {
+    // Taller than two bands; rows 31 and 64 transparent, so that their pixels take colours
+    // from the rows across a band's edge (below, then above).
+    TestPicture picture = patternPicture(9, 70);
+    for (int x = 0; x < 9; ++x) {
+        picture.at(x, 31)[3] = 0;
+        picture.at(x, 63)[3] = 255;
+        picture.at(x, 64)[3] = 0;
+        picture.at(x, 65)[3] = 0;
+    }
+    const std::string path = file("tall.png", picture);
+    for (bool hasAlpha : {true, false}) {
+        SCOPED_TRACE(hasAlpha);
+        KGraphicGL bands;
+        ASSERT_TRUE(bands.loadPicture(path.c_str(), true, hasAlpha, false, 0, nullptr));
+        KGraphicGL whole; // steps 1 and 2 decode the picture whole
+        ASSERT_TRUE(whole.loadPicture(path.c_str(), true, hasAlpha, false, 1, nullptr));
+        ASSERT_TRUE(whole.loadPicture(path.c_str(), true, hasAlpha, false, 2, nullptr));
+        EXPECT_EQ(bands.getWidth(), 9);
+        EXPECT_EQ(bands.getHeight(), 70);
+        EXPECT_EQ(internalFormat(bands), internalFormat(whole));
+        EXPECT_EQ(textureTexels(bands), textureTexels(whole));
+    }
+    // The first transparent row took the colours of the row below it.
+    KGraphicGL g;
+    ASSERT_TRUE(g.loadPicture(path.c_str(), true, true, false, 0, nullptr));
+    const std::vector<unsigned char> texels = textureTexels(g);
+    EXPECT_EQ(texels[size_t(31 * 9 + 2) * 4], picture.at(2, 32)[0]);
+
+    // A file damaged inside its compressed rows fails as the whole decode fails it: one line,
+    // an empty picture.
+    std::string broken = encodePNG(picture);
+    const size_t idat = broken.find("IDAT");
+    ASSERT_NE(idat, std::string::npos);
+    broken[idat + 4] = '\xff';
+    broken[idat + 5] = '\xff';
+    LogCapture log;
+    EXPECT_FALSE(
+        g.loadPicture(dir.write("broken.png", broken).c_str(), true, true, false, 0, nullptr));
+    EXPECT_EQ(g.getWidth(), 0);
+    EXPECT_EQ(log.messagesWith("broken.png").size(), 1u);
+}
+
 TEST_F(KGraphicGLTest, FailedLoadsLeaveThePictureEmpty) {
     KGraphicGL g;
     ASSERT_TRUE(

@@ -1,10 +1,12 @@
-// Feeds arbitrary bytes to the PNG decoder: once as they are, and once with every whole chunk's
-// CRC made right, so that mutants inside the chunks reach the decoding instead of stopping at
-// their checksums.
+// Feeds arbitrary bytes to the PNG decoder and to the reader of bands of rows: once as they
+// are, and once with every whole chunk's CRC made right, so that mutants inside the chunks reach
+// the decoding instead of stopping at their checksums.
 #include "KPictureDecoder.h"
+#include "KPngRows.h"
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -31,6 +33,17 @@ std::vector<uint8_t> withRightCrcs(const uint8_t* data, size_t size) {
     return copy;
 }
 
+// Every row in bands of up to five, as a picture's load reads them.
+void readInBands(const uint8_t* data, size_t size) {
+    KPngRows reader;
+    if (!reader.open(data, size) || !KPictureDecoder::sizeAllowed(reader.width(), reader.height()))
+        return;
+    std::vector<unsigned char> band(size_t(reader.width()) * 4 * 5);
+    for (int row = 0; row < reader.height(); row += 5)
+        if (!reader.read(band.data(), std::min(5, reader.height() - row)))
+            return;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -38,5 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     KPictureDecoder::decode(data, size, "x.png", out);
     const std::vector<uint8_t> fixed = withRightCrcs(data, size);
     KPictureDecoder::decode(fixed.data(), fixed.size(), "x.png", out);
+    readInBands(data, size);
+    readInBands(fixed.data(), fixed.size());
     return 0;
 }

@@ -1,0 +1,115 @@
+// A picture file loaded into its texture a band of rows at a time (loadInBands).
+#include "KGraphicGL.h"
+
+#include "KGLCaps.h"
+#include "KLoadPool.h"
+#include "KPictureDecoder.h"
+#include "KPngRows.h"
+#include "KResource.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <new>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Rows decoded, filled and uploaded at once.
+constexpr long kBandRows = 32;
+
+// A name the whole decode reads as a PNG by its extension (KPictureDecoder::decode).
+bool namedPng(const char* path) {
+    std::string lower(path);
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
+    return lower.find(".jpg") == std::string::npos && lower.find(".tga") == std::string::npos &&
+           lower.find(".png") != std::string::npos;
+}
+
+} // namespace
+
+bool KGraphicGL::loadInBands(const char* path, bool hiQuality, bool hasAlpha) {
+    if (!path || _colorKey.on || KLoadPool::current() || !haveContext() || !namedPng(path))
+        return false;
+    std::vector<unsigned char> file;
+    if (KResource::readFile(path, file) != KReadProblem::None)
+        return false;
+    KPngRows rows;
+    if (!rows.open(file.data(), file.size()) ||
+        !KPictureDecoder::sizeAllowed(rows.width(), rows.height()))
+        return false;
+    const long w = rows.width();
+    const long h = rows.height();
+    const size_t rowBytes = size_t(w) * 4;
+    freePicture();
+    QTDeleteBitmap();
+    chooseTextureSize(w, h, KGLCaps::rectangleTextures());
+    if (long(_textureWidth) != w || long(_textureHeight) != h)
+        return false; // a padded texture is made whole
+
+    // The window: the band's rows with the row above and the row below, which the filling of
+    // transparent pixels looks at.
+    KDecodedPicture window;
+    window.width = int(w);
+    try {
+        window.pixels.resize(rowBytes * size_t(kBandRows + 2));
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    unsigned char* data = window.pixels.data();
+    const int internalFormat =
+        hiQuality ? (hasAlpha ? GL_RGBA8 : GL_RGB8) : (hasAlpha ? GL_RGBA : GL_RGB);
+    useTarget(_textureTarget);
+    uploadTexture(_textureName, nullptr, internalFormat, GL_RGBA);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+
+    bool opaque = true;
+    long top = 0;  // the picture row of the window's first row
+    long held = 0; // rows in the window
+    for (long first = 0; first < h;) {
+        const long end = std::min(h, first + kBandRows);
+        const long keepFrom = std::max(0L, first - 1);
+        if (keepFrom > top) {
+            held -= keepFrom - top;
+            memmove(data, data + size_t(keepFrom - top) * rowBytes, size_t(held) * rowBytes);
+            top = keepFrom;
+        }
+        const long more = std::min(h, end + 1) - (top + held);
+        if (more > 0 && !rows.read(data + size_t(held) * rowBytes, int(more))) {
+            freePicture();
+            return false;
+        }
+        held += std::max(0L, more);
+        window.height = int(held);
+        // As the whole decode: without alpha every pixel is opaque; with it, a transparent pixel
+        // takes the colour of an opaque neighbour (only those are read, and they never change).
+        for (long y = first; y < end; ++y) {
+            unsigned char* p = data + size_t(y - top) * rowBytes;
+            for (long x = 0; x < w; ++x, p += 4) {
+                if (!hasAlpha) {
+                    p[3] = 255;
+                    continue;
+                }
+                if (p[3] != 255)
+                    opaque = false;
+                if (p[3] == 0)
+                    if (const unsigned char* near =
+                            KPictureDecoder::opaqueNeighbour(window, x, y - top))
+                        memcpy(p, near, 3);
+            }
+        }
+        glTexSubImage2D(_textureTarget, 0, 0, GLint(first), GLsizei(w), GLsizei(end - first),
+                        GL_RGBA, GL_UNSIGNED_BYTE, data + size_t(first - top) * rowBytes);
+        first = end;
+    }
+    _pictureWidth = float(w);
+    _pictureHeight = float(h);
+    _opaque = opaque;
+    setWrap(_textureWrap);
+    applyTextureQuality(_linearFiltering);
+    return true;
+}
