@@ -229,6 +229,7 @@ bool KGraphicGL::takeUploadedAhead(const char* path, bool& loaded) {
     _pictureWidth = made._pictureWidth;
     _pictureHeight = made._pictureHeight;
     _opaque = made._opaque;
+    _opaqueMask = std::move(made._opaqueMask);
     made._textureName = kNoTexture;
     made._pictureWidth = made._pictureHeight = 0;
     // The end of upload, with this picture's own wrap and filtering.
@@ -359,6 +360,8 @@ bool KGraphicGL::convertDecoded(KDecodedPicture& pic, bool hasAlpha, const KGrap
             for (size_t i = 3; i < _pixelBuffers[0].size() && _opaque; i += 4)
                 _opaque = texels[i] == 255;
         }
+        // Which texels hide what lies below them (the quad queue's covers).
+        _opaqueMask = KOpaqueMask(_pixelBuffers[0].data(), w, h, w);
         padTexels(_pixelBuffers[0], w, h, long(_textureWidth), long(_textureHeight));
     } else {
         int count = 0;
@@ -549,11 +552,13 @@ void KGraphicGL::freePicture() {
     _pictureWidth = 0;
     _pictureHeight = 0;
     _opaque = false;
+    _opaqueMask = KOpaqueMask();
     _greyTexture = false;
 }
 
+// The texture keeps the filter its picture gives it: only a change of the picture's filter
+// (applyTextureQuality) draws the queue first.
 void KGraphicGL::setFilters() const {
-    flushQueue();
     GLint filter = _linearFiltering ? GL_LINEAR : GL_NEAREST;
     glTexParameteri(_textureTarget, GL_TEXTURE_MIN_FILTER, filter);
     glTexParameteri(_textureTarget, GL_TEXTURE_MAG_FILTER, filter);
@@ -570,6 +575,8 @@ void KGraphicGL::setTextureQuality(bool linear) {
 }
 
 void KGraphicGL::applyTextureQuality(bool linear) {
+    // Queued quads of the picture were drawn with the filter it had.
+    flushQueue();
     _linearFiltering = linear;
     if (_textureCount > 0) {
         if (_splicedTextures[0] == kNoTexture)
@@ -605,7 +612,7 @@ bool KGraphicGL::useTexture(unsigned target, unsigned name) {
     useTarget(target);
     if (name == _oldBindedText)
         return false;
-    flushQueue();
+    closeRun();
     glBindTexture(target, name == kNoTexture ? 0 : name);
     _oldBindedText = name;
     _filterNow = kUnknown;
@@ -616,32 +623,36 @@ bool KGraphicGL::useTexture(unsigned target, unsigned name) {
 void KGraphicGL::useTarget(unsigned target) {
     if (target == _enabledTarget)
         return;
-    flushQueue();
+    closeRun();
+    enableTarget(target);
+    _enabledTarget = target;
+}
+
+void KGraphicGL::enableTarget(unsigned target) {
     if (target != GL_TEXTURE_2D)
         glDisable(GL_TEXTURE_2D);
     if (target != kRectangle)
         glDisable(kRectangle);
     if (target)
         glEnable(target);
-    _enabledTarget = target;
 }
 
 void KGraphicGL::useBlend(bool on, unsigned source, unsigned destination) {
     if (!on) {
         if (_blendOn != 0) {
-            flushQueue();
+            closeRun();
             glDisable(GL_BLEND);
             _blendOn = 0;
         }
         return;
     }
     if (_blendOn != 1) {
-        flushQueue();
+        closeRun();
         glEnable(GL_BLEND);
         _blendOn = 1;
     }
     if (source != _blendSourceNow || destination != _blendDestinationNow) {
-        flushQueue();
+        closeRun();
         glBlendFunc(source, destination);
         _blendSourceNow = source;
         _blendDestinationNow = destination;

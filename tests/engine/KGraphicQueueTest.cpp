@@ -41,7 +41,8 @@ protected:
 };
 
 // Each case queues a red 8 x 8 quad at (0, 0), then does something: a flush cause draws the
-// queue at once, the rest leave it queued. Either way the quad shows once the queue is drawn.
+// queue at once; the rest leave it queued, another texture or blend closing its run, which
+// waits with its state. Either way the quad shows once the queue is drawn.
 TEST_F(KGraphicQueue, EachFlushCauseDrawsTheQueueFirst) {
     KGraphicGL other;
     KGraphicGL target;
@@ -60,15 +61,15 @@ TEST_F(KGraphicQueue, EachFlushCauseDrawsTheQueueFirst) {
              red->blitAlphaRectF(0, 0, 8, 8, 20, 0, false, false);
          },
          0},
-        {"another texture", [&] { green->blitAlphaRectF(0, 0, 8, 8, 20, 0, false, false); }, 1},
+        {"another texture", [&] { green->blitAlphaRectF(0, 0, 8, 8, 20, 0, false, false); }, 0},
         {"another blend",
          [&] {
              red->setAlphaMode(false);
              red->blitAlphaRectF(0, 0, 8, 8, 20, 0, false, false);
          },
-         1},
+         0},
         {"blending off (an opaque blit)", [&] { red->blitRectF(0, 0, 8, 8, 20, 0, false, false); },
-         1},
+         0},
         {"a rectangle", [&] { other.drawRect(20, 0, 28, 8, 0, 0, 1, 1); }, 1},
         {"a line", [&] { other.drawLine(20, 0, 28, 8, 0, 0, 1, 1); }, 1},
         {"a triangle", [&] { other.drawBatchedTriangle(20, 0, 28, 8, 20, 8); }, 1},
@@ -361,6 +362,10 @@ protected:
         text << file.rdbuf();
         ASSERT_TRUE(bench::FrameFromText(text.str(), frame));
         ASSERT_GT(frame.quads.size(), 100u);
+    }
+
+    // Each picture from a pattern of its size made into an array.
+    void fromArrays() {
         for (const bench::FramePicture& p : frame.pictures) {
             const int w = std::max(p.width, 1), h = std::max(p.height, 1);
             patterns.push_back(patternPicture(w, h));
@@ -369,42 +374,42 @@ protected:
         }
     }
 
+    // Each picture from a file whose pattern is opaque inside a border two texels wide (the
+    // border keeps every kind of alpha), so that the frame's panels, buildings and bodies hide
+    // what was drawn below them.
+    void fromFiles() {
+        for (size_t i = 0; i < frame.pictures.size(); ++i) {
+            const bench::FramePicture& p = frame.pictures[i];
+            const int w = std::max(p.width, 1), h = std::max(p.height, 1);
+            TestPicture pattern = patternPicture(w, h);
+            for (int y = 2; y < h - 2; ++y)
+                for (int x = 2; x < w - 2; ++x)
+                    pattern.at(x, y)[3] = 255;
+            const std::string path =
+                dir.write("picture" + std::to_string(i) + ".png", encodePNG(pattern));
+            pictures.push_back(std::make_unique<KGraphicGL>());
+            ASSERT_TRUE(pictures.back()->loadPicture(path.c_str(), true, true, false, 0, nullptr));
+            pictures.back()->setTextureQuality(p.linear);
+        }
+    }
+
     // The frame's quads, the queue drawn after each when oneByOne; the calls it took.
     long draw(bool oneByOne) {
         gl.clear(0.2f, 0.3f, 0.4f, 1);
         const long before = KGraphicGL::drawCalls();
-        KGraphicGL plain;
-        for (const bench::FrameQuad& q : frame.quads) {
-            KGraphicGL& g = q.picture < 0 ? plain : *pictures[size_t(q.picture)];
-            if (q.blendSource < 0)
-                g.setBlend(K_BLEND_ONE, K_BLEND_ZERO);
-            else
-                g.setBlend(eKBlend(q.blendSource), eKBlend(q.blendDestination));
-            const float(*c)[2] = q.corner;
-            if (q.picture < 0) {
-                g.drawArbitraryQuad(c[0][0], c[0][1], c[1][0], c[1][1], c[2][0], c[2][1], c[3][0],
-                                    c[3][1], q.colour[0], q.colour[1], q.colour[2], q.colour[3]);
-            } else {
-                const float(*s)[2] = q.source;
-                g.setBlitColor(q.colour[0], q.colour[1], q.colour[2], q.colour[3]);
-                g.blitArbitraryQuad(s[0][0], s[0][1], s[1][0], s[1][1], s[2][0], s[2][1], s[3][0],
-                                    s[3][1], c[0][0], c[0][1], c[1][0], c[1][1], c[2][0], c[2][1],
-                                    c[3][0], c[3][1]);
-            }
-            if (oneByOne)
-                KGraphicGL::flushQueue();
-        }
-        KGraphicGL::flushQueue();
+        bench::DrawThroughPictures(frame, pictures, oneByOne);
         return KGraphicGL::drawCalls() - before;
     }
 
     GLTestContext gl;
+    TempDir dir;
     bench::RecordedFrame frame;
     std::vector<TestPicture> patterns;
     std::vector<std::unique_ptr<KGraphicGL>> pictures;
 };
 
 TEST_F(KGraphicQueueFrame, QueuedAndOneByOneDrawTheSamePixels) {
+    fromArrays();
     gl.clear(0.2f, 0.3f, 0.4f, 1);
     const std::vector<Rgba> blank = gl.readAll();
     const long separateCalls = draw(true);
@@ -421,6 +426,25 @@ TEST_F(KGraphicQueueFrame, QueuedAndOneByOneDrawTheSamePixels) {
     // The frame covers most of the screen, and the queue joined its quads into runs.
     EXPECT_GT(drawn, long(queued.size()) / 2);
     EXPECT_LT(queuedCalls * 2, separateCalls);
+}
+
+// With pictures opaque inside, quads drawn later hide much of what came before: the queue
+// leaves that out (cutting the nearest-sampled background around the panels and buildings) and
+// draws the same pixels as the quads drawn one by one, where nothing comes after to hide them.
+TEST_F(KGraphicQueueFrame, QuadsHiddenByLaterOnesAreLeftOutWithTheSamePixels) {
+    fromFiles();
+    const long separateCalls = draw(true);
+    const std::vector<Rgba> separate = gl.readAll();
+    const long hiddenBefore = KGraphicGL::hiddenPixels();
+    draw(false);
+    const std::vector<Rgba> queued = gl.readAll();
+    long differing = 0;
+    for (size_t i = 0; i < queued.size(); ++i)
+        differing += !(queued[i] == separate[i]);
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(separateCalls, 100);
+    // Much was left out: more than a tenth of the screen.
+    EXPECT_GT(KGraphicGL::hiddenPixels() - hiddenBefore, long(queued.size()) / 10);
 }
 
 } // namespace

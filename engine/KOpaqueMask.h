@@ -1,0 +1,27 @@
+#pragma once
+// Which texels of a picture are wholly opaque (alpha 255), one bit each, made once from its
+// pixels when it is loaded: the quad queue asks whether a blit's source rectangle is opaque all
+// over, so that the blit hides what was drawn below it (KCoverCull).
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+class KOpaqueMask {
+public:
+    KOpaqueMask() = default;
+    // From width x height RGBA pixels, rows of stride pixels from the top.
+    KOpaqueMask(const unsigned char* rgba, long width, long height, long stride);
+
+    bool empty() const { return _width <= 0 || _height <= 0; }
+    // Every texel of [x1, x2) x [y1, y2) is opaque; false when any lies outside the picture.
+    bool opaque(long x1, long y1, long x2, long y2) const;
+    // The memory the bits take.
+    size_t bytes() const { return _bits.size() * sizeof(uint64_t); }
+
+private:
+    long _width = 0;
+    long _height = 0;
+    long _words = 0; // a row's 64-bit words
+    std::vector<uint64_t> _bits;
+};
