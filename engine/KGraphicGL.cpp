@@ -230,6 +230,7 @@ bool KGraphicGL::takeUploadedAhead(const char* path, bool& loaded) {
     _pictureHeight = made._pictureHeight;
     _opaque = made._opaque;
     _opaqueMask = std::move(made._opaqueMask);
+    _opaqueInside.clear();
     made._textureName = kNoTexture;
     made._pictureWidth = made._pictureHeight = 0;
     // The end of upload, with this picture's own wrap and filtering.
@@ -362,6 +363,7 @@ bool KGraphicGL::convertDecoded(KDecodedPicture& pic, bool hasAlpha, const KGrap
         }
         // Which texels hide what lies below them (the quad queue's covers).
         _opaqueMask = KOpaqueMask(_pixelBuffers[0].data(), w, h, w);
+        _opaqueInside.clear();
         padTexels(_pixelBuffers[0], w, h, long(_textureWidth), long(_textureHeight));
     } else {
         int count = 0;
@@ -553,6 +555,7 @@ void KGraphicGL::freePicture() {
     _pictureHeight = 0;
     _opaque = false;
     _opaqueMask = KOpaqueMask();
+    _opaqueInside.clear();
     _greyTexture = false;
 }
 

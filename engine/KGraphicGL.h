@@ -7,6 +7,7 @@
 #include "KOpaqueMask.h"
 #include "KPictureDecoder.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -260,6 +261,8 @@ private:
     static KCullRect quadBounds(const float xy[8]);
     // Where this picture's quad lies, whether it may be cut and what it hides.
     KCullQuad cullQuad(const float xy[8], const float st[8]) const;
+    // The largest rectangle of opaque texels inside a source rectangle (remembered).
+    KCullRect opaqueInside(const KCullRect& source) const;
     // The open run waits, closed, with its texture and blending, for the queue to be drawn.
     static void closeRun();
     // The same for this picture's bound texture.
@@ -341,6 +344,9 @@ private:
     bool _opaque = false;
     // Which texels of an unspliced file picture are opaque; empty for other pictures.
     KOpaqueMask _opaqueMask;
+    // The largest rectangle of opaque texels inside each source rectangle asked about.
+    static constexpr size_t kMostOpaqueInside = 512;
+    mutable std::map<std::array<int, 4>, KCullRect> _opaqueInside;
     // The texture holds luminance and alpha: the array it was made from is grey.
     bool _greyTexture = false;
     // Render targets.

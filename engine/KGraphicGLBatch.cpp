@@ -400,24 +400,49 @@ KCullQuad KGraphicGL::cullQuad(const float xy[8], const float st[8]) const {
         return q;
     // Nearest sampling picks the same texel for a pixel of any piece of the quad.
     q.cuttable = !_linearFiltering;
-    // What the quad paints hides what lies below when the screen takes no part in it: opaque
-    // texels in an opaque colour under source alpha / one minus source alpha, any texels under
-    // one / zero or without blending.
+    // What the quad paints hides what lies below when the screen takes no part in it: any
+    // texels under one / zero or without blending; opaque texels in an opaque colour under
+    // source alpha / one minus source alpha, all of the source or the largest rectangle of them
+    // inside it.
     const float* colour = currentColour();
-    bool hides = false;
+    KCullRect hiding;
     if (_blendOn == 0 ||
         (_blendOn == 1 && _blendSourceNow == GL_ONE && _blendDestinationNow == GL_ZERO))
-        hides = true;
+        hiding = source;
     else if (_blendOn == 1 && _blendSourceNow == GL_SRC_ALPHA &&
              _blendDestinationNow == GL_ONE_MINUS_SRC_ALPHA && colour[3] == 1)
-        hides = _opaque || _opaqueMask.opaque(source.x1, source.y1, source.x2, source.y2);
-    if (!hides)
+        hiding = _opaque || _opaqueMask.opaque(source.x1, source.y1, source.x2, source.y2)
+                     ? source
+                     : opaqueInside(source);
+    if (hiding.empty())
         return q;
-    q.cover = q.bounds;
-    // A filter may read a texel beside the source at its edge pixels.
+    // Those texels on the screen: texel u lies at the quad's first corner moved by u - texel[0]
+    // whole pixels, or mirrored.
+    const int signS = (xy[6] - xy[0] > 0) == (texel[1] - texel[0] > 0) ? 1 : -1;
+    const int signT = (xy[3] - xy[1] > 0) == (texel[3] - texel[2] > 0) ? 1 : -1;
+    const int xs[2] = {int(xy[0]) + signS * (hiding.x1 - int(texel[0])),
+                       int(xy[0]) + signS * (hiding.x2 - int(texel[0]))};
+    const int ys[2] = {int(xy[1]) + signT * (hiding.y1 - int(texel[2])),
+                       int(xy[1]) + signT * (hiding.y2 - int(texel[2]))};
+    q.cover = {std::min(xs[0], xs[1]), std::min(ys[0], ys[1]), std::max(xs[0], xs[1]),
+               std::max(ys[0], ys[1])};
+    // A filter may read a texel beside the hiding ones at their edge pixels.
     if (_linearFiltering)
-        q.cover = {q.bounds.x1 + 1, q.bounds.y1 + 1, q.bounds.x2 - 1, q.bounds.y2 - 1};
+        q.cover = {q.cover.x1 + 1, q.cover.y1 + 1, q.cover.x2 - 1, q.cover.y2 - 1};
     return q;
+}
+
+KCullRect KGraphicGL::opaqueInside(const KCullRect& source) const {
+    const std::array<int, 4> key = {source.x1, source.y1, source.x2, source.y2};
+    const auto found = _opaqueInside.find(key);
+    if (found != _opaqueInside.end())
+        return found->second;
+    // A sheet drawn in many pieces keeps the first few hundred.
+    if (_opaqueInside.size() >= kMostOpaqueInside)
+        return {};
+    const KCullRect inside = _opaqueMask.largestOpaque(source.x1, source.y1, source.x2, source.y2);
+    _opaqueInside.emplace(key, inside);
+    return inside;
 }
 
 void KGraphicGL::queuePictureQuad(const float xy[8], const float st[8]) const {

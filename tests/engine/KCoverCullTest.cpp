@@ -160,6 +160,65 @@ TEST(KOpaqueMask, OpaqueOnlyWhenEveryTexelIs) {
         EXPECT_EQ(mask.opaque(c.x1, c.y1, c.x2, c.y2), c.opaque);
     }
     EXPECT_FALSE(KOpaqueMask().opaque(0, 0, 1, 1));
+
+    // The same picture marked in bands of two rows (the last band past its end) and in one
+    // band with a wider stride: the same answers.
+    KOpaqueMask banded(w, h);
+    EXPECT_FALSE(banded.opaque(0, 0, 1, 1));
+    for (long first = 0; first < h; first += 2)
+        banded.markRows(rgba.data() + size_t(first * w) * 4, first, 2, w);
+    std::vector<unsigned char> wide(size_t((w + 5) * h) * 4, 0);
+    for (int y = 0; y < h; ++y)
+        std::copy_n(rgba.data() + size_t(y * w) * 4, size_t(w) * 4,
+                    wide.data() + size_t(y * (w + 5)) * 4);
+    KOpaqueMask strided(w, h);
+    strided.markRows(wide.data(), 0, h, w + 5);
+    for (long y1 = 0; y1 < h; ++y1)
+        for (long x1 = 0; x1 < w; x1 += 3)
+            for (long x2 = x1 + 1; x2 <= w; x2 += 7) {
+                EXPECT_EQ(banded.opaque(x1, y1, x2, h), mask.opaque(x1, y1, x2, h));
+                EXPECT_EQ(strided.opaque(x1, y1, x2, h), mask.opaque(x1, y1, x2, h));
+            }
+}
+
+// The largest opaque rectangle inside a rectangle: opaque all over, inside the asked rectangle
+// and the picture, and as large as any found by trying every rectangle, on masks of blobs.
+TEST(KOpaqueMask, LargestOpaqueIsOpaqueAndNoneIsLarger) {
+    const int w = 23, h = 17;
+    unsigned seed = 7;
+    for (int trial = 0; trial < 12; ++trial) {
+        SCOPED_TRACE(trial);
+        // Opaque blocks of random places and sizes, more of them in later trials.
+        std::vector<unsigned char> rgba(size_t(w * h) * 4, 0);
+        for (int b = 0; b < trial + 1; ++b) {
+            seed = seed * 1103515245u + 12345u;
+            const int x = int(seed >> 8) % w, y = int(seed >> 16) % h;
+            const int bw = 1 + int(seed >> 4) % 12, bh = 1 + int(seed >> 20) % 9;
+            for (int yy = y; yy < std::min(h, y + bh); ++yy)
+                for (int xx = x; xx < std::min(w, x + bw); ++xx)
+                    rgba[size_t((yy * w + xx) * 4 + 3)] = 255;
+        }
+        const KOpaqueMask mask(rgba.data(), w, h, w);
+        for (const KCullRect& within :
+             {KCullRect{0, 0, w, h}, KCullRect{3, 2, 19, 15}, KCullRect{-4, -4, 9, 30}}) {
+            const KCullRect found = mask.largestOpaque(within.x1, within.y1, within.x2, within.y2);
+            const KCullRect inside{std::max(within.x1, 0), std::max(within.y1, 0),
+                                   std::min(within.x2, w), std::min(within.y2, h)};
+            long best = 0;
+            for (int y1 = inside.y1; y1 < inside.y2; ++y1)
+                for (int x1 = inside.x1; x1 < inside.x2; ++x1)
+                    for (int y2 = y1 + 1; y2 <= inside.y2; ++y2)
+                        for (int x2 = x1 + 1; x2 <= inside.x2; ++x2)
+                            if (long(x2 - x1) * (y2 - y1) > best && mask.opaque(x1, y1, x2, y2))
+                                best = long(x2 - x1) * (y2 - y1);
+            EXPECT_EQ(found.area(), best) << found;
+            if (best > 0) {
+                EXPECT_TRUE(inside.contains(found)) << found;
+                EXPECT_TRUE(mask.opaque(found.x1, found.y1, found.x2, found.y2)) << found;
+            }
+        }
+    }
+    EXPECT_TRUE(KOpaqueMask().largestOpaque(0, 0, 5, 5).empty());
 }
 
 } // namespace

@@ -349,6 +349,51 @@ TEST_F(KGraphicQueueWindow, ReadBackViewChangeAndFrameEndFlush) {
     EXPECT_EQ(OffscreenGL::readPixel(303, 303, true), kRed);
 }
 
+// A picture opaque on its left half and clear on its right, drawn over an opaque background,
+// moved and mirrored: the background is left out under the opaque half alone, wherever the
+// blit puts it, and the pixels are those of the quads drawn one by one.
+TEST_F(KGraphicQueue, CoversFollowTheOpaqueTexelsWhereverTheBlitPutsThem) {
+    TempDir dir;
+    TestPicture half = patternPicture(80, 60);
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 80; ++x)
+            half.at(x, y)[3] = x < 40 ? 255 : 0;
+    TestPicture back = patternPicture(200, 150);
+    for (size_t i = 3; i < back.rgba.size(); i += 4)
+        back.rgba[i] = 255;
+    KGraphicGL halfPicture, backPicture;
+    ASSERT_TRUE(halfPicture.loadPicture(dir.write("half.png", encodePNG(half)).c_str(), true, true,
+                                        false, 0, nullptr));
+    ASSERT_TRUE(backPicture.loadPicture(dir.write("back.png", encodePNG(back)).c_str(), true, true,
+                                        false, 0, nullptr));
+    backPicture.setTextureQuality(false);
+    struct Case {
+        const char* what;
+        bool flipX, flipY, linear;
+    };
+    for (const Case& c : {Case{"moved", false, false, false}, Case{"mirrored", true, false, false},
+                          Case{"upside down", false, true, false}, Case{"both", true, true, false},
+                          Case{"filtered", true, false, true}}) {
+        SCOPED_TRACE(c.what);
+        halfPicture.setTextureQuality(c.linear);
+        std::vector<Rgba> frames[2];
+        long hidden[2];
+        for (int oneByOne = 0; oneByOne < 2; ++oneByOne) {
+            gl.clear();
+            const long before = KGraphicGL::hiddenPixels();
+            backPicture.blitAlphaRectF(0, 0, 200, 150, 10, 10, false, false);
+            if (oneByOne)
+                KGraphicGL::flushQueue();
+            halfPicture.blitAlphaRectF(0, 0, 80, 60, 50, 40, c.flipX, c.flipY);
+            frames[oneByOne] = gl.readAll();
+            hidden[oneByOne] = KGraphicGL::hiddenPixels() - before;
+        }
+        EXPECT_TRUE(frames[0] == frames[1]);
+        EXPECT_EQ(hidden[0], c.linear ? 38 * 58 : 40 * 60);
+        EXPECT_EQ(hidden[1], 0);
+    }
+}
+
 // The game frame the frame bench records (tests/engine/data/game_frame.txt: pictures, then
 // quads with their source and screen corners, colour and blend), each picture given a pattern
 // of its size with every kind of alpha. Drawn through the queue and drawn a quad at a time, the
@@ -374,9 +419,9 @@ protected:
         }
     }
 
-    // Each picture from a file whose pattern is opaque inside a border two texels wide (the
-    // border keeps every kind of alpha), so that the frame's panels, buildings and bodies hide
-    // what was drawn below them.
+    // Each picture from a file whose pattern is opaque but for a border two texels wide and a
+    // grid of lines (they keep every kind of alpha), so that the frame's panels, buildings and
+    // bodies hide what was drawn below them, whole or in their largest opaque part.
     void fromFiles() {
         for (size_t i = 0; i < frame.pictures.size(); ++i) {
             const bench::FramePicture& p = frame.pictures[i];
@@ -384,7 +429,8 @@ protected:
             TestPicture pattern = patternPicture(w, h);
             for (int y = 2; y < h - 2; ++y)
                 for (int x = 2; x < w - 2; ++x)
-                    pattern.at(x, y)[3] = 255;
+                    if (x % 61 != 0 && y % 47 != 0)
+                        pattern.at(x, y)[3] = 255;
             const std::string path =
                 dir.write("picture" + std::to_string(i) + ".png", encodePNG(pattern));
             pictures.push_back(std::make_unique<KGraphicGL>());
