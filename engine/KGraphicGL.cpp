@@ -361,8 +361,9 @@ bool KGraphicGL::convertDecoded(KDecodedPicture& pic, bool hasAlpha, const KGrap
             for (size_t i = 3; i < _pixelBuffers[0].size() && _opaque; i += 4)
                 _opaque = texels[i] == 255;
         }
-        // Which texels hide what lies below them (the quad queue's covers).
-        _opaqueMask = KOpaqueMask(_pixelBuffers[0].data(), w, h, w);
+        // Which texels hide what lies below them (the quad queue's covers); an opaque picture
+        // needs no bits.
+        _opaqueMask = _opaque ? KOpaqueMask() : KOpaqueMask(_pixelBuffers[0].data(), w, h, w);
         _opaqueInside.clear();
         padTexels(_pixelBuffers[0], w, h, long(_textureWidth), long(_textureHeight));
     } else {
