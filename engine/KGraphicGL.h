@@ -255,6 +255,8 @@ private:
     // fractional move of the view), and every queued corner lies inside the viewport.
     static bool runOnPixelGrid();
     static void enableArrays();
+    // smooth: as OpenGL's shade model is then (the colour is the same at every corner).
+    static void drawQuads(int first, int count, bool smooth);
     // Where a blit's corners land: (a x + b y + tx, c x + d y + ty). The translate, turn and
     // zoom of a blit are applied here rather than on the matrix stack, so that the driver sees
     // no state change between consecutive blits and can draw them as one batch.

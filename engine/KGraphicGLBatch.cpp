@@ -3,6 +3,8 @@
 
 #include "KGraphicGL.h"
 
+#include "KGLBlitProgram.h"
+
 #include <GL/gl.h>
 
 #include <algorithm>
@@ -37,6 +39,16 @@ void KGraphicGL::enableArrays() {
     glColorPointer(4, GL_FLOAT, 0, g_fColorBuf);
     glTexCoordPointer(2, GL_FLOAT, 0, g_fTexCoordBuf);
     g_bArraysEnabled = true;
+}
+
+// Textured quads go through the blit program where the context has one; untextured ones, and
+// every quad where it has none, through fixed function.
+void KGraphicGL::drawQuads(int first, int count, bool smooth) {
+    const bool program = KGLBlitProgram::use(_enabledTarget, !smooth);
+    glDrawArrays(GL_QUADS, first, count);
+    if (program)
+        KGLBlitProgram::release();
+    ++_drawCalls;
 }
 
 namespace {
@@ -134,10 +146,11 @@ void KGraphicGL::flushQueue() {
         glShadeModel(GL_SMOOTH);
     // Texels times white are the texels: such a run that is white takes them as they are,
     // sparing the rasteriser a multiplication per pixel.
+    // (The blit program, where there is one, ignores the texture environment.)
     const bool replace = exact && _runWhite;
     if (replace)
         glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
-    glDrawArrays(GL_QUADS, 0, g_nVCount);
+    drawQuads(0, g_nVCount, exact);
     if (replace)
         glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     if (exact)
@@ -148,7 +161,6 @@ void KGraphicGL::flushQueue() {
     }
     if (skipBlend)
         glEnable(GL_BLEND);
-    ++_drawCalls;
     g_nVCount = 0;
     if (_colourKnown)
         glColor4fv(_colourNow);
@@ -187,8 +199,7 @@ void KGraphicGL::queueQuad(const float xy[8], const float st[8], bool opaqueText
         return;
     }
     enableArrays();
-    glDrawArrays(GL_QUADS, at, 4);
-    ++_drawCalls;
+    drawQuads(at, 4, false);
     glColor4fv(_colourNow);
 }
 
@@ -222,9 +233,8 @@ void KGraphicGL::endBatching() {
     bindTexture(_textureName);
     blendOn();
     enableArrays();
-    glDrawArrays(GL_QUADS, 0, g_nVCount);
+    drawQuads(0, g_nVCount, false);
     ++_batchDraws;
-    ++_drawCalls;
     g_nVCount = 0;
     _queueExplicit = false;
     _colourKnown = false;
