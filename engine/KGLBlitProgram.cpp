@@ -123,8 +123,15 @@ void KGLBlitProgram::release() {
     boundWith = nullptr;
 }
 
+// The same context (a new size of the same window) still has its programs; a new one has none
+// of them: the blit programs are the only ones the engine makes, so a name the current context
+// does not know as a program went with the old one. A program that would not build will not
+// build in the next context either.
 void KGLBlitProgram::forget() {
+    const KGLPrograms* gl = KGLCaps::programs();
     for (auto& forTarget : _program)
-        forTarget[0] = forTarget[1] = 0;
+        for (unsigned& program : forTarget)
+            if (program != kFailed && (!gl || gl->isProgram(program) != GL_TRUE))
+                program = 0;
     boundWith = nullptr;
 }

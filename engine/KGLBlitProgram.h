@@ -19,8 +19,8 @@ public:
     static bool use(unsigned target, bool flatColour);
     // Back to fixed function after a draw `use` accepted.
     static void release();
-    // A new context: the programs of the old one are not used again (nor deleted: they went
-    // with it).
+    // A new context, or a new size of the same: programs the current context does not have
+    // are not used again (nor deleted: they went with their context).
     static void forget();
     // Draws `use` accepted so far (tests: the program path is in force).
     static long uses() { return _uses; }

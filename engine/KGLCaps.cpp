@@ -93,9 +93,10 @@ void KGLCaps::detect() {
         find(p.getProgram, "glGetProgramiv");
         find(p.deleteProgram, "glDeleteProgram");
         find(p.useProgram, "glUseProgram");
+        find(p.isProgram, "glIsProgram");
         _havePrograms = p.createShader && p.shaderSource && p.compileShader && p.getShader &&
                         p.deleteShader && p.createProgram && p.attachShader && p.linkProgram &&
-                        p.getProgram && p.deleteProgram && p.useProgram;
+                        p.getProgram && p.deleteProgram && p.useProgram && p.isProgram;
     }
 }
 

@@ -29,6 +29,7 @@ struct KGLPrograms {
     PFNGLGETPROGRAMIVPROC getProgram = nullptr;
     PFNGLDELETEPROGRAMPROC deleteProgram = nullptr;
     PFNGLUSEPROGRAMPROC useProgram = nullptr;
+    PFNGLISPROGRAMPROC isProgram = nullptr;
 };
 
 class KGLCaps {

@@ -196,4 +196,32 @@ TEST_F(KGLBlitProgramTest, DrawsTwoDimensionalTexturesOfAnySize) {
     });
 }
 
+// Programs belong to their context: one made after another draws through programs of its own
+// (a name from the old one would be refused with an error, and fixed function would draw), and
+// a new size of the same context keeps them.
+TEST(KGLBlitProgramContexts, EachContextDrawsThroughItsOwnPrograms) {
+    std::vector<unsigned char> red = solidPicture(8, 8, 255, 0, 0, 255).rgba;
+    for (int round = 0; round < 2; ++round) {
+        GLTestContext gl;
+        ASSERT_TRUE(gl.ok());
+        if (!KGLCaps::programs())
+            GTEST_SKIP() << "the context has no GLSL 1.30";
+        for (int size = 0; size < 2; ++size) {
+            if (size == 1)
+                KGraphicGL::setScreenSize(GLTestContext::kWidth, GLTestContext::kHeight, 32,
+                                          nullptr);
+            while (glGetError() != GL_NO_ERROR) {
+            }
+            std::unique_ptr<KGraphicGL> picture = GLTestContext::picture(red, 8, 8);
+            const long before = KGLBlitProgram::uses();
+            picture->blitAlphaRectFxF(0, 0, 8, 8, 10.5f, 20, 10, 1, 1, false, false, 0, 0);
+            KGraphicGL::flushQueue();
+            EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR))
+                << "context " << round << ", size " << size;
+            EXPECT_GT(KGLBlitProgram::uses(), before);
+            EXPECT_EQ(gl.pixel(14, 24), kRed);
+        }
+    }
+}
+
 } // namespace
