@@ -1,5 +1,6 @@
 #include "KGraphicGL.h"
 
+#include "KGLBlitProgram.h"
 #include "KGLCaps.h"
 #include "KMiscTools.h"
 #include "KPictureDecoder.h"
@@ -143,6 +144,7 @@ void KGraphicGL::setScreenSize(short width, short height, short, KWindow*) {
     // Client arrays belong to a context: a new one has them off.
     g_bArraysEnabled = false;
     KGLCaps::detect();
+    KGLBlitProgram::forget();
     glEnable(GL_TEXTURE_2D);
     glShadeModel(GL_FLAT);
     forgetGLState();

@@ -272,6 +272,9 @@ private:
     static bool onTexelCentres(const float xy[8], const float st[8], float texelsPerS,
                                float texelsPerT);
     static void enableArrays();
+    // smooth: as OpenGL's shade model is then (the colour is the same at every corner);
+    // target: the texture target on for them.
+    static void drawQuads(int first, int count, bool smooth, unsigned target);
     // Where a blit's corners land: (a x + b y + tx, c x + d y + ty). The translate, turn and
     // zoom of a blit are applied here rather than on the matrix stack, so that the driver sees
     // no state change between consecutive blits and can draw them as one batch.

@@ -3,6 +3,8 @@
 
 #include "KGraphicGL.h"
 
+#include "KGLBlitProgram.h"
+
 #include <GL/gl.h>
 
 #include <algorithm>
@@ -39,6 +41,16 @@ void KGraphicGL::enableArrays() {
     glColorPointer(4, GL_FLOAT, 0, g_fColorBuf);
     glTexCoordPointer(2, GL_FLOAT, 0, g_fTexCoordBuf);
     g_bArraysEnabled = true;
+}
+
+// Textured quads go through the blit program where the context has one; untextured ones, and
+// every quad where it has none, through fixed function.
+void KGraphicGL::drawQuads(int first, int count, bool smooth, unsigned target) {
+    const bool program = KGLBlitProgram::use(target, !smooth);
+    glDrawArrays(GL_QUADS, first, count);
+    if (program)
+        KGLBlitProgram::release();
+    ++_drawCalls;
 }
 
 namespace {
@@ -286,10 +298,11 @@ void KGraphicGL::flushQueue() {
             glShadeModel(GL_SMOOTH);
         // Texels times white are the texels: such a run that is white takes them as they are,
         // sparing the rasteriser a multiplication per pixel.
+        // (The blit program, where there is one, ignores the texture environment.)
         const bool replace = exact && run.white;
         if (replace)
             glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
-        glDrawArrays(GL_QUADS, run.first, run.count);
+        drawQuads(run.first, run.count, exact, run.target);
         if (replace)
             glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
         if (exact)
@@ -298,7 +311,6 @@ void KGraphicGL::flushQueue() {
             glTexParameteri(run.target, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
             glTexParameteri(run.target, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         }
-        ++_drawCalls;
     }
     if (vertices != g_fVertexBuf) {
         glVertexPointer(3, GL_FLOAT, 0, g_fVertexBuf);
@@ -353,8 +365,7 @@ void KGraphicGL::queueQuad(const float xy[8], const float st[8], bool opaqueText
         return;
     }
     enableArrays();
-    glDrawArrays(GL_QUADS, at, 4);
-    ++_drawCalls;
+    drawQuads(at, 4, false, _enabledTarget);
     glColor4fv(_colourNow);
 }
 
@@ -476,9 +487,8 @@ void KGraphicGL::endBatching() {
     bindTexture(_textureName);
     blendOn();
     enableArrays();
-    glDrawArrays(GL_QUADS, 0, g_nVCount);
+    drawQuads(0, g_nVCount, false, _enabledTarget);
     ++_batchDraws;
-    ++_drawCalls;
     g_nVCount = 0;
     _queueExplicit = false;
     _colourKnown = false;

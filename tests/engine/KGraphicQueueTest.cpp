@@ -5,6 +5,8 @@
 
 #include "FrameDraws.h"
 #include "GLTestContext.h"
+#include "KGLBlitProgram.h"
+#include "KGLCaps.h"
 #include "KPictureDecoder.h"
 #include "KPictureFile.h"
 #include "KWindowGL.h"
@@ -454,8 +456,10 @@ protected:
     std::vector<std::unique_ptr<KGraphicGL>> pictures;
 };
 
+// Where the context has programs, both ways draw through the blit program.
 TEST_F(KGraphicQueueFrame, QueuedAndOneByOneDrawTheSamePixels) {
     fromArrays();
+    const long programUses = KGLBlitProgram::uses();
     gl.clear(0.2f, 0.3f, 0.4f, 1);
     const std::vector<Rgba> blank = gl.readAll();
     const long separateCalls = draw(true);
@@ -472,6 +476,9 @@ TEST_F(KGraphicQueueFrame, QueuedAndOneByOneDrawTheSamePixels) {
     // The frame covers most of the screen, and the queue joined its quads into runs.
     EXPECT_GT(drawn, long(queued.size()) / 2);
     EXPECT_LT(queuedCalls * 2, separateCalls);
+    if (KGLCaps::programs()) {
+        EXPECT_GT(KGLBlitProgram::uses(), programUses);
+    }
 }
 
 // With pictures opaque inside, quads drawn later hide much of what came before: the queue
