@@ -1,5 +1,6 @@
 #include "FrameDraws.h"
 
+#include "KGraphicGL.h"
 #include "KGraphicHeadless.h"
 #include "KPictureDecoder.h"
 
@@ -297,6 +298,32 @@ bool FrameFromText(const std::string& text, RecordedFrame& frame) {
             return false;
     }
     return true;
+}
+
+void DrawThroughPictures(const RecordedFrame& frame,
+                         const std::vector<std::unique_ptr<KGraphicGL>>& pictures, bool oneByOne) {
+    KGraphicGL plain;
+    for (const FrameQuad& q : frame.quads) {
+        KGraphicGL& g = q.picture < 0 ? plain : *pictures[size_t(q.picture)];
+        if (q.blendSource < 0)
+            g.setBlend(K_BLEND_ONE, K_BLEND_ZERO);
+        else
+            g.setBlend(eKBlend(q.blendSource), eKBlend(q.blendDestination));
+        const float(*c)[2] = q.corner;
+        if (q.picture < 0) {
+            g.drawArbitraryQuad(c[0][0], c[0][1], c[1][0], c[1][1], c[2][0], c[2][1], c[3][0],
+                                c[3][1], q.colour[0], q.colour[1], q.colour[2], q.colour[3]);
+        } else {
+            const float(*s)[2] = q.source;
+            g.setBlitColor(q.colour[0], q.colour[1], q.colour[2], q.colour[3]);
+            g.blitArbitraryQuad(s[0][0], s[0][1], s[1][0], s[1][1], s[2][0], s[2][1], s[3][0],
+                                s[3][1], c[0][0], c[0][1], c[1][0], c[1][1], c[2][0], c[2][1],
+                                c[3][0], c[3][1]);
+        }
+        if (oneByOne)
+            KGraphicGL::flushQueue();
+    }
+    KGraphicGL::flushQueue();
 }
 
 } // namespace bench

@@ -10,9 +10,11 @@
 // renderer replay it (sdl_replay.cpp).
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
+class KGraphicGL;
 class KGraphicHeadless;
 struct KDrawCall;
 
@@ -49,5 +51,11 @@ void StopRecording();
 // text has not listed, a picture larger than the decoder allows).
 std::string FrameToText(const RecordedFrame& frame);
 bool FrameFromText(const std::string& text, RecordedFrame& frame);
+
+// Draws the frame's quads through OpenGL pictures, pictures[i] for the frame's picture i (a
+// plain quad as a rectangle), with the picture's blend and blit colour set for each; the
+// queue is drawn after each quad when oneByOne, and at the end.
+void DrawThroughPictures(const RecordedFrame& frame,
+                         const std::vector<std::unique_ptr<KGraphicGL>>& pictures, bool oneByOne);
 
 } // namespace bench

@@ -13,11 +13,14 @@
 #include "BenchTable.h"
 #include "DriverRun.h"
 #include "FrameDraws.h"
+#include "KGraphicGL.h"
 #include "TestBed.h"
 #include "sdl_replay.h"
 
 #include <GL/gl.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -70,6 +73,39 @@ template <typename Draw> std::vector<double> TimeRounds(const Counts& n, Draw dr
     return rounds;
 }
 
+// The recorded frame drawn through the game's pictures of the same files (a font's atlas, which
+// has no file, white), queued, where what later quads cover is left out, and a quad at a time,
+// where nothing is: true when both read back the same to the byte. hidden: the pixels left out.
+bool SameWithHiddenLeftOut(const bench::RecordedFrame& frame, long& hidden) {
+    std::vector<std::unique_ptr<KGraphicGL>> pictures;
+    std::vector<std::vector<uint32_t>> atlases(frame.pictures.size());
+    for (size_t i = 0; i < frame.pictures.size(); i++) {
+        const bench::FramePicture& p = frame.pictures[i];
+        auto picture = std::make_unique<KGraphicGL>();
+        if (p.path.empty() ||
+            !picture->loadPicture(p.path.c_str(), true, true, false, 0, nullptr)) {
+            const int w = std::max(p.width, 1), h = std::max(p.height, 1);
+            atlases[i].assign(size_t(w) * size_t(h), 0xFFFFFFFFu);
+            picture->makePictureFromArray(atlases[i].data(), w, h, true, false);
+        }
+        picture->setTextureQuality(p.linear);
+        pictures.push_back(std::move(picture));
+    }
+    std::vector<unsigned char> shots[2];
+    for (int oneByOne = 0; oneByOne < 2; oneByOne++) {
+        glClearColor(0.2f, 0.3f, 0.4f, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        const long before = KGraphicGL::hiddenPixels();
+        bench::DrawThroughPictures(frame, pictures, oneByOne == 1);
+        if (oneByOne == 0)
+            hidden = KGraphicGL::hiddenPixels() - before;
+        shots[oneByOne].resize(size_t(800 * 600 * 4));
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, 800, 600, GL_RGBA, GL_UNSIGNED_BYTE, shots[oneByOne].data());
+    }
+    return shots[0] == shots[1];
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -116,6 +152,12 @@ int main(int argc, char** argv) {
     for (int f = 0; f < n.warmUp; f++)
         ourFrame(f);
     const double ours = bench::Median(TimeRounds(n, ourFrame));
+    long hidden = 0;
+    if (!SameWithHiddenLeftOut(recorded, hidden)) {
+        std::fprintf(stderr, "frame_bench: leaving out what later quads cover changed the "
+                             "recorded frame's pixels\n");
+        return 1;
+    }
     bed.reset();
 
     // The reference: SDL2's renderer drawing the recorded frame.
@@ -137,6 +179,7 @@ int main(int argc, char** argv) {
                 people, n.rounds, n.frames, recorded.quads.size(), recorded.pictures.size(),
                 sdl.Name().c_str(), skipped.empty() ? " none" : skipped.c_str());
     bench::Info("GL renderer", renderer);
+    bench::Info("recorded frame: pixels covered by later quads, left out", std::to_string(hidden));
     bench::Row("game frame (ms per frame)", bench::Fixed(ours, 2), bench::Fixed(theirs, 2),
                bench::Fixed(ours / theirs, 2), "<= 0.8 (ours / SDL2)");
     bench::Row("game frame (share of the 20 ms step, %)", bench::Fixed(ours / 20 * 100, 1), "-",

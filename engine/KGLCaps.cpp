@@ -13,6 +13,9 @@ bool KGLCaps::_edgeClamp = false;
 std::optional<bool> KGLCaps::_rectangleOverride;
 KGLFramebuffers KGLCaps::_framebuffers;
 bool KGLCaps::_haveFramebuffers = false;
+KGLPrograms KGLCaps::_programs;
+bool KGLCaps::_havePrograms = false;
+std::optional<bool> KGLCaps::_programsOverride;
 
 namespace {
 // Whole names only: "GL_X" must not match inside "GL_X_more".
@@ -30,7 +33,21 @@ bool hasExtension(const char* list, const char* name) {
 template <typename F> void find(F& function, const char* name) {
     function = reinterpret_cast<F>(KPlatform::current().glFunction(name));
 }
+
 } // namespace
+
+// "1.30", "4.50 NVIDIA ..." or "OpenGL ES GLSL ES 3.20": the language at 1.30 or later.
+bool KGLCaps::glsl130(const char* version) {
+    if (!version)
+        return false;
+    while (*version && (*version < '0' || *version > '9'))
+        ++version;
+    int major = 0;
+    int minor = 0;
+    if (sscanf(version, "%d.%d", &major, &minor) != 2)
+        return false;
+    return major > 1 || (major == 1 && minor >= 30);
+}
 
 void KGLCaps::detect() {
     if (_tested)
@@ -62,6 +79,25 @@ void KGLCaps::detect() {
         _haveFramebuffers =
             f.gen && f.remove && f.bind && f.attachTexture && f.status && f.isFramebuffer;
     }
+    if (major >= 2 &&
+        glsl130(reinterpret_cast<const char*>(glGetString(GL_SHADING_LANGUAGE_VERSION)))) {
+        KGLPrograms& p = _programs;
+        find(p.createShader, "glCreateShader");
+        find(p.shaderSource, "glShaderSource");
+        find(p.compileShader, "glCompileShader");
+        find(p.getShader, "glGetShaderiv");
+        find(p.deleteShader, "glDeleteShader");
+        find(p.createProgram, "glCreateProgram");
+        find(p.attachShader, "glAttachShader");
+        find(p.linkProgram, "glLinkProgram");
+        find(p.getProgram, "glGetProgramiv");
+        find(p.deleteProgram, "glDeleteProgram");
+        find(p.useProgram, "glUseProgram");
+        find(p.isProgram, "glIsProgram");
+        _havePrograms = p.createShader && p.shaderSource && p.compileShader && p.getShader &&
+                        p.deleteShader && p.createProgram && p.attachShader && p.linkProgram &&
+                        p.getProgram && p.deleteProgram && p.useProgram && p.isProgram;
+    }
 }
 
 bool KGLCaps::rectangleTextures() {
@@ -88,4 +124,13 @@ bool KGLCaps::edgeClamp() {
 
 const KGLFramebuffers* KGLCaps::framebuffers() {
     return _haveFramebuffers ? &_framebuffers : nullptr;
+}
+
+const KGLPrograms* KGLCaps::programs() {
+    const bool have = _programsOverride ? *_programsOverride && _havePrograms : _havePrograms;
+    return have ? &_programs : nullptr;
+}
+
+void KGLCaps::overridePrograms(std::optional<bool> value) {
+    _programsOverride = value;
 }

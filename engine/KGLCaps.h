@@ -16,6 +16,22 @@ struct KGLFramebuffers {
     PFNGLISFRAMEBUFFERPROC isFramebuffer = nullptr;
 };
 
+// The shader-program functions the blit program is built and used with.
+struct KGLPrograms {
+    PFNGLCREATESHADERPROC createShader = nullptr;
+    PFNGLSHADERSOURCEPROC shaderSource = nullptr;
+    PFNGLCOMPILESHADERPROC compileShader = nullptr;
+    PFNGLGETSHADERIVPROC getShader = nullptr;
+    PFNGLDELETESHADERPROC deleteShader = nullptr;
+    PFNGLCREATEPROGRAMPROC createProgram = nullptr;
+    PFNGLATTACHSHADERPROC attachShader = nullptr;
+    PFNGLLINKPROGRAMPROC linkProgram = nullptr;
+    PFNGLGETPROGRAMIVPROC getProgram = nullptr;
+    PFNGLDELETEPROGRAMPROC deleteProgram = nullptr;
+    PFNGLUSEPROGRAMPROC useProgram = nullptr;
+    PFNGLISPROGRAMPROC isProgram = nullptr;
+};
+
 class KGLCaps {
 public:
     // Reads the version and extension strings of the current context. Only the first call
@@ -44,6 +60,16 @@ public:
     // through the platform; null when the implementation has none or no context was seen yet.
     static const KGLFramebuffers* framebuffers();
 
+    // Shader programs in GLSL 1.30 or later (for interpolation without perspective), their
+    // functions found through the platform; null when the implementation has none, no context
+    // was seen yet, or they are forced off.
+    static const KGLPrograms* programs();
+    // false stands for a context without them (tests draw both ways); nullopt goes back to
+    // what the context reported.
+    static void overridePrograms(std::optional<bool> value);
+    // Whether a GL_SHADING_LANGUAGE_VERSION string names GLSL 1.30 or later.
+    static bool glsl130(const char* version);
+
 private:
     static bool _tested;
     static bool _rectangleTextures;
@@ -53,4 +79,7 @@ private:
     static KGLFramebuffers _framebuffers;
     static bool _haveFramebuffers;
     static std::optional<bool> _rectangleOverride;
+    static KGLPrograms _programs;
+    static bool _havePrograms;
+    static std::optional<bool> _programsOverride;
 };

@@ -1,5 +1,6 @@
 #include "KGraphicGL.h"
 
+#include "KGLBlitProgram.h"
 #include "KGLCaps.h"
 #include "KMiscTools.h"
 #include "KPictureDecoder.h"
@@ -143,6 +144,7 @@ void KGraphicGL::setScreenSize(short width, short height, short, KWindow*) {
     // Client arrays belong to a context: a new one has them off.
     g_bArraysEnabled = false;
     KGLCaps::detect();
+    KGLBlitProgram::forget();
     glEnable(GL_TEXTURE_2D);
     glShadeModel(GL_FLAT);
     forgetGLState();
@@ -229,6 +231,8 @@ bool KGraphicGL::takeUploadedAhead(const char* path, bool& loaded) {
     _pictureWidth = made._pictureWidth;
     _pictureHeight = made._pictureHeight;
     _opaque = made._opaque;
+    _opaqueMask = std::move(made._opaqueMask);
+    _opaqueInside.clear();
     made._textureName = kNoTexture;
     made._pictureWidth = made._pictureHeight = 0;
     // The end of upload, with this picture's own wrap and filtering.
@@ -361,6 +365,10 @@ bool KGraphicGL::convertDecoded(KDecodedPicture& pic, bool hasAlpha, const KGrap
             for (size_t i = 3; i < _pixelBuffers[0].size() && _opaque; i += 4)
                 _opaque = texels[i] == 255;
         }
+        // Which texels hide what lies below them (the quad queue's covers); an opaque picture
+        // needs no bits.
+        _opaqueMask = _opaque ? KOpaqueMask() : KOpaqueMask(_pixelBuffers[0].data(), w, h, w);
+        _opaqueInside.clear();
         padTexels(_pixelBuffers[0], w, h, long(_textureWidth), long(_textureHeight));
     } else {
         int count = 0;
@@ -551,11 +559,14 @@ void KGraphicGL::freePicture() {
     _pictureWidth = 0;
     _pictureHeight = 0;
     _opaque = false;
+    _opaqueMask = KOpaqueMask();
+    _opaqueInside.clear();
     _greyTexture = false;
 }
 
+// The texture keeps the filter its picture gives it: only a change of the picture's filter
+// (applyTextureQuality) draws the queue first.
 void KGraphicGL::setFilters() const {
-    flushQueue();
     GLint filter = _linearFiltering ? GL_LINEAR : GL_NEAREST;
     glTexParameteri(_textureTarget, GL_TEXTURE_MIN_FILTER, filter);
     glTexParameteri(_textureTarget, GL_TEXTURE_MAG_FILTER, filter);
@@ -572,6 +583,8 @@ void KGraphicGL::setTextureQuality(bool linear) {
 }
 
 void KGraphicGL::applyTextureQuality(bool linear) {
+    // Queued quads of the picture were drawn with the filter it had.
+    flushQueue();
     _linearFiltering = linear;
     if (_textureCount > 0) {
         if (_splicedTextures[0] == kNoTexture)
@@ -607,7 +620,7 @@ bool KGraphicGL::useTexture(unsigned target, unsigned name) {
     useTarget(target);
     if (name == _oldBindedText)
         return false;
-    flushQueue();
+    closeRun();
     glBindTexture(target, name == kNoTexture ? 0 : name);
     _oldBindedText = name;
     _filterNow = kUnknown;
@@ -618,32 +631,36 @@ bool KGraphicGL::useTexture(unsigned target, unsigned name) {
 void KGraphicGL::useTarget(unsigned target) {
     if (target == _enabledTarget)
         return;
-    flushQueue();
+    closeRun();
+    enableTarget(target);
+    _enabledTarget = target;
+}
+
+void KGraphicGL::enableTarget(unsigned target) {
     if (target != GL_TEXTURE_2D)
         glDisable(GL_TEXTURE_2D);
     if (target != kRectangle)
         glDisable(kRectangle);
     if (target)
         glEnable(target);
-    _enabledTarget = target;
 }
 
 void KGraphicGL::useBlend(bool on, unsigned source, unsigned destination) {
     if (!on) {
         if (_blendOn != 0) {
-            flushQueue();
+            closeRun();
             glDisable(GL_BLEND);
             _blendOn = 0;
         }
         return;
     }
     if (_blendOn != 1) {
-        flushQueue();
+        closeRun();
         glEnable(GL_BLEND);
         _blendOn = 1;
     }
     if (source != _blendSourceNow || destination != _blendDestinationNow) {
-        flushQueue();
+        closeRun();
         glBlendFunc(source, destination);
         _blendSourceNow = source;
         _blendDestinationNow = destination;

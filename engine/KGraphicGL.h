@@ -2,9 +2,12 @@
 // The OpenGL picture. Drawing goes through the window's projection (origin bottom left, y up):
 // every routine turns a game-area y into screenHeight - y.
 
+#include "KCoverCull.h"
 #include "KGraphic.h"
+#include "KOpaqueMask.h"
 #include "KPictureDecoder.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -151,16 +154,21 @@ public:
 
     // glDrawArrays calls made by endBatching since the program started (for tests).
     static long batchDraws() { return _batchDraws; }
-    // Every textured quad is queued; a run of quads sharing texture, blending and render
-    // target is drawn with one glDrawArrays when something else comes: a quad of another
-    // texture or blend, a primitive, a read-back, a grab, a render-target switch, a change of a
-    // queued texture, the window's own drawing, or the end of the frame. This draws the queue
-    // now; whoever draws or reads pixels with OpenGL behind the pictures' back calls it first
-    // (and forgetGLState after). Quads queued with blitBatchedFxF wait for endBatching.
+    // Every textured quad is queued; a run of quads sharing texture, blending and texture
+    // target is drawn with one glDrawArrays. A quad of another texture or blend closes the
+    // run, which waits with its state; the queue's runs are drawn, in order, when something
+    // else comes: a primitive, a read-back, a grab, a render-target switch, a change of a
+    // queued texture, the window's own drawing, or the end of the frame. Waiting till then,
+    // what later quads certainly cover is left out (KCoverCull). This draws the queue now;
+    // whoever draws or reads pixels with OpenGL behind the pictures' back calls it first (and
+    // forgetGLState after). Quads queued with blitBatchedFxF wait for endBatching.
     static void flushQueue();
     // glDrawArrays calls made by the queue and endBatching since the program started (for
     // tests).
     static long drawCalls() { return _drawCalls; }
+    // Pixels of queued quads left out because later quads cover them, since the program started
+    // (for tests and benches).
+    static long hiddenPixels() { return _hiddenPixels; }
     // The framebuffer object of a render target; 0 for other pictures.
     unsigned getFramebuffer() const { return _framebuffer; }
 
@@ -235,11 +243,13 @@ private:
     void bindSplicedTexture(unsigned name) const;
     void applyBlitColor(float alpha) const;
     void blendOn() const;
-    // The cached OpenGL state. Each change draws the queue first when it would change how the
-    // queued quads look.
+    // The cached OpenGL state. A change that would change how the queued quads look closes the
+    // open run (closeRun), which keeps the state it is drawn in.
     // The texture target on (0: none) and name bound; true when the name was bound here.
     static bool useTexture(unsigned target, unsigned name);
     static void useTarget(unsigned target);
+    // OpenGL's texturing on the target alone (0: none), the cache left as it is.
+    static void enableTarget(unsigned target);
     static void useBlend(bool on, unsigned source = 0, unsigned destination = 0);
     // The current colour; it travels with each queued quad, so changing it flushes nothing.
     static void useColour(float r, float g, float b, float a);
@@ -249,18 +259,28 @@ private:
     // opaqueTexture: every texel the quad can sample is opaque. texelsPerS, texelsPerT: texels
     // per unit of s and t when that product is exact (1 on a rectangle texture, the size of a
     // power-of-two one), else 0.
+    // cull: where the quad lies and what it hides (KCoverCull); null for its bounds alone.
     static void queueQuad(const float xy[8], const float st[8], bool opaqueTexture,
-                          float texelsPerS = 0, float texelsPerT = 0);
+                          float texelsPerS = 0, float texelsPerT = 0,
+                          const KCullQuad* cull = nullptr);
+    // The pixels a quad's corners can touch; empty for corners far outside any screen.
+    static KCullRect quadBounds(const float xy[8]);
+    // Where this picture's quad lies, whether it may be cut and what it hides.
+    KCullQuad cullQuad(const float xy[8], const float st[8]) const;
+    // The largest rectangle of opaque texels inside a source rectangle (remembered).
+    KCullRect opaqueInside(const KCullRect& source) const;
+    // The open run waits, closed, with its texture and blending, for the queue to be drawn.
+    static void closeRun();
     // The same for this picture's bound texture.
     void queuePictureQuad(const float xy[8], const float st[8]) const;
     // Every pixel centre of the quad lands on a texel centre: the texel corners are the
     // projection corners moved by whole texels, each axis possibly mirrored.
     static bool onTexelCentres(const float xy[8], const float st[8], float texelsPerS,
                                float texelsPerT);
-    // The projection maps whole units onto whole pixels, one to one (no turn, zoom or
-    // fractional move of the view), and every queued corner lies inside the viewport.
-    static bool runOnPixelGrid();
     static void enableArrays();
+    // smooth: as OpenGL's shade model is then (the colour is the same at every corner);
+    // target: the texture target on for them.
+    static void drawQuads(int first, int count, bool smooth, unsigned target);
     // Where a blit's corners land: (a x + b y + tx, c x + d y + ty). The translate, turn and
     // zoom of a blit are applied here rather than on the matrix stack, so that the driver sees
     // no state change between consecutive blits and can draw them as one batch.
@@ -335,6 +355,11 @@ private:
     bool _linearFiltering = false;
     // Every texel of the (unspliced, unpadded) texture is opaque.
     bool _opaque = false;
+    // Which texels of an unspliced file picture are opaque; empty for other pictures.
+    KOpaqueMask _opaqueMask;
+    // The largest rectangle of opaque texels inside each source rectangle asked about.
+    static constexpr size_t kMostOpaqueInside = 512;
+    mutable std::map<std::array<int, 4>, KCullRect> _opaqueInside;
     // The texture holds luminance and alpha: the array it was made from is grey.
     bool _greyTexture = false;
     // Render targets.
@@ -381,6 +406,7 @@ private:
     static unsigned _filterNow;
     static long _batchDraws;
     static long _drawCalls;
+    static long _hiddenPixels;
     // What OpenGL has now. kUnknown: not known (after forgetGLState).
     static constexpr unsigned kUnknown = 0xFFFFFFFEu;
     static unsigned _enabledTarget;

@@ -3,10 +3,13 @@
 
 #include "KGraphicGL.h"
 
+#include "KGLBlitProgram.h"
+
 #include <GL/gl.h>
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 float KGraphicGL::g_fVertexBuf[(kBatchVertices + 4) * 3];
 float KGraphicGL::g_fColorBuf[(kBatchVertices + 4) * 4];
@@ -20,6 +23,7 @@ bool KGraphicGL::_runWhite = true;
 unsigned KGraphicGL::_filterNow = KGraphicGL::kUnknown;
 long KGraphicGL::_batchDraws = 0;
 long KGraphicGL::_drawCalls = 0;
+long KGraphicGL::_hiddenPixels = 0;
 unsigned KGraphicGL::_enabledTarget = KGraphicGL::kUnknown;
 unsigned KGraphicGL::_blendOn = KGraphicGL::kUnknown;
 unsigned KGraphicGL::_blendSourceNow = 0;
@@ -37,6 +41,16 @@ void KGraphicGL::enableArrays() {
     glColorPointer(4, GL_FLOAT, 0, g_fColorBuf);
     glTexCoordPointer(2, GL_FLOAT, 0, g_fTexCoordBuf);
     g_bArraysEnabled = true;
+}
+
+// Textured quads go through the blit program where the context has one; untextured ones, and
+// every quad where it has none, through fixed function.
+void KGraphicGL::drawQuads(int first, int count, bool smooth, unsigned target) {
+    const bool program = KGLBlitProgram::use(target, !smooth);
+    glDrawArrays(GL_QUADS, first, count);
+    if (program)
+        KGLBlitProgram::release();
+    ++_drawCalls;
 }
 
 namespace {
@@ -69,12 +83,47 @@ bool KGraphicGL::onTexelCentres(const float xy[8], const float st[8], float texe
     return true;
 }
 
-bool KGraphicGL::runOnPixelGrid() {
-    float model[16], projection[16];
+namespace {
+
+constexpr GLenum kRectangle = GL_TEXTURE_RECTANGLE_ARB;
+
+// A run of queued quads that a change of texture, blending or texture target closed: it waits,
+// with the state it is drawn in, for the queue to be drawn.
+struct Run {
+    int first = 0; // its vertices
+    int count = 0;
+    unsigned target = 0;
+    unsigned texture = 0;
+    unsigned filter = 0;
+    unsigned blendOn = 0;
+    unsigned source = 0;
+    unsigned destination = 0;
+    bool opaque = false;
+    bool onTexelCentres = false;
+    bool white = false;
+};
+
+std::vector<Run> gRuns;
+int gRunStart = 0;               // the first vertex of the open run
+std::vector<KCullQuad> gCull;    // of every queued quad
+std::vector<float> gVertexOut;   // the culled queue
+std::vector<float> gColourOut;   //
+std::vector<float> gTexCoordOut; //
+
+// The projection maps whole units onto whole pixels, one to one, possibly flipped in y: its
+// origin's window position, the flip and the viewport, or false.
+struct Grid {
+    double origin[2];
+    double flip;
     GLint viewport[4];
+};
+
+bool pixelGrid(Grid& grid) {
+    float model[16], projection[16];
     glGetFloatv(GL_MODELVIEW_MATRIX, model);
     glGetFloatv(GL_PROJECTION_MATRIX, projection);
-    glGetIntegerv(GL_VIEWPORT, viewport);
+    glGetIntegerv(GL_VIEWPORT, grid.viewport);
+    const GLint* viewport = grid.viewport;
     // Window position of (x, y, 0, 1): viewport(projection(model(x, y))), column-major.
     auto window = [&](double x, double y, double out[2]) {
         double eye[4], clip[4];
@@ -86,20 +135,24 @@ bool KGraphicGL::runOnPixelGrid() {
         out[0] = viewport[0] + (clip[0] / clip[3] + 1) * viewport[2] / 2;
         out[1] = viewport[1] + (clip[1] / clip[3] + 1) * viewport[3] / 2;
     };
-    double origin[2], right[2], up[2];
-    window(0, 0, origin);
+    double right[2], up[2];
+    window(0, 0, grid.origin);
     window(1, 0, right);
     window(0, 1, up);
     auto near = [](double v, double to) { return std::fabs(v - to) < 1e-4; };
-    const double flip = up[1] - origin[1] < 0 ? -1 : 1;
-    if (!near(right[0] - origin[0], 1) || !near(right[1] - origin[1], 0) ||
-        !near(up[0] - origin[0], 0) || !near(up[1] - origin[1], flip) ||
-        !near(origin[0], std::round(origin[0])) || !near(origin[1], std::round(origin[1])))
-        return false;
-    // Inside the viewport, so that no quad of the run is clipped.
-    for (int i = 0; i < g_nVCount; ++i) {
-        const double x = origin[0] + g_fVertexBuf[i * 3];
-        const double y = origin[1] + flip * g_fVertexBuf[i * 3 + 1];
+    const double* origin = grid.origin;
+    grid.flip = up[1] - origin[1] < 0 ? -1 : 1;
+    return near(right[0] - origin[0], 1) && near(right[1] - origin[1], 0) &&
+           near(up[0] - origin[0], 0) && near(up[1] - origin[1], grid.flip) &&
+           near(origin[0], std::round(origin[0])) && near(origin[1], std::round(origin[1]));
+}
+
+// Every corner of the vertices lies inside the viewport, so that no quad is clipped.
+bool insideViewport(const Grid& grid, const float* vertices, int count) {
+    const GLint* viewport = grid.viewport;
+    for (int i = 0; i < count; ++i) {
+        const double x = grid.origin[0] + vertices[i * 3];
+        const double y = grid.origin[1] + grid.flip * vertices[i * 3 + 1];
         if (x < viewport[0] || x > viewport[0] + viewport[2] || y < viewport[1] ||
             y > viewport[1] + viewport[3])
             return false;
@@ -107,62 +160,186 @@ bool KGraphicGL::runOnPixelGrid() {
     return true;
 }
 
-// The queue is drawn with the texture and blending OpenGL has: every change of either drew it
-// first. Drawing from arrays leaves the current colour undefined; it is set again.
+// One corner of a piece of an upright quad: its texture coordinates follow the quad's.
+void pieceCorner(const float* xy, const float* st, const float* colour, float x, float y) {
+    const float dx = xy[6] - xy[0], dy = xy[3] - xy[1];
+    const float s = st[0] + (x - xy[0]) * (st[6] - st[0]) / dx;
+    const float t = st[1] + (y - xy[1]) * (st[3] - st[1]) / dy;
+    gVertexOut.insert(gVertexOut.end(), {x, y, 0});
+    gTexCoordOut.insert(gTexCoordOut.end(), {s, t});
+    gColourOut.insert(gColourOut.end(), colour, colour + 4);
+}
+
+} // namespace
+
+// A change of texture, blending or texture target closes the open run; it is drawn with the
+// rest of the queue.
+void KGraphicGL::closeRun() {
+    if (_queueExplicit || g_nVCount == gRunStart)
+        return;
+    gRuns.push_back({gRunStart, g_nVCount - gRunStart, _enabledTarget, _oldBindedText, _filterNow,
+                     _blendOn, _blendSourceNow, _blendDestinationNow, _runOpaque,
+                     _runOnTexelCentres, _runWhite});
+    gRunStart = g_nVCount;
+}
+
+// The queue's runs are drawn in order, each in its own state, and OpenGL is left as the
+// pictures set it. On the pixel grid, what quads drawn later certainly cover is left out
+// (KCoverCull): a quad hidden whole is skipped, an upright one sampled texel for texel is drawn
+// as its visible rectangles. Drawing from arrays leaves the current colour undefined; it is set
+// again.
 void KGraphicGL::flushQueue() {
     if (g_nVCount == 0 || _queueExplicit)
         return;
+    closeRun();
     enableArrays();
-    // Blending that cannot change a pixel only costs the rasteriser a read of every pixel
-    // covered: the run goes without it, and OpenGL is left as the pictures set it.
-    const bool skipBlend = _runOpaque && _blendOn == 1;
-    if (skipBlend)
-        glDisable(GL_BLEND);
-    // A run whose pixel centres all land on texel centres, inside the screen, draws the same
-    // however the rasteriser splits and samples it. Linear filtering there reads four texels
-    // for the one it shows: the run samples the nearest. Each quad has one colour, so smooth
-    // shading draws the same colours as flat; with it the rasteriser fills an upright quad as
-    // one rectangle rather than two triangles.
-    const unsigned target = _enabledTarget;
-    const bool exact = _runOnTexelCentres && runOnPixelGrid();
-    const bool nearest = exact && _filterNow == GL_LINEAR && target != 0 && target != kUnknown;
-    if (nearest) {
-        glTexParameteri(target, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(target, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    Grid grid;
+    const bool onGrid = pixelGrid(grid);
+    const float* vertices = g_fVertexBuf;
+    const float* colours = g_fColorBuf;
+    const float* texCoords = g_fTexCoordBuf;
+    std::vector<Run> runs = gRuns;
+    // OpenGL's texturing and blending now, put back after the runs.
+    GLint bound2D = 0, boundRectangle = 0, blendSource = GL_ONE, blendDestination = GL_ZERO;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound2D);
+    glGetIntegerv(GL_TEXTURE_BINDING_RECTANGLE_ARB, &boundRectangle);
+    glGetIntegerv(GL_BLEND_SRC, &blendSource);
+    glGetIntegerv(GL_BLEND_DST, &blendDestination);
+    const bool on2D = glIsEnabled(GL_TEXTURE_2D), onRectangle = glIsEnabled(kRectangle);
+    const bool blending = glIsEnabled(GL_BLEND);
+    if (onGrid) {
+        const std::vector<std::vector<KCullRect>> left = KCoverCull::visible(gCull);
+        bool changed = false;
+        for (size_t q = 0; q < left.size() && !changed; ++q)
+            changed = !(left[q].size() == 1 && left[q][0] == gCull[q].bounds);
+        if (changed) {
+            gVertexOut.clear();
+            gColourOut.clear();
+            gTexCoordOut.clear();
+            for (Run& run : runs) {
+                const int first = int(gVertexOut.size() / 3);
+                for (int q = run.first / 4; q < (run.first + run.count) / 4; ++q) {
+                    const std::vector<KCullRect>& pieces = left[size_t(q)];
+                    const float* xy = g_fVertexBuf + q * 12;
+                    if (pieces.size() == 1 && pieces[0] == gCull[size_t(q)].bounds) {
+                        gVertexOut.insert(gVertexOut.end(), xy, xy + 12);
+                        gColourOut.insert(gColourOut.end(), g_fColorBuf + q * 16,
+                                          g_fColorBuf + q * 16 + 16);
+                        gTexCoordOut.insert(gTexCoordOut.end(), g_fTexCoordBuf + q * 8,
+                                            g_fTexCoordBuf + q * 8 + 8);
+                        continue;
+                    }
+                    // The corners as the queue has them (x, y pairs) for the pieces.
+                    float corner[8], st[8];
+                    for (int i = 0; i < 4; ++i) {
+                        corner[i * 2] = xy[i * 3];
+                        corner[i * 2 + 1] = xy[i * 3 + 1];
+                    }
+                    std::copy_n(g_fTexCoordBuf + q * 8, 8, st);
+                    const float* colour = g_fColorBuf + q * 16;
+                    _hiddenPixels += gCull[size_t(q)].bounds.area();
+                    for (const KCullRect& p : pieces) {
+                        _hiddenPixels -= p.area();
+                        // Upright corners in the order of a blit: top left, bottom left,
+                        // bottom right, top right, whichever way the quad's own go.
+                        const float x1 = float(p.x1), x2 = float(p.x2);
+                        const float y1 = float(p.y1), y2 = float(p.y2);
+                        const float ys[2] = {corner[1] < corner[3] ? y1 : y2,
+                                             corner[1] < corner[3] ? y2 : y1};
+                        const float xs[2] = {corner[0] < corner[6] ? x1 : x2,
+                                             corner[0] < corner[6] ? x2 : x1};
+                        pieceCorner(corner, st, colour, xs[0], ys[0]);
+                        pieceCorner(corner, st, colour, xs[0], ys[1]);
+                        pieceCorner(corner, st, colour, xs[1], ys[1]);
+                        pieceCorner(corner, st, colour, xs[1], ys[0]);
+                    }
+                }
+                run.first = first;
+                run.count = int(gVertexOut.size() / 3) - first;
+            }
+            vertices = gVertexOut.data();
+            colours = gColourOut.data();
+            texCoords = gTexCoordOut.data();
+            glVertexPointer(3, GL_FLOAT, 0, vertices);
+            glColorPointer(4, GL_FLOAT, 0, colours);
+            glTexCoordPointer(2, GL_FLOAT, 0, texCoords);
+        }
     }
-    if (exact)
-        glShadeModel(GL_SMOOTH);
-    // Texels times white are the texels: such a run that is white takes them as they are,
-    // sparing the rasteriser a multiplication per pixel.
-    const bool replace = exact && _runWhite;
-    if (replace)
-        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
-    glDrawArrays(GL_QUADS, 0, g_nVCount);
-    if (replace)
-        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-    if (exact)
-        glShadeModel(GL_FLAT);
-    if (nearest) {
-        glTexParameteri(target, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(target, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    for (const Run& run : runs) {
+        if (run.count == 0)
+            continue;
+        if (run.target != kUnknown) {
+            enableTarget(run.target);
+            if (run.target)
+                glBindTexture(run.target, run.texture == kNoTexture ? 0 : run.texture);
+        }
+        // Blending that cannot change a pixel only costs the rasteriser a read of every pixel
+        // covered: the run goes without it.
+        if (run.blendOn == 1 && !run.opaque) {
+            glEnable(GL_BLEND);
+            glBlendFunc(run.source, run.destination);
+        } else if (run.blendOn != kUnknown) {
+            glDisable(GL_BLEND);
+        }
+        // A run whose pixel centres all land on texel centres, inside the screen, draws the
+        // same however the rasteriser splits and samples it. Linear filtering there reads four
+        // texels for the one it shows: the run samples the nearest. Each quad has one colour,
+        // so smooth shading draws the same colours as flat; with it the rasteriser fills an
+        // upright quad as one rectangle rather than two triangles.
+        const bool exact = run.onTexelCentres && onGrid &&
+                           insideViewport(grid, vertices + run.first * 3, run.count);
+        const bool nearest =
+            exact && run.filter == GL_LINEAR && run.target != 0 && run.target != kUnknown;
+        if (nearest) {
+            glTexParameteri(run.target, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+            glTexParameteri(run.target, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        }
+        if (exact)
+            glShadeModel(GL_SMOOTH);
+        // Texels times white are the texels: such a run that is white takes them as they are,
+        // sparing the rasteriser a multiplication per pixel.
+        // (The blit program, where there is one, ignores the texture environment.)
+        const bool replace = exact && run.white;
+        if (replace)
+            glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+        drawQuads(run.first, run.count, exact, run.target);
+        if (replace)
+            glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+        if (exact)
+            glShadeModel(GL_FLAT);
+        if (nearest) {
+            glTexParameteri(run.target, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+            glTexParameteri(run.target, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        }
     }
-    if (skipBlend)
-        glEnable(GL_BLEND);
-    ++_drawCalls;
+    if (vertices != g_fVertexBuf) {
+        glVertexPointer(3, GL_FLOAT, 0, g_fVertexBuf);
+        glColorPointer(4, GL_FLOAT, 0, g_fColorBuf);
+        glTexCoordPointer(2, GL_FLOAT, 0, g_fTexCoordBuf);
+    }
+    glBindTexture(GL_TEXTURE_2D, GLuint(bound2D));
+    glBindTexture(kRectangle, GLuint(boundRectangle));
+    (on2D ? glEnable : glDisable)(GL_TEXTURE_2D);
+    (onRectangle ? glEnable : glDisable)(kRectangle);
+    (blending ? glEnable : glDisable)(GL_BLEND);
+    glBlendFunc(GLenum(blendSource), GLenum(blendDestination));
+    gRuns.clear();
+    gCull.clear();
+    gRunStart = 0;
     g_nVCount = 0;
     if (_colourKnown)
         glColor4fv(_colourNow);
 }
 
 void KGraphicGL::queueQuad(const float xy[8], const float st[8], bool opaqueTexture,
-                           float texelsPerS, float texelsPerT) {
+                           float texelsPerS, float texelsPerT, const KCullQuad* cull) {
     const float* colour = currentColour();
     // Explicitly batched quads wait for endBatching: a blit between them is drawn at once, from
     // the room behind them.
     if (!_queueExplicit && g_nVCount + 4 > kBatchVertices)
         flushQueue();
     const int at = g_nVCount;
-    if (at == 0) {
+    if (at == gRunStart) {
         _runOpaque = true;
         _runOnTexelCentres = true;
         _runWhite = true;
@@ -183,13 +360,100 @@ void KGraphicGL::queueQuad(const float xy[8], const float st[8], bool opaqueText
         std::copy(colour, colour + 4, g_fColorBuf + (at + i) * 4);
     }
     if (!_queueExplicit) {
+        gCull.push_back(cull ? *cull : KCullQuad{quadBounds(xy), false, {}});
         g_nVCount += 4;
         return;
     }
     enableArrays();
-    glDrawArrays(GL_QUADS, at, 4);
-    ++_drawCalls;
+    drawQuads(at, 4, false, _enabledTarget);
     glColor4fv(_colourNow);
+}
+
+KCullRect KGraphicGL::quadBounds(const float xy[8]) {
+    float x1 = xy[0], x2 = xy[0], y1 = xy[1], y2 = xy[1];
+    for (int i = 1; i < 4; ++i) {
+        x1 = std::min(x1, xy[i * 2]);
+        x2 = std::max(x2, xy[i * 2]);
+        y1 = std::min(y1, xy[i * 2 + 1]);
+        y2 = std::max(y2, xy[i * 2 + 1]);
+    }
+    // Far outside any screen, a quad is kept as it is.
+    if (!(std::fabs(x1) < 1e6f && std::fabs(x2) < 1e6f && std::fabs(y1) < 1e6f &&
+          std::fabs(y2) < 1e6f))
+        return {};
+    return {int(std::floor(x1)), int(std::floor(y1)), int(std::ceil(x2)), int(std::ceil(y2))};
+}
+
+KCullQuad KGraphicGL::cullQuad(const float xy[8], const float st[8]) const {
+    KCullQuad q{quadBounds(xy), false, {}};
+    if (q.bounds.empty())
+        return q;
+    // Upright, on whole units, in the corner order of a blit (see texturedQuad).
+    const bool upright = xy[0] == xy[2] && xy[4] == xy[6] && xy[1] == xy[7] && xy[3] == xy[5] &&
+                         st[0] == st[2] && st[4] == st[6] && st[1] == st[7] && st[3] == st[5];
+    if (!upright || q.bounds.area() != long(std::fabs((xy[6] - xy[0]) * (xy[3] - xy[1]))))
+        return q;
+    // Texel for pixel, moved or mirrored: the texel corners are whole texels and the quad is as
+    // large as its source.
+    const float perS = _textureTarget == GL_TEXTURE_2D ? _textureWidth : 1;
+    const float perT = _textureTarget == GL_TEXTURE_2D ? _textureHeight : 1;
+    long texel[4];
+    const float at[4] = {st[0] * perS, st[6] * perS, st[1] * perT, st[3] * perT};
+    for (int i = 0; i < 4; ++i) {
+        texel[i] = std::lround(at[i]);
+        if (!(std::fabs(at[i] - float(texel[i])) <= 1e-3f))
+            return q;
+    }
+    const KCullRect source{int(std::min(texel[0], texel[1])), int(std::min(texel[2], texel[3])),
+                           int(std::max(texel[0], texel[1])), int(std::max(texel[2], texel[3]))};
+    if (source.x2 - source.x1 != q.bounds.x2 - q.bounds.x1 ||
+        source.y2 - source.y1 != q.bounds.y2 - q.bounds.y1)
+        return q;
+    // Nearest sampling picks the same texel for a pixel of any piece of the quad.
+    q.cuttable = !_linearFiltering;
+    // What the quad paints hides what lies below when the screen takes no part in it: any
+    // texels under one / zero or without blending; opaque texels in an opaque colour under
+    // source alpha / one minus source alpha, all of the source or the largest rectangle of them
+    // inside it.
+    const float* colour = currentColour();
+    KCullRect hiding;
+    if (_blendOn == 0 ||
+        (_blendOn == 1 && _blendSourceNow == GL_ONE && _blendDestinationNow == GL_ZERO))
+        hiding = source;
+    else if (_blendOn == 1 && _blendSourceNow == GL_SRC_ALPHA &&
+             _blendDestinationNow == GL_ONE_MINUS_SRC_ALPHA && colour[3] == 1)
+        hiding = _opaque || _opaqueMask.opaque(source.x1, source.y1, source.x2, source.y2)
+                     ? source
+                     : opaqueInside(source);
+    if (hiding.empty())
+        return q;
+    // Those texels on the screen: texel u lies at the quad's first corner moved by u - texel[0]
+    // whole pixels, or mirrored.
+    const int signS = (xy[6] - xy[0] > 0) == (texel[1] - texel[0] > 0) ? 1 : -1;
+    const int signT = (xy[3] - xy[1] > 0) == (texel[3] - texel[2] > 0) ? 1 : -1;
+    const int xs[2] = {int(xy[0]) + signS * (hiding.x1 - int(texel[0])),
+                       int(xy[0]) + signS * (hiding.x2 - int(texel[0]))};
+    const int ys[2] = {int(xy[1]) + signT * (hiding.y1 - int(texel[2])),
+                       int(xy[1]) + signT * (hiding.y2 - int(texel[2]))};
+    q.cover = {std::min(xs[0], xs[1]), std::min(ys[0], ys[1]), std::max(xs[0], xs[1]),
+               std::max(ys[0], ys[1])};
+    // A filter may read a texel beside the hiding ones at their edge pixels.
+    if (_linearFiltering)
+        q.cover = {q.cover.x1 + 1, q.cover.y1 + 1, q.cover.x2 - 1, q.cover.y2 - 1};
+    return q;
+}
+
+KCullRect KGraphicGL::opaqueInside(const KCullRect& source) const {
+    const std::array<int, 4> key = {source.x1, source.y1, source.x2, source.y2};
+    const auto found = _opaqueInside.find(key);
+    if (found != _opaqueInside.end())
+        return found->second;
+    // A sheet drawn in many pieces keeps the first few hundred.
+    if (_opaqueInside.size() >= kMostOpaqueInside)
+        return {};
+    const KCullRect inside = _opaqueMask.largestOpaque(source.x1, source.y1, source.x2, source.y2);
+    _opaqueInside.emplace(key, inside);
+    return inside;
 }
 
 void KGraphicGL::queuePictureQuad(const float xy[8], const float st[8]) const {
@@ -201,7 +465,8 @@ void KGraphicGL::queuePictureQuad(const float xy[8], const float st[8]) const {
         perS = exact(_textureWidth) ? _textureWidth : 0;
         perT = exact(_textureHeight) ? _textureHeight : 0;
     }
-    queueQuad(xy, st, _opaque, perS, perT);
+    const KCullQuad cull = cullQuad(xy, st);
+    queueQuad(xy, st, _opaque, perS, perT, &cull);
 }
 
 // Quads a blit queued before are drawn first: the explicit batch starts on an empty queue.
@@ -222,9 +487,8 @@ void KGraphicGL::endBatching() {
     bindTexture(_textureName);
     blendOn();
     enableArrays();
-    glDrawArrays(GL_QUADS, 0, g_nVCount);
+    drawQuads(0, g_nVCount, false, _enabledTarget);
     ++_batchDraws;
-    ++_drawCalls;
     g_nVCount = 0;
     _queueExplicit = false;
     _colourKnown = false;

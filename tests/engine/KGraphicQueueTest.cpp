@@ -5,6 +5,8 @@
 
 #include "FrameDraws.h"
 #include "GLTestContext.h"
+#include "KGLBlitProgram.h"
+#include "KGLCaps.h"
 #include "KPictureDecoder.h"
 #include "KPictureFile.h"
 #include "KWindowGL.h"
@@ -41,7 +43,8 @@ protected:
 };
 
 // Each case queues a red 8 x 8 quad at (0, 0), then does something: a flush cause draws the
-// queue at once, the rest leave it queued. Either way the quad shows once the queue is drawn.
+// queue at once; the rest leave it queued, another texture or blend closing its run, which
+// waits with its state. Either way the quad shows once the queue is drawn.
 TEST_F(KGraphicQueue, EachFlushCauseDrawsTheQueueFirst) {
     KGraphicGL other;
     KGraphicGL target;
@@ -60,15 +63,15 @@ TEST_F(KGraphicQueue, EachFlushCauseDrawsTheQueueFirst) {
              red->blitAlphaRectF(0, 0, 8, 8, 20, 0, false, false);
          },
          0},
-        {"another texture", [&] { green->blitAlphaRectF(0, 0, 8, 8, 20, 0, false, false); }, 1},
+        {"another texture", [&] { green->blitAlphaRectF(0, 0, 8, 8, 20, 0, false, false); }, 0},
         {"another blend",
          [&] {
              red->setAlphaMode(false);
              red->blitAlphaRectF(0, 0, 8, 8, 20, 0, false, false);
          },
-         1},
+         0},
         {"blending off (an opaque blit)", [&] { red->blitRectF(0, 0, 8, 8, 20, 0, false, false); },
-         1},
+         0},
         {"a rectangle", [&] { other.drawRect(20, 0, 28, 8, 0, 0, 1, 1); }, 1},
         {"a line", [&] { other.drawLine(20, 0, 28, 8, 0, 0, 1, 1); }, 1},
         {"a triangle", [&] { other.drawBatchedTriangle(20, 0, 28, 8, 20, 8); }, 1},
@@ -414,6 +417,51 @@ TEST_F(KGraphicQueueWindow, ReadBackViewChangeAndFrameEndFlush) {
     EXPECT_EQ(OffscreenGL::readPixel(303, 303, true), kRed);
 }
 
+// A picture opaque on its left half and clear on its right, drawn over an opaque background,
+// moved and mirrored: the background is left out under the opaque half alone, wherever the
+// blit puts it, and the pixels are those of the quads drawn one by one.
+TEST_F(KGraphicQueue, CoversFollowTheOpaqueTexelsWhereverTheBlitPutsThem) {
+    TempDir dir;
+    TestPicture half = patternPicture(80, 60);
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 80; ++x)
+            half.at(x, y)[3] = x < 40 ? 255 : 0;
+    TestPicture back = patternPicture(200, 150);
+    for (size_t i = 3; i < back.rgba.size(); i += 4)
+        back.rgba[i] = 255;
+    KGraphicGL halfPicture, backPicture;
+    ASSERT_TRUE(halfPicture.loadPicture(dir.write("half.png", encodePNG(half)).c_str(), true, true,
+                                        false, 0, nullptr));
+    ASSERT_TRUE(backPicture.loadPicture(dir.write("back.png", encodePNG(back)).c_str(), true, true,
+                                        false, 0, nullptr));
+    backPicture.setTextureQuality(false);
+    struct Case {
+        const char* what;
+        bool flipX, flipY, linear;
+    };
+    for (const Case& c : {Case{"moved", false, false, false}, Case{"mirrored", true, false, false},
+                          Case{"upside down", false, true, false}, Case{"both", true, true, false},
+                          Case{"filtered", true, false, true}}) {
+        SCOPED_TRACE(c.what);
+        halfPicture.setTextureQuality(c.linear);
+        std::vector<Rgba> frames[2];
+        long hidden[2];
+        for (int oneByOne = 0; oneByOne < 2; ++oneByOne) {
+            gl.clear();
+            const long before = KGraphicGL::hiddenPixels();
+            backPicture.blitAlphaRectF(0, 0, 200, 150, 10, 10, false, false);
+            if (oneByOne)
+                KGraphicGL::flushQueue();
+            halfPicture.blitAlphaRectF(0, 0, 80, 60, 50, 40, c.flipX, c.flipY);
+            frames[oneByOne] = gl.readAll();
+            hidden[oneByOne] = KGraphicGL::hiddenPixels() - before;
+        }
+        EXPECT_TRUE(frames[0] == frames[1]);
+        EXPECT_EQ(hidden[0], c.linear ? 38 * 58 : 40 * 60);
+        EXPECT_EQ(hidden[1], 0);
+    }
+}
+
 // The game frame the frame bench records (tests/engine/data/game_frame.txt: pictures, then
 // quads with their source and screen corners, colour and blend), each picture given a pattern
 // of its size with every kind of alpha. Drawn through the queue and drawn a quad at a time, the
@@ -427,6 +475,10 @@ protected:
         text << file.rdbuf();
         ASSERT_TRUE(bench::FrameFromText(text.str(), frame));
         ASSERT_GT(frame.quads.size(), 100u);
+    }
+
+    // Each picture from a pattern of its size made into an array.
+    void fromArrays() {
         for (const bench::FramePicture& p : frame.pictures) {
             const int w = std::max(p.width, 1), h = std::max(p.height, 1);
             patterns.push_back(patternPicture(w, h));
@@ -435,42 +487,45 @@ protected:
         }
     }
 
+    // Each picture from a file whose pattern is opaque but for a border two texels wide and a
+    // grid of lines (they keep every kind of alpha), so that the frame's panels, buildings and
+    // bodies hide what was drawn below them, whole or in their largest opaque part.
+    void fromFiles() {
+        for (size_t i = 0; i < frame.pictures.size(); ++i) {
+            const bench::FramePicture& p = frame.pictures[i];
+            const int w = std::max(p.width, 1), h = std::max(p.height, 1);
+            TestPicture pattern = patternPicture(w, h);
+            for (int y = 2; y < h - 2; ++y)
+                for (int x = 2; x < w - 2; ++x)
+                    if (x % 61 != 0 && y % 47 != 0)
+                        pattern.at(x, y)[3] = 255;
+            const std::string path =
+                dir.write("picture" + std::to_string(i) + ".png", encodePNG(pattern));
+            pictures.push_back(std::make_unique<KGraphicGL>());
+            ASSERT_TRUE(pictures.back()->loadPicture(path.c_str(), true, true, false, 0, nullptr));
+            pictures.back()->setTextureQuality(p.linear);
+        }
+    }
+
     // The frame's quads, the queue drawn after each when oneByOne; the calls it took.
     long draw(bool oneByOne) {
         gl.clear(0.2f, 0.3f, 0.4f, 1);
         const long before = KGraphicGL::drawCalls();
-        KGraphicGL plain;
-        for (const bench::FrameQuad& q : frame.quads) {
-            KGraphicGL& g = q.picture < 0 ? plain : *pictures[size_t(q.picture)];
-            if (q.blendSource < 0)
-                g.setBlend(K_BLEND_ONE, K_BLEND_ZERO);
-            else
-                g.setBlend(eKBlend(q.blendSource), eKBlend(q.blendDestination));
-            const float(*c)[2] = q.corner;
-            if (q.picture < 0) {
-                g.drawArbitraryQuad(c[0][0], c[0][1], c[1][0], c[1][1], c[2][0], c[2][1], c[3][0],
-                                    c[3][1], q.colour[0], q.colour[1], q.colour[2], q.colour[3]);
-            } else {
-                const float(*s)[2] = q.source;
-                g.setBlitColor(q.colour[0], q.colour[1], q.colour[2], q.colour[3]);
-                g.blitArbitraryQuad(s[0][0], s[0][1], s[1][0], s[1][1], s[2][0], s[2][1], s[3][0],
-                                    s[3][1], c[0][0], c[0][1], c[1][0], c[1][1], c[2][0], c[2][1],
-                                    c[3][0], c[3][1]);
-            }
-            if (oneByOne)
-                KGraphicGL::flushQueue();
-        }
-        KGraphicGL::flushQueue();
+        bench::DrawThroughPictures(frame, pictures, oneByOne);
         return KGraphicGL::drawCalls() - before;
     }
 
     GLTestContext gl;
+    TempDir dir;
     bench::RecordedFrame frame;
     std::vector<TestPicture> patterns;
     std::vector<std::unique_ptr<KGraphicGL>> pictures;
 };
 
+// Where the context has programs, both ways draw through the blit program.
 TEST_F(KGraphicQueueFrame, QueuedAndOneByOneDrawTheSamePixels) {
+    fromArrays();
+    const long programUses = KGLBlitProgram::uses();
     gl.clear(0.2f, 0.3f, 0.4f, 1);
     const std::vector<Rgba> blank = gl.readAll();
     const long separateCalls = draw(true);
@@ -487,6 +542,28 @@ TEST_F(KGraphicQueueFrame, QueuedAndOneByOneDrawTheSamePixels) {
     // The frame covers most of the screen, and the queue joined its quads into runs.
     EXPECT_GT(drawn, long(queued.size()) / 2);
     EXPECT_LT(queuedCalls * 2, separateCalls);
+    if (KGLCaps::programs()) {
+        EXPECT_GT(KGLBlitProgram::uses(), programUses);
+    }
+}
+
+// With pictures opaque inside, quads drawn later hide much of what came before: the queue
+// leaves that out (cutting the nearest-sampled background around the panels and buildings) and
+// draws the same pixels as the quads drawn one by one, where nothing comes after to hide them.
+TEST_F(KGraphicQueueFrame, QuadsHiddenByLaterOnesAreLeftOutWithTheSamePixels) {
+    fromFiles();
+    const long separateCalls = draw(true);
+    const std::vector<Rgba> separate = gl.readAll();
+    const long hiddenBefore = KGraphicGL::hiddenPixels();
+    draw(false);
+    const std::vector<Rgba> queued = gl.readAll();
+    long differing = 0;
+    for (size_t i = 0; i < queued.size(); ++i)
+        differing += !(queued[i] == separate[i]);
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(separateCalls, 100);
+    // Much was left out: more than a tenth of the screen.
+    EXPECT_GT(KGraphicGL::hiddenPixels() - hiddenBefore, long(queued.size()) / 10);
 }
 
 } // namespace

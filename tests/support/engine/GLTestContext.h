@@ -56,6 +56,7 @@ public:
     ~GLTestContext() {
         KGLCaps::overrideRectangleTextures(std::nullopt);
         KGLCaps::overrideNonPowerOfTwo(std::nullopt);
+        KGLCaps::overridePrograms(std::nullopt);
     }
     GLTestContext(const GLTestContext&) = delete;
     GLTestContext& operator=(const GLTestContext&) = delete;

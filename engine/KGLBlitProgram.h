@@ -1,0 +1,36 @@
+#pragma once
+// The blit program: queued textured quads drawn through a small GLSL program in place of the
+// fixed-function texture stage. It draws what fixed function draws (the texel times the
+// vertex colour, from 2D or rectangle textures), but interpolates texture coordinates and
+// colours without the per-pixel divide by w that fixed function always pays: the quads are
+// flat on the screen (w is 1), so the divide changes nothing but costs a software rasteriser
+// much of its fragment work. Contexts without GLSL 1.30 (KGLCaps::programs) keep fixed
+// function, as does a target whose program fails to build.
+
+class KGLBlitProgram {
+public:
+    // Makes the program for `target` (GL_TEXTURE_2D or GL_TEXTURE_RECTANGLE_ARB) current,
+    // building it on first use in this context. false leaves fixed function in place.
+    // flatColour: each triangle takes its last corner's colour, as under GL_FLAT. That is
+    // what the quads are drawn with unless they lie on whole pixels: the rasteriser then
+    // splits every quad into two triangles, as it does for fixed function, where a smooth
+    // colour would let it fill an upright quad as one rectangle, whose edges it rounds
+    // otherwise than a triangle's.
+    static bool use(unsigned target, bool flatColour);
+    // Back to fixed function after a draw `use` accepted.
+    static void release();
+    // A new context, or a new size of the same: programs the current context does not have
+    // are not used again (nor deleted: they went with their context).
+    static void forget();
+    // Draws `use` accepted so far (tests: the program path is in force).
+    static long uses() { return _uses; }
+
+private:
+    static unsigned build(unsigned target, bool flatColour);
+
+    // Per target (2D, rectangle) and colour (smooth, flat): 0 not built yet, kFailed when it
+    // would not build.
+    static constexpr unsigned kFailed = 0xFFFFFFFFu;
+    static unsigned _program[2][2];
+    static long _uses;
+};

@@ -1,0 +1,82 @@
+#include "KOpaqueMask.h"
+
+#include <algorithm>
+#include <vector>
+
+KOpaqueMask::KOpaqueMask(const unsigned char* rgba, long width, long height, long stride)
+    : KOpaqueMask(width, height) {
+    markRows(rgba, 0, height, stride);
+}
+
+KOpaqueMask::KOpaqueMask(long width, long height) {
+    if (width <= 0 || height <= 0)
+        return;
+    _width = width;
+    _height = height;
+    _words = (width + 63) / 64;
+    _bits.assign(size_t(_words * height), 0);
+}
+
+void KOpaqueMask::markRows(const unsigned char* rgba, long first, long count, long stride) {
+    if (!rgba || stride < _width)
+        return;
+    for (long y = std::max(first, 0L); y < std::min(first + count, _height); ++y) {
+        const unsigned char* row = rgba + size_t((y - first) * stride) * 4;
+        uint64_t* bits = _bits.data() + y * _words;
+        for (long x = 0; x < _width; ++x) {
+            const uint64_t bit = uint64_t(1) << (x % 64);
+            bits[x / 64] = row[x * 4 + 3] == 255 ? bits[x / 64] | bit : bits[x / 64] & ~bit;
+        }
+    }
+}
+
+bool KOpaqueMask::opaque(long x1, long y1, long x2, long y2) const {
+    if (x1 < 0 || y1 < 0 || x2 > _width || y2 > _height || x1 >= x2 || y1 >= y2)
+        return false;
+    for (long y = y1; y < y2; ++y) {
+        const uint64_t* bits = _bits.data() + y * _words;
+        for (long x = x1; x < x2;) {
+            const long word = x / 64, first = x % 64;
+            const long last = std::min<long>(64, first + (x2 - x)); // bits [first, last)
+            const uint64_t want = (last == 64 ? ~uint64_t(0) : (uint64_t(1) << last) - 1) &
+                                  ~((uint64_t(1) << first) - 1);
+            if ((bits[word] & want) != want)
+                return false;
+            x += last - first;
+        }
+    }
+    return true;
+}
+
+KCullRect KOpaqueMask::largestOpaque(long x1, long y1, long x2, long y2) const {
+    x1 = std::max(x1, 0L);
+    y1 = std::max(y1, 0L);
+    x2 = std::min(x2, _width);
+    y2 = std::min(y2, _height);
+    if (x1 >= x2 || y1 >= y2)
+        return {};
+    // Row by row, the opaque texels' heights above each column, and the largest rectangle
+    // under that skyline (a stack of rising heights).
+    const long w = x2 - x1;
+    std::vector<long> height(size_t(w) + 1, 0), rising;
+    long best = 0;
+    KCullRect found;
+    for (long y = y1; y < y2; ++y) {
+        for (long i = 0; i < w; ++i)
+            height[size_t(i)] = bit(x1 + i, y) ? height[size_t(i)] + 1 : 0;
+        rising.clear();
+        for (long i = 0; i <= w; ++i) {
+            while (!rising.empty() && height[size_t(rising.back())] >= height[size_t(i)]) {
+                const long h = height[size_t(rising.back())];
+                rising.pop_back();
+                const long left = rising.empty() ? 0 : rising.back() + 1;
+                if (h * (i - left) > best) {
+                    best = h * (i - left);
+                    found = {int(x1 + left), int(y + 1 - h), int(x1 + i), int(y + 1)};
+                }
+            }
+            rising.push_back(i);
+        }
+    }
+    return found;
+}
