@@ -10,6 +10,9 @@
 namespace KPixelMemory {
 
 constexpr size_t kPagedBytes = size_t(256) << 10;
+// Blocks of this size or more are laid on 2 MiB boundaries and marked for huge pages, so that
+// filling them faults a page per 2 MiB where the system offers them (KPlatformMemory::mapPages).
+constexpr size_t kHugeBytes = size_t(2) << 20;
 
 // Throws std::bad_alloc when no memory can be had.
 void* allocate(size_t bytes);

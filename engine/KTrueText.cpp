@@ -217,9 +217,18 @@ void KTrueText::render() {
     }
     const long side = layoutAtlas(metrics, getHeightPix(), ascender, _glyphs);
 
-    // White pixels whose alpha is the coverage; bytes red, green, blue, alpha in memory. Pixel
-    // memory, freed once the atlas is made: the texture holds them.
-    std::vector<uint32_t, KUninitialised<uint32_t>> pixels(size_t(side) * size_t(side), 0);
+    // White pixels whose alpha is the coverage; bytes red, green, blue, alpha in memory, freed
+    // once the atlas is made (the texture holds them). A large atlas takes pixel memory in huge
+    // pages; a smaller one comes from the heap, where the atlases made one after the other
+    // reuse the pages the first faulted in.
+    const size_t count = size_t(side) * size_t(side);
+    std::vector<uint32_t> heapPixels;
+    std::vector<uint32_t, KUninitialised<uint32_t>> pagedPixels;
+    if (count * sizeof(uint32_t) < KPixelMemory::kHugeBytes)
+        heapPixels.assign(count, 0);
+    else
+        pagedPixels.assign(count, 0);
+    uint32_t* const pixels = heapPixels.empty() ? pagedPixels.data() : heapPixels.data();
     for (int i = 0; i < kGlyphCount; i++) {
         const sKTrueTextGlyph& cell = _glyphs[i];
         if (cell.width <= 0 || cell.height <= 0)
@@ -229,7 +238,7 @@ void KTrueText::render() {
         const long h = std::min(metrics[i].height, long(cell.height));
         for (long row = 0; row < h; row++) {
             const unsigned char* src = coverage[i].data() + size_t(row * metrics[i].width);
-            uint32_t* dst = &pixels[size_t(long(cell.y) + row) * size_t(side) + size_t(cell.x)];
+            uint32_t* dst = pixels + (size_t(long(cell.y) + row) * size_t(side) + size_t(cell.x));
             for (long col = 0; col < w; col++) {
                 const unsigned char rgba[4] = {255, 255, 255, src[col]};
                 memcpy(&dst[col], rgba, 4);
@@ -237,7 +246,7 @@ void KTrueText::render() {
         }
     }
     std::unique_ptr<KGraphic> atlas(ZADA::createKGraphic());
-    if (!atlas->makePictureFromArray(pixels.data(), side, side, true, false))
+    if (!atlas->makePictureFromArray(pixels, side, side, true, false))
         return;
     atlas->forgetArray();
     atlas->setTextureQuality(true);

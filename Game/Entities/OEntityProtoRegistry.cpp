@@ -200,6 +200,14 @@ OEntityProtoRegistry::StagedPictureFolders() const {
     return folders;
 }
 
+std::string OEntityProtoRegistry::PictureFolderOf(eProtoList list, const char* protoName) const {
+    for (const std::unique_ptr<OEntityProto>& proto : lists[list]) {
+        if (protoName && SameName(proto->name, protoName))
+            return proto->PictureFolder();
+    }
+    return {};
+}
+
 uint32_t OEntityProtoRegistry::GetAllResourcesNum() const {
     uint32_t count = 0;
     for (int list = 0; list < PROTO_LIST_COUNT; list++) {

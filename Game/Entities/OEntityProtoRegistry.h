@@ -100,6 +100,9 @@ public:
         std::string folder;
     };
     std::vector<sStagedFolder> StagedPictureFolders() const;
+    // The picture folder of the first prototype of the list whose name equals protoName without
+    // regard to letter case, without loading it; empty when there is none or it has none.
+    std::string PictureFolderOf(eProtoList list, const char* protoName) const;
 
     // Description makers: a new record holding the first prototype of the list whose name
     // equals protoName without regard to letter case (its data loaded first when it is not

@@ -5,6 +5,8 @@
 #include "OPathFinder.h"
 #include "OUnit.h"
 
+#include <algorithm>
+
 namespace {
 
 struct sWalker {
@@ -12,6 +14,8 @@ struct sWalker {
     pos3 position;
 };
 // The pairs meet at x 160 and 640.
+// The menu missions; one is chosen at random.
+constexpr unsigned kMissions[] = {99, 98};
 const sWalker kWalkers[] = {
     {"man.ent", {0, 260, 0}},
     {"woman.ent", {-120, 261, 0}},
@@ -25,7 +29,7 @@ void OMenuWorld::Create(unsigned int inWidth, unsigned int inHeight) {
     width = inWidth;
     height = inHeight;
     pathFinder->SetWorldSize(width, height);
-    LoadEntities(99u - unsigned(KRandom::next() % 2));
+    LoadEntities(kMissions[KRandom::next() % 2]);
     for (const sWalker& walker : kWalkers) {
         OUnit* person = CreateUnit(walker.proto, walker.position);
         if (!person)
@@ -35,6 +39,17 @@ void OMenuWorld::Create(unsigned int inWidth, unsigned int inHeight) {
         person->speed = 0.5f;
         person->animSpeed = 18;
     }
+}
+
+std::vector<std::string> OMenuWorld::PictureFolders() {
+    std::vector<std::string> folders;
+    for (unsigned mission : kMissions) {
+        for (std::string& folder : BackGroundFolders(mission)) {
+            if (std::find(folders.begin(), folders.end(), folder) == folders.end())
+                folders.push_back(std::move(folder));
+        }
+    }
+    return folders;
 }
 
 void OMenuWorld::Render() {

@@ -96,7 +96,10 @@ void OWorld::LoadEntities(unsigned int mission) {
     LoadPostEffects(mission);
 }
 
-template <typename Maker> void OWorld::LoadPlacements(const std::string& path, Maker makeDesc) {
+namespace {
+// Calls place(ini, section, proto) for the sections "01", "02"... of a placement file until one
+// names no prototype.
+template <typename Place> void EachPlacement(const std::string& path, Place place) {
     OIniReader ini;
     // A mission may place nothing of a kind (the menu's scenery has no buildings).
     if (!gEntityProtoRegistry || !ini.SetIni(path.c_str(), KFileNeed::Optional))
@@ -106,13 +109,33 @@ template <typename Maker> void OWorld::LoadPlacements(const std::string& path, M
         const std::string proto = ini.GetString(section.c_str(), "Proto");
         if (proto.empty())
             return;
+        place(ini, section, proto);
+    }
+}
+} // namespace
+
+template <typename Maker> void OWorld::LoadPlacements(const std::string& path, Maker makeDesc) {
+    EachPlacement(path, [&](OIniReader& ini, const std::string& section, const std::string& proto) {
         auto desc = makeDesc(proto.c_str(), ini, section.c_str());
         desc->WindowPos = ini.GetPos(section.c_str(), "WindowPos");
         OEntity* entity = desc->CreateEntity(this);
         // An entity the world keeps no list of belongs to nobody.
         if (entity && entity->id == -1)
             delete entity;
-    }
+    });
+}
+
+std::vector<std::string> OWorld::BackGroundFolders(unsigned int mission) {
+    std::vector<std::string> folders;
+    EachPlacement(MissionPath("missions/%02u/entities/backgrounds_%02u.ini", mission),
+                  [&](OIniReader&, const std::string&, const std::string& proto) {
+                      std::string folder =
+                          gEntityProtoRegistry->PictureFolderOf(PROTO_BACKGROUNDS, proto.c_str());
+                      if (!folder.empty() &&
+                          std::find(folders.begin(), folders.end(), folder) == folders.end())
+                          folders.push_back(std::move(folder));
+                  });
+    return folders;
 }
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include "KGraphic.h"
 #include "KMiscTools.h"
+#include "KPictureDecoder.h"
 #include "OEntityProtoRegistry.h"
 #include "OFHelper.h"
 #include "OLoadingAhead.h"
@@ -11,7 +12,9 @@
 #include "OSound.h"
 #include "ZADAPictures.h"
 
+#include <climits>
 #include <cmath>
+#include <string>
 
 namespace {
 // The call of LoadOneResource after which LoadSlice creates the sound effects: the first that
@@ -45,13 +48,17 @@ void OLoading::Create(OGismo* parent) {
     OGismo::Create(parent);
     fadeInRequest = true;
     fadeStep = FADE_STEP;
-    background.Create(nullptr, gFH.MakeFullPath("models/gui"), "loading_background", "jpg");
+    const std::string folder = gFH.MakeFullPath("models/gui");
     if (!gEntityProtoRegistry) {
+        // A worker decodes the background while the registry reads its files.
+        ahead = std::make_unique<OLoadingAhead>();
+        KPictureDecoder::prefetch(folder + "/loading_background.jpg", INT_MIN);
         gEntityProtoRegistry = new OEntityProtoRegistry;
         resourceCount = int32_t(gEntityProtoRegistry->GetAllResourcesNum());
-        ahead = std::make_unique<OLoadingAhead>(*gEntityProtoRegistry, SoundsCall(resourceCount),
-                                                std::vector<std::string>{OMenu::PictureFolder()});
     }
+    background.Create(nullptr, folder.c_str(), "loading_background", "jpg");
+    if (ahead)
+        ahead->Plan(*gEntityProtoRegistry, SoundsCall(resourceCount), OMenu::PictureFolders());
     // A missing file leaves the defaults.
     gMiniGameIni.Load();
     graphic = ZADA::createKGraphic();

@@ -10,10 +10,14 @@
 #include <algorithm>
 #include <climits>
 
-OLoadingAhead::OLoadingAhead(const OEntityProtoRegistry& registry, uint32_t soundsCall,
-                             const std::vector<std::string>& nextFolders)
-    : pool(KLoadPool::defaultWorkers(), AHEAD_BYTES), folders(registry.StagedPictureFolders()),
-      soundsCall(soundsCall), nextFolders(nextFolders) {}
+OLoadingAhead::OLoadingAhead() : pool(KLoadPool::defaultWorkers(), AHEAD_BYTES) {}
+
+void OLoadingAhead::Plan(const OEntityProtoRegistry& registry, uint32_t call,
+                         const std::vector<std::string>& next) {
+    folders = registry.StagedPictureFolders();
+    soundsCall = call;
+    nextFolders = next;
+}
 
 void OLoadingAhead::UploadAhead(uint32_t budgetMs) {
     ZADA::uploadPicturesAhead(budgetMs);

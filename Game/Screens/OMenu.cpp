@@ -55,8 +55,11 @@ OMenu::~OMenu() {
     Close(optionsMenu);
 }
 
-std::string OMenu::PictureFolder() {
-    return gFH.MakeFullPath((std::string("models/") + FOLDER).c_str());
+std::vector<std::string> OMenu::PictureFolders() {
+    std::vector<std::string> folders{gFH.MakeFullPath((std::string("models/") + FOLDER).c_str())};
+    for (std::string& folder : OMenuWorld::PictureFolders())
+        folders.push_back(std::move(folder));
+    return folders;
 }
 
 void OMenu::Create(OGismo* parent) {

@@ -13,6 +13,9 @@
 #include "OPicture.h"
 #include "OTrueTypeTextGismo.h"
 
+#include <string>
+#include <vector>
+
 class OMenuWorld;
 class OMainMenu;
 class OExitMenu;
@@ -36,9 +39,10 @@ public:
     // the credits once after the last mission, the profile menu while no profile exists, else
     // the main menu.
     void Create(OGismo* parent) override;
-    // The full path of the model folder of the host's own pictures (its "_glyphs.ini" names
-    // their sheets): the loading screen has them read ahead.
-    static std::string PictureFolder();
+    // The full paths of the model folders whose "_glyphs.ini" name the sheets the host shows
+    // first: its own pictures and the scenery of its world. The loading screen has them read
+    // ahead.
+    static std::vector<std::string> PictureFolders();
     // One tick of the world, then its scenery.
     void Render() override;
     // The world's people over everything; the start fade and its black cover.

@@ -47,8 +47,26 @@ bool prepare(size_t bytes) {
 } // namespace
 
 void* KPlatformMemory::mapPages(size_t bytes) {
-    void* at = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    return at == MAP_FAILED ? nullptr : at;
+    if (bytes < kHugePage) {
+        void* at = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        return at == MAP_FAILED ? nullptr : at;
+    }
+    // Starts on a huge page's boundary, the slack around cut off, so that the system can give
+    // each whole 2 MiB of it in one page: one fault where there would be 512.
+    const size_t mapped = bytes + kHugePage;
+    void* area = mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (area == MAP_FAILED)
+        return nullptr;
+    const uintptr_t first = uintptr_t(area);
+    const uintptr_t start = (first + kHugePage - 1) & ~(kHugePage - 1);
+    const size_t page = size_t(sysconf(_SC_PAGESIZE));
+    const uintptr_t end = (start + bytes + page - 1) & ~uintptr_t(page - 1);
+    if (start > first)
+        munmap(area, start - first);
+    if (first + mapped > end)
+        munmap(reinterpret_cast<void*>(end), first + mapped - end);
+    madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+    return reinterpret_cast<void*>(start);
 }
 
 void KPlatformMemory::unmapPages(void* at, size_t bytes) {

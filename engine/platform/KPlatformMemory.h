@@ -16,7 +16,9 @@
 
 namespace KPlatformMemory {
 
-// bytes (above 0) of fresh zeroed pages of their own; null when the system refuses them.
+// bytes (above 0) of fresh zeroed pages of their own; null when the system refuses them. From
+// 2 MiB up they start on a 2 MiB boundary and are marked for huge pages: each whole 2 MiB of
+// them faults in at once where the system offers huge pages.
 void* mapPages(size_t bytes);
 // Gives back pages from mapPages; bytes as asked there.
 void unmapPages(void* at, size_t bytes);

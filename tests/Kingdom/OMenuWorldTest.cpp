@@ -92,6 +92,28 @@ TEST_F(MenuWorld, TwoMenAndTwoWomenPaceSlowlyWithoutShadows) {
     EXPECT_NEAR(world.units[3]->position.x, 880, 1);
 }
 
+TEST_F(MenuWorld, PictureFoldersAreTheSceneryOfBothMissionsForTheWorldToTake) {
+    std::set<std::string> named;
+    for (const std::string& folder : OMenuWorld::PictureFolders())
+        EXPECT_TRUE(named.insert(folder).second) << folder << " twice";
+    std::set<std::string> expected;
+    for (const char* model : {"menu_sky", "menu_sea", "menu_cloud01", "menu_velmarra"})
+        expected.insert(kingdom.folders.Data(std::string("models/backgrounds/") + model));
+    EXPECT_EQ(named, expected);
+    // Whichever mission is shown, its scenery is among them.
+    for (int draw : {0, 1}) {
+        KRandom::script({draw});
+        OMenuWorld world;
+        world.Create(800, 600);
+        for (int i = 0; i < world.backGrounds.count; i++) {
+            if (!world.backGrounds.IsValid(i))
+                continue;
+            EXPECT_EQ(named.count(world.backGrounds[i]->proto->PictureFolder()), 1u)
+                << world.backGrounds[i]->proto->name;
+        }
+    }
+}
+
 TEST_F(MenuWorld, PeopleAreDrawnInTheSecondPassByAscendingY) {
     OMenuWorld world;
     world.Create(800, 600);

@@ -167,6 +167,32 @@ TEST_F(MissionFiles, PlacementsStopAtTheFirstSectionWithoutAPrototype) {
     EXPECT_EQ(other.backGrounds.live, 0);
 }
 
+TEST_F(MissionFiles, SceneryFoldersAreThoseOfThePlacedPrototypesEachOnceLoadingNothing) {
+    Write("missions/03/entities/backgrounds_03.ini", "[01]\nProto=B.ENT\n[02]\nProto=nothing.ent\n"
+                                                     "[03]\nProto=a.ent\n[04]\nProto=b.ent\n"
+                                                     "[06]\nProto=ship.ent\n");
+    struct Case {
+        unsigned mission;
+        std::vector<std::string> folders; // below the data folder
+    };
+    const Case cases[] = {
+        {3, {"models/backgrounds/b", "models/backgrounds/a"}}, {4, {}}, // no placement file
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> expected;
+        for (const std::string& folder : c.folders)
+            expected.push_back(kingdom.folders.Data(folder));
+        EXPECT_EQ(OWorld::BackGroundFolders(c.mission), expected) << c.mission;
+    }
+    for (const auto& proto : gEntityProtoRegistry->GetList(PROTO_BACKGROUNDS))
+        EXPECT_FALSE(proto->loaded) << proto->name << ": named, not loaded";
+    // Without a registry no prototype is known.
+    OEntityProtoRegistry* registry = gEntityProtoRegistry;
+    gEntityProtoRegistry = nullptr;
+    EXPECT_TRUE(OWorld::BackGroundFolders(3).empty());
+    gEntityProtoRegistry = registry;
+}
+
 TEST_F(MissionFiles, ResourcesCostsAndCharactersComeFromTheResourcesFile) {
     Write("missions/02/resources_02.ini",
           "[InitResource]\nStone=5\nWood=6\nGold=7\nMeal=8\nFlour=9\nWater=250\n"

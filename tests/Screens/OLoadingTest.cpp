@@ -314,8 +314,9 @@ TEST_F(LoadingTest, SheetsReadAheadLoadAsBeforeAndADamagedOneIsRefusedWithItsLin
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     EXPECT_EQ(read.ran, read.added);
-    EXPECT_EQ(read.added, 11u + 2u + 29u)
-        << "eleven sheets, two music streams, the effects but the three voices the language lacks";
+    EXPECT_EQ(read.added, 1u + 11u + 2u + 29u)
+        << "the background, eleven sheets, two music streams, the effects but the three voices "
+           "the language lacks";
     std::filesystem::remove_all(folders.Data("spritefonts"));
     FadeIn();
     std::vector<std::string> loads;
@@ -330,6 +331,42 @@ TEST_F(LoadingTest, SheetsReadAheadLoadAsBeforeAndADamagedOneIsRefusedWithItsLin
     EXPECT_EQ(log.messagesWith("sheet003.png").size(), 1u);
     EXPECT_EQ(log.messagesWith("sheet004.png").size(), 1u);
     EXPECT_EQ(log.messagesWith("File ").size(), log.messages().size());
+}
+
+TEST_F(LoadingTest, ABackgroundReadAheadThatCannotBeShownIsRefusedWithItsOneLine) {
+    const std::string background = "models/gui/loading_background.jpg";
+    struct Case {
+        const char* what;
+        const char* bytes; // null: no file
+        bool shown;
+    };
+    const Case cases[] = {
+        {"sample", "", true},
+        {"damaged", "\xff\xd8 damaged", false},
+        {"missing", nullptr, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!c.bytes)
+            std::filesystem::remove(folders.Data(background));
+        else if (*c.bytes)
+            folders.WriteData(background, c.bytes);
+        Prototypes("TimedEffectProto", 3);
+        Take();
+        LogCapture log;
+        Start();
+        EXPECT_EQ(loading->background.IsValid(), c.shown);
+        EXPECT_EQ(log.messagesWith("loading_background.jpg").size(), c.shown ? 0u : 1u);
+        // The screen goes on all the same.
+        FadeIn();
+        for (int i = 0; i < 10 && !loading->done; i++)
+            Step();
+        EXPECT_TRUE(loading->done);
+        delete loading;
+        loading = nullptr;
+        delete gEntityProtoRegistry;
+        gEntityProtoRegistry = nullptr;
+    }
 }
 
 TEST_F(LoadingTest, AScreenDeletedWhileItReadsAheadStopsItsWorkers) {

@@ -91,3 +91,30 @@ TEST(KPlatformMemory, PictureSizedBlocksOfEveryThreadComeFromHeapMarkedForHugePa
     ScopedDeathTestChild child;
     EXPECT_EXIT(exit(PreparedHeapServesEveryThread() ? 0 : 1), testing::ExitedWithCode(0), "");
 }
+
+TEST(KPlatformMemory, PagesFromTwoMebibytesStartOnAHugePageBoundaryMarkedForHugePages) {
+    const bool hugePages = bool(std::ifstream("/sys/kernel/mm/transparent_hugepage/enabled"));
+    constexpr size_t kMiB = size_t(1) << 20;
+    for (size_t bytes :
+         {size_t(1), size_t(300) << 10, 2 * kMiB - 1, 2 * kMiB, 2 * kMiB + 5, 9 * kMiB + 4097}) {
+        SCOPED_TRACE(bytes);
+        auto* pages = static_cast<unsigned char*>(KPlatformMemory::mapPages(bytes));
+        ASSERT_NE(pages, nullptr);
+        const bool huge = bytes >= 2 * kMiB;
+        if (huge) {
+            EXPECT_EQ(uintptr_t(pages) % (2 * kMiB), 0u);
+        }
+        // Zeroed and writable to the last byte.
+        EXPECT_EQ(pages[0], 0);
+        EXPECT_EQ(pages[bytes - 1], 0);
+        memset(pages, 0xA5, bytes);
+        EXPECT_EQ(pages[bytes - 1], 0xA5);
+        std::string head, flags;
+        ASSERT_TRUE(MappingOf(pages + bytes - 1, head, flags));
+        if (huge && hugePages) {
+            EXPECT_NE((flags + " ").find(" hg "), std::string::npos) << flags;
+        }
+        KPlatformMemory::unmapPages(pages, bytes);
+        EXPECT_FALSE(MappingOf(pages, head, flags)) << "given back: " << head;
+    }
+}
