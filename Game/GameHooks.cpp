@@ -26,5 +26,6 @@ void InstallGameHooks() {
         []() -> OGismo* { return new OGame; },
         [](OGismo* game) { return static_cast<OGame*>(game)->LoadMissionDuring(); },
         [](OGismo* game) { static_cast<OGame*>(game)->SaveMissionDuring(); },
+        &OSplash::PicturePaths,
     };
 }

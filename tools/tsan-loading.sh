@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The loading screen's threads under ThreadSanitizer: builds the engine and screens tests with
 # clang and -fsanitize=thread in build-tsan/, then runs the tests of the load pool, of what it
-# reads ahead (pictures, textures, sounds, refused files) and of the loading screen. Not part of
+# reads ahead (pictures, textures, sounds, refused files), of the loading screen and of the
+# splash pictures read ahead while the window opens. Not part of
 # run-tests.sh (a third whole build does not fit CI's time); run it after changing them.
 #
 #   tools/tsan-loading.sh
@@ -20,4 +21,4 @@ cmake --build build-tsan -j"$JOBS" --target engine_tests screens_tests
 export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1"
 build-tsan/bin/engine_tests \
   --gtest_filter='KLoadPool*:FileProblemLog*:KGraphicGLTest.PicturesReadOrMadeAhead*:KSoundTest.SoundsReadAhead*'
-build-tsan/bin/screens_tests --gtest_filter='LoadingTest*'
+build-tsan/bin/screens_tests --gtest_filter='LoadingTest*:SplashTest.PicturesDecodedAhead*'

@@ -1,6 +1,8 @@
 #include "OMainWindow.h"
 
 #include "KInput.h"
+#include "KLoadPool.h"
+#include "KPictureDecoder.h"
 #include "KSound.h"
 #include "KWindow.h"
 #include "OFHelper.h"
@@ -28,10 +30,13 @@ bool KEventCallBack(KEvent* event) {
     return gMainWindow->KEventCallBack(event);
 }
 
+OMainWindow::OMainWindow() = default;
+
 OMainWindow::~OMainWindow() {
     KillScriptParticle();
     delete splash;
     splash = nullptr;
+    splashAhead.reset();
     delete loading;
     loading = nullptr;
     delete palaces;
@@ -50,6 +55,12 @@ OMainWindow::~OMainWindow() {
 bool OMainWindow::Create() {
     width = int(WINDOWSIZE.x);
     height = int(WINDOWSIZE.y);
+    // While the platform loads its video and OpenGL libraries, a worker decodes the splash.
+    if (Screens.SplashPictures) {
+        splashAhead = std::make_unique<KLoadPool>(1, SPLASH_AHEAD_BYTES);
+        for (const std::string& path : Screens.SplashPictures())
+            KPictureDecoder::prefetch(path, 0);
+    }
     engineWindow = ZADA::createKWindow(K_RENDERER_OPENGL, false);
     engineWindow->setFixedAspectRatio(gProfile.AspectRatioCorrection);
     if (!engineWindow->createGameWindow(short(width), short(height), 32, !gProfile.FullScreen,
@@ -200,6 +211,7 @@ bool OMainWindow::OnGismoCalling(OGismo*, int message, int value) {
     case MSG_SPLASH_DONE:
         delete splash;
         splash = nullptr;
+        splashAhead.reset();
         delete loading;
         loading = Screens.NewLoading();
         loading->Create(this);

@@ -15,7 +15,11 @@
 #include "eCursorSprite.h"
 
 #include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
 
+class KLoadPool;
 class KWindow;
 class OSprite;
 
@@ -39,6 +43,8 @@ struct sScreenHooks {
     bool (*LoadMissionSave)(OGismo* game) = nullptr;
     // Writes the mission save of a running game.
     void (*SaveMissionSave)(OGismo* game) = nullptr;
+    // The picture files the splash will show, read ahead while the window opens.
+    std::vector<std::string> (*SplashPictures)() = nullptr;
 };
 
 class OMainWindow : public OWin {
@@ -47,13 +53,16 @@ public:
     static constexpr uint32_t MAX_STEPS = 5;
     // Steps from StopScriptParticle to the kill: its last particles fade out meanwhile.
     static constexpr int SCRIPT_PARTICLE_FADE_STEPS = 100;
+    // The splash's pictures decoded ahead and not yet shown, at most.
+    static constexpr size_t SPLASH_AHEAD_BYTES = size_t(16) << 20;
 
-    OMainWindow() = default;
+    OMainWindow();
     // Kills the script particle, deletes the screens, the prototype registry and the engine
     // window, and frees the cursor.
     ~OMainWindow() override;
 
-    // Opens the engine window and shows the splash. When the window cannot be made the failure
+    // Has the splash's pictures decoded on a worker, opens the engine window and shows the
+    // splash. When the window cannot be made the failure
     // is logged and shown and false is returned; nothing else is done, no OpenGL call made.
     bool Create();
     using OGismo::Create;
@@ -100,6 +109,10 @@ public:
     uint32_t lastFrameTime = 0;       // the clock at the previous frame's start; 0 before it
 
 private:
+    // The splash's pictures, decoded on a worker from before the window opens until the splash
+    // is done (the loading screen's own reading ahead comes after).
+    std::unique_ptr<KLoadPool> splashAhead;
+
     // The button particles, the mouse trail and the cursor, at the remembered mouse position.
     void DrawPointer();
     void KillScriptParticle();

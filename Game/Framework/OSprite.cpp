@@ -34,7 +34,7 @@ void OSprite::Create(OIniReader* ini, const char* dir, const char* name, const c
     std::string file = ini ? ini->GetString(name, "SpriteFontFile") : std::string();
     if (file.empty()) {
         // A separate picture of its own.
-        sheet = gDataHandler.GetNewSpriteFontIdx(Format("%s/%s.%s", dir, name, ext).c_str());
+        sheet = gDataHandler.GetNewSpriteFontIdx(FilePath(dir, name, ext).c_str());
         if (sheet == -1)
             return;
         OSpriteFont* font = gDataHandler.sheets[sheet];
@@ -56,6 +56,10 @@ void OSprite::Create(OIniReader* ini, const char* dir, const char* name, const c
     sheet = gDataHandler.GetSpriteFontIdx(SheetPath(file).c_str());
     if (sheet != -1)
         gDataHandler.sheets[sheet]->referenceCount++;
+}
+
+std::string OSprite::FilePath(const char* dir, const char* name, const char* ext) {
+    return Format("%s/%s.%s", dir, name, ext);
 }
 
 std::string OSprite::SheetPath(const std::string& file) {
@@ -90,7 +94,7 @@ std::vector<std::string> OSprite::SheetFiles(const std::string& glyphsText) {
 bool OSprite::Exists(OIniReader* ini, const char* dir, const char* name, const char* ext) {
     if (ini && !ini->GetString(name, "SpriteFontFile").empty())
         return true;
-    return KResource::exists(Format("%s/%s.%s", dir, name, ext).c_str());
+    return KResource::exists(FilePath(dir, name, ext).c_str());
 }
 
 void OSprite::Release() {

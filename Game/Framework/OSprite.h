@@ -36,6 +36,8 @@ public:
     static std::vector<std::string> SheetFiles(const std::string& glyphsText);
     // The full path of a sheet picture named by "SpriteFontFile".
     static std::string SheetPath(const std::string& file);
+    // The path of the separate picture "dir/name.ext" that Create loads without a sheet.
+    static std::string FilePath(const char* dir, const char* name, const char* ext);
     // Whether Create has anything to go by: the section name of ini names a sheet (or "NULL"),
     // or something stands at "dir/name.ext". Asks quietly, so that a sprite that may not exist
     // (the frame after the last one, a look a button goes without) is probed without a line in

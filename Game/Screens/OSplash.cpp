@@ -2,6 +2,7 @@
 
 #include "KGraphic.h"
 #include "KMiscTools.h"
+#include "KResource.h"
 #include "OFHelper.h"
 #include "OIniReader.h"
 #include "OProfile.h"
@@ -12,6 +13,26 @@
 OSplash::~OSplash() {
     delete list;
     picture.Release();
+}
+
+std::string OSplash::PictureName(OIniReader& list, uint32_t number) {
+    return list.GetString("Splash", Format("%02u", number).c_str());
+}
+
+std::vector<std::string> OSplash::PicturePaths() {
+    std::vector<std::string> paths;
+    // Quietly: Create reads the list again and reports what is wrong with it.
+    std::vector<unsigned char> text;
+    if (KResource::readFile(gFH.MakeSplashPath("splash.ini"), text) != KReadProblem::None)
+        return paths;
+    OIniReader list;
+    list.setIni(reinterpret_cast<const char*>(text.data()), long(text.size()));
+    for (uint32_t number = 1;; number++) {
+        const std::string name = PictureName(list, number);
+        if (name.empty())
+            return paths;
+        paths.push_back(OSprite::FilePath(gFH.MakeSplashPath(""), name.c_str(), "jpg"));
+    }
 }
 
 void OSplash::Create(OGismo* parent) {
@@ -31,8 +52,7 @@ void OSplash::LoadNextSplashPicture() {
     pictureStart = KMiscTools::getMilliseconds();
     picture.Release();
     pictureNumber++;
-    const std::string key = Format("%02u", pictureNumber);
-    const std::string name = list ? list->GetString("Splash", key.c_str()) : std::string();
+    const std::string name = list ? PictureName(*list, pictureNumber) : std::string();
     if (name.empty()) {
         CallGismo(MSG_SPLASH_DONE, 0);
         return;

@@ -12,6 +12,8 @@
 #include "OSprite.h"
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 class OIniReader;
 
@@ -22,6 +24,10 @@ public:
 
     OSplash() = default;
     ~OSplash() override;
+
+    // The files of the pictures the list names, in its order (none without a list): what the
+    // main window has read ahead while it opens.
+    static std::vector<std::string> PicturePaths();
 
     // Attached full-window under parent; reads the list, takes the key focus and shows the
     // first picture (or ends at once when there is none).
@@ -35,6 +41,9 @@ public:
     // A click or any key skips to the fade-out.
     void OnMouseDown(pos2 pos) override;
     bool OnKeyDown(EKeyboardLayout key) override;
+
+    // The name of picture number (from 1) in the list; empty past its end.
+    static std::string PictureName(OIniReader& list, uint32_t number);
 
     OSprite picture;            // the picture now shown, a separate picture file
     OIniReader* list = nullptr; // owned; null when "splash.ini" cannot be read

@@ -3,6 +3,7 @@
 #include "Game.h"
 #include "GameFolders.h"
 #include "KGraphicHeadless.h"
+#include "KLoadPool.h"
 #include "KRandom.h"
 #include "KSound.h"
 #include "KWindow.h"
@@ -76,6 +77,9 @@ const sScreenHooks kTestScreens{
         return gSaveLoads;
     },
     [](OGismo*) { gLog.push_back("save game"); },
+    [] {
+        return std::vector<std::string>{"first.jpg", "second.jpg"};
+    },
 };
 
 // The fake platform's clock and window under a main window made as the program makes it, with
@@ -481,6 +485,23 @@ TEST_F(MainWindowTest, TheSplashsEndBringsTheLoadingScreenWhoseDoneFlagIsPolled)
     ASSERT_NE(window->menu, nullptr);
     EXPECT_EQ(window->menu->parent, window);
     EXPECT_TRUE(window->IsValidCursor());
+}
+
+TEST_F(MainWindowTest, TheSplashsPicturesAreReadAheadUntilTheSplashIsDone) {
+    // From before the window was made: the pool is there, with both pictures asked for.
+    KLoadPool* ahead = KLoadPool::current();
+    ASSERT_NE(ahead, nullptr);
+    EXPECT_EQ(ahead->counts().added, 2u);
+    Splash()->CallGismo(MSG_SPLASH_DONE, 0);
+    EXPECT_EQ(KLoadPool::current(), nullptr) << "gone before the loading screen reads ahead";
+    // A window deleted during the splash stops the worker with it.
+    auto* second = new LoggingMainWindow;
+    gMainWindow = second;
+    ASSERT_TRUE(second->Create());
+    EXPECT_NE(KLoadPool::current(), nullptr);
+    delete second;
+    gMainWindow = window;
+    EXPECT_EQ(KLoadPool::current(), nullptr);
 }
 
 namespace {

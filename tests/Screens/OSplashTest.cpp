@@ -3,14 +3,19 @@
 #include "GameFolders.h"
 #include "GismoHarness.h"
 #include "KGraphicHeadless.h"
+#include "KLoadPool.h"
+#include "KPictureDecoder.h"
+#include "LogCapture.h"
 #include "OProfile.h"
 #include "PictureFiles.h"
 #include "ZADAPictures.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -223,15 +228,23 @@ TEST_F(SplashTest, TheListEndsAtTheFirstMissingOrEmptyKey) {
         const char* name;
         const char* ini; // null: no splash.ini
         std::vector<std::string> shown;
-        uint32_t lastNumber = 0; // the picture number before the first look-up
+        std::vector<std::string> listed; // the files PicturePaths names
+        uint32_t lastNumber = 0;         // the picture number before the first look-up
     };
     const Case cases[] = {
-        {"no list", nullptr, {}},
-        {"numbers need two digits", "[Splash]\n1=a\n", {}},
-        {"an empty first value", "[Splash]\n01=\n02=b\n", {}},
-        {"a gap", "[Splash]\n01=a\n02=b\n04=d\n", {"a.jpg", "b.jpg"}},
-        {"a missing picture keeps its time", "[Splash]\n01=lost\n02=a\n", {"none", "a.jpg"}},
-        {"three digits from 100 on", "[Splash]\n99=a\n100=b\n10=d\n", {"a.jpg", "b.jpg"}, 98},
+        {"no list", nullptr, {}, {}},
+        {"numbers need two digits", "[Splash]\n1=a\n", {}, {}},
+        {"an empty first value", "[Splash]\n01=\n02=b\n", {}, {}},
+        {"a gap", "[Splash]\n01=a\n02=b\n04=d\n", {"a.jpg", "b.jpg"}, {"a.jpg", "b.jpg"}},
+        {"a missing picture keeps its time",
+         "[Splash]\n01=lost\n02=a\n",
+         {"none", "a.jpg"},
+         {"lost.jpg", "a.jpg"}},
+        {"three digits from 100 on",
+         "[Splash]\n99=a\n100=b\n10=d\n",
+         {"a.jpg", "b.jpg"},
+         {}, // listed from the first
+         98},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -239,6 +252,10 @@ TEST_F(SplashTest, TheListEndsAtTheFirstMissingOrEmptyKey) {
             WritePicture(name);
         if (c.ini)
             folders.root.write("splash/splash.ini", c.ini);
+        std::vector<std::string> listed;
+        for (const std::string& path : OSplash::PicturePaths())
+            listed.push_back(path.substr(path.rfind('/') + 1));
+        EXPECT_EQ(listed, c.listed);
         steps = 0;
         doneAfterSteps = -1;
         Start(c.lastNumber);
@@ -254,6 +271,28 @@ TEST_F(SplashTest, TheListEndsAtTheFirstMissingOrEmptyKey) {
         std::remove(folders.root.file("splash/splash.ini").c_str());
     }
     EXPECT_EQ(gDataHandler.sheets.live, 0) << "every picture was given back";
+}
+
+TEST_F(SplashTest, PicturesDecodedAheadAreTheOnesShownAndABadOneKeepsItsOneLine) {
+    WritePicture("a");
+    folders.root.write("splash/damaged.jpg", "\xff\xd8 not a picture");
+    folders.root.write("splash/splash.ini", "[Splash]\n01=a\n02=damaged\n03=lost\n");
+    LogCapture log;
+    {
+        KLoadPool pool(1, size_t(16) << 20);
+        for (const std::string& path : OSplash::PicturePaths())
+            KPictureDecoder::prefetch(path, 0);
+        for (int i = 0; i < 5000 && pool.counts().ran < 3; i++)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ASSERT_EQ(pool.counts().ran, 3u);
+        // Shown from what was decoded: the file is gone.
+        std::remove(folders.root.file("splash/a.jpg").c_str());
+        Start();
+        EXPECT_EQ(RunToTheEnd(), (std::vector<std::string>{"a.jpg", "none", "none"}));
+        EXPECT_EQ(pool.counts().taken, 3u);
+    }
+    EXPECT_EQ(log.messagesWith("damaged.jpg").size(), 1u);
+    EXPECT_EQ(log.messagesWith("lost.jpg").size(), 1u);
 }
 
 TEST_F(SplashTest, AClockThatWentBackCountsAsElapsed) {

@@ -2,7 +2,8 @@
 // host that deletes it when it is done, as the main window does, and is skipped picture by
 // picture (each a "<name>.jpg" of the splash folder, missing there). Whatever the list holds,
 // the splash ends after at most one picture per line of the file (as the INI reader cuts
-// lines), drawing each step on the way.
+// lines), drawing each step on the way, and the pictures listed for reading ahead are those it
+// goes through.
 
 #include "FuzzCheck.h"
 #include "FuzzDataFolder.h"
@@ -47,6 +48,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The reader's lines: broken at CR and LF, and long ones cut every 255 characters.
     const size_t lines = size_t(std::count(text.begin(), text.end(), '\n')) +
                          size_t(std::count(text.begin(), text.end(), '\r')) + size / 255 + 1;
+    // The pictures the main window has read ahead: those the splash will show.
+    const size_t listed = OSplash::PicturePaths().size();
+    Check(listed <= lines);
     SplashHost host;
     host.splash = new OSplash;
     host.splash->Create(&host);
@@ -59,5 +63,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (host.splash)
             host.splash->OnGismoCalling(host.splash, MSG_FADE_OUT_DONE, 0);
     }
+    Check(shown == listed);
     return 0;
 }
