@@ -161,6 +161,9 @@ public:
     // glDrawArrays calls made by the queue and endBatching since the program started (for
     // tests).
     static long drawCalls() { return _drawCalls; }
+    // Pictures loaded a band of rows at a time (loadInBands) since the program started (for
+    // tests).
+    static long bandLoads() { return _bandLoads; }
     // The framebuffer object of a render target; 0 for other pictures.
     unsigned getFramebuffer() const { return _framebuffer; }
 
@@ -377,6 +380,7 @@ private:
     static unsigned _filterNow;
     static long _batchDraws;
     static long _drawCalls;
+    static long _bandLoads;
     // What OpenGL has now. kUnknown: not known (after forgetGLState).
     static constexpr unsigned kUnknown = 0xFFFFFFFEu;
     static unsigned _enabledTarget;
