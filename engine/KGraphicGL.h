@@ -169,6 +169,9 @@ public:
     // Pixels of queued quads left out because later quads cover them, since the program started
     // (for tests and benches).
     static long hiddenPixels() { return _hiddenPixels; }
+    // Pictures loaded a band of rows at a time (loadInBands) since the program started (for
+    // tests).
+    static long bandLoads() { return _bandLoads; }
     // The framebuffer object of a render target; 0 for other pictures.
     unsigned getFramebuffer() const { return _framebuffer; }
 
@@ -407,6 +410,7 @@ private:
     static long _batchDraws;
     static long _drawCalls;
     static long _hiddenPixels;
+    static long _bandLoads;
     // What OpenGL has now. kUnknown: not known (after forgetGLState).
     static constexpr unsigned kUnknown = 0xFFFFFFFEu;
     static unsigned _enabledTarget;

@@ -32,6 +32,8 @@ bool namedPng(const char* path) {
 
 } // namespace
 
+long KGraphicGL::_bandLoads = 0;
+
 bool KGraphicGL::loadInBands(const char* path, bool hiQuality, bool hasAlpha) {
     if (!path || _colorKey.on || KLoadPool::current() || !haveContext() || !namedPng(path))
         return false;
@@ -111,5 +113,6 @@ bool KGraphicGL::loadInBands(const char* path, bool hiQuality, bool hasAlpha) {
     _opaque = opaque;
     setWrap(_textureWrap);
     applyTextureQuality(_linearFiltering);
+    ++_bandLoads;
     return true;
 }

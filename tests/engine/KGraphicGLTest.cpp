@@ -403,11 +403,14 @@ TEST_F(KGraphicGLTest, APngLoadedInBandsOfRowsHasTheTexelsOfTheWholeDecode) {
     const std::string path = file("tall.png", picture);
     for (bool hasAlpha : {true, false}) {
         SCOPED_TRACE(hasAlpha);
+        const long bandLoads = KGraphicGL::bandLoads();
         KGraphicGL bands;
         ASSERT_TRUE(bands.loadPicture(path.c_str(), true, hasAlpha, false, 0, nullptr));
+        EXPECT_EQ(KGraphicGL::bandLoads(), bandLoads + 1);
         KGraphicGL whole; // steps 1 and 2 decode the picture whole
         ASSERT_TRUE(whole.loadPicture(path.c_str(), true, hasAlpha, false, 1, nullptr));
         ASSERT_TRUE(whole.loadPicture(path.c_str(), true, hasAlpha, false, 2, nullptr));
+        EXPECT_EQ(KGraphicGL::bandLoads(), bandLoads + 1);
         EXPECT_EQ(bands.getWidth(), 9);
         EXPECT_EQ(bands.getHeight(), 70);
         EXPECT_EQ(internalFormat(bands), internalFormat(whole));
