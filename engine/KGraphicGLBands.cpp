@@ -52,6 +52,9 @@ bool KGraphicGL::loadInBands(const char* path, bool hiQuality, bool hasAlpha) {
     chooseTextureSize(w, h, KGLCaps::rectangleTextures());
     if (long(_textureWidth) != w || long(_textureHeight) != h)
         return false; // a padded texture is made whole
+    // Which texels hide what lies below them (the quad queue's covers), band by band.
+    _opaqueMask = KOpaqueMask(w, h);
+    _opaqueInside.clear();
 
     // The window: the band's rows with the row above and the row below, which the filling of
     // transparent pixels looks at.
@@ -104,6 +107,7 @@ bool KGraphicGL::loadInBands(const char* path, bool hiQuality, bool hasAlpha) {
                         memcpy(p, near, 3);
             }
         }
+        _opaqueMask.markRows(data + size_t(first - top) * rowBytes, first, end - first, w);
         glTexSubImage2D(_textureTarget, 0, 0, GLint(first), GLsizei(w), GLsizei(end - first),
                         GL_RGBA, GL_UNSIGNED_BYTE, data + size_t(first - top) * rowBytes);
         first = end;
@@ -111,6 +115,9 @@ bool KGraphicGL::loadInBands(const char* path, bool hiQuality, bool hasAlpha) {
     _pictureWidth = float(w);
     _pictureHeight = float(h);
     _opaque = opaque;
+    // An opaque picture needs no bits.
+    if (opaque)
+        _opaqueMask = KOpaqueMask();
     setWrap(_textureWrap);
     applyTextureQuality(_linearFiltering);
     ++_bandLoads;
