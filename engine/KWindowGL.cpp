@@ -154,13 +154,17 @@ void KWindowGL::clearToBlack() {
     }
 }
 
+void KWindowGL::prepareHeapForPictures() {
+    KPlatformMemory::prepareHeapForPictures(kPictureHeapBytes);
+}
+
 bool KWindowGL::createGameWindow(short width, short height, short depth, bool windowed,
                                  const char* title) {
     if (_windowOpen)
         closeGameArea();
     KPlatform& platform = KPlatform::current();
     // Before the platform opens its video: the driver's own memory comes from there too.
-    KPlatformMemory::prepareHeapForPictures(kPictureHeapBytes);
+    prepareHeapForPictures();
     snprintf(_title, sizeof _title, "%s", title ? title : "");
 
     int desktopWidth = width, desktopHeight = height;

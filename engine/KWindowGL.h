@@ -17,6 +17,9 @@ struct KPlatformEvent;
 
 class KWindowGL : public KWindow {
 public:
+    // Prepares the heap for the start-up's pictures (KPlatformMemory::prepareHeapForPictures),
+    // as the first window does before it opens; earlier when workers start before the window.
+    static void prepareHeapForPictures();
     explicit KWindowGL(bool depthBuffer = false);
     ~KWindowGL() override;
 

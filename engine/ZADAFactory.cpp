@@ -11,3 +11,7 @@ KWindow* ZADA::createKWindow(Erenderer, bool depthBuffer) {
 K3D* ZADA::createK3D() {
     return new K3D;
 }
+
+void ZADA::prepareHeapForPictures() {
+    KWindowGL::prepareHeapForPictures();
+}

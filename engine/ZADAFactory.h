@@ -15,5 +15,9 @@ namespace ZADA {
 KWindow* createKWindow(Erenderer renderer, bool depthBuffer);
 // A new 3D mesh with nothing loaded.
 K3D* createK3D();
+// Makes the heap ready for the pictures of the start-up, as the first window does before it
+// opens: a program that starts worker threads before its window calls it first, so that they
+// allocate from that heap too.
+void prepareHeapForPictures();
 
 } // namespace ZADA

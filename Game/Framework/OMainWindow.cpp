@@ -55,8 +55,10 @@ OMainWindow::~OMainWindow() {
 bool OMainWindow::Create() {
     width = int(WINDOWSIZE.x);
     height = int(WINDOWSIZE.y);
-    // While the platform loads its video and OpenGL libraries, a worker decodes the splash.
+    // While the platform loads its video and OpenGL libraries, a worker decodes the splash,
+    // from the heap the window would prepare for the start-up.
     if (Screens.SplashPictures) {
+        ZADA::prepareHeapForPictures();
         splashAhead = std::make_unique<KLoadPool>(1, SPLASH_AHEAD_BYTES);
         for (const std::string& path : Screens.SplashPictures())
             KPictureDecoder::prefetch(path, 0);
