@@ -6,7 +6,9 @@
 // The reference: the draws of one such frame, recorded by a headless run of the same test bed
 // (this program with "--record FILE"), replayed by SDL2's own renderer on the same video driver
 // (sdl_replay.cpp). Both paths end every frame by reading one pixel back, so that the driver's
-// deferred work is counted. Prints both times and their ratio.
+// deferred work is counted. Both stay open, each in its own GL context, and their rounds take
+// turns, so that a change of load on a shared machine weighs on both alike. Prints each round's
+// pair, and the medians and their ratio.
 //
 //   frame_bench [--smoke]
 
@@ -18,6 +20,7 @@
 #include "sdl_replay.h"
 
 #include <GL/gl.h>
+#include <SDL.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -61,17 +64,23 @@ int Record(const std::string& path, const Counts& n) {
     return frame.quads.empty() ? 1 : 0;
 }
 
-// Milliseconds per frame of each round.
-template <typename Draw> std::vector<double> TimeRounds(const Counts& n, Draw draw) {
-    std::vector<double> rounds;
-    for (int r = 0; r < n.rounds; r++) {
-        const double start = bench::NowSeconds();
-        for (int f = 0; f < n.frames; f++)
-            draw(n.warmUp + r * n.frames + f);
-        rounds.push_back((bench::NowSeconds() - start) * 1000 / n.frames);
-    }
-    return rounds;
+// Milliseconds per frame of one round of frames, numbered from first.
+template <typename Draw> double TimeRound(int frames, int first, Draw draw) {
+    const double start = bench::NowSeconds();
+    for (int f = 0; f < frames; f++)
+        draw(first + f);
+    return (bench::NowSeconds() - start) * 1000 / frames;
 }
+
+// The GL context the test bed's window made, on its window: the engine's window keeps it
+// current and has no call to make it current again once another context has been.
+struct OurContext {
+    SDL_Window* window;
+    SDL_GLContext context;
+
+    static OurContext Current() { return {SDL_GL_GetCurrentWindow(), SDL_GL_GetCurrentContext()}; }
+    void MakeCurrent() const { SDL_GL_MakeCurrent(window, context); }
+};
 
 // The recorded frame drawn through the game's pictures of the same files (a font's atlas, which
 // has no file, white), queued, where what later quads cover is left out, and a quad at a time,
@@ -136,48 +145,69 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    // Ours: the game's own frames.
+    // Both kept open at once, each in its own GL context: the test bed's window's and the SDL
+    // renderer's. Their rounds alternate, so that a change of load on a shared machine weighs on
+    // both alike.
     auto bed = std::make_unique<TestBed>(false);
     if (!StartBed(*bed))
         return 1;
+    const OurContext our = OurContext::Current();
     const char* glName = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     const std::string renderer = glName ? glName : "unknown";
     const int people = bed->People();
+    auto sdl = std::make_unique<bench::SdlReplay>();
+    std::string error;
+    if (!sdl->Open(recorded, error)) {
+        std::fprintf(stderr, "frame_bench: %s\n", error.c_str());
+        return 1;
+    }
+
     unsigned char probe[4];
     auto ourFrame = [&](int f) {
         bed->MoveMouse(f);
         bed->Frame();
         glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, probe);
     };
+    auto theirFrame = [&](int) { sdl->Draw(); };
+    our.MakeCurrent();
     for (int f = 0; f < n.warmUp; f++)
         ourFrame(f);
-    const double ours = bench::Median(TimeRounds(n, ourFrame));
+    sdl->MakeCurrent();
+    for (int f = 0; f < n.warmUp; f++)
+        theirFrame(f);
+    std::vector<double> ourRounds, theirRounds;
+    for (int r = 0; r < n.rounds; r++) {
+        const int first = n.warmUp + r * n.frames;
+        our.MakeCurrent();
+        ourRounds.push_back(TimeRound(n.frames, first, ourFrame));
+        sdl->MakeCurrent();
+        theirRounds.push_back(TimeRound(n.frames, first, theirFrame));
+    }
+    const double ours = bench::Median(ourRounds), theirs = bench::Median(theirRounds);
+
+    our.MakeCurrent();
     long hidden = 0;
     if (!SameWithHiddenLeftOut(recorded, hidden)) {
         std::fprintf(stderr, "frame_bench: leaving out what later quads cover changed the "
                              "recorded frame's pixels\n");
         return 1;
     }
+    const std::string sdlName = sdl->Name();
+    sdl.reset();
+    our.MakeCurrent();
     bed.reset();
-
-    // The reference: SDL2's renderer drawing the recorded frame.
-    bench::SdlReplay sdl;
-    std::string error;
-    if (!sdl.Open(recorded, error)) {
-        std::fprintf(stderr, "frame_bench: %s\n", error.c_str());
-        return 1;
-    }
-    for (int f = 0; f < n.warmUp; f++)
-        sdl.Draw();
-    const double theirs = bench::Median(TimeRounds(n, [&](int) { sdl.Draw(); }));
 
     std::string skipped;
     for (const auto& [op, count] : recorded.notReplayed)
         skipped += " " + op + " ×" + std::to_string(count);
-    std::printf("%d people; median of %d rounds of %d frames; the recorded frame: %zu quads "
-                "from %zu pictures, SDL2 renderer %s; calls not replayed:%s\n",
+    std::printf("%d people; median of %d rounds of %d frames, ours and SDL2's taking turns; the "
+                "recorded frame: %zu quads from %zu pictures, SDL2 renderer %s; calls not "
+                "replayed:%s\n",
                 people, n.rounds, n.frames, recorded.quads.size(), recorded.pictures.size(),
-                sdl.Name().c_str(), skipped.empty() ? " none" : skipped.c_str());
+                sdlName.c_str(), skipped.empty() ? " none" : skipped.c_str());
+    for (int r = 0; r < n.rounds; r++)
+        std::printf("round %d: ours %.2f ms, SDL2 %.2f ms per frame\n", r + 1, ourRounds[size_t(r)],
+                    theirRounds[size_t(r)]);
     bench::Info("GL renderer", renderer);
     bench::Info("recorded frame: pixels covered by later quads, left out", std::to_string(hidden));
     bench::Row("game frame (ms per frame)", bench::Fixed(ours, 2), bench::Fixed(theirs, 2),

@@ -67,6 +67,8 @@ bool SdlReplay::Open(const RecordedFrame& recorded, std::string& error) {
         error = std::string("no SDL renderer: ") + SDL_GetError();
         return false;
     }
+    // A GL renderer makes its context current on its window as it is made.
+    context = SDL_GL_GetCurrentWindow() == window ? SDL_GL_GetCurrentContext() : nullptr;
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(renderer, &info);
     name = info.name ? info.name : "";
@@ -86,6 +88,11 @@ bool SdlReplay::Open(const RecordedFrame& recorded, std::string& error) {
         textures.push_back(texture);
     }
     return true;
+}
+
+void SdlReplay::MakeCurrent() {
+    if (context)
+        SDL_GL_MakeCurrent(window, context);
 }
 
 void SdlReplay::Draw() {
