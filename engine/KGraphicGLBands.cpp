@@ -21,13 +21,12 @@ namespace {
 // Rows decoded, filled and uploaded at once.
 constexpr long kBandRows = 32;
 
-// A name the whole decode reads as a PNG by its extension (KPictureDecoder::decode).
+// A name the whole decode reads as a PNG.
 bool namedPng(const char* path) {
     std::string lower(path);
     std::transform(lower.begin(), lower.end(), lower.begin(),
                    [](unsigned char c) { return char(std::tolower(c)); });
-    return lower.find(".jpg") == std::string::npos && lower.find(".tga") == std::string::npos &&
-           lower.find(".png") != std::string::npos;
+    return KPictureDecoder::formatByName(lower) == KPictureDecoder::Format::PNG;
 }
 
 } // namespace

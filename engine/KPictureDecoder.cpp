@@ -137,14 +137,28 @@ bool KPictureDecoder::decodeJPEG(const unsigned char* data, size_t size, KDecode
     return true;
 }
 
+KPictureDecoder::Format KPictureDecoder::formatByName(const std::string& lowerPath) {
+    if (lowerPath.find(".jpg") != std::string::npos)
+        return Format::JPEG;
+    if (lowerPath.find(".tga") != std::string::npos)
+        return Format::TGA;
+    if (lowerPath.find(".png") != std::string::npos)
+        return Format::PNG;
+    return Format::Unknown;
+}
+
 bool KPictureDecoder::decode(const unsigned char* data, size_t size, const std::string& lowerPath,
                              KDecodedPicture& out) {
-    if (lowerPath.find(".jpg") != std::string::npos)
+    switch (formatByName(lowerPath)) {
+    case Format::JPEG:
         return decodeJPEG(data, size, out);
-    if (lowerPath.find(".tga") != std::string::npos)
+    case Format::TGA:
         return decodeTGA(data, size, out);
-    if (lowerPath.find(".png") != std::string::npos)
+    case Format::PNG:
         return decodePNG(data, size, out);
+    case Format::Unknown:
+        break;
+    }
     if (startsWith(data, size, "\x89PNG\r\n\x1a\n", 8))
         return decodePNG(data, size, out);
     if (startsWith(data, size, "\xff\xd8\xff", 3))

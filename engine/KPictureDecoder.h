@@ -83,8 +83,12 @@ public:
     // picture; null when it keeps its own.
     static const unsigned char* opaqueNeighbour(const KDecodedPicture& picture, long x, long y);
 
-    // Chooses the decoder from the lower-cased path: ".jpg" anywhere gives JPEG, else ".tga"
-    // TGA, else ".png" PNG; any other name is recognised by the first bytes.
+    // The decoder a lower-cased path names: ".jpg" anywhere gives JPEG, else ".tga" TGA, else
+    // ".png" PNG; Unknown for any other name.
+    enum class Format { Unknown, JPEG, TGA, PNG };
+    static Format formatByName(const std::string& lowerPath);
+    // Chooses the decoder by formatByName; a name that names none is recognised by the first
+    // bytes.
     static bool decode(const unsigned char* data, size_t size, const std::string& lowerPath,
                        KDecodedPicture& out);
     static bool decodePNG(const unsigned char* data, size_t size, KDecodedPicture& out);
