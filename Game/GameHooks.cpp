@@ -4,6 +4,7 @@
 #include "OEntityProtoRegistry.h"
 #include "OGame.h"
 #include "OLoading.h"
+#include "OLoadingHeadStart.h"
 #include "OMainWindow.h"
 #include "OMenu.h"
 #include "OMiniGameProto.h"
@@ -15,7 +16,11 @@ void InstallGameHooks() {
     RegisterMiniGames();
     OMainWindow::Screens = sScreenHooks{
         []() -> OGismo* { return new OSplash; },
-        []() -> OGismo* { return new OLoading; },
+        [](std::unique_ptr<OHeadStart> headStart) -> OGismo* {
+            // The head start made below is the loading screen's.
+            return new OLoading(std::unique_ptr<OLoadingHeadStart>(
+                static_cast<OLoadingHeadStart*>(headStart.release())));
+        },
         [](const OGismo* loading) { return static_cast<const OLoading*>(loading)->done; },
         [] {
             delete gEntityProtoRegistry;
@@ -27,5 +32,6 @@ void InstallGameHooks() {
         [](OGismo* game) { return static_cast<OGame*>(game)->LoadMissionDuring(); },
         [](OGismo* game) { static_cast<OGame*>(game)->SaveMissionDuring(); },
         &OSplash::PicturePaths,
+        []() -> std::unique_ptr<OHeadStart> { return std::make_unique<OLoadingHeadStart>(); },
     };
 }

@@ -7,6 +7,9 @@
 // least 20 ms apart, the splash takes the frames the keys and its fades give it, and the
 // loading screen fades in for 20 steps and then needs at least the one step that loads; the
 // total's floor counts from the first frame, so exec to the first frame is all above it.
+// Exec to the first frame has its own reference, measured in the same runs (one before each
+// run of the game): a bare SDL2 program that opens the same window and OpenGL context and
+// presents one cleared frame (sdl_first_frame), the part of the game's that is the platform's.
 //
 //   startup_bench [--smoke]
 
@@ -15,6 +18,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -44,14 +48,31 @@ const bench::TraceLine* Shown(const bench::DriverRun& run, const std::string& na
     return nullptr;
 }
 
+// Exec to the first frame of the bare SDL2 program, in ms; negative when it failed.
+double BareFirstFrame(const std::string& file) {
+    double spawnedAt = 0;
+    if (bench::RunProgram({bench::ExecutableFolder() + "/sdl_first_frame", file}, &spawnedAt) != 0)
+        return -1;
+    double presented = 0;
+    std::ifstream(file) >> presented;
+    return presented > spawnedAt ? (presented - spawnedAt) * 1000 : -1;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     const int runs = bench::Smoke(argc, argv) ? 1 : 5;
     const std::string folder = bench::TemporaryFolder();
-    std::vector<double> firstFrame, loading, total, totalFloor;
+    std::vector<double> firstFrame, bareFirstFrame, loading, total, totalFloor;
     int failures = 0;
     for (int r = 0; r < runs; r++) {
+        const double bare = BareFirstFrame(folder + "/bare.txt");
+        if (bare < 0) {
+            std::fprintf(stderr, "startup_bench: the bare SDL2 program failed (run %d)\n", r + 1);
+            failures++;
+            continue;
+        }
+        bareFirstFrame.push_back(bare);
         const bench::DriverRun run = bench::RunDriver(SCRIPT, folder + "/run");
         const bench::TraceLine* first = run.trace.empty() ? nullptr : &run.trace.front();
         const bench::TraceLine* loadingShown = Shown(run, "loading");
@@ -74,7 +95,10 @@ int main(int argc, char** argv) {
     if (failures)
         return 1;
     std::printf("median of %d runs, each from a fresh preferences folder\n", runs);
-    bench::Row("start-up: exec to first frame (ms)", bench::Fixed(bench::Median(firstFrame), 0));
+    const double bare = bench::Median(bareFirstFrame);
+    bench::Row("start-up: exec to first frame (ms; ref: bare SDL2 window, cleared)",
+               bench::Fixed(bench::Median(firstFrame), 0), bench::Fixed(bare, 0),
+               bench::Fixed(bench::Median(firstFrame) / bare, 2));
     const double loadingFloor = LOADING_FLOOR_FRAMES * FRAME_MS;
     bench::Row("start-up: loading screen (ms; ref: its floor)",
                bench::Fixed(bench::Median(loading), 0), bench::Fixed(loadingFloor, 0),

@@ -1,5 +1,7 @@
 #include "KLoadPool.h"
 
+#include "KPlatformThreads.h"
+
 #include <algorithm>
 #include <climits>
 
@@ -65,6 +67,8 @@ bool KLoadPool::runUnlocked(std::unique_lock<std::mutex>& lock, Entry& entry) {
 }
 
 void KLoadPool::work() {
+    // Reading ahead takes the processor only when the frames leave it free.
+    KPlatformThreads::lowerOwnPriority();
     std::unique_lock<std::mutex> lock(_mutex);
     for (;;) {
         _workReady.wait(

@@ -1,5 +1,6 @@
 #include "OEntityProtoRegistry.h"
 
+#include "KMiscTools.h"
 #include "KResource.h"
 #include "OBackGroundProto.h"
 #include "OBuildingProto.h"
@@ -9,6 +10,7 @@
 #include "OUnitProto.h"
 
 #include <cctype>
+#include <climits>
 #include <strings.h>
 
 #include <algorithm>
@@ -90,7 +92,12 @@ void OEntityProtoRegistry::ResetProtoClasses() {
 }
 
 OEntityProtoRegistry::OEntityProtoRegistry() {
-    Load();
+    ReadList();
+    ReadFiles(UINT32_MAX);
+}
+
+OEntityProtoRegistry::OEntityProtoRegistry(sInSteps) {
+    ReadList();
 }
 
 OEntityProtoRegistry::~OEntityProtoRegistry() {
@@ -126,7 +133,7 @@ std::vector<long> OEntityProtoRegistry::IndicesToRead(const std::vector<unsigned
     return indices;
 }
 
-void OEntityProtoRegistry::Load() {
+void OEntityProtoRegistry::ReadList() {
     std::vector<unsigned char> text;
     if (!KResource::loadFile(gFH.MakeFullPath("entities/entities.dat"), text))
         return;
@@ -139,8 +146,22 @@ void OEntityProtoRegistry::Load() {
         file.path = gFH.MakeFullPath(relative.c_str());
         size_t slash = file.path.find_last_of("/\\");
         file.name = slash == std::string::npos ? file.path : file.path.substr(slash + 1);
-        LoadEntityProtoFile(file);
+        filesToRead.push_back(std::move(file));
     }
+}
+
+bool OEntityProtoRegistry::ReadFiles(uint32_t budgetMs) {
+    const uint32_t start = KMiscTools::getMilliseconds();
+    while (nextFile < filesToRead.size()) {
+        LoadEntityProtoFile(filesToRead[nextFile++]);
+        if (KMiscTools::getMilliseconds() - start >= budgetMs)
+            break;
+    }
+    if (nextFile < filesToRead.size())
+        return false;
+    filesToRead = {};
+    nextFile = 0;
+    return true;
 }
 
 void OEntityProtoRegistry::LoadEntityProtoFile(const sFileData& file) {

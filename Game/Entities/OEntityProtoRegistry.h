@@ -75,9 +75,17 @@ public:
 
     // Reads the list and the ".ent" files. A missing list leaves every list empty.
     OEntityProtoRegistry();
+    // Reads only the list: the ".ent" files follow in ReadFiles, in the same order, so that a
+    // registry read in steps ends up the same as one read whole.
+    struct sInSteps {};
+    explicit OEntityProtoRegistry(sInSteps);
     OEntityProtoRegistry(const OEntityProtoRegistry&) = delete;
     OEntityProtoRegistry& operator=(const OEntityProtoRegistry&) = delete;
     ~OEntityProtoRegistry();
+
+    // Reads the next ".ent" files of the list until budgetMs have passed (at least one file);
+    // true once every file is read (at once when there is nothing left).
+    bool ReadFiles(uint32_t budgetMs);
 
     // The prototypes of one class in the order their files were listed.
     const ProtoList& GetList(eProtoList list) const { return lists[list]; }
@@ -128,11 +136,13 @@ public:
     void UnloadMissionSpecificEntityResources();
 
 private:
-    void Load();
+    void ReadList();
     void LoadEntityProtoFile(const sFileData& file);
     // The prototype of the name in the list, its data loaded; null when there is none.
     OEntityProto* FindProto(eProtoList list, const char* protoName);
 
+    std::vector<sFileData> filesToRead; // listed and not read yet, from nextFile on
+    size_t nextFile = 0;
     uint32_t loadStage = 0;    // 0 to 12
     uint32_t indexInStage = 0; // the next prototype of the stage's list
     ProtoList lists[PROTO_LIST_COUNT];

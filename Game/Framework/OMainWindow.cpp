@@ -37,6 +37,7 @@ OMainWindow::~OMainWindow() {
     delete splash;
     splash = nullptr;
     splashAhead.reset();
+    loadingHeadStart.reset();
     delete loading;
     loading = nullptr;
     delete palaces;
@@ -77,6 +78,8 @@ bool OMainWindow::Create() {
     // The game draws its own cursor over its window.
     KInput::hidePointer();
     SetVisible(true);
+    if (Screens.NewLoadingHeadStart)
+        loadingHeadStart = Screens.NewLoadingHeadStart();
     splash = Screens.NewSplash();
     splash->Create(this);
     return true;
@@ -114,6 +117,8 @@ void OMainWindow::Frame() {
         }
     }
     engineWindow->flipBackBuffer(true, true);
+    if (splash && loadingHeadStart)
+        RunHeadStart();
 
     if (loading && Screens.IsLoadingDone(loading))
         CallGismo(MSG_LOADING_DONE, 0);
@@ -126,6 +131,18 @@ void OMainWindow::Frame() {
     }
     if (gProfile.MissionEnded)
         ShowProgressScreen();
+}
+
+void OMainWindow::RunHeadStart() {
+    // The splash's own pictures come first: its pool goes once it has taken them all, and the
+    // head start's workers, made after, are the ones pictures are then read ahead by.
+    if (splashAhead) {
+        const KLoadPool::Counts counts = splashAhead->counts();
+        if (counts.taken + counts.dropped < counts.added)
+            return;
+        splashAhead.reset();
+    }
+    loadingHeadStart->Idle(HEAD_START_MS);
 }
 
 void OMainWindow::ShowProgressScreen() {
@@ -215,7 +232,7 @@ bool OMainWindow::OnGismoCalling(OGismo*, int message, int value) {
         splash = nullptr;
         splashAhead.reset();
         delete loading;
-        loading = Screens.NewLoading();
+        loading = Screens.NewLoading(std::move(loadingHeadStart));
         loading->Create(this);
         return true;
     case MSG_LOADING_DONE:

@@ -11,6 +11,7 @@
 // The screens live in the screens library above the framework: the program fills
 // OMainWindow::Screens before Create.
 
+#include "OHeadStart.h"
 #include "OWin.h"
 #include "eCursorSprite.h"
 
@@ -28,7 +29,8 @@ class OSprite;
 // screen that ends inside its own Create is already known to the main window.
 struct sScreenHooks {
     OGismo* (*NewSplash)() = nullptr;
-    OGismo* (*NewLoading)() = nullptr;
+    // The loading screen, handed what its head start did (null when there is none).
+    OGismo* (*NewLoading)(std::unique_ptr<OHeadStart> headStart) = nullptr;
     // The loading screen's done flag, read after every frame.
     bool (*IsLoadingDone)(const OGismo* loading) = nullptr;
     // Deletes the entity prototype registry when one was made; called when the main window goes.
@@ -45,6 +47,8 @@ struct sScreenHooks {
     void (*SaveMissionSave)(OGismo* game) = nullptr;
     // The picture files the splash will show, read ahead while the window opens.
     std::vector<std::string> (*SplashPictures)() = nullptr;
+    // The loading screen's head start, made with the splash and run while the splash shows.
+    std::unique_ptr<OHeadStart> (*NewLoadingHeadStart)() = nullptr;
 };
 
 class OMainWindow : public OWin {
@@ -55,6 +59,9 @@ public:
     static constexpr int SCRIPT_PARTICLE_FADE_STEPS = 100;
     // The splash's pictures decoded ahead and not yet shown, at most.
     static constexpr size_t SPLASH_AHEAD_BYTES = size_t(16) << 20;
+    // The time after each splash frame given to the loading screen's head start: the frame
+    // drawn and this stay well inside the 20 ms the frames are apart.
+    static constexpr uint32_t HEAD_START_MS = 8;
 
     OMainWindow();
     // Kills the script particle, deletes the screens, the prototype registry and the engine
@@ -110,12 +117,16 @@ public:
 
 private:
     // The splash's pictures, decoded on a worker from before the window opens until the splash
-    // is done (the loading screen's own reading ahead comes after).
+    // has taken them (the loading screen's own reading ahead comes after).
     std::unique_ptr<KLoadPool> splashAhead;
+    // What the loading screen does ahead while the splash shows, until it is made.
+    std::unique_ptr<OHeadStart> loadingHeadStart;
 
     // The button particles, the mouse trail and the cursor, at the remembered mouse position.
     void DrawPointer();
     void KillScriptParticle();
+    // A piece of the loading screen's head start, after a splash frame.
+    void RunHeadStart();
     // Clears MissionEnded and replaces the game and any progress screen by a new one.
     void ShowProgressScreen();
     // The messages that replace the top-level screen by the menu or a game.

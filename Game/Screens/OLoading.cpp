@@ -6,6 +6,7 @@
 #include "OEntityProtoRegistry.h"
 #include "OFHelper.h"
 #include "OLoadingAhead.h"
+#include "OLoadingHeadStart.h"
 #include "OMenu.h"
 #include "OMiniGameIni.h"
 #include "OProfile.h"
@@ -16,24 +17,9 @@
 #include <cmath>
 #include <string>
 
-namespace {
-// The call of LoadOneResource after which LoadSlice creates the sound effects: the first that
-// takes percent, added up as LoadSlice adds it, above 50; past every call when none does.
-uint32_t SoundsCall(int32_t resourceCount) {
-    if (resourceCount <= 0)
-        return 1;
-    const float callShare = 100.0f / float(resourceCount);
-    float percent = 0;
-    for (uint32_t call = 1; call <= uint32_t(resourceCount) + 3; call++) {
-        percent += callShare;
-        if (percent > 50)
-            return call;
-    }
-    return UINT32_MAX;
-}
-} // namespace
-
 OLoading::OLoading() = default;
+
+OLoading::OLoading(std::unique_ptr<OLoadingHeadStart> start) : headStart(std::move(start)) {}
 
 OLoading::~OLoading() {
     ahead.reset();
@@ -50,15 +36,26 @@ void OLoading::Create(OGismo* parent) {
     fadeStep = FADE_STEP;
     const std::string folder = gFH.MakeFullPath("models/gui");
     if (!gEntityProtoRegistry) {
-        // A worker decodes the background while the registry reads its files.
-        ahead = std::make_unique<OLoadingAhead>();
-        KPictureDecoder::prefetch(folder + "/loading_background.jpg", INT_MIN);
-        gEntityProtoRegistry = new OEntityProtoRegistry;
+        std::unique_ptr<OEntityProtoRegistry> registry;
+        if (headStart)
+            headStart->Take(registry, ahead);
+        if (!ahead) {
+            // A worker decodes the background while the registry reads its files.
+            ahead = std::make_unique<OLoadingAhead>();
+            KPictureDecoder::prefetch(OLoadingHeadStart::BackgroundPath(), INT_MIN);
+        }
+        if (registry)
+            registry->ReadFiles(UINT32_MAX);
+        else
+            registry = std::make_unique<OEntityProtoRegistry>();
+        gEntityProtoRegistry = registry.release();
         resourceCount = int32_t(gEntityProtoRegistry->GetAllResourcesNum());
     }
+    headStart.reset();
     background.Create(nullptr, folder.c_str(), "loading_background", "jpg");
-    if (ahead)
-        ahead->Plan(*gEntityProtoRegistry, SoundsCall(resourceCount), OMenu::PictureFolders());
+    if (ahead && !ahead->Planned())
+        ahead->Plan(*gEntityProtoRegistry, OLoadingHeadStart::SoundsCall(resourceCount),
+                    OMenu::PictureFolders());
     // A missing file leaves the defaults.
     gMiniGameIni.Load();
     graphic = ZADA::createKGraphic();

@@ -13,6 +13,7 @@
 
 class KGraphic;
 class OLoadingAhead;
+class OLoadingHeadStart;
 
 class OLoading : public OGismo {
 public:
@@ -27,12 +28,14 @@ public:
     static constexpr uint32_t UPLOAD_AHEAD_MS = 6;
 
     OLoading();
+    // With what was done ahead while the splash showed (taken by Create).
+    explicit OLoading(std::unique_ptr<OLoadingHeadStart> headStart);
     // Releases the background and the drawing surface and stops the reading ahead; the
     // registry stays.
     ~OLoading() override;
 
-    // Attached full-window under parent; makes the registry when there is none yet and reads
-    // "minigame/minigame.ini".
+    // Attached full-window under parent; makes the registry when there is none yet (finishing
+    // the one read ahead) and reads "minigame/minigame.ini".
     void Create(OGismo* parent) override;
     // Draws and, once faded in, loads until 20 ms of the step are used.
     void Render() override;
@@ -53,4 +56,6 @@ private:
     // Pictures and sounds read ahead on worker threads from Create until done: made only with
     // the registry this screen makes.
     std::unique_ptr<OLoadingAhead> ahead;
+    // What was done ahead while the splash showed, until Create takes it.
+    std::unique_ptr<OLoadingHeadStart> headStart;
 };

@@ -17,6 +17,7 @@ void OLoadingAhead::Plan(const OEntityProtoRegistry& registry, uint32_t call,
     folders = registry.StagedPictureFolders();
     soundsCall = call;
     nextFolders = next;
+    planned = true;
 }
 
 void OLoadingAhead::UploadAhead(uint32_t budgetMs) {

@@ -31,6 +31,7 @@ public:
     // created; nextFolders the picture folders of what comes after the loading screen.
     void Plan(const OEntityProtoRegistry& registry, uint32_t soundsCall,
               const std::vector<std::string>& nextFolders);
+    bool Planned() const { return planned; }
     // Reads further INI files of the plan and queues what they name until budgetMs have
     // passed (at least one file) or everything is queued.
     void Queue(uint32_t budgetMs);
@@ -46,6 +47,7 @@ private:
     void QueueFolder(const OEntityProtoRegistry::sStagedFolder& folder);
 
     KLoadPool pool;
+    bool planned = false;
     std::vector<OEntityProtoRegistry::sStagedFolder> folders;
     size_t next = 0;
     std::set<std::string> foldersRead;

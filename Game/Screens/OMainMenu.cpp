@@ -1,6 +1,7 @@
 #include "OMainMenu.h"
 
 #include "MenuStyle.h"
+#include "OMenu.h"
 #include "OProfile.h"
 
 void OMainMenu::Create(OGismo* parent) {
@@ -13,8 +14,9 @@ void OMainMenu::Create(OGismo* parent) {
     const std::string welcome =
         ReplaceFirstPlaceholder(MenuText("Welcome, %s! If this is not you, please click here."),
                                 gProfile.GetActiveProfileName());
-    CreateTextButton(profileButton, this, welcome, "Harngton", 20, GISMO_ALIGN_CENTER, 400, 579,
-                     MENU_WHITE, MENU_YELLOW, MENU_GREEN);
+    CreateTextButton(profileButton, this, welcome, OMenu::WELCOME_FONT.name,
+                     OMenu::WELCOME_FONT.height, GISMO_ALIGN_CENTER, 400, 579, MENU_WHITE,
+                     MENU_YELLOW, MENU_GREEN);
     SetKeyFocus();
 }
 

@@ -1,5 +1,6 @@
 #include "OMenu.h"
 
+#include "MenuStyle.h"
 #include "OConfirmMenu.h"
 #include "OCredits.h"
 #include "OFHelper.h"
@@ -62,6 +63,10 @@ std::vector<std::string> OMenu::PictureFolders() {
     return folders;
 }
 
+std::vector<OMenu::sFont> OMenu::Fonts() {
+    return {NOTICE_FONT, VERSION_FONT, {MENU_FONT, gProfile.MenuButtonFontSize}, WELCOME_FONT};
+}
+
 void OMenu::Create(OGismo* parent) {
     // Texts of a mission played before are dropped.
     gProfile.Messages.clear();
@@ -77,9 +82,10 @@ void OMenu::Create(OGismo* parent) {
     PlacePicture(optionsBase, this, "mm_options_base", 269, 218);
     PlacePicture(darkHalf, this, "mp_darkhalf", 99, 170);
     PlacePicture(viaduct, this, "mm_viaduct", 0, 80);
-    noticeText.Create(this, NOTICE, kCol{0, 0, 0, 1}, "Harngton", 12, 75, 264, GISMO_ALIGN_CENTER);
-    versionText.Create(this, VERSION, kCol{1, 1, 1, 1}, "Harngton", 13, 787, 583,
-                       GISMO_ALIGN_CENTER);
+    noticeText.Create(this, NOTICE, kCol{0, 0, 0, 1}, NOTICE_FONT.name, NOTICE_FONT.height, 75, 264,
+                      GISMO_ALIGN_CENTER);
+    versionText.Create(this, VERSION, kCol{1, 1, 1, 1}, VERSION_FONT.name, VERSION_FONT.height, 787,
+                       583, GISMO_ALIGN_CENTER);
 
     if (gMainWindow) {
         // A trail left by a screen before would run on unseen.

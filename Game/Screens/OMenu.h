@@ -29,6 +29,14 @@ class OOptionsMenu;
 class OMenu : public OGismo {
 public:
     static constexpr float START_FADE_STEP = 0.03f;
+    // A font the host or its main menu writes with: its name and height in pixels.
+    struct sFont {
+        const char* name;
+        int height;
+    };
+    static constexpr sFont NOTICE_FONT{"Harngton", 12};
+    static constexpr sFont VERSION_FONT{"Harngton", 13};
+    static constexpr sFont WELCOME_FONT{"Harngton", 20}; // the main menu's greeting
 
     OMenu() = default;
     // The normal cursor back, the world deleted, the mouse trail killed, the open sub-menu
@@ -43,6 +51,9 @@ public:
     // first: its own pictures and the scenery of its world. The loading screen has them read
     // ahead.
     static std::vector<std::string> PictureFolders();
+    // The fonts the host and its main menu (its buttons at the profile's size) write with when
+    // they are made: the loading screen's head start makes them ahead.
+    static std::vector<sFont> Fonts();
     // One tick of the world, then its scenery.
     void Render() override;
     // The world's people over everything; the start fade and its black cover.

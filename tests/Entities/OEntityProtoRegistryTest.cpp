@@ -13,6 +13,7 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -148,6 +149,46 @@ TEST_F(Registry, FilesThatMakeNoPrototypeAreSkipped) {
     EXPECT_EQ(Names(registry, PROTO_BUILDINGS),
               (std::vector<std::string>{"first.ent", "lower.ent", "last.ent"}));
     EXPECT_EQ(registry.GetAllResourcesNum(), 3u);
+}
+
+TEST_F(Registry, ReadInStepsItHoldsWhatAReadingWholeHolds) {
+    // Files that make prototypes of several lists, with files that make none between them.
+    Ent("entities/a.ent", PROTO_BUILDINGS, "Tag=a\n");
+    Ent("entities/b.ent", PROTO_UNITS);
+    dir.write("data/entities/unknown.ent", "[Base]\nClass=OBogusProto\n");
+    Ent("entities/c.ent", PROTO_BUILDINGS, "Tag=c\n");
+    Ent("entities/d.ent", PROTO_POST_EFFECTS);
+    const std::vector<std::string> listed = {"entities/a.ent", "entities/missing.ent",
+                                             "entities/b.ent", "entities/unknown.ent",
+                                             "entities/c.ent", "entities/d.ent"};
+    struct Case {
+        const char* what;
+        bool listWritten;
+    };
+    for (const Case& c : {Case{"listed", true}, Case{"no list", false}}) {
+        SCOPED_TRACE(c.what);
+        if (c.listWritten)
+            List(listed);
+        else
+            std::filesystem::remove(dir.file("data/entities/entities.dat"));
+        OEntityProtoRegistry whole;
+        OEntityProtoRegistry inSteps{OEntityProtoRegistry::sInSteps{}};
+        EXPECT_EQ(inSteps.GetAllResourcesNum(), 0u) << "only the list is read at first";
+        // A budget of nothing reads one file a call, the files in their listed order.
+        size_t calls = 1;
+        while (!inSteps.ReadFiles(0) && calls <= listed.size())
+            calls++;
+        EXPECT_EQ(calls, c.listWritten ? listed.size() : 1u);
+        for (int list = 0; list < PROTO_LIST_COUNT; list++)
+            EXPECT_EQ(Names(inSteps, eProtoList(list)), Names(whole, eProtoList(list))) << list;
+        const auto& buildings = inSteps.GetList(PROTO_BUILDINGS);
+        ASSERT_EQ(buildings.size(), c.listWritten ? 2u : 0u);
+        if (c.listWritten) {
+            EXPECT_EQ(static_cast<TestProto*>(buildings[1].get())->tag, "c");
+        }
+        EXPECT_TRUE(inSteps.ReadFiles(0)) << "once read, nothing is left";
+        EXPECT_EQ(LoadAll(inSteps), LoadAll(whole));
+    }
 }
 
 TEST_F(Registry, NamesLoseTheirFolderAndIgnoreLetterCase) {

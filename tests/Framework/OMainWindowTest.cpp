@@ -12,6 +12,7 @@
 #include "OSound.h"
 #include "OSprite.h"
 #include "ParticleEffects.h"
+#include "PictureFiles.h"
 #include "RecordingSoundOutput.h"
 #include "ScopedProfile.h"
 #include "ZADA.h"
@@ -19,8 +20,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ctime>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -64,9 +67,25 @@ public:
     }
 };
 
+// The loading screen's head start as the main window runs it and hands it on.
+class RecordingHeadStart : public OHeadStart {
+public:
+    ~RecordingHeadStart() override { gLog.push_back("head start deleted"); }
+    void Idle(uint32_t budgetMs) override {
+        gLog.push_back("head start " + std::to_string(budgetMs));
+    }
+};
+// The head start the last loading screen was made with.
+std::unique_ptr<OHeadStart> gHandedHeadStart;
+// The splash pictures of the head start's test.
+std::vector<std::string> gSplashFiles;
+
 const sScreenHooks kTestScreens{
     []() -> OGismo* { return new StepScreen("splash"); },
-    []() -> OGismo* { return new StepScreen("loading"); },
+    [](std::unique_ptr<OHeadStart> headStart) -> OGismo* {
+        gHandedHeadStart = std::move(headStart);
+        return new StepScreen("loading");
+    },
     [](const OGismo*) { return gLoadingDone; },
     [] { gRegistryDeletes++; },
     []() -> OGismo* { return new StepScreen("palaces"); },
@@ -502,6 +521,66 @@ TEST_F(MainWindowTest, TheSplashsPicturesAreReadAheadUntilTheSplashIsDone) {
     delete second;
     gMainWindow = window;
     EXPECT_EQ(KLoadPool::current(), nullptr);
+}
+
+TEST_F(MainWindowTest, TheLoadingScreensHeadStartRunsAfterSplashFramesAndGoesToTheLoadingScreen) {
+    const std::string idle = "head start " + std::to_string(OMainWindow::HEAD_START_MS);
+    // The first window's splash pool goes: the windows made here read their splash ahead.
+    Splash()->CallGismo(MSG_SPLASH_DONE, 0);
+    struct Case {
+        const char* what;
+        bool splashPictures; // read ahead and never taken by this splash
+        size_t idles;        // after three frames
+    };
+    for (const Case& c :
+         {Case{"no splash pictures", false, 3}, Case{"splash pictures not yet taken", true, 0}}) {
+        SCOPED_TRACE(c.what);
+        OMainWindow::Screens = kTestScreens;
+        OMainWindow::Screens.NewLoadingHeadStart = []() -> std::unique_ptr<OHeadStart> {
+            return std::make_unique<RecordingHeadStart>();
+        };
+        // Pictures that decode: the workers are done with them, but this splash never takes
+        // them.
+        gSplashFiles = {
+            folders.root.write("splash/a.jpg", encodeJPEG(solidPicture(8, 8, 9, 9, 9, 255))),
+            folders.root.write("splash/b.jpg", encodeJPEG(solidPicture(8, 8, 9, 9, 9, 255)))};
+        OMainWindow::Screens.SplashPictures = [] { return gSplashFiles; };
+        if (!c.splashPictures)
+            OMainWindow::Screens.SplashPictures = nullptr;
+        auto* second = new LoggingMainWindow;
+        gMainWindow = second;
+        ASSERT_TRUE(second->Create());
+        Take();
+        for (int i = 0; i < 3; i++) {
+            folders.app->advanceMilliseconds(20);
+            second->Frame();
+        }
+        const std::vector<std::string> log = Take();
+        EXPECT_EQ(size_t(std::count(log.begin(), log.end(), idle)), c.idles);
+        if (c.idles > 0) {
+            EXPECT_EQ(log.back(), idle) << "after the frame";
+        }
+        // The loading screen is handed the head start; none runs after the splash.
+        second->splash->CallGismo(MSG_SPLASH_DONE, 0);
+        EXPECT_NE(gHandedHeadStart, nullptr);
+        folders.app->advanceMilliseconds(20);
+        second->Frame();
+        EXPECT_EQ(std::count(gLog.begin(), gLog.end(), idle), 0);
+        gHandedHeadStart.reset();
+        delete second;
+        Take();
+    }
+    // A window deleted during the splash deletes the head start with it.
+    auto* third = new LoggingMainWindow;
+    gMainWindow = third;
+    ASSERT_TRUE(third->Create());
+    third->Frame();
+    Take();
+    delete third;
+    const std::vector<std::string> log = Take();
+    EXPECT_NE(std::find(log.begin(), log.end(), "head start deleted"), log.end());
+    gMainWindow = window;
+    OMainWindow::Screens = kTestScreens;
 }
 
 namespace {

@@ -9,6 +9,7 @@
 #include "OFHelper.h"
 #include "OIniReader.h"
 #include "OLoadingAhead.h"
+#include "OLoadingHeadStart.h"
 #include "OMiniGameIni.h"
 #include "OProfile.h"
 #include "PictureFiles.h"
@@ -20,6 +21,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -123,9 +125,26 @@ protected:
         }
         folders.WriteData("entities/entities.dat", list);
     }
+    // count prototypes, each with a sheet of its own, large enough to keep workers busy.
+    void LargeSheetPrototypes(int count) {
+        Prototypes("SheetBoxProto", count);
+        for (int i = 0; i < count; i++) {
+            folders.WriteData(Format("models/p%03d/_glyphs.ini", i),
+                              Format("[s]\nSpriteFontFile=sheet%03d.png\n", i));
+            folders.WriteData(Format("spritefonts/sheet%03d.png", i),
+                              encodePNG(patternPicture(300, 200)));
+        }
+    }
     void Start() {
         loading = new OLoading;
         loading->Create(&root.win);
+    }
+    // The screen deleted, and the registry it made.
+    void EndScreen() {
+        delete loading;
+        loading = nullptr;
+        delete gEntityProtoRegistry;
+        gEntityProtoRegistry = nullptr;
     }
     void Step(bool render = true) {
         gProfile.RenderThisStep = render;
@@ -280,10 +299,7 @@ TEST_F(LoadingTest, SoundsComeOnceEveryLoaderCallPassedHalfWayAndMusicAtTheEnd) 
         Step();
         EXPECT_TRUE(Take().empty()) << "nothing more once done";
 
-        delete loading;
-        loading = nullptr;
-        delete gEntityProtoRegistry;
-        gEntityProtoRegistry = nullptr;
+        EndScreen();
     }
 }
 
@@ -333,6 +349,78 @@ TEST_F(LoadingTest, SheetsReadAheadLoadAsBeforeAndADamagedOneIsRefusedWithItsLin
     EXPECT_EQ(log.messagesWith("File ").size(), log.messages().size());
 }
 
+TEST_F(LoadingTest, WhatItsHeadStartDidBeforeItWasMadeLoadsAsItWouldHaveLoaded) {
+    // Twelve prototypes with their sheets; p003's sheet is damaged and p004's missing.
+    Prototypes("SheetBoxProto", 12);
+    for (int i = 0; i < 12; i++) {
+        const std::string sheet = Format("sheet%03d.png", i);
+        folders.WriteData(Format("models/p%03d/_glyphs.ini", i),
+                          "[s]\nSpriteFontFile=" + sheet + "\nWidth=4\nHeight=2\n");
+        if (i == 3)
+            folders.WriteData("spritefonts/" + sheet, "\x89PNG damaged");
+        else if (i != 4)
+            folders.WriteData("spritefonts/" + sheet, encodePNG(patternPicture(5 + i, 3)));
+    }
+    std::vector<std::string> loads;
+    for (int i = 0; i < 12; i++)
+        loads.push_back(Format("load p%03d.ent", i) + (i == 3 || i == 4 ? " failed" : ""));
+    // Without a head start first (the reference), then with one as far as it came while the
+    // splash showed: not begun, workers started and the list read, part of the registry read,
+    // everything it does.
+    std::vector<std::string> reference;
+    float referencePercent = 0;
+    for (int pieces : {-1, 0, 1, 4, 200}) {
+        SCOPED_TRACE(pieces);
+        Take();
+        LogCapture log;
+        std::unique_ptr<OLoadingHeadStart> headStart;
+        if (pieces >= 0)
+            headStart = std::make_unique<OLoadingHeadStart>();
+        for (int i = 0; i < pieces; i++)
+            headStart->Idle(0); // a file, or the least piece, a call
+        loading = new OLoading(std::move(headStart));
+        loading->Create(&root.win);
+        EXPECT_EQ(loading->resourceCount, 12);
+        EXPECT_TRUE(loading->background.IsValid());
+        EXPECT_EQ(FadeIn(), 20);
+        for (int i = 0; i < 10 && !loading->done; i++)
+            Step();
+        std::vector<std::string> events = Take();
+        if (pieces < 0) {
+            reference = events;
+            events.erase(std::remove(events.begin(), events.end(), "sounds"), events.end());
+            events.erase(std::remove(events.begin(), events.end(), "music"), events.end());
+            EXPECT_EQ(events, loads);
+            EXPECT_EQ(reference.back(), "music");
+            referencePercent = loading->percent;
+        } else {
+            EXPECT_EQ(events, reference);
+        }
+        EXPECT_TRUE(loading->done);
+        EXPECT_NEAR(loading->percent, 200, 1e-3) << "every call counts, twelve of them loading";
+        EXPECT_EQ(loading->percent, referencePercent);
+        EXPECT_EQ(log.messagesWith("sheet003.png").size(), 1u);
+        EXPECT_EQ(log.messagesWith("sheet004.png").size(), 1u);
+        EndScreen();
+    }
+}
+
+TEST_F(LoadingTest, AHeadStartDeletedBeforeTheScreenCameStopsItsWorkers) {
+    LargeSheetPrototypes(30);
+    // Quitting during the splash: the main window deletes the head start it holds.
+    for (int pieces : {1, 3, 40, 200}) {
+        SCOPED_TRACE(pieces);
+        auto headStart = std::make_unique<OLoadingHeadStart>();
+        for (int i = 0; i < pieces; i++)
+            headStart->Idle(0);
+        EXPECT_NE(KLoadPool::current(), nullptr);
+        headStart.reset();
+        EXPECT_EQ(KLoadPool::current(), nullptr);
+        EXPECT_EQ(gEntityProtoRegistry, nullptr) << "the registry it read went with it";
+    }
+    EXPECT_TRUE(Take().empty()) << "nothing was loaded";
+}
+
 TEST_F(LoadingTest, ABackgroundReadAheadThatCannotBeShownIsRefusedWithItsOneLine) {
     const std::string background = "models/gui/loading_background.jpg";
     struct Case {
@@ -362,21 +450,12 @@ TEST_F(LoadingTest, ABackgroundReadAheadThatCannotBeShownIsRefusedWithItsOneLine
         for (int i = 0; i < 10 && !loading->done; i++)
             Step();
         EXPECT_TRUE(loading->done);
-        delete loading;
-        loading = nullptr;
-        delete gEntityProtoRegistry;
-        gEntityProtoRegistry = nullptr;
+        EndScreen();
     }
 }
 
 TEST_F(LoadingTest, AScreenDeletedWhileItReadsAheadStopsItsWorkers) {
-    Prototypes("SheetBoxProto", 30);
-    for (int i = 0; i < 30; i++) {
-        folders.WriteData(Format("models/p%03d/_glyphs.ini", i),
-                          Format("[s]\nSpriteFontFile=sheet%03d.png\n", i));
-        folders.WriteData(Format("spritefonts/sheet%03d.png", i),
-                          encodePNG(patternPicture(300, 200)));
-    }
+    LargeSheetPrototypes(30);
     for (int steps = 0; steps < 3; steps++) {
         Start();
         for (int i = 0; i < steps; i++)
