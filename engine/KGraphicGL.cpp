@@ -5,6 +5,7 @@
 #include "KMiscTools.h"
 #include "KPictureDecoder.h"
 #include "KPlatform.h"
+#include "KTextureExtent.h"
 #include "ZADA.h"
 
 #include <GL/gl.h>
@@ -198,7 +199,7 @@ void KGraphicGL::uploadAhead(uint32_t budgetMs) {
 size_t KGraphicGL::textureBytes() {
     size_t bytes = 0;
     for (const KGraphicGL* picture : _surfaceList) {
-        const size_t texels = size_t(picture->_textureWidth) * size_t(picture->_textureHeight);
+        const size_t texels = size_t(picture->storedWidth()) * size_t(picture->storedHeight());
         if (picture->_textureCount > 0)
             bytes += texels * 4 * size_t(picture->_textureCount);
         else if (picture->_textureName != kNoTexture)
@@ -228,6 +229,8 @@ bool KGraphicGL::takeUploadedAhead(const char* path, bool& loaded) {
     _textureTarget = made._textureTarget;
     _textureWidth = made._textureWidth;
     _textureHeight = made._textureHeight;
+    _storedWidth = made._storedWidth;
+    _storedHeight = made._storedHeight;
     _pictureWidth = made._pictureWidth;
     _pictureHeight = made._pictureHeight;
     _opaque = made._opaque;
@@ -287,6 +290,7 @@ bool KGraphicGL::loadInSteps(long step, bool hiQuality, bool hasAlpha,
 }
 
 void KGraphicGL::chooseTextureSize(long width, long height, bool rectangleAllowed) {
+    _storedWidth = _storedHeight = 0;
     long p = 4;
     while (p < std::max(width, height))
         p *= 2;
@@ -370,6 +374,13 @@ bool KGraphicGL::convertDecoded(KDecodedPicture& pic, bool hasAlpha, const KGrap
         _opaqueMask = _opaque ? KOpaqueMask() : KOpaqueMask(_pixelBuffers[0].data(), w, h, w);
         _opaqueInside.clear();
         padTexels(_pixelBuffers[0], w, h, long(_textureWidth), long(_textureHeight));
+        // A rectangle texture (coordinates in texels, never repeated) holds no more than its
+        // edges, clamped, repeat into the picture.
+        if (_textureTarget == kRectangle && KGLCaps::edgeClamp()) {
+            const KTexelExtent kept = KClampedExtent(_pixelBuffers[0].data(), w, h, w);
+            _storedWidth = kept.width;
+            _storedHeight = kept.height;
+        }
     } else {
         int count = 0;
         long highest = -1;
@@ -417,8 +428,14 @@ void KGraphicGL::uploadTexture(unsigned& name, const void* pixels, int internalF
     glBindTexture(_textureTarget, name);
     _oldBindedText = name;
     _filterNow = kUnknown;
-    glTexImage2D(_textureTarget, 0, internalFormat, GLsizei(_textureWidth), GLsizei(_textureHeight),
+    // Rows of the source are the texture's width long, also when it keeps fewer texels.
+    const bool part = pixels && storedWidth() < long(_textureWidth);
+    if (part)
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, GLint(_textureWidth));
+    glTexImage2D(_textureTarget, 0, internalFormat, GLsizei(storedWidth()), GLsizei(storedHeight()),
                  0, sourceFormat, GL_UNSIGNED_BYTE, pixels);
+    if (part)
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
 }
 
 void KGraphicGL::setWrap(bool repeat) const {
@@ -558,6 +575,7 @@ void KGraphicGL::freePicture() {
     _pieceCount = 0;
     _pictureWidth = 0;
     _pictureHeight = 0;
+    _storedWidth = _storedHeight = 0;
     _opaque = false;
     _opaqueMask = KOpaqueMask();
     _opaqueInside.clear();

@@ -196,9 +196,13 @@ public:
     // again.
     static void forgetGLState();
 
-    // The texture's size in texels (512 x 512 for spliced pictures) and its target.
+    // The texture's size in texels (512 x 512 for spliced pictures), on which coordinates are
+    // taken, and its target. The texture may hold less (storedWidth, storedHeight): sampled
+    // with its edges clamped, it gives the same texels.
     float getTextureWidth() const { return _textureWidth; }
     float getTextureHeight() const { return _textureHeight; }
+    long storedWidth() const { return _storedWidth > 0 ? _storedWidth : long(_textureWidth); }
+    long storedHeight() const { return _storedHeight > 0 ? _storedHeight : long(_textureHeight); }
     unsigned getTextureTarget() const { return _textureTarget; }
     // The texture of an unspliced picture; all bits set when there is none.
     unsigned getTextureName() const { return _textureName; }
@@ -355,6 +359,11 @@ private:
     float _pictureHeight = 0;
     float _textureWidth = 0;
     float _textureHeight = 0;
+    // The texels the texture holds, from its top-left corner, where it leaves out a right or
+    // bottom margin that clamping repeats (KClampedExtent); 0: the texture's whole size. The
+    // texture's size above stays what coordinates are taken on.
+    long _storedWidth = 0;
+    long _storedHeight = 0;
     bool _linearFiltering = false;
     // Every texel of the (unspliced, unpadded) texture is opaque.
     bool _opaque = false;

@@ -4,6 +4,7 @@
 #include "KGLCaps.h"
 #include "KLoadPool.h"
 #include "KPictureDecoder.h"
+#include "KTextureExtent.h"
 #include "LogCapture.h"
 #include "PictureFiles.h"
 #include "TempDir.h"
@@ -41,14 +42,31 @@ protected:
     TempDir dir;
 };
 
-// Every texel of a picture's texture as uploaded, rows from the top.
-std::vector<unsigned char> textureTexels(const KGraphicGL& g) {
-    const size_t w = size_t(g.getTextureWidth()), h = size_t(g.getTextureHeight());
-    std::vector<unsigned char> texels(w * h * 4);
+// The texels the texture of a picture holds (it may leave out a margin that clamping repeats).
+KTexelExtent storedSize(const KGraphicGL& g) {
+    GLint w = 0, h = 0;
     glBindTexture(g.getTextureTarget(), g.getTextureName());
     KGraphicGL::forgetGLState();
+    glGetTexLevelParameteriv(g.getTextureTarget(), 0, GL_TEXTURE_WIDTH, &w);
+    glGetTexLevelParameteriv(g.getTextureTarget(), 0, GL_TEXTURE_HEIGHT, &h);
+    return {w, h};
+}
+
+// Every texel of a picture's texture as sampled at each texel of its size, rows from the top.
+std::vector<unsigned char> textureTexels(const KGraphicGL& g) {
+    const size_t w = size_t(g.getTextureWidth()), h = size_t(g.getTextureHeight());
+    const KTexelExtent stored = storedSize(g);
+    std::vector<unsigned char> held(size_t(stored.width * stored.height) * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glGetTexImage(g.getTextureTarget(), 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+    glGetTexImage(g.getTextureTarget(), 0, GL_RGBA, GL_UNSIGNED_BYTE, held.data());
+    // Clamped to the edges of what is held, as sampling is.
+    std::vector<unsigned char> texels(w * h * 4);
+    for (size_t y = 0; y < h; ++y)
+        for (size_t x = 0; x < w; ++x)
+            std::copy_n(&held[(std::min(y, size_t(stored.height - 1)) * size_t(stored.width) +
+                               std::min(x, size_t(stored.width - 1))) *
+                              4],
+                        4, &texels[(y * w + x) * 4]);
     return texels;
 }
 
@@ -701,6 +719,82 @@ TEST_F(KGraphicGLTest, AGreyArrayPolledWithColourTakesItsColour) {
     glGetTexParameteriv(g.getTextureTarget(), GL_TEXTURE_WRAP_S, &wrap);
     EXPECT_EQ(filter, GL_NEAREST);
     EXPECT_EQ(wrap, g.getTextureTarget() == GL_TEXTURE_2D ? GL_REPEAT : GL_CLAMP_TO_EDGE);
+}
+
+TEST_F(KGraphicGLTest, ATextureLeavesOutTheMarginItsClampedEdgesRepeatWithTheSamePixels) {
+    // A sheet with its frames top left: to their right each row ends in a transparent run of a
+    // colour of its own, below them each column does. Its texture stops one texel into those
+    // runs. Its twin differs in the far corner texel alone, which no draw below samples, so it
+    // is held whole: both draw the same pixels, nearest and filtered, unblended, blended,
+    // added, turned, zoomed, flipped, and from source rectangles reaching into the margin.
+    constexpr int kWidth = 48, kHeight = 40, kFramesRight = 19, kFramesBelow = 15;
+    TestPicture sheet = solidPicture(kWidth, kHeight, 0, 0, 0, 0);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            std::array<unsigned char, 4> texel;
+            if (x < kFramesRight && y < kFramesBelow)
+                texel = {(unsigned char)(x * 13), (unsigned char)(y * 17),
+                         (unsigned char)(x * y % 256), (unsigned char)((x + y) % 3 * 120)};
+            else if (y <= kFramesBelow && x > kFramesRight)
+                texel = {(unsigned char)(40 + y * 11), 200, (unsigned char)(y * 7), 0};
+            else
+                texel = {90, (unsigned char)(std::min(x, kFramesRight + 1) * 9), 30, 0};
+            std::copy_n(texel.data(), 4, sheet.at(x, y));
+        }
+    TestPicture twin = sheet;
+    std::copy_n("\xff\x00\xff\xff", 4, twin.at(kWidth - 1, kHeight - 1));
+    const std::string sheetFile = file("sheet.tga", sheet), twinFile = file("twin.tga", twin);
+
+    const size_t before = KGraphicGL::textureBytes();
+    KGraphicGL cut, whole;
+    ASSERT_TRUE(cut.loadPicture(sheetFile.c_str(), true, true, false, 0, nullptr));
+    ASSERT_EQ(cut.getTextureTarget(), unsigned(GL_TEXTURE_RECTANGLE_ARB));
+    EXPECT_EQ(storedSize(cut), (KTexelExtent{kFramesRight + 2, kFramesBelow + 2}));
+    EXPECT_EQ(KGraphicGL::textureBytes() - before,
+              size_t((kFramesRight + 2) * (kFramesBelow + 2) * 4));
+    EXPECT_EQ(cut.getWidth(), kWidth);
+    EXPECT_EQ(cut.getTextureWidth(), kWidth);
+    ASSERT_TRUE(whole.loadPicture(twinFile.c_str(), true, true, false, 0, nullptr));
+    EXPECT_EQ(storedSize(whole), (KTexelExtent{kWidth, kHeight}));
+
+    struct Case {
+        float sx1, sy1, sx2, sy2, x, y, angle, zoom;
+        bool flip, linear, blend;
+        eKBlend source, destination;
+    };
+    const Case cases[] = {
+        {0, 0, 19, 15, 10, 12, 0, 1, false, false, false, K_BLEND_ONE, K_BLEND_ZERO},
+        {0, 0, 40, 34, 10, 12, 0, 1, false, false, false, K_BLEND_ONE, K_BLEND_ZERO},
+        {4, 2, 38, 33, 20.4f, 31.7f, 0, 1.37f, true, true, false, K_BLEND_ONE, K_BLEND_ZERO},
+        {0, 0, 36, 30, 60.25f, 50.5f, 33, 0.71f, false, true, true, K_BLEND_SRC_ALPHA,
+         K_BLEND_ONE_MINUS_SRC_ALPHA},
+        {10, 8, 30, 28, 70, 60, -90, 2.5f, true, false, true, K_BLEND_ONE, K_BLEND_ONE},
+        {12, 10, 26, 22, 40.5f, 45.5f, 147, 3.2f, false, true, true, K_BLEND_SRC_ALPHA,
+         K_BLEND_ONE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.sx2 << " x " << c.sy2 << " at " << c.x << ", " << c.y
+                                        << " angle " << c.angle << " zoom " << c.zoom);
+        gl.clear(0.2f, 0.5f, 0.7f, 1);
+        const std::vector<Rgba> background = gl.readAll();
+        std::vector<Rgba> drawn[2];
+        KGraphicGL* pictures[2] = {&cut, &whole};
+        for (int i = 0; i < 2; ++i) {
+            gl.clear(0.2f, 0.5f, 0.7f, 1);
+            KGraphicGL& g = *pictures[i];
+            g.setTextureQuality(c.linear);
+            g.setBlend(c.source, c.destination);
+            if (c.blend)
+                g.blitAlphaRectFxF(c.sx1, c.sy1, c.sx2, c.sy2, c.x, c.y, c.angle, c.zoom, 1, c.flip,
+                                   false, 0, 0);
+            else
+                g.blitRectFxF(c.sx1, c.sy1, c.sx2, c.sy2, c.x, c.y, c.angle, c.zoom, c.flip, false,
+                              0, 0);
+            drawn[i] = gl.readAll();
+        }
+        ASSERT_NE(drawn[0], background);
+        EXPECT_EQ(drawn[0], drawn[1]);
+    }
 }
 
 TEST_F(KGraphicGLTest, ATextureGoesWithItsPicture) {
