@@ -235,10 +235,24 @@ private:
     // padded where the texture is larger, in luminance and alpha where the array is grey. False
     // when no memory can be had for the pad.
     bool uploadArray(const uint32_t* pixels, bool hiQuality);
-    // A new texture on the picture's target, bound and recorded; source rows of sourceFormat
-    // bytes.
+    // A new texture on the picture's target, bound and recorded, of the size it holds
+    // (storedWidth x storedHeight); source rows of sourceFormat texels, rowTexels long (0: as
+    // long as the texture's).
     void uploadTexture(unsigned& name, const void* pixels, int internalFormat,
-                       unsigned sourceFormat);
+                       unsigned sourceFormat, long rowTexels = 0);
+    // For the texture of a w x h picture as large as its texture, from its texels (rows of w):
+    // it is to hold no more of them than clamping to its edges repeats into the picture
+    // (KClampedExtent): a rectangle texture any size, a two-dimensional one (coordinates taken
+    // on its size) a power of two on each side, and only while it does not repeat.
+    void keepClampedExtent(const unsigned char* rgba, long w, long h);
+    // The texture holds less than the picture (keepClampedExtent cut it).
+    bool holdsLess() const {
+        return _textureName != kNoTexture && _textureCount == 0 &&
+               (storedWidth() < long(_pictureWidth) || storedHeight() < long(_pictureHeight));
+    }
+    // A two-dimensional texture that holds less made whole again, the picture's size, from what
+    // it holds: for repeating. False when no memory can be had for it.
+    bool holdWhole();
     void setWrap(bool repeat) const;
     void chooseTextureSize(long width, long height, bool rectangleAllowed);
     void deleteTexture(unsigned& name);
