@@ -5,6 +5,7 @@
 #include "KMiscTools.h"
 #include "KPictureDecoder.h"
 #include "KPlatform.h"
+#include "KTextureExtent.h"
 #include "ZADA.h"
 
 #include <GL/gl.h>
@@ -206,7 +207,7 @@ void KGraphicGL::uploadAhead(uint32_t budgetMs) {
 size_t KGraphicGL::textureBytes() {
     size_t bytes = 0;
     for (const KGraphicGL* picture : _surfaceList) {
-        const size_t texels = size_t(picture->_textureWidth) * size_t(picture->_textureHeight);
+        const size_t texels = size_t(picture->storedWidth()) * size_t(picture->storedHeight());
         if (picture->_textureCount > 0)
             bytes += texels * 4 * size_t(picture->_textureCount);
         else if (picture->_textureName != kNoTexture)
@@ -236,6 +237,8 @@ bool KGraphicGL::takeUploadedAhead(const char* path, bool& loaded) {
     _textureTarget = made._textureTarget;
     _textureWidth = made._textureWidth;
     _textureHeight = made._textureHeight;
+    _storedWidth = made._storedWidth;
+    _storedHeight = made._storedHeight;
     _pictureWidth = made._pictureWidth;
     _pictureHeight = made._pictureHeight;
     _opaque = made._opaque;
@@ -295,6 +298,7 @@ bool KGraphicGL::loadInSteps(long step, bool hiQuality, bool hasAlpha,
 }
 
 void KGraphicGL::chooseTextureSize(long width, long height, bool rectangleAllowed) {
+    _storedWidth = _storedHeight = 0;
     long p = 4;
     while (p < std::max(width, height))
         p *= 2;
@@ -378,6 +382,10 @@ bool KGraphicGL::convertDecoded(KDecodedPicture& pic, bool hasAlpha, const KGrap
         _opaqueMask = _opaque ? KOpaqueMask() : KOpaqueMask(_pixelBuffers[0].data(), w, h, w);
         _opaqueInside.clear();
         padTexels(_pixelBuffers[0], w, h, long(_textureWidth), long(_textureHeight));
+        // A rectangle texture (coordinates in texels, never repeated) holds no more than its
+        // edges, clamped, repeat into the picture.
+        if (_textureTarget == kRectangle)
+            keepClampedExtent(_pixelBuffers[0].data(), w, h);
     } else {
         int count = 0;
         long highest = -1;
@@ -416,8 +424,66 @@ bool KGraphicGL::convertDecoded(KDecodedPicture& pic, bool hasAlpha, const KGrap
     return true;
 }
 
+void KGraphicGL::keepClampedExtent(const unsigned char* rgba, long w,
+                                   long h) { // Only a texture of the picture's own size whose edges
+                                             // clamp (a pad is never sampled as
+    // the picture's edge).
+    if (!KGLCaps::edgeClamp() || long(_textureWidth) != w || long(_textureHeight) != h)
+        return;
+    const KTexelExtent kept = KClampedExtent(rgba, w, h, w);
+    if (_textureTarget == kRectangle) {
+        _storedWidth = kept.width;
+        _storedHeight = kept.height;
+        return;
+    }
+    // Coordinates on a two-dimensional texture are fractions of its size: on a power of two
+    // half as large they are exactly twice as large, and name the same texel. A repeating
+    // texture repeats the whole picture.
+    if (_textureWrap)
+        return;
+    long side = 1;
+    while (side < kept.width)
+        side *= 2;
+    _textureWidth = float(std::min(side, w));
+    for (side = 1; side < kept.height;)
+        side *= 2;
+    _textureHeight = float(std::min(side, h));
+}
+
+bool KGraphicGL::holdWhole() {
+    const long w = long(_pictureWidth), h = long(_pictureHeight);
+    const long heldW = storedWidth(), heldH = storedHeight();
+    KPixelBuffer held, whole;
+    try {
+        held.resize(size_t(heldW * heldH) * 4);
+        whole.resize(size_t(w * h) * 4);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    bindTexture(_textureName);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTexImage(_textureTarget, 0, GL_RGBA, GL_UNSIGNED_BYTE, held.data());
+    // Every texel beyond what is held is the held texel it clamps to.
+    for (long y = 0; y < h; ++y)
+        for (long x = 0; x < w; ++x)
+            memcpy(whole.data() + size_t(y * w + x) * 4,
+                   held.data() +
+                       size_t(std::min(y, heldH - 1) * heldW + std::min(x, heldW - 1)) * 4,
+                   4);
+    GLint format = GL_RGBA8;
+    glGetTexLevelParameteriv(_textureTarget, 0, GL_TEXTURE_INTERNAL_FORMAT, &format);
+    deleteTexture(_textureName);
+    _textureWidth = float(w);
+    _textureHeight = float(h);
+    _storedWidth = _storedHeight = 0;
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    uploadTexture(_textureName, whole.data(), format, GL_RGBA);
+    setFilters();
+    return true;
+}
+
 void KGraphicGL::uploadTexture(unsigned& name, const void* pixels, int internalFormat,
-                               unsigned sourceFormat) {
+                               unsigned sourceFormat, long rowTexels) {
     flushQueue();
     GLuint id = 0;
     glGenTextures(1, &id);
@@ -425,8 +491,14 @@ void KGraphicGL::uploadTexture(unsigned& name, const void* pixels, int internalF
     glBindTexture(_textureTarget, name);
     _oldBindedText = name;
     _filterNow = kUnknown;
-    glTexImage2D(_textureTarget, 0, internalFormat, GLsizei(_textureWidth), GLsizei(_textureHeight),
+    // Rows of the source may be longer than the texture holds.
+    const bool part = pixels && rowTexels > 0 && rowTexels != storedWidth();
+    if (part)
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, GLint(rowTexels));
+    glTexImage2D(_textureTarget, 0, internalFormat, GLsizei(storedWidth()), GLsizei(storedHeight()),
                  0, sourceFormat, GL_UNSIGNED_BYTE, pixels);
+    if (part)
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
 }
 
 void KGraphicGL::setWrap(bool repeat) const {
@@ -451,7 +523,8 @@ bool KGraphicGL::upload(bool hiQuality, bool hasAlpha) {
             setWrap(_textureWrap);
         }
     } else {
-        uploadTexture(_textureName, _pixelBuffers[0].data(), internalFormat, GL_RGBA);
+        uploadTexture(_textureName, _pixelBuffers[0].data(), internalFormat, GL_RGBA,
+                      long(_textureWidth));
         setWrap(_textureWrap);
     }
     for (auto& buffer : _pixelBuffers)
@@ -504,6 +577,8 @@ bool KGraphicGL::uploadArray(const uint32_t* pixels, bool hiQuality) {
         for (long y = 0; y < height; ++y)
             memcpy(padded.data() + size_t(y * tw) * 4, pixels + y * width, size_t(width) * 4);
         data = padded.data();
+    } else {
+        keepClampedExtent(reinterpret_cast<const unsigned char*>(pixels), width, height);
     }
     // Grey pixels (a text atlas's white glyphs on transparent black) sample as the same colours
     // from luminance and alpha, in half the memory.
@@ -513,7 +588,7 @@ bool KGraphicGL::uploadArray(const uint32_t* pixels, bool hiQuality) {
     const int format = _greyTexture ? (hiQuality ? GL_LUMINANCE8_ALPHA8 : GL_LUMINANCE_ALPHA)
                                     : (hiQuality ? GL_RGBA8 : GL_RGBA);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    uploadTexture(_textureName, data, format, GL_RGBA);
+    uploadTexture(_textureName, data, format, GL_RGBA, data == pixels ? width : 0);
     return true;
 }
 
@@ -523,12 +598,14 @@ void KGraphicGL::pollArray() {
     flushQueue();
     bindTexture(_textureName);
     const size_t count = size_t(_pictureWidth) * size_t(_pictureHeight);
-    if (_greyTexture && !greyOnly(_pixelArray, count)) {
-        // Colour came into the array: the texture is made again in full colour, with the
-        // wrap and filters it had.
+    if ((_greyTexture && !greyOnly(_pixelArray, count)) || holdsLess()) {
+        // Colour came into the array, or the texture holds less than the picture (what it
+        // left out may have changed): the texture is made again, with the wrap and filters it
+        // had.
         GLint wrap = GL_CLAMP_TO_EDGE;
         glGetTexParameteriv(_textureTarget, GL_TEXTURE_WRAP_S, &wrap);
         deleteTexture(_textureName);
+        chooseTextureSize(long(_pictureWidth), long(_pictureHeight), KGLCaps::rectangleTextures());
         if (!uploadArray(_pixelArray, _arrayHiQuality)) {
             freePicture();
             return;
@@ -570,6 +647,7 @@ void KGraphicGL::freePicture() {
     _pieceCount = 0;
     _pictureWidth = 0;
     _pictureHeight = 0;
+    _storedWidth = _storedHeight = 0;
     _opaque = false;
     _opaqueMask = KOpaqueMask();
     _opaqueInside.clear();
@@ -618,6 +696,11 @@ void KGraphicGL::allowTextureWrap(bool allow) {
     _textureWrap = allow;
     if (_textureName == kNoTexture)
         return;
+    // Repeating, a texture repeats the whole picture.
+    if (allow && _textureTarget == GL_TEXTURE_2D && holdsLess() && !holdWhole()) {
+        freePicture();
+        return;
+    }
     bindTexture(_textureName);
     setWrap(allow);
 }

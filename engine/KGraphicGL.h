@@ -200,9 +200,13 @@ public:
     // again.
     static void forgetGLState();
 
-    // The texture's size in texels (512 x 512 for spliced pictures) and its target.
+    // The texture's size in texels (512 x 512 for spliced pictures), on which coordinates are
+    // taken, and its target. The texture may hold less (storedWidth, storedHeight): sampled
+    // with its edges clamped, it gives the same texels.
     float getTextureWidth() const { return _textureWidth; }
     float getTextureHeight() const { return _textureHeight; }
+    long storedWidth() const { return _storedWidth > 0 ? _storedWidth : long(_textureWidth); }
+    long storedHeight() const { return _storedHeight > 0 ? _storedHeight : long(_textureHeight); }
     unsigned getTextureTarget() const { return _textureTarget; }
     // The texture of an unspliced picture; all bits set when there is none.
     unsigned getTextureName() const { return _textureName; }
@@ -235,10 +239,24 @@ private:
     // padded where the texture is larger, in luminance and alpha where the array is grey. False
     // when no memory can be had for the pad.
     bool uploadArray(const uint32_t* pixels, bool hiQuality);
-    // A new texture on the picture's target, bound and recorded; source rows of sourceFormat
-    // bytes.
+    // A new texture on the picture's target, bound and recorded, of the size it holds
+    // (storedWidth x storedHeight); source rows of sourceFormat texels, rowTexels long (0: as
+    // long as the texture's).
     void uploadTexture(unsigned& name, const void* pixels, int internalFormat,
-                       unsigned sourceFormat);
+                       unsigned sourceFormat, long rowTexels = 0);
+    // For the texture of a w x h picture as large as its texture, from its texels (rows of w):
+    // it is to hold no more of them than clamping to its edges repeats into the picture
+    // (KClampedExtent): a rectangle texture any size, a two-dimensional one (coordinates taken
+    // on its size) a power of two on each side, and only while it does not repeat.
+    void keepClampedExtent(const unsigned char* rgba, long w, long h);
+    // The texture holds less than the picture (keepClampedExtent cut it).
+    bool holdsLess() const {
+        return _textureName != kNoTexture && _textureCount == 0 &&
+               (storedWidth() < long(_pictureWidth) || storedHeight() < long(_pictureHeight));
+    }
+    // A two-dimensional texture that holds less made whole again, the picture's size, from what
+    // it holds: for repeating. False when no memory can be had for it.
+    bool holdWhole();
     void setWrap(bool repeat) const;
     void chooseTextureSize(long width, long height, bool rectangleAllowed);
     void deleteTexture(unsigned& name);
@@ -361,6 +379,11 @@ private:
     float _pictureHeight = 0;
     float _textureWidth = 0;
     float _textureHeight = 0;
+    // The texels the texture holds, from its top-left corner, where it leaves out a right or
+    // bottom margin that clamping repeats (KClampedExtent); 0: the texture's whole size. The
+    // texture's size above stays what coordinates are taken on.
+    long _storedWidth = 0;
+    long _storedHeight = 0;
     bool _linearFiltering = false;
     // Every texel of the (unspliced, unpadded) texture is opaque.
     bool _opaque = false;

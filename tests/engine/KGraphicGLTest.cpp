@@ -4,6 +4,7 @@
 #include "KGLCaps.h"
 #include "KLoadPool.h"
 #include "KPictureDecoder.h"
+#include "KTextureExtent.h"
 #include "LogCapture.h"
 #include "PictureFiles.h"
 #include "TempDir.h"
@@ -37,18 +38,66 @@ protected:
         g.blitAlphaRectF(0, 0, g.getWidth(), g.getHeight(), x, y, false, false);
     }
 
+    // Each of two pictures drawn alone the same way on the same background: the first draws
+    // something, and both the same pixels.
+    void expectSameDrawing(KGraphicGL& first, KGraphicGL& second,
+                           const std::function<void(KGraphicGL&)>& draw) {
+        gl.clear(0.2f, 0.5f, 0.7f, 1);
+        const std::vector<Rgba> background = gl.readAll();
+        std::vector<Rgba> drawn[2];
+        KGraphicGL* pictures[2] = {&first, &second};
+        for (int i = 0; i < 2; ++i) {
+            gl.clear(0.2f, 0.5f, 0.7f, 1);
+            draw(*pictures[i]);
+            drawn[i] = gl.readAll();
+        }
+        ASSERT_NE(drawn[0], background);
+        EXPECT_EQ(drawn[0], drawn[1]);
+    }
+
     GLTestContext gl;
     TempDir dir;
 };
 
-// Every texel of a picture's texture as uploaded, rows from the top.
-std::vector<unsigned char> textureTexels(const KGraphicGL& g) {
-    const size_t w = size_t(g.getTextureWidth()), h = size_t(g.getTextureHeight());
-    std::vector<unsigned char> texels(w * h * 4);
+// The texels the texture of a picture holds (it may leave out a margin that clamping repeats).
+KTexelExtent storedSize(const KGraphicGL& g) {
+    GLint w = 0, h = 0;
     glBindTexture(g.getTextureTarget(), g.getTextureName());
     KGraphicGL::forgetGLState();
+    glGetTexLevelParameteriv(g.getTextureTarget(), 0, GL_TEXTURE_WIDTH, &w);
+    glGetTexLevelParameteriv(g.getTextureTarget(), 0, GL_TEXTURE_HEIGHT, &h);
+    return {w, h};
+}
+
+// Every texel of a picture's texture as sampled at each texel of the picture (and of a pad),
+// rows from the top.
+std::vector<unsigned char> textureTexels(KGraphicGL& g) {
+    const size_t w = size_t(std::max(g.getTextureWidth(), g.getWidth()));
+    const size_t h = size_t(std::max(g.getTextureHeight(), g.getHeight()));
+    const KTexelExtent stored = storedSize(g);
+    std::vector<unsigned char> held(size_t(stored.width * stored.height) * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glGetTexImage(g.getTextureTarget(), 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+    GLint format = 0;
+    glGetTexLevelParameteriv(g.getTextureTarget(), 0, GL_TEXTURE_INTERNAL_FORMAT, &format);
+    if (format == GL_LUMINANCE8_ALPHA8 || format == GL_LUMINANCE_ALPHA) {
+        // Read back, luminance is red alone: it is sampled as red, green and blue.
+        glGetTexImage(g.getTextureTarget(), 0, GL_LUMINANCE_ALPHA, GL_UNSIGNED_BYTE, held.data());
+        for (size_t i = held.size() / 4; i-- > 0;) {
+            const unsigned char l = held[i * 2], a = held[i * 2 + 1];
+            held[i * 4] = held[i * 4 + 1] = held[i * 4 + 2] = l;
+            held[i * 4 + 3] = a;
+        }
+    } else {
+        glGetTexImage(g.getTextureTarget(), 0, GL_RGBA, GL_UNSIGNED_BYTE, held.data());
+    }
+    // Clamped to the edges of what is held, as sampling is.
+    std::vector<unsigned char> texels(w * h * 4);
+    for (size_t y = 0; y < h; ++y)
+        for (size_t x = 0; x < w; ++x)
+            std::copy_n(&held[(std::min(y, size_t(stored.height - 1)) * size_t(stored.width) +
+                               std::min(x, size_t(stored.width - 1))) *
+                              4],
+                        4, &texels[(y * w + x) * 4]);
     return texels;
 }
 
@@ -665,19 +714,11 @@ TEST_F(KGraphicGLTest, GreyArraysAreHeldAsLuminanceAndAlphaAndDrawAsTheirColours
                           {70, 60, -90, 2.5f, 0.5f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.x << ", " << c.y << " angle " << c.angle);
-        gl.clear(0.2f, 0.5f, 0.7f, 1);
-        const std::vector<Rgba> background = gl.readAll();
-        std::vector<Rgba> drawn[2];
-        KGraphicGL* pictures[2] = {&held, &full};
-        for (int i = 0; i < 2; ++i) {
-            gl.clear(0.2f, 0.5f, 0.7f, 1);
-            pictures[i]->setBlitColor(1, 0.6f, 0.3f, 1);
-            pictures[i]->blitAlphaRectFxF(0, 0, 48, 48, c.x, c.y, c.angle, c.zoom, c.alpha, false,
-                                          false, 0, 0);
-            drawn[i] = gl.readAll();
-        }
-        ASSERT_NE(drawn[0], background);
-        EXPECT_EQ(drawn[0], drawn[1]);
+        expectSameDrawing(held, full, [&](KGraphicGL& g) {
+            g.setBlitColor(1, 0.6f, 0.3f, 1);
+            g.blitAlphaRectFxF(0, 0, 48, 48, c.x, c.y, c.angle, c.zoom, c.alpha, false, false, 0,
+                               0);
+        });
     }
 }
 
@@ -701,6 +742,191 @@ TEST_F(KGraphicGLTest, AGreyArrayPolledWithColourTakesItsColour) {
     glGetTexParameteriv(g.getTextureTarget(), GL_TEXTURE_WRAP_S, &wrap);
     EXPECT_EQ(filter, GL_NEAREST);
     EXPECT_EQ(wrap, g.getTextureTarget() == GL_TEXTURE_2D ? GL_REPEAT : GL_CLAMP_TO_EDGE);
+}
+
+TEST_F(KGraphicGLTest, ATextureLeavesOutTheMarginItsClampedEdgesRepeatWithTheSamePixels) {
+    // A sheet with its frames top left: to their right each row ends in a transparent run of a
+    // colour of its own, below them each column does. Its texture stops one texel into those
+    // runs. Its twin differs in the far corner texel alone, which no draw below samples, so it
+    // is held whole: both draw the same pixels, nearest and filtered, unblended, blended,
+    // added, turned, zoomed, flipped, and from source rectangles reaching into the margin.
+    constexpr int kWidth = 48, kHeight = 40, kFramesRight = 19, kFramesBelow = 15;
+    TestPicture sheet = solidPicture(kWidth, kHeight, 0, 0, 0, 0);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            std::array<unsigned char, 4> texel;
+            if (x < kFramesRight && y < kFramesBelow)
+                texel = {(unsigned char)(x * 13), (unsigned char)(y * 17),
+                         (unsigned char)(x * y % 256), (unsigned char)((x + y) % 3 * 120)};
+            else if (y <= kFramesBelow && x > kFramesRight)
+                texel = {(unsigned char)(40 + y * 11), 200, (unsigned char)(y * 7), 0};
+            else
+                texel = {90, (unsigned char)(std::min(x, kFramesRight + 1) * 9), 30, 0};
+            std::copy_n(texel.data(), 4, sheet.at(x, y));
+        }
+    TestPicture twin = sheet;
+    std::copy_n("\xff\x00\xff\xff", 4, twin.at(kWidth - 1, kHeight - 1));
+    const std::string sheetFile = file("sheet.tga", sheet), twinFile = file("twin.tga", twin);
+
+    const size_t before = KGraphicGL::textureBytes();
+    KGraphicGL cut, whole;
+    ASSERT_TRUE(cut.loadPicture(sheetFile.c_str(), true, true, false, 0, nullptr));
+    ASSERT_EQ(cut.getTextureTarget(), unsigned(GL_TEXTURE_RECTANGLE_ARB));
+    EXPECT_EQ(storedSize(cut), (KTexelExtent{kFramesRight + 2, kFramesBelow + 2}));
+    EXPECT_EQ(KGraphicGL::textureBytes() - before,
+              size_t((kFramesRight + 2) * (kFramesBelow + 2) * 4));
+    EXPECT_EQ(cut.getWidth(), kWidth);
+    EXPECT_EQ(cut.getTextureWidth(), kWidth);
+    ASSERT_TRUE(whole.loadPicture(twinFile.c_str(), true, true, false, 0, nullptr));
+    EXPECT_EQ(storedSize(whole), (KTexelExtent{kWidth, kHeight}));
+
+    struct Case {
+        float sx1, sy1, sx2, sy2, x, y, angle, zoom;
+        bool flip, linear, blend;
+        eKBlend source, destination;
+    };
+    const Case cases[] = {
+        {0, 0, 19, 15, 10, 12, 0, 1, false, false, false, K_BLEND_ONE, K_BLEND_ZERO},
+        {0, 0, 40, 34, 10, 12, 0, 1, false, false, false, K_BLEND_ONE, K_BLEND_ZERO},
+        {4, 2, 38, 33, 20.4f, 31.7f, 0, 1.37f, true, true, false, K_BLEND_ONE, K_BLEND_ZERO},
+        {0, 0, 36, 30, 60.25f, 50.5f, 33, 0.71f, false, true, true, K_BLEND_SRC_ALPHA,
+         K_BLEND_ONE_MINUS_SRC_ALPHA},
+        {10, 8, 30, 28, 70, 60, -90, 2.5f, true, false, true, K_BLEND_ONE, K_BLEND_ONE},
+        {12, 10, 26, 22, 40.5f, 45.5f, 147, 3.2f, false, true, true, K_BLEND_SRC_ALPHA,
+         K_BLEND_ONE},
+    };
+    for (const bool programs : {true, false})
+        for (const Case& c : cases) {
+            KGLCaps::overridePrograms(programs);
+            SCOPED_TRACE(programs ? "blit program" : "fixed function");
+            SCOPED_TRACE(testing::Message() << c.sx2 << " x " << c.sy2 << " at " << c.x << ", "
+                                            << c.y << " angle " << c.angle << " zoom " << c.zoom);
+            expectSameDrawing(cut, whole, [&](KGraphicGL& g) {
+                g.setTextureQuality(c.linear);
+                g.setBlend(c.source, c.destination);
+                if (c.blend)
+                    g.blitAlphaRectFxF(c.sx1, c.sy1, c.sx2, c.sy2, c.x, c.y, c.angle, c.zoom, 1,
+                                       c.flip, false, 0, 0);
+                else
+                    g.blitRectFxF(c.sx1, c.sy1, c.sx2, c.sy2, c.x, c.y, c.angle, c.zoom, c.flip,
+                                  false, 0, 0);
+            });
+        }
+}
+
+// An atlas-like array: white glyphs whose alpha ramps in the top-left width x height corner
+// of a transparent black picture.
+TestPicture atlasPicture(int side, int width, int height) {
+    TestPicture atlas = solidPicture(side, side, 0, 0, 0, 0);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            std::copy_n(
+                std::array<unsigned char, 4>{255, 255, 255, (unsigned char)(x * 11 + y * 7)}.data(),
+                4, atlas.at(x, y));
+    return atlas;
+}
+
+uint32_t* arrayOf(TestPicture& picture) {
+    return reinterpret_cast<uint32_t*>(picture.rgba.data());
+}
+
+TEST_F(KGraphicGLTest, AnArrayTextureHoldsWhatItsClampedEdgesRepeatOnASizeItsCoordinatesKeep) {
+    // A rectangle texture stops one texel into the runs its rows and columns end in; a square
+    // power-of-two one (coordinates are fractions of its size) halves while that still holds
+    // them, unless it repeats.
+    struct Case {
+        const char* name;
+        int width, height;
+        bool wrapFirst;
+        unsigned target;
+        KTexelExtent stored;
+    };
+    const Case cases[] = {
+        {"square", 64, 64, false, GL_TEXTURE_2D, {32, 16}},
+        {"square and repeating", 64, 64, true, GL_TEXTURE_2D, {64, 64}},
+        {"rectangle", 48, 40, false, GL_TEXTURE_RECTANGLE_ARB, {21, 13}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestPicture atlas = atlasPicture(c.width, 20, 12);
+        atlas.height = c.height;
+        atlas.rgba.resize(size_t(c.width * c.height) * 4);
+        KGraphicGL g;
+        g.allowTextureWrap(c.wrapFirst);
+        const size_t before = KGraphicGL::textureBytes();
+        ASSERT_TRUE(g.makePictureFromArray(arrayOf(atlas), c.width, c.height, true, false));
+        EXPECT_EQ(g.getTextureTarget(), c.target);
+        EXPECT_EQ(storedSize(g), c.stored);
+        EXPECT_EQ(KGraphicGL::textureBytes() - before,
+                  size_t(c.stored.width * c.stored.height * 2));
+        EXPECT_EQ(g.getWidth(), c.width);
+        EXPECT_EQ(textureTexels(g), atlas.rgba);
+    }
+}
+
+TEST_F(KGraphicGLTest, AHalvedSquareTextureDrawsThePixelsOfTheWholeOne) {
+    // Its twin differs in the far corner texel alone, which no draw below samples, so it is
+    // held whole: both draw the same pixels, filtered and not, tinted, turned, zoomed, from
+    // source rectangles reaching into the margin.
+    TestPicture atlas = atlasPicture(64, 20, 12);
+    TestPicture twin = atlas;
+    std::copy_n("\xc8\xc8\xc8\xff", 4, twin.at(63, 63));
+    KGraphicGL cut, whole;
+    ASSERT_TRUE(cut.makePictureFromArray(arrayOf(atlas), 64, 64, true, false));
+    ASSERT_TRUE(whole.makePictureFromArray(arrayOf(twin), 64, 64, true, false));
+    ASSERT_EQ(storedSize(cut), (KTexelExtent{32, 16}));
+    ASSERT_EQ(storedSize(whole), (KTexelExtent{64, 64}));
+    struct Case {
+        float sx2, sy2, x, y, angle, zoom, alpha;
+        bool linear;
+    };
+    const Case cases[] = {{21, 13, 10, 12, 0, 1, 1, true},
+                          {48, 40, 20.4f, 31.7f, 0, 1.37f, 0.8f, true},
+                          {40, 30, 50.25f, 40.5f, 33, 0.71f, 1, false},
+                          {30, 20, 70, 60, -90, 2.5f, 0.5f, true}};
+    for (const bool programs : {true, false})
+        for (const Case& c : cases) {
+            KGLCaps::overridePrograms(programs);
+            SCOPED_TRACE(programs ? "blit program" : "fixed function");
+            SCOPED_TRACE(testing::Message() << c.sx2 << " x " << c.sy2 << " angle " << c.angle);
+            expectSameDrawing(cut, whole, [&](KGraphicGL& g) {
+                g.setTextureQuality(c.linear);
+                g.setBlitColor(1, 0.6f, 0.3f, 1);
+                g.blitAlphaRectFxF(0, 0, c.sx2, c.sy2, c.x, c.y, c.angle, c.zoom, c.alpha, false,
+                                   false, 0, 0);
+            });
+        }
+}
+
+TEST_F(KGraphicGLTest, AHalvedTextureIsMadeWholeToRepeatAndAgainWhenItsArrayIsPolled) {
+    TestPicture atlas = atlasPicture(64, 20, 12);
+    const std::vector<unsigned char> made = atlas.rgba;
+    KGraphicGL g;
+    ASSERT_TRUE(g.makePictureFromArray(arrayOf(atlas), 64, 64, true, false));
+    ASSERT_EQ(storedSize(g), (KTexelExtent{32, 16}));
+    // A texel in the margin changes: polled, the texture holds it.
+    std::copy_n("\x50\x50\x50\xff", 4, atlas.at(40, 30));
+    g.pollArray();
+    EXPECT_EQ(storedSize(g), (KTexelExtent{64, 32}));
+    EXPECT_EQ(g.getTextureWidth(), 64);
+    EXPECT_EQ(textureTexels(g), atlas.rgba);
+    EXPECT_EQ(internalFormat(g), GL_LUMINANCE8_ALPHA8);
+    // Repeating, it holds the whole picture with the filters it had.
+    g.setTextureQuality(false);
+    g.allowTextureWrap(true);
+    EXPECT_EQ(storedSize(g), (KTexelExtent{64, 64}));
+    EXPECT_EQ(textureTexels(g), atlas.rgba);
+    EXPECT_EQ(internalFormat(g), GL_LUMINANCE8_ALPHA8);
+    GLint filter = 0, wrap = 0;
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &filter);
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, &wrap);
+    EXPECT_EQ(filter, GL_NEAREST);
+    EXPECT_EQ(wrap, GL_REPEAT);
+    // Made again from the first array while repeating, it stays whole.
+    atlas.rgba = made;
+    g.pollArray();
+    EXPECT_EQ(storedSize(g), (KTexelExtent{64, 64}));
+    EXPECT_EQ(textureTexels(g), made);
 }
 
 TEST_F(KGraphicGLTest, ATextureGoesWithItsPicture) {
