@@ -10,11 +10,13 @@
 #include "ZADAPictures.h"
 
 #include <climits>
+#include <iterator>
 
 OLoadingHeadStart::OLoadingHeadStart() = default;
 
 OLoadingHeadStart::~OLoadingHeadStart() {
-    warmPicture.reset();
+    for (std::unique_ptr<KGraphic>& picture : warmPictures)
+        picture.reset();
     registry.reset();
     if (ahead) {
         ahead.reset();
@@ -68,38 +70,60 @@ void OLoadingHeadStart::Idle(uint32_t budgetMs) {
     }
 }
 
+namespace {
+// The pictures' ways of drawing: whole and white (the picture with transparent texels, then
+// the opaque one, which needs no blending), and faded.
+struct sWarmBlit {
+    size_t picture;
+    bool faded;
+};
+constexpr sWarmBlit kWarmBlits[] = {{0, false}, {1, false}, {0, true}};
+} // namespace
+
 bool OLoadingHeadStart::WarmDrawing() {
     // Into the frame to come, at its top-left corner, which the splash fills with black before
     // anything shows. One way a call: the driver takes a while over each.
     const std::vector<OMenu::sFont> fonts = OMenu::Fonts();
     const size_t step = warmSteps++;
     if (step == 0) {
-        warmPicture.reset(ZADA::createKGraphic());
-        warmPicture->drawRect(0, 0, 2, 1, 0, 0, 0, 0.5f); // a bar fading in
-        uint32_t pixels[4] = {0xff3060c0u, 0xff3060c0u, 0x803060c0u, 0x803060c0u};
-        if (!warmPicture->makePictureFromArray(pixels, 2, 2, true, true))
-            warmPicture.reset();
-        else
-            warmPicture->forgetArray();
-    } else if (step == 1 && warmPicture) {
-        // Whole and white, then faded: the two ways pictures are drawn.
-        warmPicture->blitAlphaRect(0, 0, 2, 2, 0, 0, false, false);
-    } else if (step == 2 && warmPicture) {
-        warmPicture->blitAlphaRectFxF(0, 0, 2, 2, 0.5f, 0.5f, 0, 1.0f, 0.5f, false, false, 0, 0);
-    } else if (step >= 3 && step - 3 < fonts.size()) {
+        KGraphic* rect = ZADA::createKGraphic();
+        rect->drawRect(0, 0, 2, 1, 0, 0, 0, 0.5f); // a bar fading in
+        delete rect;
+        // A picture with transparent texels and an opaque one.
+        for (size_t i = 0; i < std::size(warmPictures); i++) {
+            const uint32_t alpha = i == 0 ? 0x80000000u : 0xff000000u;
+            uint32_t pixels[4] = {0xff3060c0u, 0xff3060c0u, alpha | 0x3060c0u, alpha | 0x3060c0u};
+            warmPictures[i].reset(ZADA::createKGraphic());
+            if (warmPictures[i]->makePictureFromArray(pixels, 2, 2, true, true))
+                warmPictures[i]->forgetArray();
+            else
+                warmPictures[i].reset();
+        }
+    } else if (step - 1 < std::size(kWarmBlits)) {
+        const sWarmBlit& blit = kWarmBlits[step - 1];
+        if (KGraphic* picture = warmPictures[blit.picture].get()) {
+            if (blit.faded)
+                picture->blitAlphaRectFxF(0, 0, 2, 2, 0.5f, 0.5f, 0, 1.0f, 0.5f, false, false, 0,
+                                          0);
+            else
+                picture->blitAlphaRect(0, 0, 2, 2, 0, 0, false, false);
+        }
+    } else if (const size_t font = step - 1 - std::size(kWarmBlits); font < fonts.size()) {
         OTrueTypeText text;
-        text.Create("W", kCol{1, 1, 1, 1}, fonts[step - 3].name, fonts[step - 3].height);
+        text.Create("W", kCol{1, 1, 1, 1}, fonts[font].name, fonts[font].height);
         text.Draw(pos2{}, 0.5f);
     }
-    if (step < 3 + fonts.size())
+    if (step + 1 < 1 + std::size(kWarmBlits) + fonts.size())
         return false;
-    warmPicture.reset();
+    for (std::unique_ptr<KGraphic>& picture : warmPictures)
+        picture.reset();
     return true;
 }
 
 void OLoadingHeadStart::Take(std::unique_ptr<OEntityProtoRegistry>& registryTaken,
                              std::unique_ptr<OLoadingAhead>& aheadTaken) {
-    warmPicture.reset();
+    for (std::unique_ptr<KGraphic>& picture : warmPictures)
+        picture.reset();
     registryTaken = std::move(registry);
     aheadTaken = std::move(ahead);
     taken = true;

@@ -39,10 +39,10 @@ public:
     static std::string BackgroundPath();
 
 private:
-    // Draws once in each way the loading screen and the menu draw (a faded rectangle, a picture
-    // whole and faded, the menu's fonts), where the splash covers it before anything shows: the
-    // driver makes its code for each way now rather than in their first frames. A way a call;
-    // true after the last.
+    // Draws once in each way the loading screen and the menu draw (a faded rectangle, pictures
+    // whole with and without transparent texels and faded, the menu's fonts), where the splash
+    // covers it before anything shows: the driver makes its code for each way now rather than in
+    // their first frames. A way a call; true after the last.
     bool WarmDrawing();
 
     std::unique_ptr<OEntityProtoRegistry> registry;
@@ -50,7 +50,7 @@ private:
     size_t fontsMade = 0;
     bool drawingWarmed = false;
     size_t warmSteps = 0;
-    std::unique_ptr<KGraphic> warmPicture; // drawn by the steps of WarmDrawing
+    std::unique_ptr<KGraphic> warmPictures[2]; // drawn by the steps of WarmDrawing
     bool taken = false;
     std::unique_ptr<OLoadingAhead> ahead;
 };
