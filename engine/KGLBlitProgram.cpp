@@ -7,7 +7,7 @@
 
 #include <string>
 
-unsigned KGLBlitProgram::_program[2][2] = {{0, 0}, {0, 0}};
+unsigned KGLBlitProgram::_program[2][3] = {{0, 0, 0}, {0, 0, 0}};
 long KGLBlitProgram::_uses = 0;
 
 namespace {
@@ -19,7 +19,7 @@ PFNGLUSEPROGRAMPROC boundWith = nullptr;
 namespace {
 // ftransform keeps the corners exactly where fixed function puts them, so the same pixels are
 // covered. The colour goes unclamped: the engine never gives one outside 0..1. COLOUR is
-// "flat" or "noperspective".
+// "flat" or "noperspective"; for white quads the lines naming the colour go (see colourless).
 const char* const kVertex = R"(#version 130
 noperspective out vec2 texel;
 COLOUR out vec4 colour;
@@ -50,12 +50,31 @@ void main() {
 }
 )";
 
-GLuint compile(const KGLPrograms& gl, GLenum type, const char* source, bool flatColour) {
+// The source without its colour: the lines declaring and passing it, and the product with it.
+std::string colourless(std::string text) {
+    for (size_t at = text.find("colour"); at != std::string::npos; at = text.find("colour")) {
+        const size_t product = text.rfind(" * ", at);
+        if (product != std::string::npos && product + 3 == at) {
+            text.erase(product, 3 + 6);
+            continue;
+        }
+        const size_t start = text.rfind('\n', at) + 1;
+        text.erase(start, text.find('\n', at) + 1 - start);
+    }
+    return text;
+}
+
+GLuint compile(const KGLPrograms& gl, GLenum type, const char* source,
+               KGLBlitProgram::Colour colour) {
     const GLuint shader = gl.createShader(type);
     if (shader == 0)
         return 0;
     std::string text = source;
-    text.replace(text.find("COLOUR"), 6, flatColour ? "flat" : "noperspective");
+    if (colour == KGLBlitProgram::Colour::White)
+        text = colourless(text);
+    else
+        text.replace(text.find("COLOUR"), 6,
+                     colour == KGLBlitProgram::Colour::Flat ? "flat" : "noperspective");
     const char* start = text.c_str();
     gl.shaderSource(shader, 1, &start, nullptr);
     gl.compileShader(shader);
@@ -69,12 +88,11 @@ GLuint compile(const KGLPrograms& gl, GLenum type, const char* source, bool flat
 }
 } // namespace
 
-unsigned KGLBlitProgram::build(unsigned target, bool flatColour) {
+unsigned KGLBlitProgram::build(unsigned target, Colour colour) {
     const KGLPrograms& gl = *KGLCaps::programs();
-    const GLuint vertex = compile(gl, GL_VERTEX_SHADER, kVertex, flatColour);
-    const GLuint fragment =
-        compile(gl, GL_FRAGMENT_SHADER, target == GL_TEXTURE_2D ? kFragment2D : kFragmentRectangle,
-                flatColour);
+    const GLuint vertex = compile(gl, GL_VERTEX_SHADER, kVertex, colour);
+    const GLuint fragment = compile(
+        gl, GL_FRAGMENT_SHADER, target == GL_TEXTURE_2D ? kFragment2D : kFragmentRectangle, colour);
     GLuint program = vertex && fragment ? gl.createProgram() : 0;
     if (program) {
         gl.attachShader(program, vertex);
@@ -102,13 +120,13 @@ unsigned KGLBlitProgram::build(unsigned target, bool flatColour) {
     return program;
 }
 
-bool KGLBlitProgram::use(unsigned target, bool flatColour) {
+bool KGLBlitProgram::use(unsigned target, Colour colour) {
     const KGLPrograms* gl = KGLCaps::programs();
     if (!gl || (target != GL_TEXTURE_2D && target != GL_TEXTURE_RECTANGLE_ARB))
         return false;
-    unsigned& program = _program[target == GL_TEXTURE_2D ? 0 : 1][flatColour ? 1 : 0];
+    unsigned& program = _program[target == GL_TEXTURE_2D ? 0 : 1][int(colour)];
     if (program == 0)
-        program = build(target, flatColour);
+        program = build(target, colour);
     if (program == kFailed)
         return false;
     gl->useProgram(program);

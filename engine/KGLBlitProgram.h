@@ -9,14 +9,17 @@
 
 class KGLBlitProgram {
 public:
-    // Makes the program for `target` (GL_TEXTURE_2D or GL_TEXTURE_RECTANGLE_ARB) current,
-    // building it on first use in this context. false leaves fixed function in place.
-    // flatColour: each triangle takes its last corner's colour, as under GL_FLAT. That is
-    // what the quads are drawn with unless they lie on whole pixels: the rasteriser then
-    // splits every quad into two triangles, as it does for fixed function, where a smooth
-    // colour would let it fill an upright quad as one rectangle, whose edges it rounds
-    // otherwise than a triangle's.
-    static bool use(unsigned target, bool flatColour);
+    // How the texel is coloured. Flat: each triangle takes its last corner's colour, as under
+    // GL_FLAT. That is what the quads are drawn with unless they lie on whole pixels: the
+    // rasteriser then splits every quad into two triangles, as it does for fixed function,
+    // where a smooth colour would let it fill an upright quad as one rectangle, whose edges it
+    // rounds otherwise than a triangle's. Smooth: interpolated. White: quads whose every corner
+    // is white, drawn as the texels are (the same bytes as times white), with nothing to
+    // interpolate or multiply; smooth as to the rectangles.
+    enum class Colour { Smooth, Flat, White };
+    // Makes the program for `target` (GL_TEXTURE_2D or GL_TEXTURE_RECTANGLE_ARB) and colour
+    // current, building it on first use in this context. false leaves fixed function in place.
+    static bool use(unsigned target, Colour colour);
     // Back to fixed function after a draw `use` accepted.
     static void release();
     // A new context, or a new size of the same: programs the current context does not have
@@ -26,11 +29,10 @@ public:
     static long uses() { return _uses; }
 
 private:
-    static unsigned build(unsigned target, bool flatColour);
+    static unsigned build(unsigned target, Colour colour);
 
-    // Per target (2D, rectangle) and colour (smooth, flat): 0 not built yet, kFailed when it
-    // would not build.
+    // Per target (2D, rectangle) and colour: 0 not built yet, kFailed when it would not build.
     static constexpr unsigned kFailed = 0xFFFFFFFFu;
-    static unsigned _program[2][2];
+    static unsigned _program[2][3];
     static long _uses;
 };

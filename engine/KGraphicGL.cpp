@@ -96,6 +96,14 @@ void convertPixels(const KDecodedPicture& pic, long left, long top, long right, 
 }
 
 // Every pixel has red = green = blue (alpha aside).
+bool opaqueOnly(const uint32_t* pixels, size_t count) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(pixels);
+    for (size_t i = 0; i < count; ++i, bytes += 4)
+        if (bytes[3] != 255)
+            return false;
+    return true;
+}
+
 bool greyOnly(const uint32_t* pixels, size_t count) {
     const auto* bytes = reinterpret_cast<const unsigned char*>(pixels);
     for (size_t i = 0; i < count; ++i, bytes += 4)
@@ -585,6 +593,8 @@ bool KGraphicGL::uploadArray(const uint32_t* pixels, bool hiQuality) {
     // Grey pixels (a text atlas's white glyphs on transparent black) sample as the same colours
     // from luminance and alpha, in half the memory.
     _greyTexture = greyOnly(pixels, size_t(width * height));
+    // An opaque array hides what lies below it, as an opaque file picture does (no pad).
+    _opaque = data == pixels && opaqueOnly(pixels, size_t(width * height));
     const int format = _greyTexture ? (hiQuality ? GL_LUMINANCE8_ALPHA8 : GL_LUMINANCE_ALPHA)
                                     : (hiQuality ? GL_RGBA8 : GL_RGBA);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -617,6 +627,8 @@ void KGraphicGL::pollArray() {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexSubImage2D(_textureTarget, 0, 0, 0, GLsizei(_pictureWidth), GLsizei(_pictureHeight),
                     GL_RGBA, GL_UNSIGNED_BYTE, _pixelArray);
+    _opaque = _textureWidth == _pictureWidth && _textureHeight == _pictureHeight &&
+              opaqueOnly(_pixelArray, count);
 }
 
 void KGraphicGL::deleteTexture(unsigned& name) {

@@ -3,6 +3,7 @@
 // every routine turns a game-area y into screenHeight - y.
 
 #include "KCoverCull.h"
+#include "KGLBlitProgram.h"
 #include "KGraphic.h"
 #include "KOpaqueMask.h"
 #include "KPictureDecoder.h"
@@ -169,6 +170,9 @@ public:
     // Pixels of queued quads left out because later quads cover them, since the program started
     // (for tests and benches).
     static long hiddenPixels() { return _hiddenPixels; }
+    // Quads asking for blending drawn without it, since nothing below them shows through, since
+    // the program started (for tests).
+    static long unblendedQuads() { return _unblendedQuads; }
     // Pictures loaded a band of rows at a time (loadInBands) since the program started (for
     // tests).
     static long bandLoads() { return _bandLoads; }
@@ -285,12 +289,13 @@ private:
     static const float* currentColour();
     // Queues one textured quad: four corners in the projection (x, y pairs), their texture
     // coordinates (s, t pairs, already on the texture's scale), in the current colour.
-    // opaqueTexture: every texel the quad can sample is opaque. texelsPerS, texelsPerT: texels
+    // opaqueTexels: every texel the quad can sample is opaque; opaqueOnCentres: every texel it
+    // samples when its pixel centres fall on texel centres is. texelsPerS, texelsPerT: texels
     // per unit of s and t when that product is exact (1 on a rectangle texture, the size of a
     // power-of-two one), else 0.
     // cull: where the quad lies and what it hides (KCoverCull); null for its bounds alone.
-    static void queueQuad(const float xy[8], const float st[8], bool opaqueTexture,
-                          float texelsPerS = 0, float texelsPerT = 0,
+    static void queueQuad(const float xy[8], const float st[8], bool opaqueTexels,
+                          bool opaqueOnCentres, float texelsPerS = 0, float texelsPerT = 0,
                           const KCullQuad* cull = nullptr);
     // The pixels a quad's corners can touch; empty for corners far outside any screen.
     static KCullRect quadBounds(const float xy[8]);
@@ -307,9 +312,10 @@ private:
     static bool onTexelCentres(const float xy[8], const float st[8], float texelsPerS,
                                float texelsPerT);
     static void enableArrays();
-    // smooth: as OpenGL's shade model is then (the colour is the same at every corner);
-    // target: the texture target on for them.
-    static void drawQuads(int first, int count, bool smooth, unsigned target);
+    // colour: the blit program's (Smooth or White as OpenGL's shade model is smooth then, the
+    // colour being the same at every corner, White only when every corner is white and the
+    // texture environment replaces); target: the texture target on for them.
+    static void drawQuads(int first, int count, KGLBlitProgram::Colour colour, unsigned target);
     // Where a blit's corners land: (a x + b y + tx, c x + d y + ty). The translate, turn and
     // zoom of a blit are applied here rather than on the matrix stack, so that the driver sees
     // no state change between consecutive blits and can draw them as one batch.
@@ -428,9 +434,10 @@ private:
     // The queued quads came from blitBatchedFxF or blitBatchedArbitraryQuad: endBatching's
     // picture supplies their texture and blending.
     static bool _queueExplicit;
-    // Blending cannot change any pixel of the queued run (opaque texels in an opaque colour
-    // under source alpha / one minus source alpha, or one / zero): it is drawn without it.
+    // Blending cannot change any pixel of the queued run (KOpaqueQuad::paintsOver): it is
+    // drawn without it; the same when it turns out sampled on texel centres.
     static bool _runOpaque;
+    static bool _runOpaqueOnCentres;
     // Every quad of the queued run samples its texture at texel centres, where linear
     // filtering gives the texel itself: the run is sampled nearest, which costs less.
     static bool _runOnTexelCentres;
@@ -441,6 +448,7 @@ private:
     static long _batchDraws;
     static long _drawCalls;
     static long _hiddenPixels;
+    static long _unblendedQuads;
     static long _bandLoads;
     // A picture freed textures of kHoleBytes or more since the last giveBackFreedTextures.
     static bool _holesLeft;

@@ -4,6 +4,7 @@
 #include "KGraphicGL.h"
 
 #include "KGLBlitProgram.h"
+#include "KOpaqueQuad.h"
 
 #include <GL/gl.h>
 
@@ -18,12 +19,14 @@ int KGraphicGL::g_nVCount = 0;
 bool KGraphicGL::g_bArraysEnabled = false;
 bool KGraphicGL::_queueExplicit = false;
 bool KGraphicGL::_runOpaque = true;
+bool KGraphicGL::_runOpaqueOnCentres = true;
 bool KGraphicGL::_runOnTexelCentres = true;
 bool KGraphicGL::_runWhite = true;
 unsigned KGraphicGL::_filterNow = KGraphicGL::kUnknown;
 long KGraphicGL::_batchDraws = 0;
 long KGraphicGL::_drawCalls = 0;
 long KGraphicGL::_hiddenPixels = 0;
+long KGraphicGL::_unblendedQuads = 0;
 unsigned KGraphicGL::_enabledTarget = KGraphicGL::kUnknown;
 unsigned KGraphicGL::_blendOn = KGraphicGL::kUnknown;
 unsigned KGraphicGL::_blendSourceNow = 0;
@@ -45,8 +48,8 @@ void KGraphicGL::enableArrays() {
 
 // Textured quads go through the blit program where the context has one; untextured ones, and
 // every quad where it has none, through fixed function.
-void KGraphicGL::drawQuads(int first, int count, bool smooth, unsigned target) {
-    const bool program = KGLBlitProgram::use(target, !smooth);
+void KGraphicGL::drawQuads(int first, int count, KGLBlitProgram::Colour colour, unsigned target) {
+    const bool program = KGLBlitProgram::use(target, colour);
     glDrawArrays(GL_QUADS, first, count);
     if (program)
         KGLBlitProgram::release();
@@ -98,7 +101,8 @@ struct Run {
     unsigned blendOn = 0;
     unsigned source = 0;
     unsigned destination = 0;
-    bool opaque = false;
+    bool opaque = false;          // paints over the screen however it is sampled
+    bool opaqueOnCentres = false; // the same when sampled on texel centres
     bool onTexelCentres = false;
     bool white = false;
 };
@@ -179,7 +183,7 @@ void KGraphicGL::closeRun() {
         return;
     gRuns.push_back({gRunStart, g_nVCount - gRunStart, _enabledTarget, _oldBindedText, _filterNow,
                      _blendOn, _blendSourceNow, _blendDestinationNow, _runOpaque,
-                     _runOnTexelCentres, _runWhite});
+                     _runOpaqueOnCentres, _runOnTexelCentres, _runWhite});
     gRunStart = g_nVCount;
 }
 
@@ -273,14 +277,6 @@ void KGraphicGL::flushQueue() {
             if (run.target)
                 glBindTexture(run.target, run.texture == kNoTexture ? 0 : run.texture);
         }
-        // Blending that cannot change a pixel only costs the rasteriser a read of every pixel
-        // covered: the run goes without it.
-        if (run.blendOn == 1 && !run.opaque) {
-            glEnable(GL_BLEND);
-            glBlendFunc(run.source, run.destination);
-        } else if (run.blendOn != kUnknown) {
-            glDisable(GL_BLEND);
-        }
         // A run whose pixel centres all land on texel centres, inside the screen, draws the
         // same however the rasteriser splits and samples it. Linear filtering there reads four
         // texels for the one it shows: the run samples the nearest. Each quad has one colour,
@@ -296,13 +292,27 @@ void KGraphicGL::flushQueue() {
         }
         if (exact)
             glShadeModel(GL_SMOOTH);
+        // Blending that cannot change a pixel only costs the rasteriser a read of every pixel
+        // covered: the run goes without it.
+        const bool onCentres = exact && (nearest || run.filter == GL_NEAREST);
+        const bool paintsOver = run.opaque || (onCentres && run.opaqueOnCentres);
+        if (run.blendOn == 1 && !paintsOver) {
+            glEnable(GL_BLEND);
+            glBlendFunc(run.source, run.destination);
+        } else if (run.blendOn != kUnknown) {
+            glDisable(GL_BLEND);
+            if (run.blendOn == 1)
+                _unblendedQuads += run.count / 4;
+        }
         // Texels times white are the texels: such a run that is white takes them as they are,
-        // sparing the rasteriser a multiplication per pixel.
-        // (The blit program, where there is one, ignores the texture environment.)
+        // sparing the rasteriser a multiplication per pixel (the blit program's white one has
+        // no colour at all; it ignores the texture environment).
         const bool replace = exact && run.white;
         if (replace)
             glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
-        drawQuads(run.first, run.count, exact, run.target);
+        using Colour = KGLBlitProgram::Colour;
+        drawQuads(run.first, run.count,
+                  replace ? Colour::White : (exact ? Colour::Smooth : Colour::Flat), run.target);
         if (replace)
             glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
         if (exact)
@@ -331,8 +341,9 @@ void KGraphicGL::flushQueue() {
         glColor4fv(_colourNow);
 }
 
-void KGraphicGL::queueQuad(const float xy[8], const float st[8], bool opaqueTexture,
-                           float texelsPerS, float texelsPerT, const KCullQuad* cull) {
+void KGraphicGL::queueQuad(const float xy[8], const float st[8], bool opaqueTexels,
+                           bool opaqueOnCentres, float texelsPerS, float texelsPerT,
+                           const KCullQuad* cull) {
     const float* colour = currentColour();
     // Explicitly batched quads wait for endBatching: a blit between them is drawn at once, from
     // the room behind them.
@@ -341,15 +352,17 @@ void KGraphicGL::queueQuad(const float xy[8], const float st[8], bool opaqueText
     const int at = g_nVCount;
     if (at == gRunStart) {
         _runOpaque = true;
+        _runOpaqueOnCentres = true;
         _runOnTexelCentres = true;
         _runWhite = true;
     }
     _runWhite = _runWhite && colour[0] == 1 && colour[1] == 1 && colour[2] == 1 && colour[3] == 1;
     _runOnTexelCentres = _runOnTexelCentres && onTexelCentres(xy, st, texelsPerS, texelsPerT);
-    const bool replaces = _blendSourceNow == GL_ONE && _blendDestinationNow == GL_ZERO;
-    const bool covers = opaqueTexture && colour[3] == 1 && _blendSourceNow == GL_SRC_ALPHA &&
-                        _blendDestinationNow == GL_ONE_MINUS_SRC_ALPHA;
-    _runOpaque = _runOpaque && (replaces || covers);
+    _runOpaque = _runOpaque && KOpaqueQuad::paintsOver(_blendSourceNow, _blendDestinationNow,
+                                                       colour[3], opaqueTexels);
+    _runOpaqueOnCentres =
+        _runOpaqueOnCentres &&
+        KOpaqueQuad::paintsOver(_blendSourceNow, _blendDestinationNow, colour[3], opaqueOnCentres);
     for (int i = 0; i < 4; ++i) {
         float* v = g_fVertexBuf + (at + i) * 3;
         v[0] = xy[i * 2];
@@ -365,7 +378,7 @@ void KGraphicGL::queueQuad(const float xy[8], const float st[8], bool opaqueText
         return;
     }
     enableArrays();
-    drawQuads(at, 4, false, _enabledTarget);
+    drawQuads(at, 4, KGLBlitProgram::Colour::Flat, _enabledTarget);
     glColor4fv(_colourNow);
 }
 
@@ -466,7 +479,24 @@ void KGraphicGL::queuePictureQuad(const float xy[8], const float st[8]) const {
         perT = exact(_textureHeight) ? _textureHeight : 0;
     }
     const KCullQuad cull = cullQuad(xy, st);
-    queueQuad(xy, st, _opaque, perS, perT, &cull);
+    bool opaqueTexels = _opaque, opaqueOnCentres = _opaque;
+    if (!_opaque && !_opaqueMask.empty()) {
+        // The texels the quad reads, in texels of the picture (which starts the texture).
+        const float size[2] = {_textureTarget == GL_TEXTURE_2D ? _textureWidth : 1,
+                               _textureTarget == GL_TEXTURE_2D ? _textureHeight : 1};
+        float texel[8];
+        for (int i = 0; i < 8; ++i)
+            texel[i] = st[i] * size[i % 2];
+        const float clampedTo[2] = {_textureWidth, _textureHeight};
+        const bool clamped = !_textureWrap || _textureTarget != GL_TEXTURE_2D;
+        const KCullRect read =
+            KOpaqueQuad::texelsRead(texel, _linearFiltering, clamped ? clampedTo : nullptr);
+        const KCullRect onCentres = KOpaqueQuad::texelsOnCentres(texel);
+        opaqueTexels = _opaqueMask.opaque(read.x1, read.y1, read.x2, read.y2);
+        opaqueOnCentres =
+            _opaqueMask.opaque(onCentres.x1, onCentres.y1, onCentres.x2, onCentres.y2);
+    }
+    queueQuad(xy, st, opaqueTexels, opaqueOnCentres, perS, perT, &cull);
 }
 
 // Quads a blit queued before are drawn first: the explicit batch starts on an empty queue.
@@ -487,7 +517,7 @@ void KGraphicGL::endBatching() {
     bindTexture(_textureName);
     blendOn();
     enableArrays();
-    drawQuads(0, g_nVCount, false, _enabledTarget);
+    drawQuads(0, g_nVCount, KGLBlitProgram::Colour::Flat, _enabledTarget);
     ++_batchDraws;
     g_nVCount = 0;
     _queueExplicit = false;

@@ -178,36 +178,85 @@ TEST_F(KGraphicQueue, ABlitAmongBatchedQuadsIsDrawnAtOnce) {
 
 // A run whose blending cannot change a pixel (opaque texels, opaque colour) is drawn without it:
 // the same pixels as a picture drawn blended, and blending still on for what follows.
-TEST_F(KGraphicQueue, OpaqueRunsDrawTheSameAsBlendedOnes) {
-    TempDir dir;
-    TestPicture opaque = patternPicture(40, 30);
+// A quad whose every texel read is opaque, in an opaque colour under the usual blend (or one
+// blending that keeps nothing of the screen), is drawn without blending: the same bytes, the
+// screen's alpha included. The reference is an array picture of the same texels with a
+// transparent row added below, which is never opaque and so always blended; the draws keep
+// away from that row. The pictures: a file picture opaque but for a border four texels wide
+// of translucent texels (none transparent, whose colour a file picture fills in), and an
+// opaque array.
+TEST_F(KGraphicQueue, QuadsOverOpaqueTexelsDrawTheSameWithoutBlending) {
+    constexpr int w = 64, h = 48;
+    TestPicture bordered = patternPicture(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const bool inside = x >= 4 && y >= 4 && x < w - 4 && y < h - 4;
+            bordered.at(x, y)[3] = inside ? 255 : ((x + y) % 2 == 0 ? 128 : 254);
+        }
+    TestPicture opaque = patternPicture(w, h);
     for (size_t i = 3; i < opaque.rgba.size(); i += 4)
         opaque.rgba[i] = 255;
-    const std::string path = dir.write("opaque.png", encodePNG(opaque));
-    KGraphicGL fromFile; // known to be opaque
-    ASSERT_TRUE(fromFile.loadPicture(path.c_str(), true, true, false, 0, nullptr));
-    auto fromArray = GLTestContext::picture(opaque.rgba, 40, 30); // always blended
+    TempDir dir;
+    KGraphicGL fromFile;
+    ASSERT_TRUE(fromFile.loadPicture(dir.write("bordered.png", encodePNG(bordered)).c_str(), true,
+                                     true, false, 0, nullptr));
+    auto opaqueArray = GLTestContext::picture(opaque.rgba, w, h);
+    // The same texels over a transparent row.
+    auto reference = [&](const TestPicture& p) {
+        std::vector<unsigned char> rgba = p.rgba;
+        rgba.resize(rgba.size() + size_t(w) * 4, 0);
+        return GLTestContext::picture(rgba, w, h + 1);
+    };
+    auto borderedReference = reference(bordered), opaqueReference = reference(opaque);
     struct Case {
         const char* what;
-        float alpha;
+        bool array; // the opaque array, else the bordered file picture
+        float sx1, sy1, sx2, sy2, x, y, angle, zoom, alpha;
+        bool linear;
         int source, destination; // eKBlend factors
+        bool unblended;
     };
-    for (const Case& c : {Case{"opaque", 1, 4, 5}, Case{"half alpha", 0.5f, 4, 5},
-                          Case{"additive", 1, 4, 1}, Case{"one, zero", 0.5f, 1, 0}}) {
+    const Case cases[] = {
+        {"inside, on whole pixels", false, 4, 4, 60, 44, 10, 10, 0, 1, 1, false, 4, 5, true},
+        {"inside, filtered, on whole pixels", false, 4, 4, 60, 44, 10, 10, 0, 1, 1, true, 4, 5,
+         true},
+        {"inside with a texel to spare, filtered, turned and zoomed", false, 6, 6, 58, 42, 100.5f,
+         80.25f, 17, 1.7f, 1, true, 4, 5, true},
+        {"inside, turned", false, 5, 5, 59, 43, 200, 150, 30, 1, 1, false, 4, 5, true},
+        {"turned, a pixel may read the border", false, 4, 4, 60, 44, 200, 150, 30, 1, 1, false, 4,
+         5, false},
+        {"filtered on whole pixels, a border texel drawn", false, 3, 4, 60, 44, 10, 10, 0, 1, 1,
+         true, 4, 5, false},
+        {"filtered and zoomed, the border read beside", false, 4, 4, 60, 44, 100, 80, 0, 1.5f, 1,
+         true, 4, 5, false},
+        {"faded", false, 4, 4, 60, 44, 10, 10, 0, 1, 0.5f, false, 4, 5, false},
+        {"premultiplied", false, 4, 4, 60, 44, 10, 10, 0, 1, 1, false, 1, 5, true},
+        {"additive", false, 4, 4, 60, 44, 10, 10, 0, 1, 1, false, 4, 1, false},
+        {"an opaque array, filtered, turned", true, 0, 0, 64, 44, 300, 200, 40, 1.3f, 1, true, 4, 5,
+         true},
+        {"an opaque array, faded", true, 0, 0, 64, 44, 300, 200, 40, 1.3f, 0.7f, true, 4, 5, false},
+    };
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::vector<Rgba> frames[2];
+        long unblended[2];
         for (int i = 0; i < 2; ++i) {
-            KGraphicGL& g = i == 0 ? fromFile : *fromArray;
-            g.setTextureQuality(true);
+            KGraphicGL& g = i == 0 ? (c.array ? *opaqueArray : fromFile)
+                                   : (c.array ? *opaqueReference : *borderedReference);
+            g.setTextureQuality(c.linear);
             g.setBlend(eKBlend(c.source), eKBlend(c.destination));
             gl.clear(0.4f, 0.2f, 0.1f, 0.5f);
-            for (int k = 0; k < 5; ++k)
-                g.blitAlphaRectFxF(0, 0, 40, 30, float(k * 50), float(k * 20), float(k * 17), 1.5f,
-                                   c.alpha, false, false, 0, 0);
+            const long before = KGraphicGL::unblendedQuads();
+            for (int k = 0; k < 3; ++k)
+                g.blitAlphaRectFxF(c.sx1, c.sy1, c.sx2, c.sy2, c.x + float(k * 120), c.y,
+                                   c.angle * float(k), c.zoom, c.alpha, false, k == 2, 0, 0);
             frames[i] = gl.readAll();
+            unblended[i] = KGraphicGL::unblendedQuads() - before;
             EXPECT_TRUE(glIsEnabled(GL_BLEND));
         }
         EXPECT_TRUE(frames[0] == frames[1]);
+        EXPECT_EQ(unblended[0], c.unblended ? 3 : 0);
+        EXPECT_EQ(unblended[1], 0);
     }
 }
 
