@@ -5,6 +5,7 @@
 #include "KMiscTools.h"
 #include "KPictureDecoder.h"
 #include "KPlatform.h"
+#include "KPlatformMemory.h"
 #include "KTextureExtent.h"
 #include "ZADA.h"
 
@@ -24,6 +25,7 @@ std::vector<KGraphicGL*>& KGraphicGL::_surfaceList = *new std::vector<KGraphicGL
 std::map<std::string, KGraphicGL::Ahead>& KGraphicGL::_uploadedAhead =
     *new std::map<std::string, KGraphicGL::Ahead>;
 unsigned KGraphicGL::_oldBindedText = KGraphicGL::kNoTexture;
+bool KGraphicGL::_holesLeft = false;
 KGraphicGL* KGraphicGL::_lpCurRenderTarget = nullptr;
 
 namespace {
@@ -204,16 +206,24 @@ void KGraphicGL::uploadAhead(uint32_t budgetMs) {
     }
 }
 
+void KGraphicGL::giveBackFreedTextures() {
+    if (_holesLeft)
+        KPlatformMemory::trimFreeHeap();
+    _holesLeft = false;
+}
+
 size_t KGraphicGL::textureBytes() {
     size_t bytes = 0;
-    for (const KGraphicGL* picture : _surfaceList) {
-        const size_t texels = size_t(picture->storedWidth()) * size_t(picture->storedHeight());
-        if (picture->_textureCount > 0)
-            bytes += texels * 4 * size_t(picture->_textureCount);
-        else if (picture->_textureName != kNoTexture)
-            bytes += texels * (picture->_greyTexture ? 2 : 4);
-    }
+    for (const KGraphicGL* picture : _surfaceList)
+        bytes += picture->heldBytes();
     return bytes;
+}
+
+size_t KGraphicGL::heldBytes() const {
+    const size_t texels = size_t(storedWidth()) * size_t(storedHeight());
+    if (_textureCount > 0)
+        return texels * 4 * size_t(_textureCount);
+    return _textureName != kNoTexture ? texels * (_greyTexture ? 2 : 4) : 0;
 }
 
 void KGraphicGL::dropUploadsAhead() {
@@ -636,11 +646,13 @@ void KGraphicGL::deleteTexture(unsigned& name) {
 }
 
 void KGraphicGL::freePicture() {
+    _holesLeft = _holesLeft || heldBytes() >= kHoleBytes;
     releaseFramebuffer();
     _pixelArray = nullptr;
     deleteTexture(_textureName);
     for (unsigned& name : _splicedTextures)
         deleteTexture(name);
+
     for (auto& buffer : _pixelBuffers)
         KPixelBuffer().swap(buffer);
     _textureCount = 0;

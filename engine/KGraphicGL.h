@@ -195,6 +195,12 @@ public:
     // The bytes of every live picture's textures (four a texel, two for luminance and alpha):
     // what the OpenGL driver holds for them (the memory bench's breakdown).
     static size_t textureBytes();
+    // The driver keeps a texture in the heap, where its memory stays resident as a hole when it
+    // is freed, until something of its size comes again. When a picture freed textures of
+    // kHoleBytes or more, this (at the end of a frame, the frame finished: the driver has let
+    // go of them by then) gives the heap's free pages back (KPlatformMemory::trimFreeHeap).
+    static constexpr size_t kHoleBytes = size_t(1) << 20;
+    static void giveBackFreedTextures();
     // For whoever changed OpenGL state behind the pictures' back (the window's gamma overlay,
     // the 3D mesh): the cached texturing, bound texture, blending and colour are read or set
     // again.
@@ -257,6 +263,8 @@ private:
     // A two-dimensional texture that holds less made whole again, the picture's size, from what
     // it holds: for repeating. False when no memory can be had for it.
     bool holdWhole();
+    // The bytes of the picture's textures (four a texel, two for luminance and alpha).
+    size_t heldBytes() const;
     void setWrap(bool repeat) const;
     void chooseTextureSize(long width, long height, bool rectangleAllowed);
     void deleteTexture(unsigned& name);
@@ -442,6 +450,8 @@ private:
     static long _hiddenPixels;
     static long _unblendedQuads;
     static long _bandLoads;
+    // A picture freed textures of kHoleBytes or more since the last giveBackFreedTextures.
+    static bool _holesLeft;
     // What OpenGL has now. kUnknown: not known (after forgetGLState).
     static constexpr unsigned kUnknown = 0xFFFFFFFEu;
     static unsigned _enabledTarget;

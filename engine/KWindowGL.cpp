@@ -380,6 +380,8 @@ void KWindowGL::flipBackBuffer(bool waitWhileInactive, bool resetView) {
     // The frame is finished before it is shown: a driver that renders behind the swap
     // (llvmpipe offscreen) would otherwise queue frame after frame and grow without end.
     glFinish();
+    // What the driver let go of large textures once the frame was done goes back.
+    KGraphicGL::giveBackFreedTextures();
     platform.swapBuffers();
     processEvents();
 

@@ -86,6 +86,11 @@ void KPlatformMemory::releaseFreeHeap() {
     malloc_trim(0);
 }
 
+void KPlatformMemory::trimFreeHeap() {
+    if (gHugeEnd <= gHugeStart)
+        malloc_trim(0);
+}
+
 bool KPlatformMemory::prepareHeapForPictures(size_t bytes) {
     static const bool prepared = prepare(bytes);
     return prepared;

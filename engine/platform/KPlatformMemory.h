@@ -27,6 +27,10 @@ void unmapPages(void* at, size_t bytes);
 // mappings of their own again, free memory at the heap's top goes back beyond 128 KiB and the
 // range takes normal pages, as during the game the heap should hold no more than it uses.
 void releaseFreeHeap();
+// The free pages of every heap arena go back to the system, as above, for a large block freed
+// in the middle of the heap (a texture the driver held there). A heap prepared for the start-up
+// is left as it is: it keeps its free memory for what comes until releaseFreeHeap.
+void trimFreeHeap();
 
 // Makes every thread allocate from the main heap (threads made later get no heap of their
 // own), makes that heap serve blocks of up to 32 MiB itself (not each from a fresh mapping of

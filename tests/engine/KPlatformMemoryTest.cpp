@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +15,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -117,4 +121,55 @@ TEST(KPlatformMemory, PagesFromTwoMebibytesStartOnAHugePageBoundaryMarkedForHuge
         KPlatformMemory::unmapPages(pages, bytes);
         EXPECT_FALSE(MappingOf(pages, head, flags)) << "given back: " << head;
     }
+}
+
+namespace {
+// Whether the page that holds address is in memory.
+bool Resident(const void* address) {
+    const uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
+    unsigned char in = 0;
+    if (mincore(reinterpret_cast<void*>(uintptr_t(address) & ~(page - 1)), page, &in) != 0)
+        return false;
+    return (in & 1) != 0;
+}
+
+// Blocks small enough for the heap, written, then freed below one that stays: a hole of
+// resident pages that the heap's top cannot give back. How many of its blocks are still
+// resident after trimFreeHeap, -1 when the hole was not resident before.
+int ResidentAfterTrimmingAHole() {
+    constexpr size_t kBlock = size_t(64) << 10;
+    constexpr int kBlocks = 32;
+    std::vector<char*> blocks;
+    for (int i = 0; i < kBlocks; ++i) {
+        blocks.push_back(static_cast<char*>(malloc(kBlock)));
+        memset(blocks.back(), 0x5A, kBlock);
+    }
+    // Made after them, it lies above them: they never join the heap's top.
+    void* volatile stays = malloc(kBlock);
+    for (char* block : blocks)
+        free(block);
+    int resident = 0;
+    for (char* block : blocks)
+        resident += Resident(block + kBlock / 2) ? 1 : 0;
+    if (resident != kBlocks)
+        return -1;
+    KPlatformMemory::trimFreeHeap();
+    resident = 0;
+    for (char* block : blocks)
+        resident += Resident(block + kBlock / 2) ? 1 : 0;
+    free(stays);
+    return resident;
+}
+} // namespace
+
+TEST(KPlatformMemory, TrimmingGivesBackAHoleInTheHeapButNotWhileTheHeapIsPrepared) {
+    if (kSanitizerAllocator)
+        GTEST_SKIP() << "a sanitizer's allocator keeps its own heap";
+    // In fresh processes: a heap prepared for the start-up stays so for the process.
+    ScopedDeathTestChild child;
+    EXPECT_EXIT(exit(ResidentAfterTrimmingAHole()), testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(exit(KPlatformMemory::prepareHeapForPictures(size_t(8) << 20)
+                         ? ResidentAfterTrimmingAHole()
+                         : 32),
+                testing::ExitedWithCode(32), "");
 }
