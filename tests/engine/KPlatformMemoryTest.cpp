@@ -14,8 +14,6 @@
 #include <thread>
 #include <vector>
 
-#include <unistd.h>
-
 namespace {
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
@@ -83,6 +81,20 @@ bool PreparedHeapServesEveryThread() {
     return BlockLiesInHugePageHeap() && onWorker;
 }
 
+// The end of the main heap's mapping ("[heap]"), 0 when there is none.
+uintptr_t HeapEnd() {
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    while (std::getline(maps, line)) {
+        uintptr_t from = 0, to = 0;
+        char dash = 0;
+        std::istringstream range(line);
+        if (line.find("[heap]") != std::string::npos && range >> std::hex >> from >> dash >> to)
+            return to;
+    }
+    return 0;
+}
+
 // After the start-up: a frame's buffers, made and freed again and again, come from the heap and
 // leave its break where it is (small pinned thresholds would map and unmap them, or move the
 // break, at every free: a system call each), and a block as large as a big texture gets a
@@ -93,7 +105,7 @@ bool GameHeapKeepsItsTopAndMapsLargeBlocks() {
     KPlatformMemory::releaseFreeHeap();
     int moves = 0;
     bool inHeap = true;
-    void* breakBefore = nullptr;
+    uintptr_t breakBefore = 0;
     for (int frame = 0; frame < 20; frame++) {
         std::vector<void*> buffers;
         for (size_t size : {size_t(64) << 10, size_t(512) << 10, size_t(1) << 20})
@@ -106,7 +118,7 @@ bool GameHeapKeepsItsTopAndMapsLargeBlocks() {
         }
         for (auto it = buffers.rbegin(); it != buffers.rend(); ++it)
             free(*it);
-        void* const breakNow = sbrk(0);
+        const uintptr_t breakNow = HeapEnd();
         if (frame > 0 && breakNow != breakBefore)
             moves++;
         breakBefore = breakNow;
