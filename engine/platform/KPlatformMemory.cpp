@@ -19,10 +19,10 @@ constexpr int kDefaultTopPad = 128 << 10;
 // tuning of them for good, which would leave its first ones (128 KiB) pinned: every block from
 // 128 KiB (the driver makes and frees such buffers as it draws) would then be mapped and unmapped
 // each time, or shrink the heap, each a system call that flushes every core's page tables. Blocks
-// from 4 MiB (large textures) get mappings of their own and go back when freed; free memory at the
-// heap's top goes back beyond 16 MiB, more than one frame's buffers.
-constexpr int kGameMmapThreshold = 4 << 20;
-constexpr int kGameTrimThreshold = 16 << 20;
+// from 2 MiB (large textures) get mappings of their own and go back when freed; free memory at the
+// heap's top goes back beyond 4 MiB, more than one frame's buffers.
+constexpr int kGameMmapThreshold = 2 << 20;
+constexpr int kGameTrimThreshold = 4 << 20;
 
 bool prepare(size_t bytes) {
     if (bytes == 0 || bytes > size_t(256) << 20)
