@@ -13,9 +13,16 @@ uintptr_t gHugeStart = 0;
 uintptr_t gHugeEnd = 0;
 constexpr uintptr_t kHugePage = uintptr_t(2) << 20;
 constexpr int kLargestHeapBlock = 32 << 20;
-// glibc's own top pad and first thresholds.
+// glibc's own top pad.
 constexpr int kDefaultTopPad = 128 << 10;
-constexpr int kDefaultThreshold = 128 << 10;
+// The game's thresholds once the start-up is over. Setting any threshold ends glibc's own
+// tuning of them for good, which would leave its first ones (128 KiB) pinned: every block from
+// 128 KiB (the driver makes and frees such buffers as it draws) would then be mapped and unmapped
+// each time, or shrink the heap, each a system call that flushes every core's page tables. Blocks
+// from 2 MiB (large textures) get mappings of their own and go back when freed; free memory at the
+// heap's top goes back beyond 4 MiB, more than one frame's buffers.
+constexpr int kGameMmapThreshold = 2 << 20;
+constexpr int kGameTrimThreshold = 4 << 20;
 
 bool prepare(size_t bytes) {
     if (bytes == 0 || bytes > size_t(256) << 20)
@@ -76,8 +83,8 @@ void KPlatformMemory::unmapPages(void* at, size_t bytes) {
 
 void KPlatformMemory::releaseFreeHeap() {
     if (gHugeEnd > gHugeStart) {
-        mallopt(M_MMAP_THRESHOLD, kDefaultThreshold);
-        mallopt(M_TRIM_THRESHOLD, kDefaultThreshold);
+        mallopt(M_MMAP_THRESHOLD, kGameMmapThreshold);
+        mallopt(M_TRIM_THRESHOLD, kGameTrimThreshold);
         // No more huge pages there: the free pages between what stays can go back, and the
         // system does not fill sparse ranges up into huge pages again.
         madvise(reinterpret_cast<void*>(gHugeStart), gHugeEnd - gHugeStart, MADV_NOHUGEPAGE);

@@ -23,9 +23,10 @@ void* mapPages(size_t bytes);
 // Gives back pages from mapPages; bytes as asked there.
 void unmapPages(void* at, size_t bytes);
 // The free pages of every heap arena go back to the system (the blocks stay free for reuse).
-// After prepareHeapForPictures it also ends what that began: blocks of 128 KiB and more get
-// mappings of their own again, free memory at the heap's top goes back beyond 128 KiB and the
-// range takes normal pages, as during the game the heap should hold no more than it uses.
+// After prepareHeapForPictures it also ends what that began: blocks of 2 MiB and more get
+// mappings of their own again, free memory at the heap's top goes back beyond 4 MiB (fixed
+// game thresholds: glibc's first ones, once set, would stay pinned) and the range takes normal
+// pages, as during the game the heap should hold little more than it uses.
 void releaseFreeHeap();
 // The free pages of every heap arena go back to the system, as above, for a large block freed
 // in the middle of the heap (a texture the driver held there). A heap prepared for the start-up

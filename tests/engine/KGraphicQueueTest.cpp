@@ -596,6 +596,28 @@ TEST_F(KGraphicQueueFrame, QueuedAndOneByOneDrawTheSamePixels) {
     }
 }
 
+// The blit program draws what fixed function draws, on the whole game frame: each picture
+// from a file (opaque inside, so that runs go without blending too), at the game's own
+// positions between pixels, filtered and nearest, white and tinted.
+TEST_F(KGraphicQueueFrame, ProgramsDrawWhatFixedFunctionDraws) {
+    if (!KGLCaps::programs())
+        GTEST_SKIP() << "the context has no GLSL 1.30";
+    fromFiles();
+    std::vector<Rgba> frames[2];
+    for (int program = 0; program < 2; ++program) {
+        KGLCaps::overridePrograms(program == 1 ? std::nullopt : std::optional<bool>(false));
+        const long uses = KGLBlitProgram::uses();
+        draw(false);
+        frames[program] = gl.readAll();
+        EXPECT_EQ(KGLBlitProgram::uses() > uses, program == 1);
+    }
+    KGLCaps::overridePrograms(std::nullopt);
+    long differing = 0;
+    for (size_t i = 0; i < frames[0].size(); ++i)
+        differing += !(frames[0][i] == frames[1][i]);
+    EXPECT_EQ(differing, 0);
+}
+
 // With pictures opaque inside, quads drawn later hide much of what came before: the queue
 // leaves that out (cutting the nearest-sampled background around the panels and buildings) and
 // draws the same pixels as the quads drawn one by one, where nothing comes after to hide them.

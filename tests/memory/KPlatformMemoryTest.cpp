@@ -84,6 +84,62 @@ bool PreparedHeapServesEveryThread() {
     return BlockLiesInHugePageHeap() && onWorker;
 }
 
+// The end of the main heap's mapping ("[heap]"), 0 when there is none.
+uintptr_t HeapEnd() {
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    while (std::getline(maps, line)) {
+        uintptr_t from = 0, to = 0;
+        char dash = 0;
+        std::istringstream range(line);
+        if (line.find("[heap]") != std::string::npos && range >> std::hex >> from >> dash >> to)
+            return to;
+    }
+    return 0;
+}
+
+// After the start-up: a frame's buffers, made and freed again and again, come from the heap and
+// leave its break where it is (small pinned thresholds would map and unmap them, or move the
+// break, at every free: a system call each), and a block as large as a big texture gets a
+// mapping of its own, given back when freed.
+bool GameHeapKeepsItsTopAndMapsLargeBlocks() {
+    if (!KPlatformMemory::prepareHeapForPictures(size_t(48) << 20))
+        return false;
+    KPlatformMemory::releaseFreeHeap();
+    int moves = 0;
+    bool inHeap = true;
+    uintptr_t breakBefore = 0;
+    for (int frame = 0; frame < 20; frame++) {
+        std::vector<void*> buffers;
+        for (size_t size : {size_t(64) << 10, size_t(512) << 10, size_t(1) << 20})
+            buffers.push_back(malloc(size));
+        for (void* buffer : buffers) {
+            memset(buffer, 1, 1);
+            std::string head, flags;
+            if (!MappingOf(buffer, head, flags) || head.find("[heap]") == std::string::npos)
+                inHeap = false;
+        }
+        for (auto it = buffers.rbegin(); it != buffers.rend(); ++it)
+            free(*it);
+        const uintptr_t breakNow = HeapEnd();
+        if (frame > 0 && breakNow != breakBefore)
+            moves++;
+        breakBefore = breakNow;
+    }
+    const size_t size = size_t(8) << 20;
+    auto* block = static_cast<char*>(malloc(size));
+    memset(block, 1, size);
+    std::string head;
+    std::string flags;
+    const bool ownMapping =
+        MappingOf(block, head, flags) && head.find("[heap]") == std::string::npos;
+    free(block);
+    if (moves != 0 || !inHeap || !ownMapping)
+        fprintf(stderr, "break moved %d times; buffers in the heap: %d; large block in \"%s\"\n",
+                moves, int(inHeap), head.c_str());
+    return moves == 0 && inHeap && ownMapping;
+}
+
 } // namespace
 
 TEST(KPlatformMemory, PictureSizedBlocksOfEveryThreadComeFromHeapMarkedForHugePages) {
@@ -172,4 +228,14 @@ TEST(KPlatformMemory, TrimmingGivesBackAHoleInTheHeapButNotWhileTheHeapIsPrepare
                          ? ResidentAfterTrimmingAHole()
                          : 32),
                 testing::ExitedWithCode(32), "");
+}
+
+TEST(KPlatformMemory, AfterTheStartUpFrameBuffersLeaveTheHeapAsItIs) {
+    if (kSanitizerAllocator)
+        GTEST_SKIP() << "a sanitizer's allocator keeps its own heap";
+    if (!std::ifstream("/sys/kernel/mm/transparent_hugepage/enabled"))
+        GTEST_SKIP() << "the system has no huge pages for a heap";
+    ScopedDeathTestChild child;
+    EXPECT_EXIT(exit(GameHeapKeepsItsTopAndMapsLargeBlocks() ? 0 : 1), testing::ExitedWithCode(0),
+                "");
 }
