@@ -9,6 +9,8 @@
 
 unsigned KGLBlitProgram::_program[2][3] = {{0, 0, 0}, {0, 0, 0}};
 long KGLBlitProgram::_uses = 0;
+long KGLBlitProgram::_builds = 0;
+bool KGLBlitProgram::_compilerReleased = false;
 
 namespace {
 // What release unbinds with: the function of the context `use` bound in, even when the
@@ -90,6 +92,8 @@ GLuint compile(const KGLPrograms& gl, GLenum type, const char* source,
 
 unsigned KGLBlitProgram::build(unsigned target, Colour colour) {
     const KGLPrograms& gl = *KGLCaps::programs();
+    ++_builds;
+    _compilerReleased = false;
     const GLuint vertex = compile(gl, GL_VERTEX_SHADER, kVertex, colour);
     const GLuint fragment = compile(
         gl, GL_FRAGMENT_SHADER, target == GL_TEXTURE_2D ? kFragment2D : kFragmentRectangle, colour);
@@ -125,14 +129,49 @@ bool KGLBlitProgram::use(unsigned target, Colour colour) {
     if (!gl || (target != GL_TEXTURE_2D && target != GL_TEXTURE_RECTANGLE_ARB))
         return false;
     unsigned& program = _program[target == GL_TEXTURE_2D ? 0 : 1][int(colour)];
-    if (program == 0)
+    if (program == 0) {
         program = build(target, colour);
+        releaseCompilerWhenDone();
+    }
     if (program == kFailed)
         return false;
     gl->useProgram(program);
     boundWith = gl->useProgram;
     ++_uses;
     return true;
+}
+
+unsigned* KGLBlitProgram::nextToBuild() {
+    const unsigned targets[2] = {GL_TEXTURE_2D, GL_TEXTURE_RECTANGLE_ARB};
+    for (int t = 0; t < 2; ++t) {
+        if (targets[t] == GL_TEXTURE_RECTANGLE_ARB && !KGLCaps::rectangleTextures())
+            continue;
+        for (unsigned& program : _program[t])
+            if (program == 0)
+                return &program;
+    }
+    return nullptr;
+}
+
+bool KGLBlitProgram::buildNext() {
+    if (!KGLCaps::programs())
+        return true;
+    if (unsigned* program = nextToBuild()) {
+        const int t = program < _program[1] ? 0 : 1;
+        const auto colour = Colour(program - _program[t]);
+        *program = build(t == 0 ? GL_TEXTURE_2D : GL_TEXTURE_RECTANGLE_ARB, colour);
+    }
+    releaseCompilerWhenDone();
+    return nextToBuild() == nullptr;
+}
+
+void KGLBlitProgram::releaseCompilerWhenDone() {
+    const KGLPrograms* gl = KGLCaps::programs();
+    if (_compilerReleased || !gl || nextToBuild())
+        return;
+    if (gl->releaseCompiler)
+        gl->releaseCompiler();
+    _compilerReleased = true;
 }
 
 void KGLBlitProgram::release() {
@@ -152,4 +191,5 @@ void KGLBlitProgram::forget() {
             if (program != kFailed && (!gl || gl->isProgram(program) != GL_TRUE))
                 program = 0;
     boundWith = nullptr;
+    _compilerReleased = false;
 }

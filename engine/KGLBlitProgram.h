@@ -25,14 +25,27 @@ public:
     // A new context, or a new size of the same: programs the current context does not have
     // are not used again (nor deleted: they went with their context).
     static void forget();
-    // Draws `use` accepted so far (tests: the program path is in force).
+    // Builds one program of the current context not built yet, for the targets pictures use,
+    // and returns true when none is left to build. Once every program exists the driver is
+    // told to let its shader compiler go: its state (several MB) serves no draw, and a
+    // program built on first use later makes it again.
+    static bool buildNext();
+    // Draws `use` accepted so far and programs built (tests: the program path is in force).
     static long uses() { return _uses; }
+    static long builds() { return _builds; }
 
 private:
     static unsigned build(unsigned target, Colour colour);
+    // The program of target and colour not built yet whose target pictures use; null when
+    // none is left.
+    static unsigned* nextToBuild();
+    // Lets the compiler go when nothing is left to build and it was not let go since.
+    static void releaseCompilerWhenDone();
 
     // Per target (2D, rectangle) and colour: 0 not built yet, kFailed when it would not build.
     static constexpr unsigned kFailed = 0xFFFFFFFFu;
     static unsigned _program[2][3];
     static long _uses;
+    static long _builds;
+    static bool _compilerReleased;
 };

@@ -94,6 +94,7 @@ void KGLCaps::detect() {
         find(p.deleteProgram, "glDeleteProgram");
         find(p.useProgram, "glUseProgram");
         find(p.isProgram, "glIsProgram");
+        find(p.releaseCompiler, "glReleaseShaderCompiler");
         _havePrograms = p.createShader && p.shaderSource && p.compileShader && p.getShader &&
                         p.deleteShader && p.createProgram && p.attachShader && p.linkProgram &&
                         p.getProgram && p.deleteProgram && p.useProgram && p.isProgram;

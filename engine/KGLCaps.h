@@ -30,6 +30,9 @@ struct KGLPrograms {
     PFNGLDELETEPROGRAMPROC deleteProgram = nullptr;
     PFNGLUSEPROGRAMPROC useProgram = nullptr;
     PFNGLISPROGRAMPROC isProgram = nullptr;
+    // Optional ("GL_ARB_ES2_compatibility", OpenGL 4.1): lets the shader compiler's state go
+    // until the next compile; null where the context does not offer it.
+    PFNGLRELEASESHADERCOMPILERPROC releaseCompiler = nullptr;
 };
 
 class KGLCaps {

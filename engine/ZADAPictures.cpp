@@ -1,6 +1,7 @@
 // The factory's pictures: the only code besides the factory that names the picture classes.
 #include "ZADAPictures.h"
 
+#include "KGLBlitProgram.h"
 #include "KGraphicGL.h"
 #include "KGraphicHeadless.h"
 #include "KPlatformMemory.h"
@@ -22,6 +23,10 @@ void ZADA::setHeadlessGraphics(bool headless) {
 void ZADA::uploadPicturesAhead(uint32_t budgetMs) {
     if (!_headlessGraphics)
         KGraphicGL::uploadAhead(budgetMs);
+}
+
+bool ZADA::buildPictureProgram() {
+    return _headlessGraphics || KGLBlitProgram::buildNext();
 }
 
 void ZADA::dropPicturesAhead() {

@@ -23,5 +23,9 @@ void uploadPicturesAhead(uint32_t budgetMs);
 // Deletes the textures made ahead that no picture took and gives the memory the process holds
 // free back to the system (KPlatformMemory::releaseFreeHeap): the end of a loading.
 void dropPicturesAhead();
+// Builds one of the programs pictures draw through that the window's context does not have
+// yet (KGLBlitProgram::buildNext) and returns true when none is left; once none is left the
+// driver lets its shader compiler go. Done at once for headless pictures.
+bool buildPictureProgram();
 
 } // namespace ZADA

@@ -63,6 +63,9 @@ void OLoadingHeadStart::Idle(uint32_t budgetMs) {
         text.Create("", kCol{}, fonts[fontsMade].name, fonts[fontsMade].height);
         text.GetWidth();
         fontsMade++;
+    } else if (!programsBuilt) {
+        // One at a time: a program takes the driver a few ms.
+        programsBuilt = ZADA::buildPictureProgram();
     } else if (!drawingWarmed) {
         drawingWarmed = WarmDrawing();
     } else {

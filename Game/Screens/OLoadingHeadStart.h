@@ -3,7 +3,8 @@
 // leave idle: it starts the read-ahead workers with the loading screen's background, reads the
 // prototype registry's files a few at a time, plans and queues what the workers read ahead,
 // opens the fonts the menu writes with (their glyphs rendered: fonts stay until exit, so the
-// menu finds them made), draws once in each way those screens draw where nothing shows, and
+// menu finds them made), builds the programs pictures draw through (after which the driver lets
+// its shader compiler go), draws once in each way those screens draw where nothing shows, and
 // makes textures of what the workers decoded. The loading screen takes the registry and the
 // read-ahead when it is made and does the rest as before, so what it shows and loads when is
 // unchanged; a splash skipped at once leaves it everything. Deleted untaken (a quit during the
@@ -48,6 +49,7 @@ private:
     std::unique_ptr<OEntityProtoRegistry> registry;
     bool registryRead = false;
     size_t fontsMade = 0;
+    bool programsBuilt = false;
     bool drawingWarmed = false;
     size_t warmSteps = 0;
     std::unique_ptr<KGraphic> warmPictures[2]; // drawn by the steps of WarmDrawing

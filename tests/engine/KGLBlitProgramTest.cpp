@@ -224,4 +224,45 @@ TEST(KGLBlitProgramContexts, EachContextDrawsThroughItsOwnPrograms) {
     }
 }
 
+// Built ahead, one a call, the programs leave nothing to build for the draws that follow, and
+// they draw after the driver let its compiler go; a later context builds its own again. With
+// programs off there is nothing to build.
+TEST(KGLBlitProgramContexts, ProgramsBuiltAheadLeaveNothingToBuildWhenDrawing) {
+    std::vector<unsigned char> red = solidPicture(8, 8, 255, 0, 0, 255).rgba;
+    for (int round = 0; round < 2; ++round) {
+        GLTestContext gl;
+        ASSERT_TRUE(gl.ok());
+        if (!KGLCaps::programs())
+            GTEST_SKIP() << "the context has no GLSL 1.30";
+        const long first = KGLBlitProgram::builds();
+        int calls = 1;
+        while (!KGLBlitProgram::buildNext() && calls < 10)
+            ++calls;
+        EXPECT_LE(calls, 6) << "round " << round;
+        EXPECT_EQ(KGLBlitProgram::builds() - first, calls) << "round " << round;
+        EXPECT_TRUE(KGLBlitProgram::buildNext());
+        const long built = KGLBlitProgram::builds();
+        while (glGetError() != GL_NO_ERROR) {
+        }
+        std::unique_ptr<KGraphicGL> picture = GLTestContext::picture(red, 8, 8);
+        const long uses = KGLBlitProgram::uses();
+        picture->blitAlphaRectFxF(0, 0, 8, 8, 10.5f, 20, 10, 1, 1, false, false, 0, 0); // flat
+        KGraphicGL::flushQueue();
+        picture->blitAlphaRect(0, 0, 8, 8, 40, 20, false, false); // white, on whole pixels
+        KGraphicGL::flushQueue();
+        picture->blitAlphaRectFxF(0, 0, 8, 8, 70, 20, 0, 1, 0.5f, false, false, 0, 0);
+        KGraphicGL::flushQueue();
+        EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR)) << "round " << round;
+        EXPECT_EQ(KGLBlitProgram::uses() - uses, 3);
+        EXPECT_EQ(KGLBlitProgram::builds(), built) << "round " << round;
+        EXPECT_EQ(gl.pixel(14, 24), kRed);
+        EXPECT_EQ(gl.pixel(44, 24), kRed);
+
+        KGLCaps::overridePrograms(false);
+        EXPECT_TRUE(KGLBlitProgram::buildNext());
+        KGLCaps::overridePrograms(std::nullopt);
+        EXPECT_EQ(KGLBlitProgram::builds(), built);
+    }
+}
+
 } // namespace
