@@ -196,32 +196,45 @@ TEST_F(KGLBlitProgramTest, DrawsTwoDimensionalTexturesOfAnySize) {
     });
 }
 
+// Runs body in two contexts, the second made after the first is gone; false, having run
+// nothing, when the context has no GLSL 1.30.
+bool InTwoContexts(const std::function<void(int round, GLTestContext& gl)>& body) {
+    for (int round = 0; round < 2; ++round) {
+        GLTestContext gl;
+        if (!gl.ok()) {
+            ADD_FAILURE() << "no OpenGL context";
+            return true;
+        }
+        if (!KGLCaps::programs())
+            return false;
+        body(round, gl);
+    }
+    return true;
+}
+
 // Programs belong to their context: one made after another draws through programs of its own
 // (a name from the old one would be refused with an error, and fixed function would draw), and
 // a new size of the same context keeps them.
 TEST(KGLBlitProgramContexts, EachContextDrawsThroughItsOwnPrograms) {
     std::vector<unsigned char> red = solidPicture(8, 8, 255, 0, 0, 255).rgba;
-    for (int round = 0; round < 2; ++round) {
-        GLTestContext gl;
-        ASSERT_TRUE(gl.ok());
-        if (!KGLCaps::programs())
-            GTEST_SKIP() << "the context has no GLSL 1.30";
-        for (int size = 0; size < 2; ++size) {
-            if (size == 1)
-                KGraphicGL::setScreenSize(GLTestContext::kWidth, GLTestContext::kHeight, 32,
-                                          nullptr);
-            while (glGetError() != GL_NO_ERROR) {
+    if (!InTwoContexts([&](int round, GLTestContext& gl) {
+            for (int size = 0; size < 2; ++size) {
+                if (size == 1)
+                    KGraphicGL::setScreenSize(GLTestContext::kWidth, GLTestContext::kHeight, 32,
+                                              nullptr);
+                while (glGetError() != GL_NO_ERROR) {
+                }
+                std::unique_ptr<KGraphicGL> picture = GLTestContext::picture(red, 8, 8);
+                const long before = KGLBlitProgram::uses();
+                picture->blitAlphaRectFxF(0, 0, 8, 8, 10.5f, 20, 10, 1, 1, false, false, 0, 0);
+                KGraphicGL::flushQueue();
+                EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR))
+                    << "context " << round << ", size " << size;
+                EXPECT_GT(KGLBlitProgram::uses(), before);
+                EXPECT_EQ(gl.pixel(14, 24), kRed);
             }
-            std::unique_ptr<KGraphicGL> picture = GLTestContext::picture(red, 8, 8);
-            const long before = KGLBlitProgram::uses();
-            picture->blitAlphaRectFxF(0, 0, 8, 8, 10.5f, 20, 10, 1, 1, false, false, 0, 0);
-            KGraphicGL::flushQueue();
-            EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR))
-                << "context " << round << ", size " << size;
-            EXPECT_GT(KGLBlitProgram::uses(), before);
-            EXPECT_EQ(gl.pixel(14, 24), kRed);
-        }
-    }
+        }))
+        GTEST_SKIP() << "the context has no GLSL 1.30";
 }
 
 // Built ahead, one a call, the programs leave nothing to build for the draws that follow, and
@@ -229,40 +242,37 @@ TEST(KGLBlitProgramContexts, EachContextDrawsThroughItsOwnPrograms) {
 // programs off there is nothing to build.
 TEST(KGLBlitProgramContexts, ProgramsBuiltAheadLeaveNothingToBuildWhenDrawing) {
     std::vector<unsigned char> red = solidPicture(8, 8, 255, 0, 0, 255).rgba;
-    for (int round = 0; round < 2; ++round) {
-        GLTestContext gl;
-        ASSERT_TRUE(gl.ok());
-        if (!KGLCaps::programs())
-            GTEST_SKIP() << "the context has no GLSL 1.30";
-        const long first = KGLBlitProgram::builds();
-        int calls = 1;
-        while (!KGLBlitProgram::buildNext() && calls < 10)
-            ++calls;
-        EXPECT_LE(calls, 6) << "round " << round;
-        EXPECT_EQ(KGLBlitProgram::builds() - first, calls) << "round " << round;
-        EXPECT_TRUE(KGLBlitProgram::buildNext());
-        const long built = KGLBlitProgram::builds();
-        while (glGetError() != GL_NO_ERROR) {
-        }
-        std::unique_ptr<KGraphicGL> picture = GLTestContext::picture(red, 8, 8);
-        const long uses = KGLBlitProgram::uses();
-        picture->blitAlphaRectFxF(0, 0, 8, 8, 10.5f, 20, 10, 1, 1, false, false, 0, 0); // flat
-        KGraphicGL::flushQueue();
-        picture->blitAlphaRect(0, 0, 8, 8, 40, 20, false, false); // white, on whole pixels
-        KGraphicGL::flushQueue();
-        picture->blitAlphaRectFxF(0, 0, 8, 8, 70, 20, 0, 1, 0.5f, false, false, 0, 0);
-        KGraphicGL::flushQueue();
-        EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR)) << "round " << round;
-        EXPECT_EQ(KGLBlitProgram::uses() - uses, 3);
-        EXPECT_EQ(KGLBlitProgram::builds(), built) << "round " << round;
-        EXPECT_EQ(gl.pixel(14, 24), kRed);
-        EXPECT_EQ(gl.pixel(44, 24), kRed);
+    if (!InTwoContexts([&](int round, GLTestContext& gl) {
+            const long first = KGLBlitProgram::builds();
+            int calls = 1;
+            while (!KGLBlitProgram::buildNext() && calls < 10)
+                ++calls;
+            EXPECT_LE(calls, 6) << "round " << round;
+            EXPECT_EQ(KGLBlitProgram::builds() - first, calls) << "round " << round;
+            EXPECT_TRUE(KGLBlitProgram::buildNext());
+            const long built = KGLBlitProgram::builds();
+            while (glGetError() != GL_NO_ERROR) {
+            }
+            std::unique_ptr<KGraphicGL> picture = GLTestContext::picture(red, 8, 8);
+            const long uses = KGLBlitProgram::uses();
+            picture->blitAlphaRectFxF(0, 0, 8, 8, 10.5f, 20, 10, 1, 1, false, false, 0, 0); // flat
+            KGraphicGL::flushQueue();
+            picture->blitAlphaRect(0, 0, 8, 8, 40, 20, false, false); // white, on whole pixels
+            KGraphicGL::flushQueue();
+            picture->blitAlphaRectFxF(0, 0, 8, 8, 70, 20, 0, 1, 0.5f, false, false, 0, 0);
+            KGraphicGL::flushQueue();
+            EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR)) << "round " << round;
+            EXPECT_EQ(KGLBlitProgram::uses() - uses, 3);
+            EXPECT_EQ(KGLBlitProgram::builds(), built) << "round " << round;
+            EXPECT_EQ(gl.pixel(14, 24), kRed);
+            EXPECT_EQ(gl.pixel(44, 24), kRed);
 
-        KGLCaps::overridePrograms(false);
-        EXPECT_TRUE(KGLBlitProgram::buildNext());
-        KGLCaps::overridePrograms(std::nullopt);
-        EXPECT_EQ(KGLBlitProgram::builds(), built);
-    }
+            KGLCaps::overridePrograms(false);
+            EXPECT_TRUE(KGLBlitProgram::buildNext());
+            KGLCaps::overridePrograms(std::nullopt);
+            EXPECT_EQ(KGLBlitProgram::builds(), built);
+        }))
+        GTEST_SKIP() << "the context has no GLSL 1.30";
 }
 
 } // namespace
