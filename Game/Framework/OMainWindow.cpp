@@ -259,6 +259,11 @@ bool OMainWindow::OnGismoCalling(OGismo*, int message, int value) {
 }
 
 void OMainWindow::SetCursor(eCursorSprite cursor) {
+    // The cursor shown already stays: its picture is not read again (the menu sets the normal
+    // one as it goes, which it shows already).
+    if (cursorSprite && cursor == cursorShown && cursorSprite->IsValid())
+        return;
+    cursorShown = cursor;
     if (cursorSprite) {
         cursorSprite->Release();
         delete cursorSprite;

@@ -108,6 +108,7 @@ public:
     OGismo* game = nullptr;          // the running game while it exists
     OSprite* cursorSprite = nullptr; // owned; null: no cursor is drawn
     pos2 cursorOffset;               // added to the mouse to place the cursor's top-left corner
+    eCursorSprite cursorShown = CURSOR_NONE; // what cursorSprite shows
     int scriptParticle = -1;
     int scriptParticleCountdown = -1; // steps until the kill; -1 when none is pending
     bool PendingStartGame = false;    // set by the menu host when its start fade has ended

@@ -470,6 +470,27 @@ TEST_F(MainWindowTest, SetCursorMakesEachCursorOfTheTable) {
     EXPECT_EQ(gDataHandler.sheets.live, 0) << "every replaced cursor gave its picture back";
 }
 
+TEST_F(MainWindowTest, TheCursorShownAlreadyIsNotReadAgainUnlessItsPictureIsMissing) {
+    window->SetCursor(CURSOR_NORMAL);
+    ASSERT_TRUE(window->cursorSprite->IsValid());
+    std::filesystem::rename(folders.Data("models/gui/mouse/cursor.png"),
+                            folders.Data("models/gui/mouse/cursor.png.away"));
+    window->SetCursor(CURSOR_NORMAL);
+    EXPECT_TRUE(window->cursorSprite->IsValid()) << "kept, not read again";
+    // Another cursor and back: read again, and now missing.
+    window->SetCursor(CURSOR_WAIT);
+    window->SetCursor(CURSOR_NORMAL);
+    ASSERT_TRUE(window->IsValidCursor());
+    EXPECT_FALSE(window->cursorSprite->IsValid());
+    // A cursor whose picture was missing is tried again.
+    std::filesystem::rename(folders.Data("models/gui/mouse/cursor.png.away"),
+                            folders.Data("models/gui/mouse/cursor.png"));
+    window->SetCursor(CURSOR_NORMAL);
+    EXPECT_TRUE(window->cursorSprite->IsValid());
+    window->SetCursor(CURSOR_NONE);
+    EXPECT_FALSE(window->IsValidCursor());
+}
+
 TEST_F(MainWindowTest, ItemCursorsWithoutTheirIniAreSeparatePictures) {
     std::filesystem::remove(folders.Data("models/gui/merchant/_glyphs.ini"));
     std::filesystem::copy_file(folders.Data("models/gui/mouse/cursor_wait.png"),
