@@ -95,7 +95,7 @@ void convertPixels(const KDecodedPicture& pic, long left, long top, long right, 
     }
 }
 
-// Every pixel has red = green = blue (alpha aside).
+// Every pixel has alpha 255.
 bool opaqueOnly(const uint32_t* pixels, size_t count) {
     const auto* bytes = reinterpret_cast<const unsigned char*>(pixels);
     for (size_t i = 0; i < count; ++i, bytes += 4)
@@ -104,6 +104,7 @@ bool opaqueOnly(const uint32_t* pixels, size_t count) {
     return true;
 }
 
+// Every pixel has red = green = blue (alpha aside).
 bool greyOnly(const uint32_t* pixels, size_t count) {
     const auto* bytes = reinterpret_cast<const unsigned char*>(pixels);
     for (size_t i = 0; i < count; ++i, bytes += 4)
@@ -434,9 +435,8 @@ bool KGraphicGL::convertDecoded(KDecodedPicture& pic, bool hasAlpha, const KGrap
     return true;
 }
 
-void KGraphicGL::keepClampedExtent(const unsigned char* rgba, long w,
-                                   long h) { // Only a texture of the picture's own size whose edges
-                                             // clamp (a pad is never sampled as
+void KGraphicGL::keepClampedExtent(const unsigned char* rgba, long w, long h) {
+    // Only a texture of the picture's own size whose edges clamp (a pad is never sampled as
     // the picture's edge).
     if (!KGLCaps::edgeClamp() || long(_textureWidth) != w || long(_textureHeight) != h)
         return;
@@ -652,7 +652,6 @@ void KGraphicGL::freePicture() {
     deleteTexture(_textureName);
     for (unsigned& name : _splicedTextures)
         deleteTexture(name);
-
     for (auto& buffer : _pixelBuffers)
         KPixelBuffer().swap(buffer);
     _textureCount = 0;
