@@ -63,6 +63,14 @@ public:
                                      KGraphicSplice* pieces) = 0;
     // Empties the picture; the object stays usable.
     virtual void freePicture() = 0;
+    // From the next load on (a whole file by loadPicture: unspliced, step 0, no colour key),
+    // the picture is read and checked at load as always, a damaged or missing file refused
+    // there, but it keeps its file's compressed bytes and makes its texture from them only
+    // when it is first drawn. For pictures that may never be shown.
+    virtual void setTextureOnDemand(bool onDemand) = 0;
+    // A picture loaded so lets its texture go; it keeps its size and its file's bytes, and
+    // its next draw makes the texture again, the same texels. Nothing for other pictures.
+    virtual void releaseTexture() = 0;
     // The picture's size in pixels (not its texture's); 0 when empty.
     virtual float getWidth() = 0;
     virtual float getHeight() = 0;

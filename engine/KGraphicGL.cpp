@@ -266,6 +266,8 @@ bool KGraphicGL::takeUploadedAhead(const char* path, bool& loaded) {
 
 bool KGraphicGL::loadPicture(const char* path, bool hiQuality, bool hasAlpha, bool splice,
                              long step, KGraphicSplice* pieces) {
+    if (step == 0 && !splice && _textureOnDemand && !_colorKey.on)
+        return loadOnDemand(path, hiQuality, hasAlpha);
     bool loaded = false;
     if (step == 0 && hiQuality && hasAlpha && !splice && !_colorKey.on &&
         takeUploadedAhead(path, loaded))
@@ -274,6 +276,63 @@ bool KGraphicGL::loadPicture(const char* path, bool hiQuality, bool hasAlpha, bo
         return true;
     return loadInSteps(step, hiQuality, hasAlpha,
                        [&] { return decodeFile(path, hasAlpha, splice, pieces); });
+}
+
+bool KGraphicGL::loadOnDemand(const char* path, bool hiQuality, bool hasAlpha) {
+    freePicture();
+    QTDeleteBitmap();
+    // A texture made ahead of the load is not wanted; the file is read here with its bytes (and
+    // a failure to read it logged here).
+    if (path)
+        _uploadedAhead.erase(path);
+    try {
+        auto kept = std::make_unique<KeptFile>();
+        KDecodedPicture pic;
+        // Transparent pixels are filled in the conversion: a picture filled ahead will do.
+        if (!KPictureDecoder::loadFile(path, KColorKey{}, pic, hasAlpha, &kept->bytes) ||
+            !convertDecoded(pic, hasAlpha, nullptr)) {
+            freePicture();
+            return false;
+        }
+        for (auto& buffer : _pixelBuffers)
+            KPixelBuffer().swap(buffer);
+        kept->decodeName = KPictureDecoder::decodeName(path);
+        kept->hiQuality = hiQuality;
+        kept->hasAlpha = hasAlpha;
+        _keptFile = std::move(kept);
+    } catch (const std::bad_alloc&) {
+        freePicture();
+        return false;
+    }
+    return true;
+}
+
+bool KGraphicGL::textureReady() {
+    if (!_keptFile || _textureName != kNoTexture)
+        return true;
+    if (!haveContext())
+        return false;
+    const KeptFile& kept = *_keptFile;
+    bool made = false;
+    try {
+        // The conversion of the load again, on the same bytes: the same texels, size and extent.
+        KDecodedPicture pic;
+        made =
+            KPictureDecoder::decode(kept.bytes.data(), kept.bytes.size(), kept.decodeName, pic) &&
+            convertDecoded(pic, kept.hasAlpha, nullptr) && upload(kept.hiQuality, kept.hasAlpha);
+    } catch (const std::bad_alloc&) {
+    }
+    if (!made)
+        for (auto& buffer : _pixelBuffers)
+            KPixelBuffer().swap(buffer);
+    return made;
+}
+
+void KGraphicGL::releaseTexture() {
+    if (!_keptFile || _textureName == kNoTexture)
+        return;
+    _holesLeft = _holesLeft || heldBytes() >= kHoleBytes;
+    deleteTexture(_textureName);
 }
 
 bool KGraphicGL::loadPictureWithMask(const char* path, const char* maskPath, bool hiQuality,
@@ -663,6 +722,7 @@ void KGraphicGL::freePicture() {
     _opaqueMask = KOpaqueMask();
     _opaqueInside.clear();
     _greyTexture = false;
+    _keptFile.reset();
 }
 
 // The texture keeps the filter its picture gives it: only a change of the picture's filter
@@ -814,6 +874,7 @@ void KGraphicGL::bindSplicedTexture(unsigned name) const {
 // On the picture's own target: a rectangle texture bound as 2D would texture nothing. The
 // binding bypasses the bind rule, so the rule forgets what it bound.
 void KGraphicGL::selectTexture() {
+    textureReady();
     flushQueue();
     useTarget(_textureTarget);
     glBindTexture(_textureTarget, _textureName == kNoTexture ? 0 : _textureName);

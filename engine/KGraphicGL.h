@@ -16,8 +16,6 @@
 #include <string>
 #include <vector>
 
-#include "KPictureDecoder.h"
-
 class KWindow;
 
 class KGraphicGL : public KGraphic {
@@ -32,6 +30,8 @@ public:
     bool loadPictureWithMask(const char* path, const char* maskPath, bool hiQuality, bool hasAlpha,
                              bool splice, long step, KGraphicSplice* pieces) override;
     void freePicture() override;
+    void setTextureOnDemand(bool onDemand) override { _textureOnDemand = onDemand; }
+    void releaseTexture() override;
     float getWidth() override { return _pictureWidth; }
     float getHeight() override { return _pictureHeight; }
     void setTextureQuality(bool linear) override;
@@ -226,6 +226,14 @@ private:
 
     // A texture made ahead for path, or the failure of reading it: true when there was one.
     bool takeUploadedAhead(const char* path, bool& loaded);
+    // A load on demand (setTextureOnDemand): the file read, decoded and checked as a whole load
+    // does it, with the same log line when it fails, and converted as for its texture (size,
+    // extent, opaque texels); then the pixels go and the file's bytes stay.
+    bool loadOnDemand(const char* path, bool hiQuality, bool hasAlpha);
+    // A picture loaded on demand without its texture makes it from its file's bytes. True when
+    // the picture has its texture, or is not such a picture; every draw asks first, and draws
+    // nothing on false (no memory for it).
+    bool textureReady();
     // Steps 0, 1 and 2 of a load around a decoding function.
     bool loadInSteps(long step, bool hiQuality, bool hasAlpha, const std::function<bool()>& decode);
     bool decodeFile(const char* path, bool hasAlpha, bool splice, KGraphicSplice* pieces);
@@ -369,6 +377,16 @@ private:
 
     unsigned _textureName = kNoTexture;
     int _textureCount = 0;
+    // Loads make the texture on the first draw (setTextureOnDemand).
+    bool _textureOnDemand = false;
+    // The picture's file as a load on demand kept it, and how it was loaded; null for others.
+    struct KeptFile {
+        std::vector<unsigned char> bytes;
+        std::string decodeName; // KPictureDecoder::decodeName of its path
+        bool hiQuality = true;
+        bool hasAlpha = true;
+    };
+    std::unique_ptr<KeptFile> _keptFile;
     // The picture a file is decoded into; empty outside a load.
     KDecodedPicture _decodeSurface;
     unsigned _splicedTextures[kMaxTextures];

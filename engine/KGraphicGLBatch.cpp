@@ -550,6 +550,8 @@ void KGraphicGL::queueVertex(float x, float y, float s, float t, const float col
 
 void KGraphicGL::blitBatchedFxF(float sx1, float sy1, float sx2, float sy2, float dx, float dy,
                                 float zoom, float alpha, float cx, float cy) {
+    if (!textureReady())
+        return;
     if (zoom <= 0 || alpha <= 0)
         return;
     makeBatchRoom();
@@ -574,6 +576,8 @@ void KGraphicGL::blitBatchedArbitraryQuad(float sx1, float sy1, float sx2, float
                                           float sy3, float sx4, float sy4, float dx1, float dy1,
                                           float dx2, float dy2, float dx3, float dy3, float dx4,
                                           float dy4) {
+    if (!textureReady())
+        return;
     makeBatchRoom();
     static const float white[4] = {1, 1, 1, 1};
     const float* colour = _blitColorSet ? _blitColor : white;
@@ -586,6 +590,8 @@ void KGraphicGL::blitBatchedArbitraryQuad(float sx1, float sy1, float sx2, float
 // Each corner goes as the homogeneous point (|w| x, |w| (H - y), z, |w|): the same place on the
 // screen, with texture coordinates interpolated as for a corner |w| away.
 void KGraphicGL::perspectiveTriangle(const float st[6], const float xyzw[12], const float* light) {
+    if (!textureReady())
+        return;
     flushQueue();
     bindTexture(_textureName);
     blendOn();

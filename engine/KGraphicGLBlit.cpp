@@ -1,6 +1,7 @@
 // The blit family, the stretched and centre-adjusted blits, and the untextured primitives.
 // Every textured quad goes to the queue (KGraphicGLBatch.cpp) with its corners already placed,
-// in the current colour; primitives draw the queue first and are drawn at once.
+// in the current colour; primitives draw the queue first and are drawn at once. A picture
+// loaded on demand makes its texture at its first draw (textureReady).
 
 #include "KGraphicGL.h"
 
@@ -84,6 +85,8 @@ void KGraphicGL::placeRect(float sx1, float sy1, float sx2, float sy2, float dx,
 void KGraphicGL::opaqueRect(float sx1, float sy1, float sx2, float sy2, float dx, float dy,
                             float angle, float zoom, bool flipX, bool flipY, float cx, float cy,
                             bool transform, bool wholePixels) {
+    if (!textureReady())
+        return;
     if (_textureCount > 0) {
         blitSplicedRectFxF(sx1, sy1, sx2, sy2, dx, dy, angle, zoom, flipX, flipY, cx, cy);
         return;
@@ -130,6 +133,8 @@ void KGraphicGL::blitRectFxF(float sx1, float sy1, float sx2, float sy2, float d
 
 void KGraphicGL::blitAlphaRect(float sx1, float sy1, float sx2, float sy2, short dx, short dy,
                                bool flipX, bool flipY) {
+    if (!textureReady())
+        return;
     blendOn();
     applyBlitColor(1);
     placeRect(sx1, sy1, sx2, sy2, dx, dy, 0, 1, flipX, flipY, 0, 0, false, true);
@@ -137,6 +142,8 @@ void KGraphicGL::blitAlphaRect(float sx1, float sy1, float sx2, float sy2, short
 
 void KGraphicGL::blitAlphaRectF(float sx1, float sy1, float sx2, float sy2, float dx, float dy,
                                 bool flipX, bool flipY) {
+    if (!textureReady())
+        return;
     if (_textureCount > 0) {
         blitSplicedAlphaRectFxF(sx1, sy1, sx2, sy2, dx, dy, 0, 1, 1, flipX, flipY, 0, 0);
         return;
@@ -149,12 +156,16 @@ void KGraphicGL::blitAlphaRectF(float sx1, float sy1, float sx2, float sy2, floa
 void KGraphicGL::blitAlphaRectFx(float sx1, float sy1, float sx2, float sy2, short dx, short dy,
                                  float angle, float zoom, float alpha, bool flipX, bool flipY,
                                  float cx, float cy) {
+    if (!textureReady())
+        return;
     alphaRectFx(sx1, sy1, sx2, sy2, dx, dy, angle, zoom, alpha, flipX, flipY, cx, cy, true);
 }
 
 void KGraphicGL::blitAlphaRectFxF(float sx1, float sy1, float sx2, float sy2, float dx, float dy,
                                   float angle, float zoom, float alpha, bool flipX, bool flipY,
                                   float cx, float cy) {
+    if (!textureReady())
+        return;
     if (_textureCount > 0) {
         blitSplicedAlphaRectFxF(sx1, sy1, sx2, sy2, dx, dy, angle, zoom, alpha, flipX, flipY, cx,
                                 cy);
@@ -270,6 +281,8 @@ void KGraphicGL::drawSpliced(float sx1, float sy1, float sx2, float sy2, float d
 }
 
 void KGraphicGL::blitTiledRect(short x, short y, short w, short h, float repeat, float angle) {
+    if (!textureReady())
+        return;
     useBlend(false);
     bindTexture(_textureName);
     const short hw = short(w / 2);
@@ -287,6 +300,8 @@ void KGraphicGL::blitTiledRect(short x, short y, short w, short h, float repeat,
 void KGraphicGL::blitArbitraryQuad(float sx1, float sy1, float sx2, float sy2, float sx3, float sy3,
                                    float sx4, float sy4, float dx1, float dy1, float dx2, float dy2,
                                    float dx3, float dy3, float dx4, float dy4) {
+    if (!textureReady())
+        return;
     float s[4] = {sx1, sx2, sx3, sx4};
     float t[4] = {sy1, sy2, sy3, sy4};
     const float d[4][2] = {{dx1, dy1}, {dx2, dy2}, {dx3, dy3}, {dx4, dy4}};
@@ -331,6 +346,8 @@ void KGraphicGL::blitAlphaRect() {
 void KGraphicGL::blitAlphaRectFxCenterAdjust(float sx1, float sy1, float sx2, float sy2, short dx,
                                              short dy, float angle, float zoom, float alpha,
                                              bool centreX, bool centreY) {
+    if (!textureReady())
+        return;
     if (zoom <= 0 || alpha <= 0)
         return;
     if (_blitColorSet)
@@ -351,6 +368,8 @@ void KGraphicGL::blitAlphaRectFxCenterAdjust(float sx1, float sy1, float sx2, fl
 void KGraphicGL::stretchAlphaRect(float sx1, float sy1, float sx2, float sy2, float dx1, float dy1,
                                   float dx2, float dy2, float alpha, float angle, bool flipX,
                                   bool flipY) {
+    if (!textureReady())
+        return;
     bindTexture(_textureName);
     blendOn();
     if (_blitColorSet)

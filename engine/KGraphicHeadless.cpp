@@ -19,7 +19,13 @@ bool KGraphicHeadless::loadPicture(const char* path, bool, bool, bool splice, lo
     });
     if (loaded && step < 2 && path)
         _path = path;
+    _loadedOnDemand = loaded && _onDemand && step == 0 && !splice && !_colorKey.on;
     return loaded;
+}
+
+void KGraphicHeadless::releaseTexture() {
+    if (_loadedOnDemand)
+        _texturesReleased++;
 }
 
 bool KGraphicHeadless::loadPictureWithMask(const char* path, const char* maskPath, bool, bool,
@@ -60,6 +66,7 @@ bool KGraphicHeadless::loadInSteps(long step, const std::function<bool(KDecodedP
 
 void KGraphicHeadless::freePicture() {
     _path.clear();
+    _loadedOnDemand = false;
     _width = 0;
     _height = 0;
     _decoded = false;

@@ -23,6 +23,9 @@ public:
     bool loadPictureWithMask(const char* path, const char* maskPath, bool hiQuality, bool hasAlpha,
                              bool splice, long step, KGraphicSplice* pieces) override;
     void freePicture() override;
+    // There is no texture: a load on demand loads as any other, and knows it was one.
+    void setTextureOnDemand(bool onDemand) override { _onDemand = onDemand; }
+    void releaseTexture() override;
     float getWidth() override { return _width; }
     float getHeight() override { return _height; }
     void setTextureQuality(bool linear) override;
@@ -117,6 +120,10 @@ public:
     void clearDrawCalls() { _calls.clear(); }
     // The file the picture was loaded from; empty for none (a picture made from an array).
     const std::string& sourcePath() const { return _path; }
+    // The picture loaded is one whose texture would be made on demand (for tests); and how
+    // often releaseTexture let such a texture go.
+    bool loadedOnDemand() const { return _loadedOnDemand; }
+    int texturesReleased() const { return _texturesReleased; }
 
     // While set, every call any headless picture records also goes here, in the order of the
     // whole program (the frame bench takes one frame's draws of every picture so).
@@ -133,6 +140,9 @@ private:
     std::string _path;
     // Set by a decoding step, for the upload step that follows.
     bool _decoded = false;
+    bool _onDemand = false;
+    bool _loadedOnDemand = false;
+    int _texturesReleased = 0;
     KColorKey _colorKey;
     std::vector<KDrawCall> _calls;
 };

@@ -171,39 +171,59 @@ namespace {
 // A picture read, decoded and filled on a load pool's worker.
 class KPictureJob : public KLoadJob {
 public:
-    explicit KPictureJob(std::string path) : _path(std::move(path)) {}
+    KPictureJob(std::string path, bool keepBytes) : _path(std::move(path)), _keepBytes(keepBytes) {}
     void run() override {
-        result = KPictureDecoder::readFile(_path.c_str(), picture);
+        result =
+            KPictureDecoder::readFile(_path.c_str(), picture, _keepBytes ? &fileBytes : nullptr);
         if (result.ok())
             KPictureDecoder::fillTransparent(picture);
     }
-    size_t bytes() const override { return picture.pixels.capacity(); }
+    size_t bytes() const override { return picture.pixels.capacity() + fileBytes.capacity(); }
 
     KPictureRead result{KReadProblem::Unreadable};
     KDecodedPicture picture;
+    // What the picture was decoded from, for a load that keeps it.
+    std::vector<unsigned char> fileBytes;
 
 private:
     std::string _path;
+    bool _keepBytes;
 };
 
+// Pictures for a texture made ahead, and those for a texture made on demand.
 std::string poolKey(const std::string& path) {
     return "picture:" + path;
 }
 
+std::string keptKey(const std::string& path) {
+    return "kept picture:" + path;
+}
+
 } // namespace
 
-KPictureRead KPictureDecoder::readFile(const char* path, KDecodedPicture& out) {
+std::string KPictureDecoder::decodeName(const char* path) {
+    std::string lower(path ? path : "");
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
+    return lower;
+}
+
+KPictureRead KPictureDecoder::readFile(const char* path, KDecodedPicture& out,
+                                       std::vector<unsigned char>* fileBytes) {
     out = {};
     std::vector<unsigned char> bytes;
+    if (fileBytes)
+        fileBytes->clear();
     if (!path)
         return {KReadProblem::Missing};
     if (const KReadProblem problem = KResource::readFile(path, bytes);
         problem != KReadProblem::None)
         return {problem};
-    std::string lower(path);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return char(std::tolower(c)); });
-    return {KReadProblem::None, !decode(bytes.data(), bytes.size(), lower, out)};
+    const KPictureRead result{KReadProblem::None,
+                              !decode(bytes.data(), bytes.size(), decodeName(path), out)};
+    if (fileBytes && result.ok())
+        *fileBytes = std::move(bytes);
+    return result;
 }
 
 void KPictureDecoder::logFailure(const char* path, KPictureRead result) {
@@ -213,9 +233,10 @@ void KPictureDecoder::logFailure(const char* path, KPictureRead result) {
         ZADA::logFileProblem(path, "damaged: no PNG, JPEG or TGA picture the game can read");
 }
 
-void KPictureDecoder::prefetch(const std::string& path, int group) {
+void KPictureDecoder::prefetch(const std::string& path, int group, bool forTexture) {
     if (KLoadPool* pool = KLoadPool::current())
-        pool->add(poolKey(path), group, std::make_unique<KPictureJob>(path));
+        pool->add(forTexture ? poolKey(path) : keptKey(path), group,
+                  std::make_unique<KPictureJob>(path, !forTexture));
 }
 
 bool KPictureDecoder::takeReady(std::string& path, KPictureRead& result, KDecodedPicture& out) {
@@ -232,27 +253,37 @@ bool KPictureDecoder::takeReady(std::string& path, KPictureRead& result, KDecode
 }
 
 bool KPictureDecoder::loadFile(const char* path, const KColorKey& key, KDecodedPicture& out,
-                               bool acceptFilled) {
+                               bool acceptFilled, std::vector<unsigned char>* fileBytes) {
     out = {};
+    if (fileBytes)
+        fileBytes->clear();
     if (!path)
         return false;
     KPictureRead result;
     bool read = false;
     if (KLoadPool* pool = KLoadPool::current()) {
         std::unique_ptr<KLoadJob> job = pool->take(poolKey(path));
+        if (!job)
+            job = pool->take(keptKey(path));
         // A filled picture has lost the colours under its transparent pixels: a caller that
-        // shows them, or keys out more pixels, needs the file as it is.
+        // shows them, or keys out more pixels, needs the file as it is; one that keeps the
+        // file's bytes needs them.
         if (auto* ahead = dynamic_cast<KPictureJob*>(job.get());
-            ahead && (!ahead->result.ok() || (acceptFilled && !key.on))) {
+            ahead && (!ahead->result.ok() ||
+                      (acceptFilled && !key.on && (!fileBytes || !ahead->fileBytes.empty())))) {
             result = ahead->result;
             out = std::move(ahead->picture);
+            if (fileBytes)
+                *fileBytes = std::move(ahead->fileBytes);
             read = true;
         }
     }
     if (!read)
-        result = readFile(path, out);
+        result = readFile(path, out, fileBytes);
     if (!result.ok()) {
         out = {};
+        if (fileBytes)
+            fileBytes->clear();
         logFailure(path, result);
         return false;
     }

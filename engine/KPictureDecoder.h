@@ -58,20 +58,27 @@ public:
     // included) and decodes it; the colour key makes matching pixels transparent. A missing or
     // damaged file is logged once. A picture read ahead by the load pool (KLoadPool) is taken
     // from it instead: when acceptFilled is false, or the key is on, one whose transparent
-    // pixels were filled is dropped and the file read here.
+    // pixels were filled is dropped and the file read here. With fileBytes, the bytes the
+    // picture was decoded from go there (decode gives the same picture from them again).
     static bool loadFile(const char* path, const KColorKey& key, KDecodedPicture& out,
-                         bool acceptFilled = false);
+                         bool acceptFilled = false,
+                         std::vector<unsigned char>* fileBytes = nullptr);
     // The reading and decoding of loadFile without the pool, the key or the log: safe on any
-    // thread.
-    static KPictureRead readFile(const char* path, KDecodedPicture& out);
+    // thread. With fileBytes, the file's bytes go there.
+    static KPictureRead readFile(const char* path, KDecodedPicture& out,
+                                 std::vector<unsigned char>* fileBytes = nullptr);
+    // The path as decode takes it (lower case), for decoding a file's bytes again.
+    static std::string decodeName(const char* path);
     // The one log line of loadFile for a picture that was not read (main thread).
     static void logFailure(const char* path, KPictureRead result);
     // Reads and decodes a file on a load pool's worker and fills its transparent pixels, for
-    // loadFile to take by its path.
-    static void prefetch(const std::string& path, int group);
-    // The first picture the load pool has finished, in the order they were asked for, without
-    // waiting: its path, how its reading ended and the filled picture. False when none is
-    // ready.
+    // loadFile to take by its path. forTexture false: for a load that makes its texture only
+    // when drawn (KGraphic::setTextureOnDemand): the picture keeps its file's bytes, and
+    // takeReady leaves it for its load.
+    static void prefetch(const std::string& path, int group, bool forTexture = true);
+    // The first picture the load pool has finished for a texture, in the order they were asked
+    // for, without waiting: its path, how its reading ended and the filled picture. False when
+    // none is ready.
     static bool takeReady(std::string& path, KPictureRead& result, KDecodedPicture& out);
 
     // Gives every transparent pixel the colour of its first opaque neighbour (below, above,

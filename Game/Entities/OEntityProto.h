@@ -32,6 +32,9 @@ public:
     // pictures; empty when it has none. The loading screen reads the pictures named there
     // ahead of LoadData.
     virtual std::string PictureFolder() const { return {}; }
+    // Loaded by the loading screen, its pictures make their textures only when first drawn
+    // (ODataHandler::TexturesOnDemand), and are read ahead without textures made of them.
+    virtual bool TexturesOnDemand() const { return false; }
 
     std::string name; // compared without regard to letter case
     bool loaded = false;

@@ -4,6 +4,7 @@
 #include "KResource.h"
 #include "OBackGroundProto.h"
 #include "OBuildingProto.h"
+#include "ODataHandler.h"
 #include "OFHelper.h"
 #include "OIniReader.h"
 #include "OPostEffectProto.h"
@@ -186,8 +187,10 @@ bool OEntityProtoRegistry::LoadOneResource() {
     int stageList = kStageLists[loadStage];
     if (stageList >= 0 && indexInStage < lists[stageList].size()) {
         OEntityProto* proto = lists[stageList][indexInStage].get();
-        if (loadStage < kFirstChoosingStage || proto->ShouldLoadBeforeMainMenu())
+        if (loadStage < kFirstChoosingStage || proto->ShouldLoadBeforeMainMenu()) {
+            const ODataHandler::TexturesOnDemand whenShown(proto->TexturesOnDemand());
             proto->LoadData();
+        }
         indexInStage++;
         if (indexInStage < lists[stageList].size())
             return false;
@@ -215,7 +218,7 @@ OEntityProtoRegistry::StagedPictureFolders() const {
             if (stage >= kFirstChoosingStage && !proto->ShouldLoadBeforeMainMenu())
                 continue;
             if (std::string folder = proto->PictureFolder(); !folder.empty())
-                folders.push_back({call, std::move(folder)});
+                folders.push_back({call, std::move(folder), proto->TexturesOnDemand()});
         }
     }
     return folders;

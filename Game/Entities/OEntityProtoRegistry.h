@@ -95,17 +95,19 @@ public:
     // backgrounds and mini-game units; stages 8 and 9 take one call each and load nothing;
     // stages 10 and 11 visit the buildings and then the people and load those that load
     // before the main menu. An empty list takes one call. True once every stage is done, on
-    // the call after the last one and on every later call.
+    // the call after the last one and on every later call. A prototype whose TexturesOnDemand
+    // is true loads its sheets with their textures on demand (ODataHandler::TexturesOnDemand).
     bool LoadOneResource();
     // The prototypes the staged loading visits: all but the backgrounds and mini-game
     // backgrounds, which load on first use.
     uint32_t GetAllResourcesNum() const;
     // What the staged loading will load, in its order: for each prototype that a call of
-    // LoadOneResource loads, the call's number (from 1) and the prototype's picture folder
-    // (those without one are left out).
+    // LoadOneResource loads, the call's number (from 1), the prototype's picture folder
+    // (those without one are left out) and whether its pictures make their textures on demand.
     struct sStagedFolder {
         uint32_t call;
         std::string folder;
+        bool texturesOnDemand = false;
     };
     std::vector<sStagedFolder> StagedPictureFolders() const;
     // The picture folder of the first prototype of the list whose name equals protoName without

@@ -13,10 +13,11 @@ OSpriteFont::~OSpriteFont() {
     delete picture;
 }
 
-bool OSpriteFont::Load(const char* path) {
+bool OSpriteFont::Load(const char* path, bool textureOnDemand) {
     delete picture;
     picture = ZADA::createKGraphic();
     picture->setTextureQuality(false);
+    picture->setTextureOnDemand(textureOnDemand);
     if (!path || !picture->loadPicture(path, true, true, false, 0, nullptr)) {
         delete picture;
         picture = nullptr;
@@ -65,7 +66,7 @@ int ODataHandler::GetSpriteFontIdx(const char* path) {
 
 int ODataHandler::GetNewSpriteFontIdx(const char* path) {
     OSpriteFont* sheet = new OSpriteFont;
-    int handle = sheet->Load(path) ? sheets.Add() : -1;
+    int handle = sheet->Load(path, texturesOnDemand) ? sheets.Add() : -1;
     if (handle == -1) {
         delete sheet;
         return -1;
@@ -83,6 +84,22 @@ int ODataHandler::ReleaseSpriteFont(int handle) {
     sheets[handle] = nullptr;
     sheets.Remove(handle);
     return -1;
+}
+
+ODataHandler::TexturesOnDemand::TexturesOnDemand(bool onDemand)
+    : before(gDataHandler.texturesOnDemand) {
+    gDataHandler.texturesOnDemand = onDemand;
+}
+
+ODataHandler::TexturesOnDemand::~TexturesOnDemand() {
+    gDataHandler.texturesOnDemand = before;
+}
+
+void ODataHandler::ReleaseTexturesOnDemand() {
+    for (int handle = 0; handle < sheets.count; handle++) {
+        if (sheets.IsValid(handle) && sheets[handle]->picture)
+            sheets[handle]->picture->releaseTexture(); // nothing for the others
+    }
 }
 
 // ---- TrueType fonts

@@ -31,8 +31,9 @@ public:
     OSpriteFont(const OSpriteFont&) = delete;
     OSpriteFont& operator=(const OSpriteFont&) = delete;
 
-    // Loads the picture with nearest filtering; false when it cannot be loaded.
-    bool Load(const char* path);
+    // Loads the picture with nearest filtering; false when it cannot be loaded. onDemand: it is
+    // checked now, but makes its texture only when first drawn (KGraphic::setTextureOnDemand).
+    bool Load(const char* path, bool onDemand = false);
     void GetSize(float& width, float& height) const;
     void BlitAlphaRectF(const sGlyph& rect, pos2 pos, bool flipX, bool flipY);
     void BlitAlphaRectFxF(const sGlyph& rect, pos2 pos, float angle, float zoom, float alpha,
@@ -82,6 +83,22 @@ public:
     int GetSpriteFontIdx(const char* path);
     // Always a newly loaded sheet; -1 when it cannot be loaded.
     int GetNewSpriteFontIdx(const char* path);
+    // Sheets loaded while a TexturesOnDemand(true) lives make their textures when first drawn
+    // (the loading screen loads the mini-games' prototypes so: the kingdom never shows their
+    // pictures), and those textures go again with ReleaseTexturesOnDemand (a mini-game's end);
+    // whatever draws such a sheet later makes its texture again. Scopes nest: the flag is put
+    // back as it was.
+    class TexturesOnDemand {
+    public:
+        explicit TexturesOnDemand(bool onDemand);
+        ~TexturesOnDemand();
+        TexturesOnDemand(const TexturesOnDemand&) = delete;
+        TexturesOnDemand& operator=(const TexturesOnDemand&) = delete;
+
+    private:
+        bool before;
+    };
+    void ReleaseTexturesOnDemand();
     // Gives one reference back and frees the sheet at 0: the handle while the sheet lives,
     // else -1 (also for a handle that names no sheet).
     int ReleaseSpriteFont(int handle);
@@ -91,6 +108,9 @@ public:
 
     std::vector<OTTF*> fonts;
     ODim<OSpriteFont*> sheets;
+
+private:
+    bool texturesOnDemand = false;
 };
 
 extern ODataHandler gDataHandler;

@@ -34,7 +34,7 @@ void OLoadingAhead::QueueFolder(const OEntityProtoRegistry::sStagedFolder& folde
         return;
     const int group = int(std::min<uint32_t>(folder.call, INT_MAX));
     for (const std::string& file : OSprite::SheetFiles(std::string(text.begin(), text.end())))
-        KPictureDecoder::prefetch(OSprite::SheetPath(file), group);
+        KPictureDecoder::prefetch(OSprite::SheetPath(file), group, !folder.texturesOnDemand);
 }
 
 void OLoadingAhead::Queue(uint32_t budgetMs) {

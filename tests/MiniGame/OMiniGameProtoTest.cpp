@@ -1,6 +1,7 @@
 #include "OMiniGameProto.h"
 
 #include "FrameWorld.h"
+#include "KGraphicHeadless.h"
 #include "ODataHandler.h"
 #include "OIniReader.h"
 #include "OMiniGameAnimBG.h"
@@ -195,4 +196,41 @@ TEST(MiniGameProtos, PicturesLoadWhenAWorldAsksAndUnloadWhenAnyWorldEnds) {
         EXPECT_FALSE(bg->picture.IsValid());
         EXPECT_TRUE(box->loaded) << "only the mini-game backgrounds are given back";
     }
+}
+
+TEST(MiniGameProtos, TheirSheetsMakeTexturesOnlyWhenShownAndLetThemGoWhenAWorldEnds) {
+    MiniGameHarness harness;
+    auto headless = [](int sheet) {
+        EXPECT_TRUE(gDataHandler.sheets.IsValid(sheet));
+        return dynamic_cast<KGraphicHeadless*>(gDataHandler.sheets[sheet]->picture);
+    };
+    auto* box = harness.Find<OMiniGameBoxBGProto>(PROTO_BOX_BGS, "frame_box.ent");
+    ASSERT_TRUE(box->loaded);
+    KGraphicHeadless* picture = headless(box->picture.sheet);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_TRUE(picture->loadedOnDemand());
+    // The loading screen reads their sheets ahead without making textures of them.
+    const auto folders = harness.registry->StagedPictureFolders();
+    EXPECT_FALSE(folders.empty());
+    for (const auto& folder : folders)
+        EXPECT_TRUE(folder.texturesOnDemand) << folder.folder;
+    // A sheet loaded for anything else makes its texture at once, and keeps it.
+    const int other =
+        gDataHandler.GetNewSpriteFontIdx(gDataHandler.sheets[box->picture.sheet]->fileName.c_str());
+    EXPECT_FALSE(headless(other)->loadedOnDemand());
+
+    for (int opening = 1; opening <= 2; opening++) {
+        auto world = harness.MakeWorld<FrameWorld>();
+        // A background a world loads when it asks is drawn at once: its own file has its
+        // texture made at the load.
+        world->Make<OMiniGameBG>(
+            harness.registry->CreateDefaultMiniGameBGDesc("frame_backdrop.ent"));
+        auto* backdrop = harness.Find<OMiniGameBGProto>(PROTO_MINIGAME_BGS, "frame_backdrop.ent");
+        EXPECT_FALSE(headless(backdrop->picture.sheet)->loadedOnDemand());
+        world.reset();
+        EXPECT_EQ(picture->texturesReleased(), opening);
+    }
+    EXPECT_EQ(headless(other)->texturesReleased(), 0);
+    gDataHandler.sheets[other]->referenceCount = 1;
+    gDataHandler.ReleaseSpriteFont(other);
 }

@@ -58,6 +58,8 @@ public:
     // The common keys, then the class's own.
     void Init(OIniReader* ini) final;
     std::string PictureFolder() const override { return ModelDir; }
+    // The kingdom never shows a mini-game's pictures.
+    bool TexturesOnDemand() const override { return true; }
 
     std::string Model;
     std::string ModelDir = ModelsFolder();

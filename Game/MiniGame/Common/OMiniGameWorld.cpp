@@ -1,5 +1,6 @@
 #include "OMiniGameWorld.h"
 
+#include "ODataHandler.h"
 #include "OEntityDesc.h"
 #include "OEntityProtoRegistry.h"
 #include "OMiniGameAnimBG.h"
@@ -50,6 +51,8 @@ OMiniGameWorld::~OMiniGameWorld() {
     EmptyDeleteQueue();
     if (gEntityProtoRegistry)
         gEntityProtoRegistry->UnloadMiniGameBGResources();
+    // The kingdom shows none of the mini-games' pictures.
+    gDataHandler.ReleaseTexturesOnDemand();
     rewardTexts.clear();
     sounds.StopSound(1);
     sounds.StopSound(0);
