@@ -11,6 +11,7 @@
 #include "OLoadingAhead.h"
 #include "OLoadingHeadStart.h"
 #include "OMiniGameIni.h"
+#include "OModelFolder.h"
 #include "OProfile.h"
 #include "PictureFiles.h"
 #include "RecordingSoundOutput.h"
@@ -70,9 +71,8 @@ public:
         folder = gFH.MakeFullPath(("models/" + name.substr(0, name.size() - 4)).c_str());
     }
     void LoadData() override {
-        OIniReader glyphs;
-        glyphs.SetIni((folder + "/_glyphs.ini").c_str());
-        sprite.Create(&glyphs, folder.c_str(), "s", "png");
+        sprite.Create(OModelFolder::Glyphs(folder, KFileNeed::Required), folder.c_str(), "s",
+                      "png");
         gEvents.push_back("load " + name + (sprite.IsValid() ? "" : " failed"));
         loaded = true;
     }
@@ -321,7 +321,7 @@ TEST_F(LoadingTest, SheetsReadAheadLoadAsBeforeAndADamagedOneIsRefusedWithItsLin
     Step();
     ASSERT_TRUE(loading->ReadAhead());
     // Once the workers have read everything (the sheets and the sound files that exist), the
-    // files go: the loads can only take what was read ahead.
+    // sheets and their descriptions go: the loads can only take what was read ahead.
     KLoadPool::Counts read;
     for (int i = 0; i < 5000; i++) {
         read = loading->ReadAhead()->Counts();
@@ -334,6 +334,7 @@ TEST_F(LoadingTest, SheetsReadAheadLoadAsBeforeAndADamagedOneIsRefusedWithItsLin
         << "the background, eleven sheets, two music streams, the effects but the three voices "
            "the language lacks";
     std::filesystem::remove_all(folders.Data("spritefonts"));
+    std::filesystem::remove_all(folders.Data("models"));
     FadeIn();
     std::vector<std::string> loads;
     for (int i = 0; i < 12; i++)
