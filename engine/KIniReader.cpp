@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -16,6 +15,20 @@ constexpr size_t kLine = 255;
 
 bool isLineBreak(char c) {
     return c == '\r' || c == '\n';
+}
+
+// open, name and close in out, cut at kLine - 1 characters as a printf would cut them
+// (lookups are many, and this is far cheaper).
+void makePattern(char (&out)[kLine], char open, const char* name, char close) {
+    size_t n = 0;
+    if (open)
+        out[n++] = open;
+    const size_t nameLength = strnlen(name, kLine - 1 - n);
+    memcpy(out + n, name, nameLength);
+    n += nameLength;
+    if (n < kLine - 1)
+        out[n++] = close;
+    out[n] = '\0';
 }
 } // namespace
 
@@ -153,8 +166,8 @@ bool KIniReader::getString(const char* section, const char* key, char* out, long
         return false;
 
     char sectionPattern[kLine], keyPattern[kLine];
-    snprintf(sectionPattern, sizeof sectionPattern, "[%s]", section);
-    snprintf(keyPattern, sizeof keyPattern, "%s=", key);
+    makePattern(sectionPattern, '[', section, ']');
+    makePattern(keyPattern, '\0', key, '=');
     size_t block = 0, line = 0;
     if (!findBlock(section, sectionPattern, block) || !findLine(block, key, keyPattern, line))
         return false;

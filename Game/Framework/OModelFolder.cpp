@@ -37,6 +37,17 @@ OIniReader* OModelFolder::Glyphs(const std::string& folderPath, KFileNeed need) 
     return read.emplace(file, std::move(reader)).first->second.get();
 }
 
+void OModelFolder::KeepGlyphs(const std::string& folderPath, const std::string& text) {
+    auto& read = GlyphsRead();
+    const std::string file = folderPath + "/_glyphs.ini";
+    if (text.empty() || read.contains(file))
+        return;
+    auto reader = std::make_unique<OIniReader>();
+    reader->path = file;
+    if (reader->setIni(text.data(), long(text.size())))
+        read.emplace(file, std::move(reader));
+}
+
 void OModelFolder::CreateSprite(OSprite& sprite, const char* section, const char* ext,
                                 KFileNeed need) {
     sprite.Release();

@@ -27,6 +27,11 @@ public:
     // and shared by every sprite, button, picture and prototype made from the folder; null when
     // it cannot be read (asked of the disk again next time, and logged as need says).
     static OIniReader* Glyphs(const std::string& folderPath, KFileNeed need = KFileNeed::Optional);
+    // Keeps the text of the "_glyphs.ini" of the folder at folderPath, read whole elsewhere
+    // (the loading screen reads them ahead), as Glyphs would keep the file: Glyphs then finds it
+    // without reading the disk. Nothing when one is kept already, or for an empty text (which
+    // Glyphs refuses, with its log line, when it reads the file itself).
+    static void KeepGlyphs(const std::string& folderPath, const std::string& text);
     // Forgets every description read so far, for tools and tests that rewrite them; no folder or
     // sprite made from one may be in use.
     static void ForgetGlyphs();

@@ -41,10 +41,10 @@ void OMenuWorld::Create(unsigned int inWidth, unsigned int inHeight) {
     }
 }
 
-std::vector<std::string> OMenuWorld::PictureFolders() {
+std::vector<std::string> OMenuWorld::PictureFolders(const OEntityProtoRegistry& registry) {
     std::vector<std::string> folders;
     for (unsigned mission : kMissions) {
-        for (std::string& folder : BackGroundFolders(mission)) {
+        for (std::string& folder : BackGroundFolders(registry, mission)) {
             if (std::find(folders.begin(), folders.end(), folder) == folders.end())
                 folders.push_back(std::move(folder));
         }

@@ -10,8 +10,8 @@ class OMenuWorld : public OWorld {
 public:
     // The world's size, the scenery of mission 98 or 99 and the four walkers.
     void Create(unsigned int width, unsigned int height) override;
-    // The picture folders of the scenery of both menu missions.
-    static std::vector<std::string> PictureFolders();
+    // The picture folders of the scenery of both menu missions, from registry.
+    static std::vector<std::string> PictureFolders(const OEntityProtoRegistry& registry);
     // The scenery, in slot order; buildings and foreground objects are never drawn.
     void Render() override;
     // The people by ascending y.

@@ -32,6 +32,7 @@
 class OBackGround;
 class OBuilding;
 class OEntity;
+class OEntityProtoRegistry;
 class OPathFinder;
 class OPostEffect;
 class OSaveReader;
@@ -173,9 +174,11 @@ public:
     // Scenery, buildings and foreground objects from their placement files.
     void LoadEntities(unsigned int mission);
     void LoadBackGrounds(unsigned int mission);
-    // The picture folders of the scenery prototypes that LoadBackGrounds would place, each once,
-    // without loading them (what a loading screen reads ahead); none without a registry.
-    static std::vector<std::string> BackGroundFolders(unsigned int mission);
+    // The picture folders of the scenery prototypes of registry that LoadBackGrounds would
+    // place, each once, without loading them (what a loading screen reads ahead, before the
+    // registry it reads is the program's).
+    static std::vector<std::string> BackGroundFolders(const OEntityProtoRegistry& registry,
+                                                      unsigned int mission);
     void LoadBuildings(unsigned int mission);
     void LoadPostEffects(unsigned int mission);
     // The starting resources, the build costs and the intro and outro characters.

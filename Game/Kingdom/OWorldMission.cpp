@@ -102,7 +102,7 @@ namespace {
 template <typename Place> void EachPlacement(const std::string& path, Place place) {
     OIniReader ini;
     // A mission may place nothing of a kind (the menu's scenery has no buildings).
-    if (!gEntityProtoRegistry || !ini.SetIni(path.c_str(), KFileNeed::Optional))
+    if (!ini.SetIni(path.c_str(), KFileNeed::Optional))
         return;
     for (unsigned n = 1;; n++) {
         const std::string section = Format("%02u", n);
@@ -115,6 +115,8 @@ template <typename Place> void EachPlacement(const std::string& path, Place plac
 } // namespace
 
 template <typename Maker> void OWorld::LoadPlacements(const std::string& path, Maker makeDesc) {
+    if (!gEntityProtoRegistry)
+        return;
     EachPlacement(path, [&](OIniReader& ini, const std::string& section, const std::string& proto) {
         auto desc = makeDesc(proto.c_str(), ini, section.c_str());
         desc->WindowPos = ini.GetPos(section.c_str(), "WindowPos");
@@ -125,12 +127,13 @@ template <typename Maker> void OWorld::LoadPlacements(const std::string& path, M
     });
 }
 
-std::vector<std::string> OWorld::BackGroundFolders(unsigned int mission) {
+std::vector<std::string> OWorld::BackGroundFolders(const OEntityProtoRegistry& registry,
+                                                   unsigned int mission) {
     std::vector<std::string> folders;
     EachPlacement(MissionPath("missions/%02u/entities/backgrounds_%02u.ini", mission),
                   [&](OIniReader&, const std::string&, const std::string& proto) {
                       std::string folder =
-                          gEntityProtoRegistry->PictureFolderOf(PROTO_BACKGROUNDS, proto.c_str());
+                          registry.PictureFolderOf(PROTO_BACKGROUNDS, proto.c_str());
                       if (!folder.empty() &&
                           std::find(folders.begin(), folders.end(), folder) == folders.end())
                           folders.push_back(std::move(folder));

@@ -55,10 +55,14 @@ void OLoading::Create(OGismo* parent) {
     background.Create(nullptr, folder.c_str(), "loading_background", "jpg");
     if (ahead && !ahead->Planned())
         ahead->Plan(*gEntityProtoRegistry, OLoadingHeadStart::SoundsCall(resourceCount),
-                    OMenu::PictureFolders());
+                    OMenu::PictureFolders(*gEntityProtoRegistry));
     // A missing file leaves the defaults.
     gMiniGameIni.Load();
     graphic = ZADA::createKGraphic();
+    // The bar as the steps after the fade-in draw it, into the frame to come, whose first step
+    // covers it with black before anything shows: the driver makes its code for this way of
+    // drawing now, in the fade-in's spare time, rather than in the step that loads.
+    DrawBar(1.0f, 1.0f);
 }
 
 void OLoading::Render() {
@@ -67,12 +71,8 @@ void OLoading::Render() {
     // The slice counts from here, drawing included.
     const uint32_t stepStart = KMiscTools::getMilliseconds();
     background.BlitAlphaRectFxF(pos2{}, 0, 1.0f, alpha, false, false, 0, 0);
-    if (gProfile.RenderThisStep) {
-        graphic->drawRect(BAR_LEFT, BAR_TOP, BAR_RIGHT, BAR_BOTTOM, 0, 0, 0, alpha);
-        graphic->drawRect(BAR_LEFT, BAR_TOP,
-                          BAR_LEFT + std::trunc(BAR_PIXELS_PER_PERCENT * percent), BAR_BOTTOM, 0, 1,
-                          0, alpha);
-    }
+    if (gProfile.RenderThisStep)
+        DrawBar(percent, alpha);
     // While it fades in, the main thread has the time to plan what workers read ahead and to
     // make textures of what they decoded.
     if (ahead && !ahead->AllQueued())
@@ -81,9 +81,21 @@ void OLoading::Render() {
         ahead->UploadAhead(UPLOAD_AHEAD_MS);
     if (alpha >= 1.0f && !done)
         LoadSlice(stepStart);
-    // Whatever was read ahead and not taken goes.
-    if (done)
+    if (done && ahead) {
+        // What the slice leaves makes textures of the next screen's pictures decoded ahead
+        // (the menu takes them); whatever was read ahead and not taken then goes.
+        const uint32_t used = KMiscTools::getMilliseconds() - stepStart;
+        if (float(used) < SLICE_MS)
+            ahead->UploadAhead(uint32_t(SLICE_MS) - used);
         ahead.reset();
+    }
+}
+
+void OLoading::DrawBar(float shownPercent, float barAlpha) {
+    graphic->drawRect(BAR_LEFT, BAR_TOP, BAR_RIGHT, BAR_BOTTOM, 0, 0, 0, barAlpha);
+    graphic->drawRect(BAR_LEFT, BAR_TOP,
+                      BAR_LEFT + std::trunc(BAR_PIXELS_PER_PERCENT * shownPercent), BAR_BOTTOM, 0,
+                      1, 0, barAlpha);
 }
 
 void OLoading::LoadSlice(uint32_t stepStart) {

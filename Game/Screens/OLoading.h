@@ -51,6 +51,8 @@ public:
     const OLoadingAhead* ReadAhead() const { return ahead.get(); }
 
 private:
+    // The progress bar's black frame and its green fill for shownPercent.
+    void DrawBar(float shownPercent, float barAlpha);
     void LoadSlice(uint32_t stepStart);
 
     // Pictures and sounds read ahead on worker threads from Create until done: made only with

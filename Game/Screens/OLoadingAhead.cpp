@@ -3,6 +3,7 @@
 #include "KMiscTools.h"
 #include "KPictureDecoder.h"
 #include "KResource.h"
+#include "OModelFolder.h"
 #include "OSound.h"
 #include "OSprite.h"
 #include "ZADAPictures.h"
@@ -32,8 +33,11 @@ void OLoadingAhead::QueueFolder(const OEntityProtoRegistry::sStagedFolder& folde
     std::vector<unsigned char> text;
     if (KResource::readFile((folder.folder + "/_glyphs.ini").c_str(), text) != KReadProblem::None)
         return;
+    const std::string glyphs(text.begin(), text.end());
+    // The load reads the description again unless it finds it kept.
+    OModelFolder::KeepGlyphs(folder.folder, glyphs);
     const int group = int(std::min<uint32_t>(folder.call, INT_MAX));
-    for (const std::string& file : OSprite::SheetFiles(std::string(text.begin(), text.end())))
+    for (const std::string& file : OSprite::SheetFiles(glyphs))
         KPictureDecoder::prefetch(OSprite::SheetPath(file), group, !folder.texturesOnDemand);
 }
 

@@ -54,7 +54,7 @@ void OLoadingHeadStart::Idle(uint32_t budgetMs) {
         registryRead = registry->ReadFiles(budgetMs);
     } else if (!ahead->Planned()) {
         ahead->Plan(*registry, SoundsCall(int32_t(registry->GetAllResourcesNum())),
-                    OMenu::PictureFolders());
+                    OMenu::PictureFolders(*registry));
     } else if (!ahead->AllQueued()) {
         ahead->Queue(budgetMs);
     } else if (const std::vector<OMenu::sFont> fonts = OMenu::Fonts(); fontsMade < fonts.size()) {

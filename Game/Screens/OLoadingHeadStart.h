@@ -40,10 +40,10 @@ public:
     static std::string BackgroundPath();
 
 private:
-    // Draws once in each way the loading screen and the menu draw (a faded rectangle, pictures
-    // whole with and without transparent texels and faded, the menu's fonts), where the splash
-    // covers it before anything shows: the driver makes its code for each way now rather than in
-    // their first frames. A way a call; true after the last.
+    // Draws once in each way the loading screen and the menu draw (a rectangle faded and opaque,
+    // pictures whole with and without transparent texels and faded, the menu's fonts), where the
+    // splash covers it before anything shows: the driver makes its code for each way now rather
+    // than in their first frames. A way a call; true after the last.
     bool WarmDrawing();
 
     std::unique_ptr<OEntityProtoRegistry> registry;

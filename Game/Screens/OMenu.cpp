@@ -56,9 +56,9 @@ OMenu::~OMenu() {
     Close(optionsMenu);
 }
 
-std::vector<std::string> OMenu::PictureFolders() {
+std::vector<std::string> OMenu::PictureFolders(const OEntityProtoRegistry& registry) {
     std::vector<std::string> folders{gFH.MakeFullPath((std::string("models/") + FOLDER).c_str())};
-    for (std::string& folder : OMenuWorld::PictureFolders())
+    for (std::string& folder : OMenuWorld::PictureFolders(registry))
         folders.push_back(std::move(folder));
     return folders;
 }

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+class OEntityProtoRegistry;
 class OMenuWorld;
 class OMainMenu;
 class OExitMenu;
@@ -48,9 +49,9 @@ public:
     // the main menu.
     void Create(OGismo* parent) override;
     // The full paths of the model folders whose "_glyphs.ini" name the sheets the host shows
-    // first: its own pictures and the scenery of its world. The loading screen has them read
-    // ahead.
-    static std::vector<std::string> PictureFolders();
+    // first: its own pictures and the scenery of its world, whose prototypes registry holds.
+    // The loading screen has them read ahead.
+    static std::vector<std::string> PictureFolders(const OEntityProtoRegistry& registry);
     // The fonts the host and its main menu (its buttons at the profile's size) write with when
     // they are made: the loading screen's head start makes them ahead.
     static std::vector<sFont> Fonts();

@@ -124,8 +124,13 @@ bool KPlatformSDL::listFolder(const std::string& folder, std::vector<KFolderEntr
     while (dirent* e = readdir(dir)) {
         if (strcmp(e->d_name, ".") == 0 || strcmp(e->d_name, "..") == 0)
             continue;
-        struct stat st {};
-        bool isFolder = stat((base + e->d_name).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+        // The kind the folder itself gives spares a look at each entry; a link, or a file
+        // system that does not tell, is looked at (through the link).
+        bool isFolder = e->d_type == DT_DIR;
+        if (e->d_type == DT_UNKNOWN || e->d_type == DT_LNK) {
+            struct stat st {};
+            isFolder = stat((base + e->d_name).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+        }
         entries.push_back({e->d_name, isFolder});
     }
     closedir(dir);

@@ -94,7 +94,7 @@ TEST_F(MenuWorld, TwoMenAndTwoWomenPaceSlowlyWithoutShadows) {
 
 TEST_F(MenuWorld, PictureFoldersAreTheSceneryOfBothMissionsForTheWorldToTake) {
     std::set<std::string> named;
-    for (const std::string& folder : OMenuWorld::PictureFolders())
+    for (const std::string& folder : OMenuWorld::PictureFolders(*gEntityProtoRegistry))
         EXPECT_TRUE(named.insert(folder).second) << folder << " twice";
     std::set<std::string> expected;
     for (const char* model : {"menu_sky", "menu_sea", "menu_cloud01", "menu_velmarra"})

@@ -182,14 +182,17 @@ TEST_F(MissionFiles, SceneryFoldersAreThoseOfThePlacedPrototypesEachOnceLoadingN
         std::vector<std::string> expected;
         for (const std::string& folder : c.folders)
             expected.push_back(kingdom.folders.Data(folder));
-        EXPECT_EQ(OWorld::BackGroundFolders(c.mission), expected) << c.mission;
+        EXPECT_EQ(OWorld::BackGroundFolders(*gEntityProtoRegistry, c.mission), expected)
+            << c.mission;
     }
     for (const auto& proto : gEntityProtoRegistry->GetList(PROTO_BACKGROUNDS))
         EXPECT_FALSE(proto->loaded) << proto->name << ": named, not loaded";
-    // Without a registry no prototype is known.
+    // The registry asked, which need not be the program's yet (a loading screen's head start
+    // plans with the one it reads).
     OEntityProtoRegistry* registry = gEntityProtoRegistry;
     gEntityProtoRegistry = nullptr;
-    EXPECT_TRUE(OWorld::BackGroundFolders(3).empty());
+    EXPECT_EQ(OWorld::BackGroundFolders(*registry, 3).size(), 2u)
+        << "the registry asked, not the program's";
     gEntityProtoRegistry = registry;
 }
 

@@ -11,6 +11,7 @@
 #include "OLoadingAhead.h"
 #include "OLoadingHeadStart.h"
 #include "OMiniGameIni.h"
+#include "OModelFolder.h"
 #include "OProfile.h"
 #include "PictureFiles.h"
 #include "RecordingSoundOutput.h"
@@ -70,9 +71,8 @@ public:
         folder = gFH.MakeFullPath(("models/" + name.substr(0, name.size() - 4)).c_str());
     }
     void LoadData() override {
-        OIniReader glyphs;
-        glyphs.SetIni((folder + "/_glyphs.ini").c_str());
-        sprite.Create(&glyphs, folder.c_str(), "s", "png");
+        sprite.Create(OModelFolder::Glyphs(folder, KFileNeed::Required), folder.c_str(), "s",
+                      "png");
         gEvents.push_back("load " + name + (sprite.IsValid() ? "" : " failed"));
         loaded = true;
     }
@@ -93,6 +93,8 @@ protected:
         OEntityProtoRegistry::AddProtoClass({"TimedUnitProto", PROTO_UNITS, MakeProto<TimedProto>});
         OEntityProtoRegistry::AddProtoClass(
             {"SheetBoxProto", PROTO_BOX_BGS, MakeProto<SheetProto>});
+        OEntityProtoRegistry::AddProtoClass(
+            {"SheetSceneryProto", PROTO_BACKGROUNDS, MakeProto<SheetProto>});
         folders.Generate({"loading"});
         gEvents.clear();
         gClock = folders.app.operator->();
@@ -321,7 +323,7 @@ TEST_F(LoadingTest, SheetsReadAheadLoadAsBeforeAndADamagedOneIsRefusedWithItsLin
     Step();
     ASSERT_TRUE(loading->ReadAhead());
     // Once the workers have read everything (the sheets and the sound files that exist), the
-    // files go: the loads can only take what was read ahead.
+    // sheets and their descriptions go: the loads can only take what was read ahead.
     KLoadPool::Counts read;
     for (int i = 0; i < 5000; i++) {
         read = loading->ReadAhead()->Counts();
@@ -334,6 +336,7 @@ TEST_F(LoadingTest, SheetsReadAheadLoadAsBeforeAndADamagedOneIsRefusedWithItsLin
         << "the background, eleven sheets, two music streams, the effects but the three voices "
            "the language lacks";
     std::filesystem::remove_all(folders.Data("spritefonts"));
+    std::filesystem::remove_all(folders.Data("models"));
     FadeIn();
     std::vector<std::string> loads;
     for (int i = 0; i < 12; i++)
@@ -401,6 +404,35 @@ TEST_F(LoadingTest, WhatItsHeadStartDidBeforeItWasMadeLoadsAsItWouldHaveLoaded) 
         EXPECT_EQ(loading->percent, referencePercent);
         EXPECT_EQ(log.messagesWith("sheet003.png").size(), 1u);
         EXPECT_EQ(log.messagesWith("sheet004.png").size(), 1u);
+        EndScreen();
+    }
+}
+
+TEST_F(LoadingTest, TheMenusSceneryIsReadAheadWithOrWithoutAHeadStart) {
+    // The menu's sky, placed in both menu missions and loaded by the menu alone: its sheet is
+    // read ahead for the menu, also when the head start planned before the registry it read
+    // was the program's.
+    folders.WriteData("entities/sky.ent", "[Base]\nClass=SheetSceneryProto\n");
+    folders.WriteData("entities/entities.dat", "[ent]\nNum=1\n00=entities/sky.ent\n");
+    folders.WriteData("models/sky/_glyphs.ini", "[s]\nSpriteFontFile=menusky.png\n");
+    folders.WriteData("spritefonts/menusky.png", encodePNG(patternPicture(4, 4)));
+    for (unsigned mission : {98u, 99u})
+        folders.WriteData(Format("missions/%02u/entities/backgrounds_%02u.ini", mission, mission),
+                          "[01]\nProto=sky.ent\n");
+    for (int pieces : {-1, 200}) {
+        SCOPED_TRACE(pieces);
+        std::unique_ptr<OLoadingHeadStart> headStart;
+        if (pieces >= 0)
+            headStart = std::make_unique<OLoadingHeadStart>();
+        for (int i = 0; i < pieces; i++)
+            headStart->Idle(0);
+        loading = new OLoading(std::move(headStart));
+        loading->Create(&root.win);
+        Step();
+        ASSERT_TRUE(loading->ReadAhead());
+        EXPECT_EQ(loading->ReadAhead()->Counts().added, 1u + 1u + 2u + 29u)
+            << "the background, the sky's sheet, two music streams, the effects but the three "
+               "voices the language lacks";
         EndScreen();
     }
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -131,6 +132,17 @@ TEST(KMiscToolsFolders, EnumerateFolderListsEntriesAndStopsWhenTheCallbackSaysSo
     ASSERT_EQ(gListed.size(), 2u);
     EXPECT_EQ(gListed[0], std::make_pair(std::string("a.txt"), false));
     EXPECT_EQ(gListed[1], std::make_pair(std::string("sub"), true));
+
+    // A link is what it leads to; one that leads nowhere is no folder.
+    ASSERT_EQ(symlink((dir.path() + "/sub").c_str(), (dir.path() + "/toSub").c_str()), 0);
+    ASSERT_EQ(symlink((dir.path() + "/a.txt").c_str(), (dir.path() + "/toA").c_str()), 0);
+    ASSERT_EQ(symlink((dir.path() + "/gone").c_str(), (dir.path() + "/toGone").c_str()), 0);
+    gListed.clear();
+    KMiscTools::enumerateFolder((dir.path() + "/").c_str(), collect);
+    std::sort(gListed.begin(), gListed.end());
+    const std::vector<std::pair<std::string, bool>> withLinks = {
+        {"a.txt", false}, {"sub", true}, {"toA", false}, {"toGone", false}, {"toSub", true}};
+    EXPECT_EQ(gListed, withLinks);
 
     gListed.clear();
     gStopAfter = 1;
