@@ -7,7 +7,8 @@
 // (this program with "--record FILE"), replayed by SDL2's own renderer on the same video driver
 // (sdl_replay.cpp). Both paths end every frame by reading one pixel back, so that the driver's
 // deferred work is counted. Both stay open, each in its own GL context, and their rounds take
-// turns, so that a change of load on a shared machine weighs on both alike. Prints each round's
+// turns, so that a change of load on a shared machine weighs on both alike; so do their warm-up
+// frames, so that no timed round still pays for the start of the turns. Prints each round's
 // pair, and the medians and their ratio.
 //
 //   frame_bench [--smoke]
@@ -37,6 +38,9 @@ namespace {
 struct Counts {
     int warmUp, rounds, frames;
 };
+
+// Turns of warm-up frames each side takes before the timed rounds.
+constexpr int kWarmUpTurns = 3;
 
 bool StartBed(TestBed& bed) {
     std::string error;
@@ -169,15 +173,20 @@ int main(int argc, char** argv) {
         glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, probe);
     };
     auto theirFrame = [&](int) { sdl->Draw(); };
-    our.MakeCurrent();
-    for (int f = 0; f < n.warmUp; f++)
-        ourFrame(f);
-    sdl->MakeCurrent();
-    for (int f = 0; f < n.warmUp; f++)
-        theirFrame(f);
+    // The warm-up takes turns as the rounds do: both share one process and its heap, which
+    // grows and settles over each side's first turns after the other's (thousands of fresh
+    // pages a frame), and that start-up is left out of both sides' timing.
+    for (int turn = 0; turn < kWarmUpTurns; turn++) {
+        our.MakeCurrent();
+        for (int f = 0; f < n.warmUp; f++)
+            ourFrame(turn * n.warmUp + f);
+        sdl->MakeCurrent();
+        for (int f = 0; f < n.warmUp; f++)
+            theirFrame(f);
+    }
     std::vector<double> ourRounds, theirRounds;
     for (int r = 0; r < n.rounds; r++) {
-        const int first = n.warmUp + r * n.frames;
+        const int first = kWarmUpTurns * n.warmUp + r * n.frames;
         our.MakeCurrent();
         ourRounds.push_back(TimeRound(n.frames, first, ourFrame));
         sdl->MakeCurrent();
