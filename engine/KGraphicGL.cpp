@@ -189,21 +189,22 @@ void KGraphicGL::uploadAhead(uint32_t budgetMs) {
     if (!haveContext())
         return;
     const uint32_t start = KMiscTools::getMilliseconds();
-    std::string path;
-    KPictureRead result;
-    KDecodedPicture pic;
-    while (KMiscTools::getMilliseconds() - start < budgetMs &&
-           KPictureDecoder::takeReady(path, result, pic)) {
-        Ahead ahead{result, nullptr};
-        if (result.ok()) {
+    KPictureDecoder::Ready ready;
+    while (KMiscTools::getMilliseconds() - start < budgetMs && KPictureDecoder::takeReady(ready)) {
+        Ahead ahead{ready.result, nullptr};
+        if (ready.result.ok()) {
             // Made as a sheet's loadPicture makes it; a picture that takes the texture sets its
-            // own wrap and filtering.
+            // own wrap and filtering. One read for a load on demand keeps its file instead.
             ahead.picture = std::make_unique<KGraphicGL>();
-            if (!ahead.picture->convertDecoded(pic, true, nullptr) ||
-                !ahead.picture->upload(true, true))
+            const bool made = ready.forTexture
+                                  ? ahead.picture->convertDecoded(ready.picture, true, nullptr) &&
+                                        ahead.picture->upload(true, true)
+                                  : ahead.picture->keepFile(ready.picture, ready.fileBytes,
+                                                            ready.path.c_str(), true, true);
+            if (!made)
                 continue; // read there again
         }
-        _uploadedAhead.insert_or_assign(path, std::move(ahead));
+        _uploadedAhead.insert_or_assign(ready.path, std::move(ahead));
     }
 }
 
@@ -231,7 +232,8 @@ void KGraphicGL::dropUploadsAhead() {
     _uploadedAhead.clear();
 }
 
-bool KGraphicGL::takeUploadedAhead(const char* path, bool& loaded) {
+bool KGraphicGL::takeUploadedAhead(const char* path, bool& loaded, bool onDemand, bool hiQuality,
+                                   bool hasAlpha) {
     auto found = path ? _uploadedAhead.find(path) : _uploadedAhead.end();
     if (found == _uploadedAhead.end())
         return false;
@@ -244,6 +246,11 @@ bool KGraphicGL::takeUploadedAhead(const char* path, bool& loaded) {
         return true;
     }
     KGraphicGL& made = *ahead.picture;
+    // A texture for a load that keeps its file, or a file kept for one that wants its texture
+    // (or another conversion): the load reads the file itself.
+    const KeptFile* kept = made._keptFile.get();
+    if (onDemand ? !kept || kept->hiQuality != hiQuality || kept->hasAlpha != hasAlpha : !!kept)
+        return false;
     _textureName = made._textureName;
     _textureTarget = made._textureTarget;
     _textureWidth = made._textureWidth;
@@ -255,22 +262,27 @@ bool KGraphicGL::takeUploadedAhead(const char* path, bool& loaded) {
     _opaque = made._opaque;
     _opaqueMask = std::move(made._opaqueMask);
     _opaqueInside.clear();
+    _keptFile = std::move(made._keptFile);
     made._textureName = kNoTexture;
     made._pictureWidth = made._pictureHeight = 0;
     // The end of upload, with this picture's own wrap and filtering.
-    bindTexture(_textureName);
-    setWrap(_textureWrap);
-    setFilters();
+    if (_textureName != kNoTexture) {
+        bindTexture(_textureName);
+        setWrap(_textureWrap);
+        setFilters();
+    }
     return true;
 }
 
 bool KGraphicGL::loadPicture(const char* path, bool hiQuality, bool hasAlpha, bool splice,
                              long step, KGraphicSplice* pieces) {
-    if (step == 0 && !splice && _textureOnDemand && !_colorKey.on)
-        return loadOnDemand(path, hiQuality, hasAlpha);
     bool loaded = false;
+    if (step == 0 && !splice && _textureOnDemand && !_colorKey.on)
+        return takeUploadedAhead(path, loaded, true, hiQuality, hasAlpha)
+                   ? loaded
+                   : loadOnDemand(path, hiQuality, hasAlpha);
     if (step == 0 && hiQuality && hasAlpha && !splice && !_colorKey.on &&
-        takeUploadedAhead(path, loaded))
+        takeUploadedAhead(path, loaded, false, true, true))
         return loaded;
     if (step == 0 && !splice && loadInBands(path, hiQuality, hasAlpha))
         return true;
@@ -281,27 +293,31 @@ bool KGraphicGL::loadPicture(const char* path, bool hiQuality, bool hasAlpha, bo
 bool KGraphicGL::loadOnDemand(const char* path, bool hiQuality, bool hasAlpha) {
     freePicture();
     QTDeleteBitmap();
-    // A texture made ahead of the load is not wanted; the file is read here with its bytes (and
-    // a failure to read it logged here).
-    if (path)
-        _uploadedAhead.erase(path);
+    std::vector<unsigned char> bytes;
+    KDecodedPicture pic;
+    // Transparent pixels are filled in the conversion: a picture filled ahead will do.
+    if (!KPictureDecoder::loadFile(path, KColorKey{}, pic, hasAlpha, &bytes) ||
+        !keepFile(pic, bytes, path, hiQuality, hasAlpha)) {
+        freePicture();
+        return false;
+    }
+    return true;
+}
+
+bool KGraphicGL::keepFile(KDecodedPicture& pic, std::vector<unsigned char>& bytes, const char* path,
+                          bool hiQuality, bool hasAlpha) {
     try {
         auto kept = std::make_unique<KeptFile>();
-        KDecodedPicture pic;
-        // Transparent pixels are filled in the conversion: a picture filled ahead will do.
-        if (!KPictureDecoder::loadFile(path, KColorKey{}, pic, hasAlpha, &kept->bytes) ||
-            !convertDecoded(pic, hasAlpha, nullptr)) {
-            freePicture();
+        if (!convertDecoded(pic, hasAlpha, nullptr))
             return false;
-        }
         for (auto& buffer : _pixelBuffers)
             KPixelBuffer().swap(buffer);
+        kept->bytes = std::move(bytes);
         kept->decodeName = KPictureDecoder::decodeName(path);
         kept->hiQuality = hiQuality;
         kept->hasAlpha = hasAlpha;
         _keptFile = std::move(kept);
     } catch (const std::bad_alloc&) {
-        freePicture();
         return false;
     }
     return true;

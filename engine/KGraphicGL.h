@@ -188,7 +188,8 @@ public:
     // the order they were asked for. A later loadPicture of one of their paths with the game's
     // arguments (hiQuality, hasAlpha, no splice, step 0, no colour key) takes its texture
     // instead of reading the file, or fails with its log line when it could not be read: the
-    // result is the same as reading it there.
+    // result is the same as reading it there. A picture read for a load on demand is kept as
+    // that load keeps it (its file's bytes, no texture), for that load to take.
     static void uploadAhead(uint32_t budgetMs);
     // Deletes the textures made ahead that no picture took.
     static void dropUploadsAhead();
@@ -224,12 +225,19 @@ private:
 
     static constexpr int kBatchVertices = 24000;
 
-    // A texture made ahead for path, or the failure of reading it: true when there was one.
-    bool takeUploadedAhead(const char* path, bool& loaded);
+    // What uploadAhead made for path, or the failure of reading it: true when there was one
+    // the load takes (loaded: whether it loaded). A texture for a load that makes one, a kept
+    // file for a load on demand with the same arguments; what does not fit the load is dropped
+    // and false returned (the load reads the file).
+    bool takeUploadedAhead(const char* path, bool& loaded, bool onDemand, bool hiQuality,
+                           bool hasAlpha);
     // A load on demand (setTextureOnDemand): the file read, decoded and checked as a whole load
-    // does it, with the same log line when it fails, and converted as for its texture (size,
-    // extent, opaque texels); then the pixels go and the file's bytes stay.
+    // does it, with the same log line when it fails, then kept (keepFile).
     bool loadOnDemand(const char* path, bool hiQuality, bool hasAlpha);
+    // A decoded picture converted as for its texture (size, extent, opaque texels), then its
+    // pixels let go and the bytes of its file kept, to make the texture from when drawn.
+    bool keepFile(KDecodedPicture& pic, std::vector<unsigned char>& bytes, const char* path,
+                  bool hiQuality, bool hasAlpha);
     // A picture loaded on demand without its texture makes it from its file's bytes. True when
     // the picture has its texture, or is not such a picture; every draw asks first, and draws
     // nothing on false (no memory for it).

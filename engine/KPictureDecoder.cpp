@@ -179,6 +179,8 @@ public:
             KPictureDecoder::fillTransparent(picture);
     }
     size_t bytes() const override { return picture.pixels.capacity() + fileBytes.capacity(); }
+    const std::string& path() const { return _path; }
+    bool keepsBytes() const { return _keepBytes; }
 
     KPictureRead result{KReadProblem::Unreadable};
     KDecodedPicture picture;
@@ -190,13 +192,15 @@ private:
     bool _keepBytes;
 };
 
-// Pictures for a texture made ahead, and those for a texture made on demand.
+// Pictures for a texture, and those for a texture made on demand; both begin with kPictures.
+constexpr const char* kPictures = "picture";
+
 std::string poolKey(const std::string& path) {
     return "picture:" + path;
 }
 
 std::string keptKey(const std::string& path) {
-    return "kept picture:" + path;
+    return "picture kept:" + path;
 }
 
 } // namespace
@@ -239,16 +243,18 @@ void KPictureDecoder::prefetch(const std::string& path, int group, bool forTextu
                   std::make_unique<KPictureJob>(path, !forTexture));
 }
 
-bool KPictureDecoder::takeReady(std::string& path, KPictureRead& result, KDecodedPicture& out) {
+bool KPictureDecoder::takeReady(Ready& out) {
     KLoadPool* pool = KLoadPool::current();
     std::string key;
-    std::unique_ptr<KLoadJob> job = pool ? pool->takeFinished(poolKey(""), key) : nullptr;
+    std::unique_ptr<KLoadJob> job = pool ? pool->takeFinished(kPictures, key) : nullptr;
     auto* ahead = dynamic_cast<KPictureJob*>(job.get());
     if (!ahead)
         return false;
-    path = key.substr(poolKey("").size());
-    result = ahead->result;
-    out = std::move(ahead->picture);
+    out.path = ahead->path();
+    out.result = ahead->result;
+    out.picture = std::move(ahead->picture);
+    out.forTexture = !ahead->keepsBytes();
+    out.fileBytes = std::move(ahead->fileBytes);
     return true;
 }
 

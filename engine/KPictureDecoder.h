@@ -73,13 +73,18 @@ public:
     static void logFailure(const char* path, KPictureRead result);
     // Reads and decodes a file on a load pool's worker and fills its transparent pixels, for
     // loadFile to take by its path. forTexture false: for a load that makes its texture only
-    // when drawn (KGraphic::setTextureOnDemand): the picture keeps its file's bytes, and
-    // takeReady leaves it for its load.
+    // when drawn (KGraphic::setTextureOnDemand): the file's bytes are kept with the picture.
     static void prefetch(const std::string& path, int group, bool forTexture = true);
-    // The first picture the load pool has finished for a texture, in the order they were asked
-    // for, without waiting: its path, how its reading ended and the filled picture. False when
-    // none is ready.
-    static bool takeReady(std::string& path, KPictureRead& result, KDecodedPicture& out);
+    // The first picture the load pool has finished, in the order they were asked for, without
+    // waiting; false when none is ready.
+    struct Ready {
+        std::string path;
+        KPictureRead result;
+        KDecodedPicture picture; // filled
+        bool forTexture = true;
+        std::vector<unsigned char> fileBytes; // for a picture read with forTexture false
+    };
+    static bool takeReady(Ready& out);
 
     // Gives every transparent pixel the colour of its first opaque neighbour (below, above,
     // above left, above right, below left, below right, left, right), alpha kept at 0, so that

@@ -138,9 +138,8 @@ TEST_F(KGraphicOnDemandTest, ABadFileIsRefusedAtTheLoadWithTheLineAnyLoadGives) 
     }
 }
 
-TEST_F(KGraphicOnDemandTest, ReadAheadForALoadOnDemandItGetsNoTextureAhead) {
+TEST_F(KGraphicOnDemandTest, ReadAheadForALoadOnDemandIsKeptAsItsLoadKeepsIt) {
     const std::string bytes = encodePNG(patternPicture(37, 21));
-    const std::string path = dir.write("sheet.png", bytes);
     const std::string copy = dir.write("copy.png", bytes);
     const std::string other = dir.write("other.png", encodePNG(halvesPicture(16, 16)));
     KGraphicGL loaded;
@@ -148,36 +147,37 @@ TEST_F(KGraphicOnDemandTest, ReadAheadForALoadOnDemandItGetsNoTextureAhead) {
     const size_t loadedBytes = KGraphicGL::textureBytes();
     const std::vector<Rgba> expected = drawing([&] { drawThreeWays(loaded); });
 
-    KLoadPool pool(1, 1 << 20);
-    KPictureDecoder::prefetch(path, 0, false);
-    KPictureDecoder::prefetch(other, 0);
-    for (int i = 0; i < 2000 && pool.counts().taken < 1; i++) {
-        KGraphicGL::uploadAhead(1000);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    // Taken by its load from the pool, or after the main thread kept it ahead.
+    for (bool keptAhead : {false, true}) {
+        SCOPED_TRACE(keptAhead ? "kept ahead" : "from the pool");
+        const std::string path = dir.write("sheet.png", bytes);
+        KLoadPool pool(1, 1 << 20);
+        KPictureDecoder::prefetch(path, 0, false);
+        KPictureDecoder::prefetch(other, 0);
+        while (pool.counts().ran < 2)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (keptAhead) {
+            KGraphicGL::uploadAhead(1000);
+            EXPECT_EQ(pool.counts().taken, 2u);
+            // A texture for the picture read for one, none for the one kept.
+            EXPECT_GT(KGraphicGL::textureBytes(), loadedBytes);
+        }
+        // The load and its draws read no file: the bytes came with what was read ahead.
+        std::filesystem::remove(path);
+        KGraphicGL lazy;
+        lazy.setTextureOnDemand(true);
+        ASSERT_TRUE(lazy.loadPicture(path.c_str(), true, true, false, 0, nullptr));
+        EXPECT_EQ(lazy.getWidth(), 37);
+        EXPECT_EQ(lazy.getTextureName(), kNoTexture);
+        EXPECT_EQ(drawing([&] { drawThreeWays(lazy); }), expected);
+
+        // What was made ahead for a texture is let go by a load on demand of its file.
+        KGraphicGL otherLazy;
+        otherLazy.setTextureOnDemand(true);
+        ASSERT_TRUE(otherLazy.loadPicture(other.c_str(), true, true, false, 0, nullptr));
+        EXPECT_EQ(otherLazy.getTextureName(), kNoTexture);
+        // Left: the picture loaded as usual and the one drawn.
+        EXPECT_EQ(KGraphicGL::textureBytes(), loadedBytes * 2);
+        KGraphicGL::dropUploadsAhead();
     }
-    while (pool.counts().ran < 2)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    KGraphicGL::uploadAhead(1000);
-    // The picture for a texture was made ahead; the other waits for its load.
-    EXPECT_EQ(pool.counts().taken, 1u);
-    const size_t withAhead = KGraphicGL::textureBytes();
-    EXPECT_GT(withAhead, loadedBytes);
-
-    // Its load takes it with the file's bytes: the file is not read again, now or when drawn.
-    std::filesystem::remove(path);
-    KGraphicGL lazy;
-    lazy.setTextureOnDemand(true);
-    ASSERT_TRUE(lazy.loadPicture(path.c_str(), true, true, false, 0, nullptr));
-    EXPECT_EQ(pool.counts().taken, 2u);
-    EXPECT_EQ(lazy.getTextureName(), kNoTexture);
-    EXPECT_EQ(drawing([&] { drawThreeWays(lazy); }), expected);
-
-    // A texture made ahead for a file loaded on demand goes at that load.
-    KGraphicGL otherLazy;
-    otherLazy.setTextureOnDemand(true);
-    ASSERT_TRUE(otherLazy.loadPicture(other.c_str(), true, true, false, 0, nullptr));
-    EXPECT_EQ(otherLazy.getTextureName(), kNoTexture);
-    // Left: the picture loaded as usual and the one drawn.
-    EXPECT_EQ(KGraphicGL::textureBytes(), loadedBytes * 2);
-    KGraphicGL::dropUploadsAhead();
 }
