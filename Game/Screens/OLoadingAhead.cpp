@@ -33,11 +33,10 @@ void OLoadingAhead::QueueFolder(const OEntityProtoRegistry::sStagedFolder& folde
     std::vector<unsigned char> text;
     if (KResource::readFile((folder.folder + "/_glyphs.ini").c_str(), text) != KReadProblem::None)
         return;
-    const std::string glyphs(text.begin(), text.end());
     // The load reads the description again unless it finds it kept.
-    OModelFolder::KeepGlyphs(folder.folder, glyphs);
+    OModelFolder::KeepGlyphs(folder.folder, std::string(text.begin(), text.end()));
     const int group = int(std::min<uint32_t>(folder.call, INT_MAX));
-    for (const std::string& file : OSprite::SheetFiles(glyphs))
+    for (const std::string& file : OSprite::SheetFiles(std::string(text.begin(), text.end())))
         KPictureDecoder::prefetch(OSprite::SheetPath(file), group);
 }
 
