@@ -3,6 +3,7 @@
 #include "KGraphic.h"
 #include "KMiscTools.h"
 #include "KPictureDecoder.h"
+#include "KSound.h"
 #include "OEntityProtoRegistry.h"
 #include "OFHelper.h"
 #include "OLoadingAhead.h"
@@ -38,7 +39,7 @@ void OLoading::Create(OGismo* parent) {
     if (!gEntityProtoRegistry) {
         std::unique_ptr<OEntityProtoRegistry> registry;
         if (headStart)
-            headStart->Take(registry, ahead);
+            headStart->Take(registry, ahead, soundDevice);
         if (!ahead) {
             // A worker decodes the background while the registry reads its files.
             ahead = std::make_unique<OLoadingAhead>();
@@ -81,6 +82,9 @@ void OLoading::Render() {
         ahead->UploadAhead(UPLOAD_AHEAD_MS);
     if (alpha >= 1.0f && !done)
         LoadSlice(stepStart);
+    // The sounds made hold the device open now.
+    if (done)
+        soundDevice.reset();
     if (done && ahead) {
         // What the slice leaves makes textures of the next screen's pictures decoded ahead
         // (the menu takes them); whatever was read ahead and not taken then goes.

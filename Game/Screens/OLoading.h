@@ -12,6 +12,7 @@
 #include <memory>
 
 class KGraphic;
+class KSound;
 class OLoadingAhead;
 class OLoadingHeadStart;
 
@@ -60,4 +61,6 @@ private:
     std::unique_ptr<OLoadingAhead> ahead;
     // What was done ahead while the splash showed, until Create takes it.
     std::unique_ptr<OLoadingHeadStart> headStart;
+    // A silent sound object that holds the sound device the head start opened, until done.
+    std::unique_ptr<KSound> soundDevice;
 };

@@ -2,6 +2,7 @@
 
 #include "KGraphic.h"
 #include "KPictureDecoder.h"
+#include "KSound.h"
 #include "OEntityProtoRegistry.h"
 #include "OFHelper.h"
 #include "OLoadingAhead.h"
@@ -57,6 +58,10 @@ void OLoadingHeadStart::Idle(uint32_t budgetMs) {
                     OMenu::PictureFolders(*registry));
     } else if (!ahead->AllQueued()) {
         ahead->Queue(budgetMs);
+    } else if (!soundDevice) {
+        // The device opens with the first sound object, which the loading screen would make in
+        // a slice.
+        soundDevice = std::make_unique<KSound>();
     } else if (const std::vector<OMenu::sFont> fonts = OMenu::Fonts(); fontsMade < fonts.size()) {
         // Measuring renders the glyphs.
         OTrueTypeText text;
@@ -124,10 +129,12 @@ bool OLoadingHeadStart::WarmDrawing() {
 }
 
 void OLoadingHeadStart::Take(std::unique_ptr<OEntityProtoRegistry>& registryTaken,
-                             std::unique_ptr<OLoadingAhead>& aheadTaken) {
+                             std::unique_ptr<OLoadingAhead>& aheadTaken,
+                             std::unique_ptr<KSound>& soundDeviceTaken) {
     for (std::unique_ptr<KGraphic>& picture : warmPictures)
         picture.reset();
     registryTaken = std::move(registry);
     aheadTaken = std::move(ahead);
+    soundDeviceTaken = std::move(soundDevice);
     taken = true;
 }

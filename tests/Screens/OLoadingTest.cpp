@@ -446,8 +446,12 @@ TEST_F(LoadingTest, AHeadStartDeletedBeforeTheScreenCameStopsItsWorkers) {
         for (int i = 0; i < pieces; i++)
             headStart->Idle(0);
         EXPECT_NE(KLoadPool::current(), nullptr);
+        if (pieces == 200) {
+            EXPECT_TRUE(folders.app->audioOpen) << "the sound device opened ahead";
+        }
         headStart.reset();
         EXPECT_EQ(KLoadPool::current(), nullptr);
+        EXPECT_FALSE(folders.app->audioOpen) << "and closed with it";
         EXPECT_EQ(gEntityProtoRegistry, nullptr) << "the registry it read went with it";
     }
     EXPECT_TRUE(Take().empty()) << "nothing was loaded";
