@@ -226,7 +226,11 @@ bool KResource::exists(const char* path) {
         if (archive->openResource(path, &member) == K_RES_OK)
             return true;
     }
-    return KMiscTools::pathKind(KMiscTools::resolvePathCase(path).c_str()) != KPathKind::Nothing;
+    // The path as named is looked at once; only a miss looks for it in another letter case.
+    if (KMiscTools::pathKind(path) != KPathKind::Nothing)
+        return true;
+    const std::string resolved = KMiscTools::resolvePathCase(path);
+    return resolved != path && KMiscTools::pathKind(resolved.c_str()) != KPathKind::Nothing;
 }
 
 void KResource::logProblem(const char* path, KReadProblem problem, uint64_t cap,

@@ -85,14 +85,20 @@ TEST(KResourcePlain, PathsMatchWithoutRegardToLetterCase) {
     struct Case {
         std::string path;
         int code;
+        bool exists; // a folder exists too
     } cases[] = {
-        {"/Data/Models/Hero.PNG", K_RES_OK},      {"/data/models/hero.png", K_RES_OK},
-        {"/DATA/Models/hero.Png", K_RES_OK},      {"/data/models/hero.pn", K_RES_NOTFOUND},
-        {"/data/other/hero.png", K_RES_NOTFOUND}, {"/data/models", K_RES_NOTFOUND},
+        {"/Data/Models/Hero.PNG", K_RES_OK, true},
+        {"/data/models/hero.png", K_RES_OK, true},
+        {"/DATA/Models/hero.Png", K_RES_OK, true},
+        {"/data/models/hero.pn", K_RES_NOTFOUND, false},
+        {"/data/other/hero.png", K_RES_NOTFOUND, false},
+        {"/data/models", K_RES_NOTFOUND, true},
+        {"/Data/Models", K_RES_NOTFOUND, true},
     };
     for (const Case& c : cases) {
         KResource r;
         std::string full = dir.path() + c.path;
+        EXPECT_EQ(KResource::exists(full.c_str()), c.exists) << c.path;
         ASSERT_EQ(r.open(full.c_str(), K_RES_READ), c.code) << c.path;
         if (c.code == K_RES_OK) {
             EXPECT_EQ(readResource(r), kHello) << c.path;
