@@ -5,12 +5,11 @@
 // slices) and the total to the main menu, each the median of five runs with a fresh preferences
 // folder. Their references are the floors that the screens' own rules set: frames are at
 // least 20 ms apart, the splash takes the frames the keys and its fades give it, and the
-// loading screen fades in for 20 steps and then needs at least the one step that loads.
+// loading screen fades in for 20 steps and then needs at least the one step that loads; the
+// total's floor counts from the first frame, so exec to the first frame is all above it.
 // Exec to the first frame has its own reference, measured in the same runs (one before each
 // run of the game): a bare SDL2 program that opens the same window and OpenGL context and
 // presents one cleared frame (sdl_first_frame), the part of the game's that is the platform's.
-// The total's floor is that bare first frame followed by the screens' floor frames: no program
-// on this platform shows its first frame sooner, and from there the screens' rules set the rest.
 //
 //   startup_bench [--smoke]
 
@@ -87,10 +86,9 @@ int main(int argc, char** argv) {
         firstFrame.push_back((first->seconds - run.spawnedAt) * 1000);
         loading.push_back((menuShown->seconds - loadingShown->seconds) * 1000);
         total.push_back((menuShown->seconds - run.spawnedAt) * 1000);
-        // The bare first frame, the splash's frames as they came, then the loading screen's at
-        // its floor.
+        // The splash's frames as they came, then the loading screen's at its floor.
         const double splashFrames = double(loadingShown->frame - first->frame);
-        totalFloor.push_back(bare + (splashFrames + LOADING_FLOOR_FRAMES) * FRAME_MS);
+        totalFloor.push_back((splashFrames + LOADING_FLOOR_FRAMES) * FRAME_MS);
     }
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
@@ -106,7 +104,7 @@ int main(int argc, char** argv) {
                bench::Fixed(bench::Median(loading), 0), bench::Fixed(loadingFloor, 0),
                bench::Fixed(bench::Median(loading) / loadingFloor, 2), "<= 1.1");
     const double floor = bench::Median(totalFloor);
-    bench::Row("start-up: total to main menu (ms; ref: bare first frame + floor)",
+    bench::Row("start-up: total to main menu (ms; ref: floor)",
                bench::Fixed(bench::Median(total), 0), bench::Fixed(floor, 0),
                bench::Fixed(bench::Median(total) / floor, 2), "<= 1000 ms or <= 1.1");
     return 0;
