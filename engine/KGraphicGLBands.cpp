@@ -10,7 +10,6 @@
 #include <GL/gl.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 #include <new>
 #include <string>
@@ -23,10 +22,8 @@ constexpr long kBandRows = 32;
 
 // A name the whole decode reads as a PNG.
 bool namedPng(const char* path) {
-    std::string lower(path);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return char(std::tolower(c)); });
-    return KPictureDecoder::formatByName(lower) == KPictureDecoder::Format::PNG;
+    return KPictureDecoder::formatByName(KPictureDecoder::decodeName(path)) ==
+           KPictureDecoder::Format::PNG;
 }
 
 } // namespace
