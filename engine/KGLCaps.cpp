@@ -76,6 +76,7 @@ void KGLCaps::detect() {
         find(f.attachTexture, "glFramebufferTexture2D");
         find(f.status, "glCheckFramebufferStatus");
         find(f.isFramebuffer, "glIsFramebuffer");
+        find(f.blit, "glBlitFramebuffer");
         _haveFramebuffers =
             f.gen && f.remove && f.bind && f.attachTexture && f.status && f.isFramebuffer;
     }

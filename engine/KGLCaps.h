@@ -14,6 +14,8 @@ struct KGLFramebuffers {
     PFNGLFRAMEBUFFERTEXTURE2DPROC attachTexture = nullptr;
     PFNGLCHECKFRAMEBUFFERSTATUSPROC status = nullptr;
     PFNGLISFRAMEBUFFERPROC isFramebuffer = nullptr;
+    // Optional: null where the context cannot copy between framebuffers.
+    PFNGLBLITFRAMEBUFFERPROC blit = nullptr;
 };
 
 // The shader-program functions the blit program is built and used with.

@@ -557,6 +557,8 @@ bool KGraphicGL::holdWhole() {
                    4);
     GLint format = GL_RGBA8;
     glGetTexLevelParameteriv(_textureTarget, 0, GL_TEXTURE_INTERNAL_FORMAT, &format);
+    if (format == GL_RGBA && eightBitColour(_textureTarget))
+        format = GL_RGBA8;
     deleteTexture(_textureName);
     _textureWidth = float(w);
     _textureHeight = float(h);
@@ -564,6 +566,19 @@ bool KGraphicGL::holdWhole() {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     uploadTexture(_textureName, whole.data(), format, GL_RGBA);
     setFilters();
+    return true;
+}
+
+// The bound texture of the target keeps at least 8 bits for each of its colour channels.
+bool KGraphicGL::eightBitColour(unsigned target) {
+    const GLenum channels[] = {GL_TEXTURE_RED_SIZE, GL_TEXTURE_GREEN_SIZE, GL_TEXTURE_BLUE_SIZE,
+                               GL_TEXTURE_ALPHA_SIZE};
+    for (GLenum channel : channels) {
+        GLint bits = 0;
+        glGetTexLevelParameteriv(target, 0, channel, &bits);
+        if (bits < 8)
+            return false;
+    }
     return true;
 }
 
@@ -580,8 +595,23 @@ void KGraphicGL::uploadTexture(unsigned& name, const void* pixels, int internalF
     const bool part = pixels && rowTexels > 0 && rowTexels != storedWidth();
     if (part)
         glPixelStorei(GL_UNPACK_ROW_LENGTH, GLint(rowTexels));
-    glTexImage2D(_textureTarget, 0, internalFormat, GLsizei(storedWidth()), GLsizei(storedHeight()),
-                 0, sourceFormat, GL_UNSIGNED_BYTE, pixels);
+    // Colour textures are asked for in the window's byte order (blue, green, red, alpha) at the
+    // driver's own size, so that a quad drawn from one texel for pixel can be copied onto the
+    // window as it is (copyQuads): a driver may keep a sized format in another order. Where it
+    // gives fewer than 8 bits a channel, a picture asking for them is made at the size asked.
+    const bool colour =
+        sourceFormat == GL_RGBA && (internalFormat == GL_RGBA8 || internalFormat == GL_RGBA);
+    const GLsizei w = GLsizei(storedWidth()), h = GLsizei(storedHeight());
+    if (colour) {
+        glTexImage2D(_textureTarget, 0, GL_RGBA, w, h, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+        if (internalFormat == GL_RGBA8 && !eightBitColour(_textureTarget))
+            glTexImage2D(_textureTarget, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        if (pixels)
+            glTexSubImage2D(_textureTarget, 0, 0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    } else {
+        glTexImage2D(_textureTarget, 0, internalFormat, w, h, 0, sourceFormat, GL_UNSIGNED_BYTE,
+                     pixels);
+    }
     if (part)
         glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
 }

@@ -173,6 +173,9 @@ public:
     // Quads asking for blending drawn without it, since nothing below them shows through, since
     // the program started (for tests).
     static long unblendedQuads() { return _unblendedQuads; }
+    // Quads copied onto the window from their textures rather than drawn (copyRun), since the
+    // program started (for tests).
+    static long copiedQuads() { return _copiedQuads; }
     // Pictures loaded a band of rows at a time (loadInBands) since the program started (for
     // tests).
     static long bandLoads() { return _bandLoads; }
@@ -332,6 +335,13 @@ private:
     // colour being the same at every corner, White only when every corner is white and the
     // texture environment replaces); target: the texture target on for them.
     static void drawQuads(int first, int count, KGLBlitProgram::Colour colour, unsigned target);
+    // The bound texture of the target keeps 8 bits or more for each colour channel.
+    static bool eightBitColour(unsigned target);
+    // Copies quads of one rectangle texture onto the window as KQuadCopy works them out, when
+    // every one is such a quad and the context can: corners as window positions and as texels
+    // (x, y pairs, four a quad). false, with nothing copied, when it cannot.
+    static bool copyQuads(unsigned target, unsigned texture, const float* window,
+                          const float* texCoords, int quads);
     // Where a blit's corners land: (a x + b y + tx, c x + d y + ty). The translate, turn and
     // zoom of a blit are applied here rather than on the matrix stack, so that the driver sees
     // no state change between consecutive blits and can draw them as one batch.
@@ -475,6 +485,7 @@ private:
     static long _drawCalls;
     static long _hiddenPixels;
     static long _unblendedQuads;
+    static long _copiedQuads;
     static long _bandLoads;
     // A picture freed textures of kHoleBytes or more since the last giveBackFreedTextures.
     static bool _holesLeft;

@@ -113,6 +113,7 @@ std::vector<KCullQuad> gCull;    // of every queued quad
 std::vector<float> gVertexOut;   // the culled queue
 std::vector<float> gColourOut;   //
 std::vector<float> gTexCoordOut; //
+std::vector<float> gCopyWindow;  // window corners of a run copied (copiedRun)
 
 // The projection maps whole units onto whole pixels, one to one, possibly flipped in y: its
 // origin's window position, the flip and the viewport, or false.
@@ -172,6 +173,32 @@ void pieceCorner(const float* xy, const float* st, const float* colour, float x,
     gVertexOut.insert(gVertexOut.end(), {x, y, 0});
     gTexCoordOut.insert(gTexCoordOut.end(), {s, t});
     gColourOut.insert(gColourOut.end(), colour, colour + 4);
+}
+
+// A large run drawn texel for pixel, unblended and untinted, is copied onto the window from its
+// texture (KGraphicGL::copyQuads) where the context can: a software rasteriser then copies rows
+// of texels instead of shading each pixel. The run is copied as it was queued (vertices),
+// whatever later quads hide. Only a run of at least a quarter of the viewport: a copy waits for
+// what was drawn before it, which a small one does not repay. true with its quads' window
+// corners when the run is one.
+bool copiedRun(const Grid& grid, const Run& run, const float* vertices, int count,
+               std::vector<float>& window) {
+    const bool onCentres = run.filter == GL_NEAREST || run.filter == GL_LINEAR;
+    const bool paintsOver = run.opaque || (onCentres && run.opaqueOnCentres) || run.blendOn == 0;
+    if (!run.onTexelCentres || !run.white || !paintsOver || count < 4 ||
+        !insideViewport(grid, vertices, count))
+        return false;
+    window.resize(size_t(count) * 2);
+    for (int v = 0; v < count; ++v) {
+        window[size_t(v) * 2] = float(grid.origin[0] + vertices[v * 3]);
+        window[size_t(v) * 2 + 1] = float(grid.origin[1] + grid.flip * vertices[v * 3 + 1]);
+    }
+    double area = 0;
+    for (int q = 0; q < count / 4; ++q) {
+        const float* w = window.data() + q * 8;
+        area += std::fabs(double(w[4] - w[0]) * double(w[5] - w[1]));
+    }
+    return area * 4 >= double(grid.viewport[2]) * grid.viewport[3];
 }
 
 } // namespace
@@ -269,8 +296,16 @@ void KGraphicGL::flushQueue() {
             glTexCoordPointer(2, GL_FLOAT, 0, texCoords);
         }
     }
-    for (const Run& run : runs) {
+    for (size_t r = 0; r < runs.size(); ++r) {
+        const Run& run = runs[r];
         if (run.count == 0)
+            continue;
+        // Its quads as queued, before what later quads hide was cut out.
+        const Run& queued = gRuns[r];
+        if (onGrid && run.target != kUnknown && run.target != 0 && run.texture != kNoTexture &&
+            copiedRun(grid, run, g_fVertexBuf + queued.first * 3, queued.count, gCopyWindow) &&
+            copyQuads(run.target, run.texture, gCopyWindow.data(),
+                      g_fTexCoordBuf + queued.first * 2, queued.count / 4))
             continue;
         if (run.target != kUnknown) {
             enableTarget(run.target);

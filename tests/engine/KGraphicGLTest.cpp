@@ -110,6 +110,22 @@ GLint internalFormat(const KGraphicGL& g) {
     return format;
 }
 
+// A picture's texture holds colour and alpha, 8 bits each (in whichever byte order).
+bool eightBitColour(const KGraphicGL& g) {
+    glBindTexture(g.getTextureTarget(), g.getTextureName());
+    KGraphicGL::forgetGLState();
+    GLint format = 0;
+    glGetTexLevelParameteriv(g.getTextureTarget(), 0, GL_TEXTURE_INTERNAL_FORMAT, &format);
+    bool eight = format == GL_RGBA || format == GL_RGBA8;
+    for (GLenum channel : {GL_TEXTURE_RED_SIZE, GL_TEXTURE_GREEN_SIZE, GL_TEXTURE_BLUE_SIZE,
+                           GL_TEXTURE_ALPHA_SIZE}) {
+        GLint bits = 0;
+        glGetTexLevelParameteriv(g.getTextureTarget(), 0, channel, &bits);
+        eight = eight && bits == 8;
+    }
+    return eight;
+}
+
 // How many texture names of the context stand for a texture now.
 int liveTextureNames() {
     int live = 0;
@@ -703,7 +719,7 @@ TEST_F(KGraphicGLTest, GreyArraysAreHeldAsLuminanceAndAlphaAndDrawAsTheirColours
     KGraphicGL full;
     ASSERT_TRUE(full.makePictureFromArray(reinterpret_cast<uint32_t*>(colour.rgba.data()), 64, 64,
                                           true, false));
-    EXPECT_EQ(internalFormat(full), GL_RGBA8);
+    EXPECT_TRUE(eightBitColour(full));
 
     struct Case {
         float x, y, angle, zoom, alpha;
@@ -732,7 +748,7 @@ TEST_F(KGraphicGLTest, AGreyArrayPolledWithColourTakesItsColour) {
     ASSERT_EQ(internalFormat(g), GL_LUMINANCE8_ALPHA8);
     std::copy_n("\x0a\x14\x1e\xff", 4, picture.at(2, 1));
     g.pollArray();
-    EXPECT_EQ(internalFormat(g), GL_RGBA8);
+    EXPECT_TRUE(eightBitColour(g));
     drawRaw(g, 0, 0);
     EXPECT_EQ(gl.pixel(2, 1), (Rgba{10, 20, 30, 255}));
     EXPECT_EQ(gl.pixel(1, 1), (Rgba{200, 200, 200, 255}));

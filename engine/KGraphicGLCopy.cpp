@@ -1,0 +1,59 @@
+// Quads drawn texel for pixel from one texture, copied onto the window as framebuffer blits.
+
+#include "KGraphicGL.h"
+
+#include "KGLCaps.h"
+#include "KQuadCopy.h"
+
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+#include <vector>
+
+long KGraphicGL::_copiedQuads = 0;
+
+bool KGraphicGL::copyQuads(unsigned target, unsigned texture, const float* window,
+                           const float* texCoords, int quads) {
+    const KGLFramebuffers* fb = KGLCaps::framebuffers();
+    // Rectangle textures only, whose coordinates are texels already.
+    if (!fb || !fb->blit || texture == 0 || quads <= 0 || target != GL_TEXTURE_RECTANGLE_ARB)
+        return false;
+    // Only onto the window, and whole: a blit knows no clip but the scissor's, which is left to
+    // the drawing.
+    GLint drawing = -1;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawing);
+    if (drawing != 0 || glIsEnabled(GL_SCISSOR_TEST))
+        return false;
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_RECTANGLE_ARB, &bound);
+    glBindTexture(target, texture);
+    GLint held[2] = {0, 0};
+    glGetTexLevelParameteriv(target, 0, GL_TEXTURE_WIDTH, &held[0]);
+    glGetTexLevelParameteriv(target, 0, GL_TEXTURE_HEIGHT, &held[1]);
+    glBindTexture(target, GLuint(bound));
+    // Every quad's copies first: a run with a quad that is not one is drawn.
+    std::vector<KCopyRect> all, one;
+    for (int q = 0; q < quads; ++q) {
+        if (!KQuadCopy::copies(window + q * 8, texCoords + q * 8, held[0], held[1], one))
+            return false;
+        all.insert(all.end(), one.begin(), one.end());
+    }
+    // A framebuffer of our own to read the texture through, made for the copies: a name kept
+    // from an earlier context could name another's framebuffer in this one.
+    GLint reading = 0;
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &reading);
+    GLuint from = 0;
+    fb->gen(1, &from);
+    fb->bind(GL_READ_FRAMEBUFFER, from);
+    fb->attachTexture(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, target, texture, 0);
+    const bool complete = fb->status(GL_READ_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (complete)
+        for (const KCopyRect& r : all)
+            fb->blit(r.sx0, r.sy0, r.sx1, r.sy1, r.dx0, r.dy0, r.dx1, r.dy1, GL_COLOR_BUFFER_BIT,
+                     GL_NEAREST);
+    fb->bind(GL_READ_FRAMEBUFFER, GLuint(reading));
+    fb->remove(1, &from);
+    if (complete)
+        _copiedQuads += quads;
+    return complete;
+}
