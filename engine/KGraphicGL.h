@@ -173,6 +173,9 @@ public:
     // Quads asking for blending drawn without it, since nothing below them shows through, since
     // the program started (for tests).
     static long unblendedQuads() { return _unblendedQuads; }
+    // Opaque insides of blended quads drawn apart without blending, since the program started
+    // (for tests).
+    static long opaqueInsides() { return _opaqueInsides; }
     // Quads copied onto the window from their textures rather than drawn (copyRun), since the
     // program started (for tests).
     static long copiedQuads() { return _copiedQuads; }
@@ -486,6 +489,7 @@ private:
     static long _hiddenPixels;
     static long _unblendedQuads;
     static long _copiedQuads;
+    static long _opaqueInsides;
     static long _bandLoads;
     // A picture freed textures of kHoleBytes or more since the last giveBackFreedTextures.
     static bool _holesLeft;

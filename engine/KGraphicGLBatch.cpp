@@ -27,6 +27,7 @@ long KGraphicGL::_batchDraws = 0;
 long KGraphicGL::_drawCalls = 0;
 long KGraphicGL::_hiddenPixels = 0;
 long KGraphicGL::_unblendedQuads = 0;
+long KGraphicGL::_opaqueInsides = 0;
 unsigned KGraphicGL::_enabledTarget = KGraphicGL::kUnknown;
 unsigned KGraphicGL::_blendOn = KGraphicGL::kUnknown;
 unsigned KGraphicGL::_blendSourceNow = 0;
@@ -105,6 +106,7 @@ struct Run {
     bool opaqueOnCentres = false; // the same when sampled on texel centres
     bool onTexelCentres = false;
     bool white = false;
+    bool inside = false; // the opaque insides of a blended run's quads (splitsOpaqueInside)
 };
 
 std::vector<Run> gRuns;
@@ -201,6 +203,41 @@ bool copiedRun(const Grid& grid, const Run& run, const float* vertices, int coun
     return area * 4 >= double(grid.viewport[2]) * grid.viewport[3];
 }
 
+// An opaque inside worth drawing apart from the rest of its quad.
+bool largeCover(const KCullQuad& q) {
+    constexpr long kLeast = 1024;
+    return q.cover.area() >= kLeast;
+}
+
+// A blended run whose quads each paint a large rectangle inside them whatever lies below is
+// drawn as two: those insides without blending (sparing the rasteriser a read of every pixel
+// there), then the rest of the quads blended. Its quads must not overlap one another, and must
+// draw the same in pieces: cut texel for pixel with nearest sampling, or all sampled on texel
+// centres inside the viewport (drawn nearest then).
+bool splitsOpaqueInside(const Run& run, const Grid& grid, const float* vertices) {
+    constexpr int kMostQuads = 64;
+    const int first = run.first / 4, count = run.count / 4;
+    if (run.blendOn != 1 || run.opaque || (run.onTexelCentres && run.opaqueOnCentres) ||
+        count == 0 || count > kMostQuads)
+        return false;
+    const bool nearest =
+        run.onTexelCentres && insideViewport(grid, vertices + run.first * 3, run.count);
+    bool any = false;
+    for (int q = first; q < first + count; ++q) {
+        const KCullQuad& quad = gCull[size_t(q)];
+        if (!quad.cuttable && !nearest)
+            return false;
+        any = any || largeCover(quad);
+        for (int other = first; other < q; ++other) {
+            const KCullRect& a = quad.bounds;
+            const KCullRect& b = gCull[size_t(other)].bounds;
+            if (a.x1 < b.x2 && b.x1 < a.x2 && a.y1 < b.y2 && b.y1 < a.y2)
+                return false;
+        }
+    }
+    return any;
+}
+
 } // namespace
 
 // A change of texture, blending or texture target closes the open run; it is drawn with the
@@ -238,56 +275,119 @@ void KGraphicGL::flushQueue() {
     glGetIntegerv(GL_BLEND_DST, &blendDestination);
     const bool on2D = glIsEnabled(GL_TEXTURE_2D), onRectangle = glIsEnabled(kRectangle);
     const bool blending = glIsEnabled(GL_BLEND);
+    // Each run's quads as queued (gRuns' index), or -1 for a run that holds part of one.
+    std::vector<int> queuedRun(runs.size());
+    for (size_t r = 0; r < runs.size(); ++r)
+        queuedRun[r] = int(r);
     if (onGrid) {
         const std::vector<std::vector<KCullRect>> left = KCoverCull::visible(gCull);
         bool changed = false;
         for (size_t q = 0; q < left.size() && !changed; ++q)
             changed = !(left[q].size() == 1 && left[q][0] == gCull[q].bounds);
+        std::vector<char> split(runs.size());
+        for (size_t r = 0; r < runs.size(); ++r) {
+            split[r] = splitsOpaqueInside(runs[r], grid, g_fVertexBuf);
+            changed = changed || split[r];
+        }
         if (changed) {
             gVertexOut.clear();
             gColourOut.clear();
             gTexCoordOut.clear();
-            for (Run& run : runs) {
-                const int first = int(gVertexOut.size() / 3);
-                for (int q = run.first / 4; q < (run.first + run.count) / 4; ++q) {
-                    const std::vector<KCullRect>& pieces = left[size_t(q)];
+            // Quad q's rectangle of pixels as a quad of its own, its texels following.
+            auto piece = [&](int q, const KCullRect& p) {
+                const float* xy = g_fVertexBuf + q * 12;
+                const float corner[8] = {xy[0], xy[1], xy[3], xy[4], xy[6], xy[7], xy[9], xy[10]};
+                const float* st = g_fTexCoordBuf + q * 8;
+                const float* colour = g_fColorBuf + q * 16;
+                // Upright corners in the order of a blit: top left, bottom left, bottom right,
+                // top right, whichever way the quad's own go.
+                const float x1 = float(p.x1), x2 = float(p.x2);
+                const float y1 = float(p.y1), y2 = float(p.y2);
+                const float ys[2] = {corner[1] < corner[3] ? y1 : y2,
+                                     corner[1] < corner[3] ? y2 : y1};
+                const float xs[2] = {corner[0] < corner[6] ? x1 : x2,
+                                     corner[0] < corner[6] ? x2 : x1};
+                pieceCorner(corner, st, colour, xs[0], ys[0]);
+                pieceCorner(corner, st, colour, xs[0], ys[1]);
+                pieceCorner(corner, st, colour, xs[1], ys[1]);
+                pieceCorner(corner, st, colour, xs[1], ys[0]);
+            };
+            // What is left of quad q: all of it, or only what lies inside (its opaque inside) or
+            // outside a rectangle.
+            auto leftOf = [&](int q, const KCullRect* inside, const KCullRect* outside) {
+                const std::vector<KCullRect>& pieces = left[size_t(q)];
+                const KCullRect& bounds = gCull[size_t(q)].bounds;
+                if (!inside && !outside && pieces.size() == 1 && pieces[0] == bounds) {
                     const float* xy = g_fVertexBuf + q * 12;
-                    if (pieces.size() == 1 && pieces[0] == gCull[size_t(q)].bounds) {
-                        gVertexOut.insert(gVertexOut.end(), xy, xy + 12);
-                        gColourOut.insert(gColourOut.end(), g_fColorBuf + q * 16,
-                                          g_fColorBuf + q * 16 + 16);
-                        gTexCoordOut.insert(gTexCoordOut.end(), g_fTexCoordBuf + q * 8,
-                                            g_fTexCoordBuf + q * 8 + 8);
-                        continue;
-                    }
-                    // The corners as the queue has them (x, y pairs) for the pieces.
-                    float corner[8], st[8];
-                    for (int i = 0; i < 4; ++i) {
-                        corner[i * 2] = xy[i * 3];
-                        corner[i * 2 + 1] = xy[i * 3 + 1];
-                    }
-                    std::copy_n(g_fTexCoordBuf + q * 8, 8, st);
-                    const float* colour = g_fColorBuf + q * 16;
-                    _hiddenPixels += gCull[size_t(q)].bounds.area();
-                    for (const KCullRect& p : pieces) {
-                        _hiddenPixels -= p.area();
-                        // Upright corners in the order of a blit: top left, bottom left,
-                        // bottom right, top right, whichever way the quad's own go.
-                        const float x1 = float(p.x1), x2 = float(p.x2);
-                        const float y1 = float(p.y1), y2 = float(p.y2);
-                        const float ys[2] = {corner[1] < corner[3] ? y1 : y2,
-                                             corner[1] < corner[3] ? y2 : y1};
-                        const float xs[2] = {corner[0] < corner[6] ? x1 : x2,
-                                             corner[0] < corner[6] ? x2 : x1};
-                        pieceCorner(corner, st, colour, xs[0], ys[0]);
-                        pieceCorner(corner, st, colour, xs[0], ys[1]);
-                        pieceCorner(corner, st, colour, xs[1], ys[1]);
-                        pieceCorner(corner, st, colour, xs[1], ys[0]);
+                    gVertexOut.insert(gVertexOut.end(), xy, xy + 12);
+                    gColourOut.insert(gColourOut.end(), g_fColorBuf + q * 16,
+                                      g_fColorBuf + q * 16 + 16);
+                    gTexCoordOut.insert(gTexCoordOut.end(), g_fTexCoordBuf + q * 8,
+                                        g_fTexCoordBuf + q * 8 + 8);
+                    return;
+                }
+                for (const KCullRect& p : pieces) {
+                    if (inside) {
+                        const KCullRect in{std::max(p.x1, inside->x1), std::max(p.y1, inside->y1),
+                                           std::min(p.x2, inside->x2), std::min(p.y2, inside->y2)};
+                        if (!in.empty())
+                            piece(q, in);
+                    } else if (outside) {
+                        for (const KCullRect& out : KCoverCull::subtract(p, {*outside}))
+                            piece(q, out);
+                    } else {
+                        piece(q, p);
                     }
                 }
-                run.first = first;
-                run.count = int(gVertexOut.size() / 3) - first;
+            };
+            std::vector<Run> cut;
+            std::vector<int> cutQueued;
+            for (size_t r = 0; r < runs.size(); ++r) {
+                const Run& run = runs[r];
+                const int firstQuad = run.first / 4, lastQuad = (run.first + run.count) / 4;
+                for (int q = firstQuad; q < lastQuad; ++q) {
+                    const long visible = [&] {
+                        long area = 0;
+                        for (const KCullRect& p : left[size_t(q)])
+                            area += p.area();
+                        return area;
+                    }();
+                    _hiddenPixels += gCull[size_t(q)].bounds.area() - visible;
+                }
+                if (!split[r]) {
+                    Run whole = run;
+                    whole.first = int(gVertexOut.size() / 3);
+                    for (int q = firstQuad; q < lastQuad; ++q)
+                        leftOf(q, nullptr, nullptr);
+                    whole.count = int(gVertexOut.size() / 3) - whole.first;
+                    cut.push_back(whole);
+                    cutQueued.push_back(int(r));
+                    continue;
+                }
+                // The opaque insides unblended, then the rest blended: the quads do not
+                // overlap, so the order between them does not matter.
+                Run inside = run, rest = run;
+                inside.opaque = true;
+                inside.inside = true;
+                inside.first = int(gVertexOut.size() / 3);
+                for (int q = firstQuad; q < lastQuad; ++q)
+                    if (largeCover(gCull[size_t(q)]))
+                        leftOf(q, &gCull[size_t(q)].cover, nullptr);
+                inside.count = int(gVertexOut.size() / 3) - inside.first;
+                rest.first = int(gVertexOut.size() / 3);
+                for (int q = firstQuad; q < lastQuad; ++q)
+                    if (largeCover(gCull[size_t(q)]))
+                        leftOf(q, nullptr, &gCull[size_t(q)].cover);
+                    else
+                        leftOf(q, nullptr, nullptr);
+                rest.count = int(gVertexOut.size() / 3) - rest.first;
+                cut.push_back(inside);
+                cutQueued.push_back(-1);
+                cut.push_back(rest);
+                cutQueued.push_back(-1);
             }
+            runs.swap(cut);
+            queuedRun.swap(cutQueued);
             vertices = gVertexOut.data();
             colours = gColourOut.data();
             texCoords = gTexCoordOut.data();
@@ -301,8 +401,9 @@ void KGraphicGL::flushQueue() {
         if (run.count == 0)
             continue;
         // Its quads as queued, before what later quads hide was cut out.
-        const Run& queued = gRuns[r];
-        if (onGrid && run.target != kUnknown && run.target != 0 && run.texture != kNoTexture &&
+        const Run& queued = gRuns[size_t(std::max(queuedRun[r], 0))];
+        if (onGrid && queuedRun[r] >= 0 && run.target != kUnknown && run.target != 0 &&
+            run.texture != kNoTexture &&
             copiedRun(grid, run, g_fVertexBuf + queued.first * 3, queued.count, gCopyWindow) &&
             copyQuads(run.target, run.texture, gCopyWindow.data(),
                       g_fTexCoordBuf + queued.first * 2, queued.count / 4))
@@ -336,7 +437,9 @@ void KGraphicGL::flushQueue() {
             glBlendFunc(run.source, run.destination);
         } else if (run.blendOn != kUnknown) {
             glDisable(GL_BLEND);
-            if (run.blendOn == 1)
+            if (run.inside)
+                _opaqueInsides += run.count / 4;
+            else if (run.blendOn == 1)
                 _unblendedQuads += run.count / 4;
         }
         // Texels times white are the texels: such a run that is white takes them as they are,

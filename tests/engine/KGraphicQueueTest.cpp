@@ -215,6 +215,7 @@ TEST_F(KGraphicQueue, QuadsOverOpaqueTexelsDrawTheSameWithoutBlending) {
         bool linear;
         int source, destination; // eKBlend factors
         bool unblended;
+        bool insides = false; // blended, the opaque inside of each quad drawn apart unblended
     };
     const Case cases[] = {
         {"inside, on whole pixels", false, 4, 4, 60, 44, 10, 10, 0, 1, 1, false, 4, 5, true},
@@ -226,7 +227,8 @@ TEST_F(KGraphicQueue, QuadsOverOpaqueTexelsDrawTheSameWithoutBlending) {
         {"turned, a pixel may read the border", false, 4, 4, 60, 44, 200, 150, 30, 1, 1, false, 4,
          5, false},
         {"filtered on whole pixels, a border texel drawn", false, 3, 4, 60, 44, 10, 10, 0, 1, 1,
-         true, 4, 5, false},
+         true, 4, 5, false, true},
+        {"on whole pixels, overlapping", false, 3, 4, 60, 44, 10, 10, 0, 1, 1, false, 4, 5, false},
         {"filtered and zoomed, the border read beside", false, 4, 4, 60, 44, 100, 80, 0, 1.5f, 1,
          true, 4, 5, false},
         {"faded", false, 4, 4, 60, 44, 10, 10, 0, 1, 0.5f, false, 4, 5, false},
@@ -239,7 +241,7 @@ TEST_F(KGraphicQueue, QuadsOverOpaqueTexelsDrawTheSameWithoutBlending) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::vector<Rgba> frames[2];
-        long unblended[2];
+        long unblended[2], insides[2];
         for (int i = 0; i < 2; ++i) {
             KGraphicGL& g = i == 0 ? (c.array ? *opaqueArray : fromFile)
                                    : (c.array ? *opaqueReference : *borderedReference);
@@ -247,16 +249,23 @@ TEST_F(KGraphicQueue, QuadsOverOpaqueTexelsDrawTheSameWithoutBlending) {
             g.setBlend(eKBlend(c.source), eKBlend(c.destination));
             gl.clear(0.4f, 0.2f, 0.1f, 0.5f);
             const long before = KGraphicGL::unblendedQuads();
+            const long insidesBefore = KGraphicGL::opaqueInsides();
+            // Side by side, or overlapping where the case says so.
+            const float step =
+                std::string(c.what).find("overlapping") != std::string::npos ? 30 : 120;
             for (int k = 0; k < 3; ++k)
-                g.blitAlphaRectFxF(c.sx1, c.sy1, c.sx2, c.sy2, c.x + float(k * 120), c.y,
+                g.blitAlphaRectFxF(c.sx1, c.sy1, c.sx2, c.sy2, c.x + float(k) * step, c.y,
                                    c.angle * float(k), c.zoom, c.alpha, false, k == 2, 0, 0);
             frames[i] = gl.readAll();
             unblended[i] = KGraphicGL::unblendedQuads() - before;
+            insides[i] = KGraphicGL::opaqueInsides() - insidesBefore;
             EXPECT_TRUE(glIsEnabled(GL_BLEND));
         }
         EXPECT_TRUE(frames[0] == frames[1]);
         EXPECT_EQ(unblended[0], c.unblended ? 3 : 0);
         EXPECT_EQ(unblended[1], 0);
+        EXPECT_EQ(insides[0], c.insides ? 3 : 0);
+        EXPECT_EQ(insides[1], 0);
     }
 }
 
