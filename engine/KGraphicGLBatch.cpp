@@ -346,13 +346,9 @@ void KGraphicGL::flushQueue() {
                 const Run& run = runs[r];
                 const int firstQuad = run.first / 4, lastQuad = (run.first + run.count) / 4;
                 for (int q = firstQuad; q < lastQuad; ++q) {
-                    const long visible = [&] {
-                        long area = 0;
-                        for (const KCullRect& p : left[size_t(q)])
-                            area += p.area();
-                        return area;
-                    }();
-                    _hiddenPixels += gCull[size_t(q)].bounds.area() - visible;
+                    _hiddenPixels += gCull[size_t(q)].bounds.area();
+                    for (const KCullRect& p : left[size_t(q)])
+                        _hiddenPixels -= p.area();
                 }
                 if (!split[r]) {
                     Run whole = run;

@@ -142,12 +142,14 @@ TEST_F(KGraphicCopy, CopiedRunsLeaveTheBytesDrawingLeaves) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         // A power of two on a two-dimensional texture.
+        // The pixels outlive the pictures made from them (an array picture keeps its array).
+        TestPicture square, squareWithRow;
         std::unique_ptr<KGraphicGL> array2D, reference2D;
-        TestPicture square = patternPicture(512, 256);
         if (c.picture == Array2D) {
+            square = patternPicture(512, 256);
             for (size_t i = 3; i < square.rgba.size(); i += 4)
                 square.rgba[i] = 255;
-            TestPicture squareWithRow = square;
+            squareWithRow = square;
             squareWithRow.rgba.resize(square.rgba.size() + 512 * 4, 0);
             KGLCaps::overrideRectangleTextures(false);
             array2D = GLTestContext::picture(square.rgba, 512, 256);
