@@ -180,6 +180,38 @@ KPlatformSDL::KPlatformSDL() = default;
 KPlatformSDL::~KPlatformSDL() {
     closeAudio();
     closeWindow();
+    SDL_EventFilter filter = nullptr;
+    void* user = nullptr;
+    if (_videoReady && SDL_GetEventFilter(&filter, &user) && user == this)
+        SDL_SetEventFilter(nullptr, nullptr);
+}
+
+int KPlatformSDL::filterEvent(void* self, SDL_Event* event) {
+    if (event->type != SDL_SYSWMEVENT)
+        return 1;
+    auto* platform = static_cast<KPlatformSDL*>(self);
+    if (platform->_window && event->syswm.msg)
+        platform->followWindowSystem(*event->syswm.msg);
+    return 0;
+}
+
+void KPlatformSDL::followWindowSystem(const SDL_SysWMmsg& message) {
+    int width = 0, height = 0;
+    if (KPlatformX11::configuredSize(_window, message, width, height)) {
+        _sizeNoted = _sizeNoted || width != _configuredWidth || height != _configuredHeight;
+        _configuredWidth = width;
+        _configuredHeight = height;
+        return;
+    }
+    if (!(SDL_GetWindowFlags(_window) & SDL_WINDOW_RESIZABLE))
+        KPlatformX11::followFullScreenState(_window, message, _windowedWidth, _windowedHeight);
+}
+
+bool KPlatformSDL::takeNotedSize(KPlatformEvent& event) {
+    _sizeNoted = false;
+    event = KPlatformEvent{};
+    event.kind = KPlatformEventKind::Resized;
+    return true;
 }
 
 bool KPlatformSDL::initVideo() {
@@ -188,9 +220,15 @@ bool KPlatformSDL::initVideo() {
     // Video and the OpenGL library stay loaded until the process ends rather than being
     // unloaded with each window and loaded again with the next.
     _videoReady = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-    if (_videoReady)
-        SDL_GL_LoadLibrary(nullptr);
-    return _videoReady;
+    if (!_videoReady)
+        return false;
+    SDL_GL_LoadLibrary(nullptr);
+    // What the window manager does to the window without SDL passing it on (full screen) is
+    // seen in the window system's own messages. Set while the queue is still empty: setting a
+    // filter drops the events queued.
+    SDL_SetEventFilter(&KPlatformSDL::filterEvent, this);
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+    return true;
 }
 
 bool KPlatformSDL::desktopSize(int& width, int& height) {
@@ -223,10 +261,11 @@ bool KPlatformSDL::openWindow(const char* title, int width, int height, bool ful
         ZADA::log("SDL: %s", SDL_GetError());
         return false;
     }
+    _windowedWidth = _configuredWidth = width;
+    _windowedHeight = _configuredHeight = height;
+    _sizeNoted = false;
     KPlatformX11::dropTransientFor(_window);
     SDL_ShowWindow(_window);
-    _windowedWidth = width;
-    _windowedHeight = height;
     SDL_RaiseWindow(_window);
     return true;
 }
@@ -332,8 +371,13 @@ void KPlatformSDL::restoreWindow() {
 bool KPlatformSDL::pollEvent(KPlatformEvent& event) {
     if (!_event)
         _event = std::make_unique<SDL_Event>();
-    if (!_videoReady || !SDL_PollEvent(_event.get()))
+    if (!_videoReady)
         return false;
+    // A size noted while SDL read the window system's events comes after what SDL passed on.
+    if (_sizeNoted)
+        return takeNotedSize(event);
+    if (!SDL_PollEvent(_event.get()))
+        return _sizeNoted && takeNotedSize(event);
     event = KPlatformEvent{};
     event.native = _event.get();
     const SDL_Event& e = *_event;
