@@ -127,9 +127,12 @@ void KWindowGL::setFixedAspectRatio(bool fixed) {
 }
 
 void KWindowGL::checkFullScreenGranted() {
-    if (!_fullScreen || _fullScreenShown || _refusalLogged)
+    // Once a request: a full screen that the window manager takes away later was granted.
+    if (!_fullScreen || _fullScreenSettled)
         return;
-    _refusalLogged = true;
+    _fullScreenSettled = true;
+    if (_fullScreenShown)
+        return;
     ZADA::log("OpenGL: Full screen not granted, drawing into the %dx%d window", _nScreenWidth,
               _nScreenHeight);
 }
@@ -196,7 +199,7 @@ bool KWindowGL::createGameWindow(short width, short height, short depth, bool wi
     }
     _windowOpen = true;
     _fullScreen = !windowed;
-    _refusalLogged = false;
+    _fullScreenSettled = false;
     followDrawable();
     KInput::initInput(getWindowHandle());
     detectCaps();
@@ -239,7 +242,7 @@ void KWindowGL::toggleFullScreen(bool fullScreen) {
             return;
         }
         _fullScreen = true;
-        _refusalLogged = false;
+        _fullScreenSettled = false;
         followDrawable();
         if (!_fullScreenTaken) {
             ZADA::log("OpenGL: Set screen mode to %ldx%ldx%d", w, h, int(_windowDepth));

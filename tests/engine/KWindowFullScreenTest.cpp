@@ -218,6 +218,30 @@ TEST_F(FullScreen, RefusedFullScreenDrawsIntoTheWindowItHasAndSaysSoOnce) {
                      }));
 }
 
+// The player's window manager may take a granted full screen away (its full-screen key) and
+// give it back: the picture follows, and nothing was refused.
+TEST_F(FullScreen, FullScreenTakenAwayLaterWasGranted) {
+    p->desktopWidth = 1024;
+    p->desktopHeight = 768;
+    p->drawableWidth = 1024;
+    p->drawableHeight = 768;
+    std::vector<std::string> lines = logged([&] {
+        ASSERT_TRUE(window.createGameWindow(800, 600, 32, false, "Velmarra"));
+        for (int width : {800, 1024}) {
+            p->drawableWidth = width;
+            p->drawableHeight = width * 3 / 4;
+            resized();
+            window.setWorldView(0, 0, 0, 1, false);
+            EXPECT_EQ(viewport(), (std::array<int, 4>{0, 0, width, width * 3 / 4}));
+        }
+    });
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         "OpenGL: Desktop is 1024x768",
+                         "OpenGL: Widescreen not detected",
+                         "OpenGL: Set screen mode to 800x600x32",
+                     }));
+}
+
 TEST_F(FullScreen, WindowResizedByTheWindowManagerScalesThePictureAndThePointer) {
     window.setFixedAspectRatio(false);
     ASSERT_TRUE(window.createGameWindow(800, 600, 32, true, "Velmarra"));
