@@ -51,7 +51,9 @@ TEST(RunScript, ReadsEveryCommandWithItsLineAndArguments) {
               "play until not mg crates none within 40\n"
               "memory first-minute\n"
               "screenshot work:shots/menu.png\n"
-              "move 799 0\n");
+              "move 799 0\n"
+              "wm fullscreen\n"
+              "wm windowed\n");
     ASSERT_TRUE(result.ok()) << result.errorLine << ": " << result.error;
     EXPECT_EQ(result.script.seed, 42u);
     EXPECT_FALSE(result.script.realClock);
@@ -154,6 +156,12 @@ TEST(RunScript, ReadsEveryCommandWithItsLineAndArguments) {
     expected.push_back(c);
     c = Make(32, Op::Move);
     c.x = 799;
+    expected.push_back(c);
+    c = Make(33, Op::WindowManager);
+    c.name = "fullscreen";
+    expected.push_back(c);
+    c = Make(34, Op::WindowManager);
+    c.name = "windowed";
     expected.push_back(c);
 
     ASSERT_EQ(result.script.commands.size(), expected.size());
@@ -289,6 +297,8 @@ TEST(RunScript, RefusesABadLineNamingItAndWhy) {
         {"expect mgstate play", 1, "a state from -1 to 1000"},
         {"expect mgtext", 1, "expected a name"},
         {"expect mg hint", 1, "expected a value"},
+        {"wm", 1, "expected fullscreen or windowed"},
+        {"wm maximized", 1, "expected fullscreen or windowed"},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.text);

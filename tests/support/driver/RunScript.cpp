@@ -344,6 +344,12 @@ struct Parser {
             c.op = Op::Restamp;
             return PathWord(w, c.path);
         }
+        if (name == "wm") {
+            c.op = Op::WindowManager;
+            if (!w.Next(c.name) || (c.name != "fullscreen" && c.name != "windowed"))
+                return Fail("expected fullscreen or windowed");
+            return true;
+        }
         if (name == "memory") {
             c.op = Op::Memory;
             return w.Next(c.name) || Fail("expected a label");

@@ -85,6 +85,8 @@ enum class Op {
     Restart,       // the rest runs in a new process
     Memory,        // name: a label for the trace's line of the resident set
     Screenshot,    // path: a PNG file of the next frame as drawn
+    WindowManager, // name: "fullscreen" or "windowed", what the window manager is asked to make
+                   // of the game's window on a real X server
 };
 
 struct Command {
