@@ -79,7 +79,8 @@ const sTexts kTexts[] = {
       "The palaces I have built",
       "notes_title",
       "objectives_title",
-      "Dear Zoverove"}},
+      "Dear Zoverove",
+      "msg_nothing_to_build"}},
     // The merchant's ship and the pirates' demands.
     {"",
      {"msg_merchant_ship_welcome",

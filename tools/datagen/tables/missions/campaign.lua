@@ -37,14 +37,47 @@ function Mission.Met(id)
   QZ.won = true
 end
 
+-- The buildings the player may still order: those the mission enables, less those built at
+-- the start and those ordered since. With none left the build menu is empty, and a word says
+-- why while it is open.
+local BUILDINGS = {"House01", "House02", "House03", "House04", "Farm01", "Farm02", "Farm03",
+                   "Farm04", "SawMill", "WindMill", "WaterMill", "Tavern", "GoldMine", "StoneMine"}
+for _, name in ipairs(BUILDINGS) do
+  _G["OnBuildingStarted_" .. name] = function()
+    QZ.ordered = QZ.ordered or {}
+    QZ.ordered[name] = true
+  end
+end
+local function nothingToBuild()
+  for _, flag in ipairs(Mission.enabled) do
+    local name = string.match(flag, "^(%w+)Enabled$")
+    if name and not (QZ.ordered or {})[name] then return false end
+  end
+  return true
+end
+function OnBuildMenuOpened()
+  if nothingToBuild() then
+    QZ.nothingToBuild = true
+    _ShowWarning("msg_nothing_to_build")
+  end
+end
+function OnBuildMenuClosed()
+  if QZ.nothingToBuild then
+    QZ.nothingToBuild = nil
+    _HideWarning()
+  end
+end
+
 function OnEverySecond()
   if not QZ.started then
     QZ.started = true
     QZ.met = {}
+    QZ.ordered = {}
     for _, name in ipairs(Mission.enabled) do
       _SetVariableBool(name, true)
     end
     for _, name in ipairs(Mission.built) do
+      QZ.ordered[name] = true
       _Build(name, 100)
     end
     -- Every objective in the diary from the start; the first one on the strip.
