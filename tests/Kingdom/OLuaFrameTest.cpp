@@ -310,11 +310,12 @@ TEST(OLuaFrameSample, MissionOnesScriptRunsOnTheFunctionsBuiltHere) {
     auto msg = [](int message, int value, const char* free = "") {
         return "msg " + std::to_string(message) + " " + std::to_string(value) + free;
     };
-    // Second 0: the buildings are allowed, the house is built for nothing, the farm is the goal.
+    // Second 0: the house and the farm are allowed, the house is built for nothing, the farm
+    // is the goal; the saw mill waits for the farm.
     t.Second();
     EXPECT_TRUE(gProfile.BabyBornEnabled && gProfile.KidGrowUpEnabled);
-    EXPECT_TRUE(gProfile.Buildings.House01Enabled && gProfile.Buildings.Farm01Enabled &&
-                gProfile.Buildings.SawMillEnabled);
+    EXPECT_TRUE(gProfile.Buildings.House01Enabled && gProfile.Buildings.Farm01Enabled);
+    EXPECT_FALSE(gProfile.Buildings.SawMillEnabled);
     EXPECT_EQ(t.kingdomView.Take(), (Records{msg(MSG_BUILD_HOUSE01, 100, " free"),
                                              "objective m01_obj_farm m01_obj_farm"}));
     // The welcome's timer counts from second 0 and ends at second 1; it comes once.
@@ -339,6 +340,7 @@ TEST(OLuaFrameSample, MissionOnesScriptRunsOnTheFunctionsBuiltHere) {
     t.host->CallEventFunction("OnBuildingCompleted_Farm01");
     EXPECT_EQ(t.kingdomView.Take(),
               (Records{"complete m01_obj_farm", "objective m01_obj_sawmill m01_obj_sawmill"}));
+    EXPECT_TRUE(gProfile.Buildings.SawMillEnabled);
     t.kingdomView.visible = false;
     t.host->CallEventFunction("OnBuildingCompleted_SawMill");
     EXPECT_EQ(t.kingdomView.Take(), Records{"complete m01_obj_sawmill"});
