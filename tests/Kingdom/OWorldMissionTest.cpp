@@ -240,9 +240,10 @@ TEST(SampleMission, LoadsIntoAWorldThatTicksAndDraws) {
     OWorld world;
     world.Create(800, 600);
 
-    // Its maps: rows 0 to 10 are sea.
+    // Its maps: rows 0 to 10 are sea, row 11 the shore, where nobody stands.
     EXPECT_TRUE(world.IsBlockedPos({400, 219}));
-    EXPECT_FALSE(world.IsBlockedPos({400, 220}));
+    EXPECT_TRUE(world.IsBlockedPos({400, 239}));
+    EXPECT_FALSE(world.IsBlockedPos({400, 240}));
     // Its scenery and the frozen airship, its resources, characters and texts.
     ASSERT_EQ(world.backGrounds.live, 2);
     EXPECT_EQ(world.backGrounds[0]->proto->name, "island_01.ent");
