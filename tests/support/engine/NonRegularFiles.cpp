@@ -21,17 +21,25 @@ NamedPipe::NamedPipe(std::string path, int unblockAfterSeconds, Expects expects)
         if (done_.wait_for(lock, std::chrono::seconds(unblockAfterSeconds),
                            [this] { return stop_; }))
             return;
+        opening_ = true;
         if (expects == Expects::Writer) {
             drainWriter();
-            return;
+        } else {
+            // Succeeds only while a reader holds the pipe open, which it then reads empty.
+            int fd = open(path_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (fd >= 0) {
+                unblocked_ = true;
+                close(fd);
+            }
         }
-        // Succeeds only while a reader holds the pipe open, which it then reads empty.
-        int fd = open(path_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-        if (fd >= 0) {
-            unblocked_ = true;
-            close(fd);
-        }
+        opening_ = false;
     });
+}
+
+bool NamedPipe::unblocked() const {
+    while (opening_)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return unblocked_;
 }
 
 void NamedPipe::drainWriter() {

@@ -24,20 +24,25 @@ public:
     NamedPipe(const NamedPipe&) = delete;
     NamedPipe& operator=(const NamedPipe&) = delete;
 
-    // Whether a reader had to be let go: an open that waited.
-    bool unblockedAReader() const { return unblocked_; }
-    // Whether a writer had to be let go (or came to the pipe at all).
-    bool unblockedAWriter() const { return unblocked_; }
+    // Whether a reader had to be let go: an open that waited. Once the pipe has been opened
+    // from the other end, the answer waits until the one let go is done with it.
+    bool unblockedAReader() const { return unblocked(); }
+    // Whether a writer had to be let go (or came to the pipe at all); the same.
+    bool unblockedAWriter() const { return unblocked(); }
 
 private:
     // Opens the pipe for reading and takes what a writer sends, for a few seconds at most.
     void drainWriter();
+    bool unblocked() const;
 
     std::string path_;
     std::mutex mutex_;
     std::condition_variable done_;
     bool stop_ = false;
     std::atomic<bool> unblocked_ = false; // set by the watchdog, read by the test
+    // Set by the watchdog before it opens the pipe (before anyone it lets go can go on) and
+    // cleared once it is done with it.
+    std::atomic<bool> opening_ = false;
     std::thread watchdog_;
 };
 
