@@ -114,6 +114,24 @@ TEST(KAtomicFile, WhateverTakesTheTemporaryNameGoesAndIsNeverFollowed) {
     }
 }
 
+// The file's own name is replaced by the rename: a link there is never written through, a pipe
+// there never waited on.
+TEST(KAtomicFile, ALinkOrAPipeAtTheFilesOwnNameIsReplacedNeverFollowed) {
+    TempDir dir, elsewhere;
+    const std::string outside = elsewhere.write("kept.txt", "not the game's");
+    std::filesystem::create_symlink(outside, dir.file("options.dat"));
+    NamedPipe pipe(dir.file("player.data"), 5, NamedPipe::Expects::Writer);
+    for (const char* name : {"options.dat", "player.data"}) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(KAtomicFile::write(dir.file(name), "new"));
+        EXPECT_TRUE(
+            std::filesystem::is_regular_file(std::filesystem::symlink_status(dir.file(name))));
+        EXPECT_EQ(TempDir::read(dir.file(name)), "new");
+    }
+    EXPECT_EQ(TempDir::read(outside), "not the game's");
+    EXPECT_FALSE(pipe.unblockedAWriter());
+}
+
 // A folder is never removed to make room: the write fails at once, the file stays as it was,
 // and the log says so once.
 TEST(KAtomicFile, AFolderAtTheTemporaryNameFailsTheWriteAndTheLogSaysSo) {
