@@ -403,7 +403,7 @@ private:
     // The picture's file as a load on demand kept it, and how it was loaded; null for others.
     struct KeptFile {
         std::vector<unsigned char> bytes;
-        std::string decodeName; // KPictureDecoder::decodeName of its path
+        std::string path; // its file's, whose extension chose the decoder
         bool hiQuality = true;
         bool hasAlpha = true;
     };

@@ -103,6 +103,18 @@ void KMiscTools::pause(long ms, bool pumpEvents) {
     }
 }
 
+bool KMiscTools::hasExtension(const char* path, const char* extension) {
+    if (!path || !extension)
+        return false;
+    const char* name = path;
+    for (const char* p = path; *p; p++) {
+        if (*p == '/' || *p == '\\')
+            name = p + 1;
+    }
+    const char* dot = strrchr(name, '.');
+    return dot && strcasecmp(dot, extension) == 0;
+}
+
 size_t KMiscTools::cleanPath(char* path) {
     if (!path)
         return 0;

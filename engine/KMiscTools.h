@@ -56,6 +56,10 @@ public:
     // Waits ms milliseconds, pumping events on the way when asked.
     static void pause(long ms, bool pumpEvents);
 
+    // Whether the file name at the end of path (after its last '/' or '\') has the extension
+    // given (".ogg"), in any letter case: the part from the name's last '.'. What the folders
+    // above it are called never counts. A pure function.
+    static bool hasExtension(const char* path, const char* extension);
     // Turns every '\' and ':' into '/'; returns the length.
     static size_t cleanPath(char* path);
     static void createDirectory(const char* path);

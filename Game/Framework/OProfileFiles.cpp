@@ -4,6 +4,7 @@
 
 #include "KAtomicFile.h"
 #include "KMiscTools.h"
+#include "KReadCaps.h"
 #include "KResource.h"
 #include "OFHelper.h"
 #include "OIniReader.h"
@@ -80,7 +81,8 @@ OProfile::ListRead OProfile::ReadProfiles() {
         return ListRead::Refused;
     }
     std::vector<unsigned char> bytes;
-    switch (const KReadProblem problem = KResource::readFile(path.c_str(), bytes)) {
+    switch (const KReadProblem problem =
+                KResource::readFile(path.c_str(), bytes, KReadCaps::kIniBytes)) {
     case KReadProblem::None:
         break;
     case KReadProblem::Missing: // a first start
@@ -90,7 +92,7 @@ OProfile::ListRead OProfile::ReadProfiles() {
         return ListRead::NoList;
     default:
         // Only a missing or empty list is no list: anything else there is never replaced.
-        KResource::logProblem(path.c_str(), problem, KResource::kNoCap,
+        KResource::logProblem(path.c_str(), problem, KReadCaps::kIniBytes,
                               "the profiles stay in memory and the list is not replaced");
         return ListRead::Refused;
     }

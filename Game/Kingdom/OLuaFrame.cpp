@@ -1,6 +1,7 @@
 #include "OLuaFrame.h"
 
 #include "IKingdomClock.h"
+#include "KReadCaps.h"
 #include "KResource.h"
 #include "OFHelper.h"
 #include "OGameViewBase.h"
@@ -36,11 +37,12 @@ void OLuaFrame::Create() {
     const std::string path =
         gFH.MakeFullPath(Format("missions/%02u/script_%02u.lua", mission, mission).c_str());
     std::vector<unsigned char> text;
-    if (const KReadProblem problem = KResource::readFile(path.c_str(), text);
+    if (const KReadProblem problem =
+            KResource::readFile(path.c_str(), text, KReadCaps::kScriptBytes);
         problem != KReadProblem::None) {
         // An empty script is a mission without one.
         if (problem != KReadProblem::Empty)
-            KResource::logProblem(path.c_str(), problem);
+            KResource::logProblem(path.c_str(), problem, KReadCaps::kScriptBytes);
         return;
     }
     state->Run(std::string(text.begin(), text.end()));

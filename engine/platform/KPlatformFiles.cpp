@@ -76,9 +76,13 @@ long readSome(std::FILE* stream, void* buffer, size_t n) {
 }
 
 int createForWriting(const std::string& path) {
+    // Only the name goes: a link's target, or what a pipe leads to, is never reached. A folder
+    // stays (unlink refuses it) and the exclusive create then fails on it.
+    unlink(path.c_str());
     const int fd =
-        ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
-    // The mode of a file that stood there already, and whatever the umask took away.
+        ::open(path.c_str(),
+               O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
+    // The mode whatever the umask took away.
     if (fd >= 0)
         fchmod(fd, 0644);
     return fd;

@@ -45,8 +45,11 @@ bool streamSize(std::FILE* stream, uint64_t& size);
 // the end of the file, -1 on a read error.
 long readSome(std::FILE* stream, void* buffer, size_t n);
 
-// Creates or truncates path for writing (owner read and write, others read), never through a
-// symbolic link. A descriptor, or -1 when the system refuses.
+// Creates path anew for writing (owner read and write, others read). Whatever other than a
+// folder stands there already (a file, a symbolic link, a pipe, a device) is removed first,
+// never opened or followed, and the new file is created exclusively: the call never waits and
+// never writes through a link. A descriptor, or -1 when the system refuses (a folder there, a
+// folder that cannot be changed, or a new entry of that name made meanwhile).
 int createForWriting(const std::string& path);
 // Writes at most n bytes to fd, retrying when a signal interrupts: the bytes written, at least
 // 1 for n > 0; -1 when the system wrote nothing.

@@ -53,7 +53,8 @@ TEST(RunScript, ReadsEveryCommandWithItsLineAndArguments) {
               "screenshot work:shots/menu.png\n"
               "move 799 0\n"
               "wm fullscreen\n"
-              "wm windowed\n");
+              "wm windowed\n"
+              "sparse profile:player.data 3221225472\n");
     ASSERT_TRUE(result.ok()) << result.errorLine << ": " << result.error;
     EXPECT_EQ(result.script.seed, 42u);
     EXPECT_FALSE(result.script.realClock);
@@ -163,6 +164,10 @@ TEST(RunScript, ReadsEveryCommandWithItsLineAndArguments) {
     c = Make(34, Op::WindowManager);
     c.name = "windowed";
     expected.push_back(c);
+    c = Make(35, Op::Sparse);
+    c.path = {Root::Profile, "player.data"};
+    c.bytes = uint64_t(3) << 30;
+    expected.push_back(c);
 
     ASSERT_EQ(result.script.commands.size(), expected.size());
     for (size_t i = 0; i < expected.size(); i++)
@@ -213,6 +218,7 @@ TEST(RunScript, ReadsEveryCondition) {
          {},
          {},
          0},
+        {"resident below 600", ConditionKind::Resident, false, "", "", {}, {}, 600},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.text);
@@ -299,6 +305,11 @@ TEST(RunScript, RefusesABadLineNamingItAndWhy) {
         {"expect mg hint", 1, "expected a value"},
         {"wm", 1, "expected fullscreen or windowed"},
         {"wm maximized", 1, "expected fullscreen or windowed"},
+        {"sparse work:a", 1, "expected a size in bytes"},
+        {"sparse work:a -1", 1, "expected a size in bytes"},
+        {"sparse ../a 10", 1, "expected a path"},
+        {"expect resident 600", 1, "\"below\""},
+        {"expect resident below 0", 1, "a number of MB"},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.text);

@@ -1,6 +1,7 @@
 #include "KGraphicGL.h"
 
 #include "KPlatformFake.h"
+#include "KReadCaps.h"
 #include "LogCapture.h"
 #include "NonRegularFiles.h"
 #include "PictureFiles.h"
@@ -76,8 +77,8 @@ TEST_F(KGraphicGLFilesTest, LoadTGARefusesPipesDevicesAndHugeFilesUnreadWithOneL
     std::filesystem::create_symlink("/dev/zero", dir.file("zero.tga"));
     // Sparse: a terabyte on paper, nothing on the disk.
     std::filesystem::resize_file(dir.write("huge.tga", ""), uint64_t(1) << 40);
-    // Just beyond what the largest picture's file can hold.
-    std::filesystem::resize_file(dir.write("big.tga", ""), 4096ull * 4096 * 5 + (1 << 20) + 1);
+    // Just beyond the cap of picture files.
+    std::filesystem::resize_file(dir.write("big.tga", ""), KReadCaps::kPictureBytes + 1);
     struct Case {
         const char* name;
         const char* reason;

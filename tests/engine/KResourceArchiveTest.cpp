@@ -308,7 +308,7 @@ TEST(KResourceRegistry, ArchivesAnswerBeforeTheFileSystemInRegistrationOrder) {
         }
     }
     std::vector<unsigned char> whole;
-    EXPECT_EQ(KResource::readFile("MAPS/ONE.TXT", whole), KReadProblem::None);
+    EXPECT_EQ(KResource::readFile("MAPS/ONE.TXT", whole, 100), KReadProblem::None);
     EXPECT_TRUE(KResource::exists("MAPS/ONE.TXT"));
     EXPECT_EQ(std::string(whole.begin(), whole.end()), "from qrx");
 

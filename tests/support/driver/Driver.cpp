@@ -210,6 +210,7 @@ Driver::Step Driver::Run(const Command& c) {
     case Op::Cut:
     case Op::Replace:
     case Op::Remove:
+    case Op::Sparse:
     case Op::Restamp:
         return RunFileCommand(c) ? Step::Next : Step::Failed;
     case Op::Quit:
@@ -420,6 +421,10 @@ bool Driver::Holds(const Condition& c, std::string& seen) {
         seen = "no reward text "
                " + c.name + "
                " shows";
+        break;
+    case ConditionKind::Resident:
+        holds = DriverFiles::PeakResidentKb() < uint64_t(c.number) * 1024;
+        seen = DriverFiles::ResidentSet();
         break;
     case ConditionKind::QuietLog: {
         const std::string noise =
