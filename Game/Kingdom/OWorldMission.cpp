@@ -18,6 +18,7 @@
 #include "OFHelper.h"
 #include "OIniReader.h"
 #include "OProfile.h"
+#include "ZADA.h"
 
 #include <algorithm>
 #include <memory>
@@ -59,6 +60,20 @@ const char* const kCostSections[OProfile::BUILD_COST_COUNT] = {
 
 int ReadInt(OIniReader& ini, const char* section, const char* key) {
     return int(ini.getValue(section, key, 0));
+}
+
+// The one line for an opening stock the file gives below 0: the counters it names (raised, one
+// bit each, as sResources::Open returns them) opened at 0.
+void LogRaisedOpening(const std::string& path, const sResources& opening, int raised) {
+    std::string named;
+    for (int r = 0; r < RESOURCE_COUNT; r++) {
+        if (raised & (1 << r))
+            named += Format("%s%s %d", named.empty() ? "" : ", ", sResources::Name(eResource(r)),
+                            opening.Get(eResource(r)));
+    }
+    ZADA::logFileProblem(
+        path.c_str(),
+        ("[InitResource] opens below 0 (" + named + "); opened at 0 instead").c_str());
 }
 
 } // namespace
@@ -176,7 +191,8 @@ void OWorld::LoadPostEffects(unsigned int mission) {
 
 void OWorld::LoadMissionProperties(unsigned int mission) {
     OIniReader ini;
-    if (!ini.SetIni(MissionPath("missions/%02u/resources_%02u.ini", mission).c_str()))
+    const std::string path = MissionPath("missions/%02u/resources_%02u.ini", mission);
+    if (!ini.SetIni(path.c_str()))
         return;
     sResources opening;
     opening.Stone = ReadInt(ini, "InitResource", "Stone");
@@ -185,7 +201,8 @@ void OWorld::LoadMissionProperties(unsigned int mission) {
     opening.Meal = ReadInt(ini, "InitResource", "Meal");
     opening.Flour = ReadInt(ini, "InitResource", "Flour");
     opening.Water = ReadInt(ini, "InitResource", "Water");
-    gProfile.Resources.Open(opening);
+    if (const int raised = gProfile.Resources.Open(opening))
+        LogRaisedOpening(path, opening, raised);
     for (int i = 0; i < OProfile::BUILD_COST_COUNT; i++) {
         sBuildCost& cost = gProfile.BuildCosts[i];
         cost.Stone = ReadInt(ini, kCostSections[i], "Stone");

@@ -5,6 +5,7 @@
 
 #include "FakeRunningGame.h"
 #include "KingdomHarness.h"
+#include "LogCapture.h"
 #include "OBackGround.h"
 #include "OBackGroundProto.h"
 #include "OPostEffect.h"
@@ -197,6 +198,7 @@ TEST_F(MissionFiles, SceneryFoldersAreThoseOfThePlacedPrototypesEachOnceLoadingN
 }
 
 TEST_F(MissionFiles, ResourcesCostsAndCharactersComeFromTheResourcesFile) {
+    LogCapture log;
     Write("missions/02/resources_02.ini",
           "[InitResource]\nStone=5\nWood=6\nGold=7\nMeal=8\nFlour=9\nWater=250\n"
           "[FarmResource]\nStone=1\nWood=2\nGold=3\nPeople=4\n"
@@ -216,10 +218,15 @@ TEST_F(MissionFiles, ResourcesCostsAndCharactersComeFromTheResourcesFile) {
     EXPECT_EQ(gProfile.IntroNPC02, "");
     EXPECT_EQ(gProfile.OutroNPC02, "woman.ent");
 
-    Write("missions/04/resources_04.ini", "[InitResource]\nWater=-5\n");
+    // An opening below 0 opens at 0, said once in the log with the file and the counters.
+    Write("missions/04/resources_04.ini", "[InitResource]\nWater=-5\nGold=3\nMeal=-1\n");
     world.LoadMissionProperties(4);
-    EXPECT_EQ(gProfile.Resources.Water, -5);
+    EXPECT_EQ(gProfile.Resources, (OProfile::sResources{3, 0, 0, 0, 0, 0}));
     EXPECT_EQ(gProfile.IntroNPC01, "");
+    EXPECT_EQ(log.messages(), std::vector<std::string>{
+                                  "File \"" + kingdom.folders.Data("missions/04/resources_04.ini") +
+                                  "\": [InitResource] opens below 0 (Meal -1, Water -5); "
+                                  "opened at 0 instead"});
 
     // Without a resources file the costs and names stay as the last mission left them.
     gProfile.BuildCosts[3].Gold = 12;
