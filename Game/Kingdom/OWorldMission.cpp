@@ -30,19 +30,36 @@ std::string MissionPath(const char* pattern, unsigned int mission) {
     return gFH.MakeFullPath(Format(pattern, mission, mission).c_str());
 }
 
-// The first `most` bytes of a file into text; false when it cannot be opened.
-bool ReadStart(const std::string& path, size_t most, std::string& text) {
+// The first `most` bytes of a file into text; false when it cannot be opened. A file that does
+// not give `most` bytes (empty, cut short or unreadable) is said in the log, with what its
+// shortfall does to the map.
+bool ReadStart(const std::string& path, size_t most, std::string& text, const char* unopened) {
     KResource file;
-    if (file.open(path.c_str(), K_RES_READ) != K_RES_OK)
+    if (file.open(path.c_str(), K_RES_READ) != K_RES_OK) {
+        KResource::logProblem(path.c_str(), file.problem(), KResource::kNoCap, unopened);
         return false;
+    }
     int size = 0;
-    if (file.seek(K_RES_END, 0) == K_RES_OK && file.tell(size) == K_RES_OK && size > 0 &&
+    bool read = false;
+    if (file.seek(K_RES_END, 0) == K_RES_OK && file.tell(size) == K_RES_OK &&
         file.seek(K_RES_BEGIN, 0) == K_RES_OK) {
-        text.resize(std::min(size_t(size), most));
-        if (file.read(text.data(), text.size()) != K_RES_OK)
-            text.clear();
+        text.resize(std::min(size_t(std::max(size, 0)), most));
+        read = text.empty() || file.read(text.data(), text.size()) == K_RES_OK;
     }
     file.close();
+    if (!read) {
+        text.clear();
+        KResource::logProblem(path.c_str(), KReadProblem::Unreadable, KResource::kNoCap,
+                              "every cell is free");
+    } else if (text.empty()) {
+        KResource::logProblem(path.c_str(), KReadProblem::Empty, KResource::kNoCap,
+                              "every cell is free");
+    } else if (text.size() < most) {
+        ZADA::logFileProblem(path.c_str(),
+                             Format("holds %zu of its %zu cells; its last one stands for the rest",
+                                    text.size(), most)
+                                 .c_str());
+    }
     return true;
 }
 
@@ -97,11 +114,13 @@ void OWorld::LoadMission(unsigned int mission) {
 
 void OWorld::LoadBlockMap(unsigned int mission) {
     std::string text;
-    if (!ReadStart(MissionPath("missions/%02u/blockmap_%02u.dat", mission), MAP_CELLS, text))
+    if (!ReadStart(MissionPath("missions/%02u/blockmap_%02u.dat", mission), MAP_CELLS, text,
+                   "both maps keep every cell blocked"))
         return;
     ParseBlockMap(text, blockMap);
     text.clear();
-    if (ReadStart(MissionPath("missions/%02u/blockmap_palace_%02u.dat", mission), MAP_CELLS, text))
+    if (ReadStart(MissionPath("missions/%02u/blockmap_palace_%02u.dat", mission), MAP_CELLS, text,
+                  "the palace map keeps every cell blocked"))
         ParseBlockMap(text, palaceBlockMap);
 }
 
