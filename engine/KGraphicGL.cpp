@@ -4,7 +4,7 @@
 #include "KGLCaps.h"
 #include "KMiscTools.h"
 #include "KPictureDecoder.h"
-#include "KPlatform.h"
+#include "KPlatformCurrent.h"
 #include "KPlatformMemory.h"
 #include "KTextureExtent.h"
 #include "ZADA.h"
@@ -170,7 +170,7 @@ void KGraphicGL::freeAll() {
 // At exit the pictures outlive the window, and then forgetting the names is all that is left
 // to do.
 bool KGraphicGL::haveContext() {
-    return KPlatform::current().glContextCurrent();
+    return KPlatformCurrent::get().glContextCurrent();
 }
 
 void KGraphicGL::forgetGLState() {

@@ -73,4 +73,11 @@ bool makeFolder(const std::string& path);
 // Removes a folder that is empty; false when nothing was removed.
 bool removeFolder(const std::string& path);
 
+// Opens a log file at path for writing: created (owner read and write, others read) or
+// emptied, but only a regular file, never through a symbolic link and never waiting (a pipe
+// without a reader cannot hold the caller); what stands there otherwise is left as it was.
+// Null on failure, with the reason in refusal (Missing: the folder is missing; Unreadable: the
+// system refused); the caller closes the stream with fclose.
+std::FILE* openLogForWriting(const std::string& path, KFileRefusal& refusal);
+
 } // namespace KPlatformFiles

@@ -1,5 +1,4 @@
 #include "KResourceArchive.h"
-#include "KResourceQRX.h"
 
 #include "ArchiveWriter.h"
 #include "LogCapture.h"

@@ -1,6 +1,7 @@
 #include "KInput.h"
 #include "KPlatformFake.h"
 #include "KWindowGL.h"
+#include "LogCapture.h"
 #include "TempDir.h"
 #include "ZADA.h"
 
@@ -29,7 +30,7 @@ std::array<int, 4> viewport() {
 template <class F> std::vector<std::string> logged(F f) {
     TempDir dir;
     std::string path = dir.file("engine.log");
-    ZADA::enableLog(path.c_str(), "Velmarra", "1");
+    StartTestLog(path, "Velmarra", "1");
     f();
     ZADA::closeLogFile();
     std::vector<std::string> out;
