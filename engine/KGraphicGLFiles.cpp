@@ -1,5 +1,5 @@
-// The picture's file members that the game itself does not call: reading a whole file, the
-// platform importer's decoding, the decode surface and the list of live pictures.
+// The picture's file members that the game itself does not call: reading a whole file, decoding
+// a file into the decode surface, and the list of live pictures.
 #include "KGraphicGL.h"
 
 #include "KMiscTools.h"
@@ -41,6 +41,11 @@ bool KGraphicGL::LoadTGA(const char* path, std::vector<unsigned char>& bytes) {
 
 bool KGraphicGL::LoadQuicktimeBitmap(const char* path) {
     QTDeleteBitmap();
+    const KPictureRead result = KPictureDecoder::readFile(path, _decodeSurface);
+    if (result.ok())
+        return true;
+    QTDeleteBitmap();
+    KPictureDecoder::logFailure(path, result);
     KMiscTools::messageBox(" hImageDF == 0 ", path ? path : "");
     return false;
 }
