@@ -15,8 +15,9 @@ const char* const PORTRAIT = "Zoverove";
 const char* const EXIT_TEXT = "mg_exit";
 // The tavern's notice whose every answer leaves the game.
 const char* const TAVERN_LEAVE_DIALOG = "TavernExit2";
-// The water mill may also be left from this state.
-constexpr int WATERMILL_AIMING = 29;
+// The water mill's lost state, while the balls fall (OWaterMillGameLogic::STATE_LOST): its help
+// and back buttons work there too.
+constexpr int WATERMILL_LOST = 29;
 
 } // namespace
 
@@ -47,7 +48,7 @@ bool OMiniGameView::ButtonsAllowed() const {
     case MINIGAME_TAVERN:
         return true;
     case MINIGAME_WATERMILL:
-        return logic.state == OMiniGameLogic::STATE_PLAY || logic.state == WATERMILL_AIMING;
+        return logic.state == OMiniGameLogic::STATE_PLAY || logic.state == WATERMILL_LOST;
     default:
         return logic.state == OMiniGameLogic::STATE_PLAY;
     }
