@@ -328,17 +328,17 @@ TEST(OLuaFrameSample, MissionOnesScriptRunsOnTheFunctionsBuiltHere) {
     gProfile.BabyBornEnabled = false;
     t.Start(nullptr);
     ASSERT_TRUE(t.host->LastScriptError().empty()) << t.host->LastScriptError();
-    auto msg = [](int message, int value, const char* free = "") {
-        return "msg " + std::to_string(message) + " " + std::to_string(value) + free;
+    auto msg = [](int message, int value) {
+        return "msg " + std::to_string(message) + " " + std::to_string(value);
     };
-    // Second 0: the house and the farm are allowed, the house is built for nothing, the farm
-    // is the goal; the saw mill waits for the farm.
+    // Second 0: the house and the farm are allowed, the farm is the goal; the saw mill waits for
+    // the farm; the house's free order goes to the world (this host has none), not through the
+    // view.
     t.Second();
     EXPECT_TRUE(gProfile.BabyBornEnabled && gProfile.KidGrowUpEnabled);
     EXPECT_TRUE(gProfile.Buildings.House01Enabled && gProfile.Buildings.Farm01Enabled);
     EXPECT_FALSE(gProfile.Buildings.SawMillEnabled);
-    EXPECT_EQ(t.kingdomView.Take(), (Records{msg(MSG_BUILD_HOUSE01, 100, " free"),
-                                             "objective m01_obj_farm m01_obj_farm"}));
+    EXPECT_EQ(t.kingdomView.Take(), (Records{"objective m01_obj_farm m01_obj_farm"}));
     // The welcome's timer counts from second 0 and ends at second 1; it comes once.
     EXPECT_FALSE(t.kingdomView.dialog);
     t.Second();
