@@ -156,8 +156,11 @@ public:
     void ResetMissionStart() { Mission = 0; }
     // The first tavern-queue place nobody stands at; 0 also when all are taken.
     unsigned GetFirstFreeTavernQueuePositionIdx() const;
-    // Feeds the first person waiting at the tavern; true while people still wait.
-    bool FeedTavernQueuePeople();
+    // Feeds the first person waiting at the tavern: one waiting fewer, one more adult not
+    // hungry, the first place taken freed. The person who stood there goes to fed ((0, -1) when
+    // nobody did), for the kingdom to give satiety 200 while they live (FeedTavernQueue,
+    // OTavernQueue.h). True while people still wait.
+    bool FeedTavernQueuePeople(sEntityIdentifier& fed);
     // Farms that the water level does not supply.
     int GetNotWateredFarmsNum() const;
 
@@ -225,10 +228,6 @@ public:
     // Merges the entries of the present Locale from one messages file into Messages; a file
     // that cannot be read or parsed adds nothing.
     void LoadOneMessageFile(const char* path);
-
-    // Gives a person fed at the tavern satiety 200 when it still exists. The kingdom installs it
-    // while its world exists: the record lies below the world and its people.
-    static void (*FeedQueuedPerson)(const sEntityIdentifier& person);
 
     sMerchantItem MerchantItem;
     sResources Resources;

@@ -6,7 +6,6 @@
 #include "OFHelper.h"
 #include "OGameViewBase.h"
 #include "OProfile.h"
-#include "OSound.h"
 #include "ZADA.h"
 
 #include <cstdint>
@@ -18,14 +17,11 @@ OLuaFrame::OLuaFrame(IKingdomClock* logic, OGameViewBase* mainView)
     : logic(logic), mainView(mainView) {
     gLuaFrame = this;
     gRunningGame = this;
-    OSound::MiniGameViewRegistered = [] { return gLuaFrame && gLuaFrame->miniGameView; };
 }
 
 OLuaFrame::~OLuaFrame() {
-    if (gLuaFrame == this) {
+    if (gLuaFrame == this)
         gLuaFrame = nullptr;
-        OSound::MiniGameViewRegistered = nullptr;
-    }
     if (gRunningGame == this)
         gRunningGame = nullptr;
 }

@@ -1,10 +1,12 @@
 #pragma once
 // The registry of the mini-games, above the seven games: it makes each game for the kingdom's
-// game object and hands it the kingdom (the profile's stock and figures).
+// game object and hands it the kingdom (the profile's stock and figures, and the kingdom's
+// world, whose people the tavern feeds).
 
 class IMiniGameKingdom;
 
-// The kingdom every game of the program is handed: gProfile's (an OProfileKingdom).
+// gProfile's kingdom without a world (an OProfileKingdom), for games made apart from a running
+// mission, as tests make them; the program's games are each handed one of their own.
 IMiniGameKingdom& ProfileKingdom();
 
 // Registers the creator of every mini-game built with the kingdom's game object; the program

@@ -12,6 +12,7 @@
 #include "OProfile.h"
 #include "OSaveFields.h"
 #include "OSound.h"
+#include "OWorld.h"
 #include "ZADA.h"
 
 #include <algorithm>
@@ -154,7 +155,7 @@ void OGame::EnterMiniGame(const sMiniGameInfo& info) {
             gParticleFrame.StopParticle(*trail);
         gSound.StopStream(gSound.slots[SOUND_KINGDOM_MUSIC], true);
         gSound.Stop(gSound.slots[SOUND_AMBI_ISLAND], false);
-        game = creator();
+        game = creator(logic ? logic->world : nullptr);
         game->Create(this);
     }
     logic->SetVisible(false);

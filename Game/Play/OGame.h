@@ -18,15 +18,17 @@
 #include <string>
 #include <vector>
 
+class IWorld;
 class OGameLogic;
 class OGameView;
 struct sMiniGameInfo;
 
 class OGame : public OGismo {
 public:
-    // A new top gismo of a mini-game, not yet created: the game calls its Create with itself as
-    // parent, and deletes it when the game is left.
-    using MiniGameCreator = OGismo* (*)();
+    // A new top gismo of a mini-game, not yet created, made with the kingdom's world (the
+    // tavern feeds the people waiting there): the game calls its Create with itself as parent,
+    // and deletes it when the game is left.
+    using MiniGameCreator = OGismo* (*)(IWorld* kingdomWorld);
 
     // The first line of "mission.save".
     static constexpr const char* VERSION_TAG = OMissionSaveHead::VERSION_TAG;

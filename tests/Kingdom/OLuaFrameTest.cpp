@@ -279,22 +279,17 @@ TEST(OLuaFrameRunningGame, TheHostIsTheRunningGameExactlyWhileItExists) {
     t.Start("");
     EXPECT_EQ(gLuaFrame, t.host.get());
     EXPECT_EQ(gRunningGame, t.host.get());
-    ASSERT_NE(OSound::MiniGameViewRegistered, nullptr);
-    EXPECT_FALSE(OSound::MiniGameViewRegistered());
 
     OGameViewBase miniGame;
     t.host->SetMiniGameView(&miniGame);
-    EXPECT_TRUE(OSound::MiniGameViewRegistered());
     EXPECT_TRUE(gRunningGame->ShowMiniGameMessageStrip("msg"));
     EXPECT_TRUE(miniGame.messageStrip.visible);
     t.host->SetMiniGameView(nullptr);
-    EXPECT_FALSE(OSound::MiniGameViewRegistered());
     EXPECT_FALSE(gRunningGame->ShowMiniGameMessageStrip("msg"));
 
     t.host.reset();
     EXPECT_EQ(gLuaFrame, nullptr);
     EXPECT_EQ(gRunningGame, nullptr);
-    EXPECT_EQ(OSound::MiniGameViewRegistered, nullptr);
 }
 
 TEST(OLuaFrameRunningGame, ClockViewAndWorldQuestionsGoWhereTheyBelong) {

@@ -30,10 +30,11 @@ using Log = std::vector<std::string>;
 
 Log* gameLog = nullptr;
 
-// A mini-game that says when it is made and deleted, and what it found then.
+// A mini-game that says when it is made and deleted, and what it found then; it keeps the
+// kingdom's world it was made with.
 class ProbeMiniGame : public OGismo {
 public:
-    explicit ProbeMiniGame(int type) : type(type) {}
+    ProbeMiniGame(int type, IWorld* kingdomWorld) : type(type), kingdomWorld(kingdomWorld) {}
     ~ProbeMiniGame() override {
         gameLog->push_back("delete " + Name() + (gLuaFrame ? ", host up" : ", host gone"));
     }
@@ -43,10 +44,11 @@ public:
     }
     std::string Name() const { return MiniGameInfo(type).name; }
     int type;
+    IWorld* kingdomWorld;
 };
 
-template <int Type> OGismo* NewProbe() {
-    return new ProbeMiniGame(Type);
+template <int Type> OGismo* NewProbe(IWorld* kingdomWorld) {
+    return new ProbeMiniGame(Type, kingdomWorld);
 }
 constexpr OGame::MiniGameCreator kProbes[MINIGAME_TYPE_COUNT] = {
     nullptr,     NewProbe<1>, NewProbe<2>, NewProbe<3>,
@@ -138,6 +140,9 @@ TEST(OGame, EnteringSavesFirstAndLeavingCallsBackBeforeSaving) {
         EXPECT_EQ(t.Take(), (Log{"create " + name, "OnMiniGameEnter_" + name}));
         ASSERT_NE(t.game->MiniGame(row.type), nullptr) << name;
         EXPECT_EQ(t.game->MiniGame(row.type)->parent, t.game);
+        EXPECT_EQ(static_cast<ProbeMiniGame*>(t.game->MiniGame(row.type))->kingdomWorld,
+                  t.game->logic->world)
+            << name << ": made with the kingdom's world";
         EXPECT_TRUE(std::filesystem::exists(t.Prefs("mission.save"))) << name;
         EXPECT_EQ(TempDir::read(t.Prefs("save.lua")).find("entered = \"" + name), std::string::npos)
             << name << ": saved before the enter callback";

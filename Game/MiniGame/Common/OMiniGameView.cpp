@@ -8,6 +8,7 @@
 #include "OMiniGameBG.h"
 #include "OMiniGameLogic.h"
 #include "OMiniGameWorld.h"
+#include "OSound.h"
 
 namespace {
 
@@ -23,13 +24,17 @@ constexpr int WATERMILL_LOST = 29;
 
 OMiniGameView::OMiniGameView(OMiniGameLogic& logic, const sMiniGameInfo& info)
     : logic(logic), info(info) {
-    if (gLuaFrame)
-        gLuaFrame->SetMiniGameView(this);
+    if (!gLuaFrame)
+        return;
+    gLuaFrame->SetMiniGameView(this);
+    gSound.effectsMuted = mutesEffects = true;
 }
 
 OMiniGameView::~OMiniGameView() {
     if (gLuaFrame && gLuaFrame->miniGameView == this)
         gLuaFrame->SetMiniGameView(nullptr);
+    if (mutesEffects)
+        gSound.effectsMuted = false;
 }
 
 void OMiniGameView::Create(OGismo* parent) {

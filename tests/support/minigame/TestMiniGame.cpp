@@ -51,7 +51,7 @@ void TestGameLogic::Restart() {
 
 namespace {
 
-OGismo* NewTestGame() {
+OGismo* NewTestGame(IWorld*) {
     return new TestGame(ProfileKingdom());
 }
 
