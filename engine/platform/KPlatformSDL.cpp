@@ -173,6 +173,69 @@ uint32_t engineButton(uint8_t sdlButton) {
 uint8_t keyCharacter(const SDL_Keysym& key) {
     return key.sym >= 0 && key.sym < 128 ? uint8_t(key.sym) : 0;
 }
+
+// A key press or release. SDL queues the text a key press types right behind the press: it is
+// taken off the queue, one event to the engine.
+void translateKey(const SDL_Event& e, KPlatformEvent& event) {
+    event.kind = e.type == SDL_KEYDOWN ? KPlatformEventKind::KeyDown : KPlatformEventKind::KeyUp;
+    event.keyCode = uint32_t(e.key.keysym.scancode);
+    event.charCode = keyCharacter(e.key.keysym);
+    SDL_Event text;
+    if (e.type == SDL_KEYDOWN &&
+        SDL_PeepEvents(&text, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 &&
+        text.type == SDL_TEXTINPUT) {
+        SDL_PeepEvents(&text, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT);
+        event.charCode = latin1(text.text.text);
+    }
+}
+
+// The engine's event for one of SDL's; the kind stays Other for an event the engine does not
+// act on.
+void translateEvent(const SDL_Event& e, KPlatformEvent& event) {
+    switch (e.type) {
+    case SDL_MOUSEMOTION:
+        event.kind = KPlatformEventKind::MouseMove;
+        event.x = e.motion.x;
+        event.y = e.motion.y;
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        event.kind = e.type == SDL_MOUSEBUTTONDOWN ? KPlatformEventKind::MouseDown
+                                                   : KPlatformEventKind::MouseUp;
+        event.x = e.button.x;
+        event.y = e.button.y;
+        event.button = engineButton(e.button.button);
+        break;
+    case SDL_MOUSEWHEEL: {
+        if (e.wheel.y == 0)
+            break;
+        int delta = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+        event.kind = KPlatformEventKind::MouseWheel;
+        event.wheel = int16_t(std::clamp(delta, -32768, 32767));
+        break;
+    }
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        translateKey(e, event);
+        break;
+    case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_CLOSE)
+            event.kind = KPlatformEventKind::WindowClose;
+        else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+            event.kind = KPlatformEventKind::FocusGained;
+        else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+            event.kind = KPlatformEventKind::FocusLost;
+        else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                 e.window.event == SDL_WINDOWEVENT_SHOWN)
+            event.kind = KPlatformEventKind::Resized;
+        break;
+    case SDL_QUIT:
+        event.kind = KPlatformEventKind::Quit;
+        break;
+    default:
+        break;
+    }
+}
 } // namespace
 
 KPlatformSDL::KPlatformSDL() = default;
@@ -380,62 +443,7 @@ bool KPlatformSDL::pollEvent(KPlatformEvent& event) {
         return _sizeNoted && takeNotedSize(event);
     event = KPlatformEvent{};
     event.native = _event.get();
-    const SDL_Event& e = *_event;
-    switch (e.type) {
-    case SDL_MOUSEMOTION:
-        event.kind = KPlatformEventKind::MouseMove;
-        event.x = e.motion.x;
-        event.y = e.motion.y;
-        break;
-    case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP:
-        event.kind = e.type == SDL_MOUSEBUTTONDOWN ? KPlatformEventKind::MouseDown
-                                                   : KPlatformEventKind::MouseUp;
-        event.x = e.button.x;
-        event.y = e.button.y;
-        event.button = engineButton(e.button.button);
-        break;
-    case SDL_MOUSEWHEEL: {
-        if (e.wheel.y == 0)
-            break;
-        int delta = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
-        event.kind = KPlatformEventKind::MouseWheel;
-        event.wheel = int16_t(std::clamp(delta, -32768, 32767));
-        break;
-    }
-    case SDL_KEYDOWN:
-    case SDL_KEYUP: {
-        event.kind =
-            e.type == SDL_KEYDOWN ? KPlatformEventKind::KeyDown : KPlatformEventKind::KeyUp;
-        event.keyCode = uint32_t(e.key.keysym.scancode);
-        event.charCode = keyCharacter(e.key.keysym);
-        // SDL queues the text a key press types right behind the press: one event to the engine.
-        SDL_Event text;
-        if (e.type == SDL_KEYDOWN &&
-            SDL_PeepEvents(&text, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 &&
-            text.type == SDL_TEXTINPUT) {
-            SDL_PeepEvents(&text, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT);
-            event.charCode = latin1(text.text.text);
-        }
-        break;
-    }
-    case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_CLOSE)
-            event.kind = KPlatformEventKind::WindowClose;
-        else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
-            event.kind = KPlatformEventKind::FocusGained;
-        else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
-            event.kind = KPlatformEventKind::FocusLost;
-        else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
-                 e.window.event == SDL_WINDOWEVENT_SHOWN)
-            event.kind = KPlatformEventKind::Resized;
-        break;
-    case SDL_QUIT:
-        event.kind = KPlatformEventKind::Quit;
-        break;
-    default:
-        break;
-    }
+    translateEvent(*_event, event);
     return true;
 }
 
