@@ -2,9 +2,10 @@
 // the active profile's "options.dat" and "player.data", by the readers the loaders hand each
 // file's text. Whatever they hold, the list has at most five profiles with the active one among
 // them (or stays as it was when a whole list names none; a damaged one may leave none, and says
-// why), and every setting stays within its range; a "player.data" that reads whole says nothing
-// is wrong, one that does not says why. The same input as a "mission.save" gives the profile a
-// mission only when it starts with the version tag, and then one of the game's missions.
+// why), and every setting stays within its range; a list or a "player.data" read whole ends with
+// a line break, as the game writes them, and one that does not read whole says why. The same
+// input as a "mission.save" gives the profile a mission only when it starts with the version
+// tag, and then one of the game's missions.
 
 #include "FuzzCheck.h"
 #include "KIniReader.h"
@@ -23,16 +24,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     profile.Profiles = {{"Kept", 3}};
     profile.ActiveProfile = 0;
     const std::vector<unsigned char> text(data, data + size);
+    // Every file the game writes ends with a line break: a text that does not was cut short, and
+    // never reads whole.
+    const bool endsWithLineBreak = size > 0 && (data[size - 1] == '\n' || data[size - 1] == '\r');
     std::string damage;
     switch (profile.ReadProfileList(text, damage)) {
     case OProfile::ListRead::Listed:
-        Check(damage.empty() && !profile.Profiles.empty());
+        Check(endsWithLineBreak && !profile.Profiles.empty());
         break;
     case OProfile::ListRead::Damaged:
         Check(!damage.empty());
         break;
     default:
-        Check(damage.empty() && profile.Profiles.size() == 1 && profile.Profiles[0].name == "Kept");
+        Check(endsWithLineBreak && profile.Profiles.size() == 1 &&
+              profile.Profiles[0].name == "Kept");
         break;
     }
     Check(profile.Profiles.size() <= OProfile::MAX_PROFILES);
@@ -47,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     profile.ReadOptions(ini);
     profile.Mission = 7;
     const bool whole = profile.ReadMissionStart(text, damage);
-    Check(whole == damage.empty());
+    Check(whole ? endsWithLineBreak : !damage.empty());
     Check(profile.Mission >= 0 && profile.Mission <= OProfile::LAST_MISSION);
     const std::string_view asSave(reinterpret_cast<const char*>(data), size);
     if (const std::optional<int> saved = OMissionSaveHead::MissionOf(asSave)) {
