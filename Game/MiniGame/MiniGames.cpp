@@ -24,11 +24,6 @@ template <class Game> OGismo* NewGame(IWorld* kingdomWorld) {
 
 } // namespace
 
-IMiniGameKingdom& ProfileKingdom() {
-    static OProfileKingdom kingdom(gProfile);
-    return kingdom;
-}
-
 void RegisterMiniGames() {
     // One row per mini-game built: its type and NewGame<OxxxGame>. A type without a row keeps
     // its building's entry refused.

@@ -3,12 +3,6 @@
 // game object and hands it the kingdom (the profile's stock and figures, and the kingdom's
 // world, whose people the tavern feeds).
 
-class IMiniGameKingdom;
-
-// gProfile's kingdom without a world (an OProfileKingdom), for games made apart from a running
-// mission, as tests make them; the program's games are each handed one of their own.
-IMiniGameKingdom& ProfileKingdom();
-
 // Registers the creator of every mini-game built with the kingdom's game object; the program
 // calls it once at start (InstallGameHooks).
 void RegisterMiniGames();

@@ -1,6 +1,6 @@
 #include "TestMiniGame.h"
 
-#include "MiniGames.h"
+#include "MiniGameHarness.h"
 #include "OEntityProtoRegistry.h"
 #include "OGame.h"
 #include "OMiniGameProto.h"
