@@ -8,6 +8,7 @@
 #include "OLuaFrame.h"
 #include "OMainWindow.h"
 #include "OMissionSaveFiles.h"
+#include "OMissionSaveHead.h"
 #include "OParticleFrame.h"
 #include "OProfile.h"
 #include "OSaveFields.h"
@@ -180,9 +181,9 @@ void OGame::ExitMiniGame(const sMiniGameInfo& info) {
 
 template <typename Archive> bool OGame::Fields(Archive& ar) {
     int32_t mission = gProfile.Mission;
-    return ar.Word(VERSION_TAG) && ar.Int(mission) && ar.Check(mission == gProfile.Mission) &&
-           Section(ar, *view) && Section(ar, gProfile) && Section(ar, *logic) &&
-           (!gLuaFrame || Section(ar, *gLuaFrame));
+    return ar.Word(OMissionSaveHead::VERSION_TAG) && ar.Int(mission) &&
+           ar.Check(mission == gProfile.Mission) && Section(ar, *view) && Section(ar, gProfile) &&
+           Section(ar, *logic) && (!gLuaFrame || Section(ar, *gLuaFrame));
 }
 
 void OGame::SaveMissionDuring() {

@@ -12,7 +12,6 @@
 // registered for its type, and an entry message for a type without one is refused unseen.
 
 #include "OGismo.h"
-#include "OMissionSaveHead.h"
 #include "eMiniGameType.h"
 
 #include <string>
@@ -29,9 +28,6 @@ public:
     // tavern feeds the people waiting there): the game calls its Create with itself as parent,
     // and deletes it when the game is left.
     using MiniGameCreator = OGismo* (*)(IWorld* kingdomWorld);
-
-    // The first line of "mission.save".
-    static constexpr const char* VERSION_TAG = OMissionSaveHead::VERSION_TAG;
 
     OGame() = default;
     // Kills the mouse trail, deletes a running mini-game, the clock and its world, the view and

@@ -13,6 +13,7 @@
 #include "OGameView.h"
 #include "OLuaFrame.h"
 #include "OMainWindow.h"
+#include "OMissionSaveHead.h"
 #include "OParticleFrame.h"
 #include "OSound.h"
 #include "OWorld.h"
@@ -285,7 +286,7 @@ TEST(OGame, ASaveThatDoesNotReadStartsNothing) {
     t.Step();
     t.game->SaveMissionDuring();
     const std::string saved = TempDir::read(t.Prefs("mission.save"));
-    ASSERT_EQ(saved.rfind(std::string(OGame::VERSION_TAG) + "\n1\n", 0), 0u) << saved;
+    ASSERT_EQ(saved.rfind(std::string(OMissionSaveHead::VERSION_TAG) + "\n1\n", 0), 0u) << saved;
     ASSERT_NE(saved.find("GameLogic_END\n"), std::string::npos);
     ASSERT_NE(saved.find("LuaFrame_END\n"), std::string::npos);
     auto replaced = [&](const std::string& from, const std::string& to) {
