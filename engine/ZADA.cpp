@@ -61,6 +61,10 @@ void ZADA::log(const char* format, ...) {
     size_t room = kMaxLine - size_t(prefix) - 1;
     size_t len = strnlen(message, room);
     memcpy(line + prefix, message, len);
+    // A message that brings its own line breaks (a script's error text) stays on its one line.
+    for (size_t i = size_t(prefix); i < size_t(prefix) + len; ++i)
+        if (line[i] == '\n' || line[i] == '\r')
+            line[i] = ' ';
     line[size_t(prefix) + len] = '\n';
     fwrite(line, 1, size_t(prefix) + len + 1, _fLogFile);
     fflush(_fLogFile);

@@ -60,6 +60,17 @@ TEST(ZADALog, LongMessageIsCutButKeepsItsNewline) {
     EXPECT_EQ(text.back(), '\n');
 }
 
+TEST(ZADALog, AMessageWithItsOwnLineBreaksStaysOneLine) {
+    TempDir dir;
+    std::string path = dir.file("engine.log");
+    StartTestLog(path, "V", "1");
+    ZADA::log("%s", "script.lua:3: bad\nstack traceback:\r\n\tin main");
+    ZADA::closeLogFile();
+    std::vector<std::string> l = lines(TempDir::read(path));
+    ASSERT_EQ(l.size(), 3u);
+    EXPECT_EQ(l[1].substr(10), "script.lua:3: bad stack traceback:  \tin main");
+}
+
 TEST(ZADALog, WhereNoRegularFileCanBeWrittenTheRunGoesOnWithoutALogSaidOnce) {
     TempDir dir;
     const std::string target = dir.write("precious.txt", "keep me\n");
