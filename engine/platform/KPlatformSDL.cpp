@@ -173,6 +173,35 @@ uint32_t engineButton(uint8_t sdlButton) {
 uint8_t keyCharacter(const SDL_Keysym& key) {
     return key.sym >= 0 && key.sym < 128 ? uint8_t(key.sym) : 0;
 }
+
+// A key pressed or let go. SDL queues the text a key press types right behind the press: one
+// event to the engine.
+void keyEvent(const SDL_Event& e, KPlatformEvent& event) {
+    event.kind = e.type == SDL_KEYDOWN ? KPlatformEventKind::KeyDown : KPlatformEventKind::KeyUp;
+    event.keyCode = uint32_t(e.key.keysym.scancode);
+    event.charCode = keyCharacter(e.key.keysym);
+    SDL_Event text;
+    if (e.type == SDL_KEYDOWN &&
+        SDL_PeepEvents(&text, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 &&
+        text.type == SDL_TEXTINPUT) {
+        SDL_PeepEvents(&text, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT);
+        event.charCode = latin1(text.text.text);
+    }
+}
+
+// The window events the engine hears of; others leave the event without a kind.
+void windowEvent(const SDL_Event& e, KPlatformEvent& event) {
+    if (e.window.event == SDL_WINDOWEVENT_CLOSE)
+        event.kind = KPlatformEventKind::WindowClose;
+    else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+        event.kind = KPlatformEventKind::FocusGained;
+    else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+        event.kind = KPlatformEventKind::FocusLost;
+    else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+             e.window.event == SDL_WINDOWEVENT_SHOWN)
+        event.kind = KPlatformEventKind::Resized;
+}
+
 } // namespace
 
 KPlatformSDL::KPlatformSDL() = default;
@@ -360,31 +389,11 @@ bool KPlatformSDL::pollEvent(KPlatformEvent& event) {
         break;
     }
     case SDL_KEYDOWN:
-    case SDL_KEYUP: {
-        event.kind =
-            e.type == SDL_KEYDOWN ? KPlatformEventKind::KeyDown : KPlatformEventKind::KeyUp;
-        event.keyCode = uint32_t(e.key.keysym.scancode);
-        event.charCode = keyCharacter(e.key.keysym);
-        // SDL queues the text a key press types right behind the press: one event to the engine.
-        SDL_Event text;
-        if (e.type == SDL_KEYDOWN &&
-            SDL_PeepEvents(&text, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 &&
-            text.type == SDL_TEXTINPUT) {
-            SDL_PeepEvents(&text, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT);
-            event.charCode = latin1(text.text.text);
-        }
+    case SDL_KEYUP:
+        keyEvent(e, event);
         break;
-    }
     case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_CLOSE)
-            event.kind = KPlatformEventKind::WindowClose;
-        else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
-            event.kind = KPlatformEventKind::FocusGained;
-        else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
-            event.kind = KPlatformEventKind::FocusLost;
-        else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
-                 e.window.event == SDL_WINDOWEVENT_SHOWN)
-            event.kind = KPlatformEventKind::Resized;
+        windowEvent(e, event);
         break;
     case SDL_QUIT:
         event.kind = KPlatformEventKind::Quit;
