@@ -1,5 +1,6 @@
 #include "KDrawQueue.h"
 
+#include "KGLCaps.h"
 #include "KOpaqueQuad.h"
 
 #include <GL/gl.h>
@@ -210,6 +211,7 @@ void KDrawQueue::queueQuad(const float xy[8], const float st[8], bool opaqueTexe
     // Explicitly batched quads wait: this one is drawn at once, from the room behind them.
     enableArrays();
     drawQuads(at, 4, KGLBlitProgram::Colour::Flat, _enabledTarget);
+    KGLBlitProgram::release();
     glColor4fv(_colourNow);
 }
 
@@ -238,7 +240,9 @@ void KDrawQueue::flush() {
     const bool onGrid = KPixelGrid::read(grid);
     const SavedState saved = SavedState::read();
     const KQuadArrays queued{g_fVertexBuf, g_fColorBuf, g_fTexCoordBuf};
-    const bool cut = onGrid && _cut.cut(_runs, _cull, queued, grid);
+    const KDrawChoices choices = KDrawQueue::choices();
+    const bool cut = onGrid && (choices.covers || choices.insides) &&
+                     _cut.cut(_runs, _cull, queued, grid, choices.covers, choices.insides);
     if (cut) {
         _hiddenPixels += _cut.hiddenPixels();
         pointArrays(_cut.arrays());
@@ -248,8 +252,9 @@ void KDrawQueue::flush() {
     for (size_t r = 0; r < runs.size(); ++r) {
         const int index = cut ? _cut.queuedRun()[r] : int(r);
         drawRun(runs[r], index >= 0 ? &_runs[size_t(index)] : nullptr, onGrid ? &grid : nullptr,
-                vertices);
+                vertices, choices);
     }
+    KGLBlitProgram::release();
     if (cut)
         pointArrays(queued);
     saved.restore();
@@ -262,11 +267,11 @@ void KDrawQueue::flush() {
 }
 
 void KDrawQueue::drawRun(const KQueuedRun& run, const KQueuedRun* queued, const KPixelGrid* grid,
-                         const float* vertices) {
+                         const float* vertices, const KDrawChoices& choices) {
     if (run.count == 0)
         return;
-    if (grid && queued && run.target != kUnknown && run.target != 0 && run.texture != kNoTexture &&
-        _copy.copy(*grid, *queued, g_fVertexBuf, g_fTexCoordBuf)) {
+    if (choices.copies && grid && queued && run.target != kUnknown && run.target != 0 &&
+        run.texture != kNoTexture && _copy.copy(*grid, *queued, g_fVertexBuf, g_fTexCoordBuf)) {
         _copiedQuads += queued->count / 4;
         return;
     }
@@ -345,11 +350,19 @@ void KDrawQueue::pointArrays(const KQuadArrays& arrays) {
 // Textured quads go through the blit program where the context has one; untextured ones, and
 // every quad where it has none, through fixed function.
 void KDrawQueue::drawQuads(int first, int count, KGLBlitProgram::Colour colour, unsigned target) {
-    const bool program = KGLBlitProgram::use(target, colour);
-    glDrawArrays(GL_QUADS, first, count);
-    if (program)
+    if (!KGLBlitProgram::use(target, colour))
         KGLBlitProgram::release();
+    glDrawArrays(GL_QUADS, first, count);
     ++_drawCalls;
+}
+
+KDrawChoices KDrawQueue::choices() {
+    return KDrawChoices::forThreads(KGLCaps::rasteriserThreads());
+}
+
+KDrawChoices KDrawChoices::forThreads(int threads) {
+    const bool few = threads <= kFewThreads;
+    return {true, few, few};
 }
 
 // --- Explicitly batched quads ---------------------------------------------------------------
@@ -375,6 +388,7 @@ void KDrawQueue::batchVertex(float x, float y, float s, float t, const float col
 void KDrawQueue::drawBatch() {
     enableArrays();
     drawQuads(0, g_nVCount, KGLBlitProgram::Colour::Flat, _enabledTarget);
+    KGLBlitProgram::release();
     ++_batchDraws;
     g_nVCount = 0;
     _queueExplicit = false;

@@ -24,6 +24,27 @@
 
 #include <vector>
 
+// What a flush does beyond drawing the runs as queued, chosen for the rasteriser's threads. Each
+// spares the rasteriser work at a cost on the calling thread, which no other thread shares: what
+// pays on two threads may not on eight, where that work is spread thin.
+struct KDrawChoices {
+    // Large runs drawn texel for pixel copied onto the window (KRunCopy). A copy waits for what
+    // was drawn before it and is made by the calling thread alone, but spares the rasteriser a
+    // whole background: worth it on any number of threads.
+    bool copies = true;
+    // What later quads cover left out (KRunCut): work for the calling thread on every quad and
+    // every flush, for pixels a rasteriser of many threads draws in less time.
+    bool covers = true;
+    // Blended runs' large opaque insides drawn apart, unblended (KRunCut), from the same covers.
+    bool insides = true;
+
+    // Covers and insides up to kFewThreads threads (0: the rasteriser draws on the calling
+    // thread), copies on any number.
+    static constexpr int kFewThreads = 2;
+    static KDrawChoices forThreads(int threads);
+    bool operator==(const KDrawChoices&) const = default;
+};
+
 class KDrawQueue {
 public:
     static constexpr int kBatchVertices = 24000;
@@ -83,6 +104,14 @@ public:
     // power-of-two one), else 0. cull: where the quad lies and what it hides (KCoverCull).
     void queueQuad(const float xy[8], const float st[8], bool opaqueTexels, bool opaqueOnCentres,
                    float texelsPerS, float texelsPerT, const KCullQuad& cull);
+    // What a flush would choose now (KDrawChoices for KGLCaps::rasteriserThreads).
+    static KDrawChoices choices();
+    // A flush would look at what quads hide (their covers): without that, a quad's bounds are
+    // all it needs queued with.
+    static bool coversWanted() {
+        const KDrawChoices now = choices();
+        return now.covers || now.insides;
+    }
     // The pixels a quad's corners can touch; empty for corners far outside any screen.
     static KCullRect quadBounds(const float xy[8]);
     // Draws every queued run, in order, each in its own state, and leaves OpenGL as the pictures
@@ -121,11 +150,12 @@ private:
     // colour: the blit program's (Smooth or White as OpenGL's shade model is smooth then, the
     // colour being the same at every corner, White only when every corner is white and the
     // texture environment replaces); target: the texture target on for them.
+    // The blit program is left bound for the next run of a flush (released at its end).
     void drawQuads(int first, int count, KGLBlitProgram::Colour colour, unsigned target);
     // One run of a flush in its own state; queued: the run as queued when it is drawn whole,
     // else null; grid: null off the pixel grid; vertices: the arrays drawn from.
     void drawRun(const KQueuedRun& run, const KQueuedRun* queued, const KPixelGrid* grid,
-                 const float* vertices);
+                 const float* vertices, const KDrawChoices& choices);
     // Sets the blending a run is drawn in, counting quads drawn without the blending they ask.
     void blendRun(const KQueuedRun& run, bool paintsOver);
     void pointArrays(const KQuadArrays& arrays);

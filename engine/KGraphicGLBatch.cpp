@@ -92,7 +92,10 @@ void KGraphicGL::queuePictureQuad(const float xy[8], const float st[8]) const {
         perS = exact(_textureWidth) ? _textureWidth : 0;
         perT = exact(_textureHeight) ? _textureHeight : 0;
     }
-    const KCullQuad cull = cullQuad(xy, st);
+    // What the quad hides costs time on every quad: only where a flush will look.
+    const KCullQuad cull = KDrawQueue::coversWanted()
+                               ? cullQuad(xy, st)
+                               : KCullQuad{KDrawQueue::quadBounds(xy), false, {}};
     bool opaqueTexels = _opaque, opaqueOnCentres = _opaque;
     if (!_opaque && !_opaqueMask.empty()) {
         // The texels the quad reads, in texels of the picture (which starts the texture).

@@ -17,16 +17,22 @@ bool overlap(const KCullRect& a, const KCullRect& b) {
 } // namespace
 
 bool KRunCut::cut(const std::vector<KQueuedRun>& runs, const std::vector<KCullQuad>& cull,
-                  const KQuadArrays& queued, const KPixelGrid& grid) {
+                  const KQuadArrays& queued, const KPixelGrid& grid, bool covers, bool insides) {
     _cull = &cull;
     _queued = queued;
-    _left = KCoverCull::visible(cull);
     bool changed = false;
-    for (size_t q = 0; q < _left.size() && !changed; ++q)
-        changed = !(_left[q].size() == 1 && _left[q][0] == cull[q].bounds);
+    if (covers) {
+        _left = KCoverCull::visible(cull);
+        for (size_t q = 0; q < _left.size() && !changed; ++q)
+            changed = !(_left[q].size() == 1 && _left[q][0] == cull[q].bounds);
+    } else {
+        _left.resize(cull.size());
+        for (size_t q = 0; q < cull.size(); ++q)
+            _left[q].assign(1, cull[q].bounds);
+    }
     std::vector<char> split(runs.size());
     for (size_t r = 0; r < runs.size(); ++r) {
-        split[r] = splits(runs[r], grid);
+        split[r] = insides && splits(runs[r], grid);
         changed = changed || split[r];
     }
     if (!changed)

@@ -41,8 +41,10 @@ public:
     // Cuts the runs, cull[q] telling where queued quad q lies and what it hides. False when
     // nothing changes: the runs are drawn as queued. Else runs(), queuedRun() and arrays() hold
     // what to draw in their place, and hiddenPixels() the pixels left out.
+    // covers: leave out what later covers hide; insides: split blended runs.
     bool cut(const std::vector<KQueuedRun>& runs, const std::vector<KCullQuad>& cull,
-             const KQuadArrays& queued, const KPixelGrid& grid);
+             const KQuadArrays& queued, const KPixelGrid& grid, bool covers = true,
+             bool insides = true);
     const std::vector<KQueuedRun>& runs() const { return _runs; }
     // For each run, the index of the queued run it draws whole, or -1 for a part of one.
     const std::vector<int>& queuedRun() const { return _queuedRun; }

@@ -145,3 +145,18 @@ TEST(KRunCut, PiecesKeepTheirTexelsAndInsidesAreOpaque) {
         }
     }
 }
+
+// Without covers nothing is left out; without insides no run is split: each is a choice of its own.
+TEST(KRunCut, CoversAndInsidesAreChosenApart) {
+    const Queue queue(
+        {{{0, 0, 64, 64}, true, {8, 8, 56, 56}}, {{0, 0, 64, 32}, false, {0, 0, 64, 32}}});
+    const std::vector<KQueuedRun> runs = {run(0, 1, true), run(1, 1, false)};
+    KRunCut cut;
+    ASSERT_TRUE(cut.cut(runs, queue.cull, queue.arrays(), screen(), false, true));
+    EXPECT_EQ(cut.hiddenPixels(), 0);
+    EXPECT_EQ(cut.queuedRun(), (std::vector<int>{-1, -1, 1}));
+    ASSERT_TRUE(cut.cut(runs, queue.cull, queue.arrays(), screen(), true, false));
+    EXPECT_EQ(cut.hiddenPixels(), 64 * 32);
+    EXPECT_EQ(cut.queuedRun(), (std::vector<int>{0, 1}));
+    EXPECT_FALSE(cut.cut(runs, queue.cull, queue.arrays(), screen(), false, false));
+}

@@ -47,6 +47,7 @@ public:
 
     // depthBuffer: the context also has a depth buffer (3D drawing).
     explicit GLTestContext(bool depthBuffer = false) : gl_(depthBuffer) {
+        KGLCaps::overrideRasteriserThreads(threadsAsked());
         if (!gl_.ok())
             return;
         KGraphicGL::setScreenSize(kWidth, kHeight, 32, nullptr);
@@ -57,7 +58,16 @@ public:
         KGLCaps::overrideRectangleTextures(std::nullopt);
         KGLCaps::overrideNonPowerOfTwo(std::nullopt);
         KGLCaps::overridePrograms(std::nullopt);
+        KGLCaps::overrideRasteriserThreads(std::nullopt);
     }
+    // The pictures draw as on a rasteriser of VELMARRA_RASTERISER_THREADS threads where it is
+    // set (a second run of the read-back tests sets it), else of the threads it has.
+    static std::optional<int> threadsAsked() {
+        const char* set = std::getenv("VELMARRA_RASTERISER_THREADS");
+        return set ? std::optional<int>(std::atoi(set)) : std::nullopt;
+    }
+    // What the draw queue chooses on that rasteriser.
+    static KDrawChoices choices() { return KDrawChoices::forThreads(KGLCaps::rasteriserThreads()); }
     GLTestContext(const GLTestContext&) = delete;
     GLTestContext& operator=(const GLTestContext&) = delete;
 
