@@ -254,7 +254,7 @@ void KDrawQueue::flush() {
         drawRun(runs[r], index >= 0 ? &_runs[size_t(index)] : nullptr, onGrid ? &grid : nullptr,
                 vertices, choices);
     }
-    KGLBlitProgram::release();
+    endRuns();
     if (cut)
         pointArrays(queued);
     saved.restore();
@@ -289,31 +289,59 @@ void KDrawQueue::drawRun(const KQueuedRun& run, const KQueuedRun* queued, const 
         run.onTexelCentres && grid && grid->inside(vertices + run.first * 3, run.count);
     const bool nearest =
         exact && run.filter == GL_LINEAR && run.target != 0 && run.target != kUnknown;
-    if (nearest) {
-        glTexParameteri(run.target, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(run.target, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    }
-    if (exact)
-        glShadeModel(GL_SMOOTH);
+    sampleNearest(run, nearest);
+    shadeSmooth(exact);
     const bool onCentres = exact && (nearest || run.filter == GL_NEAREST);
     blendRun(run, run.opaque || (onCentres && run.opaqueOnCentres));
     // Texels times white are the texels: such a run that is white takes them as they are,
     // sparing the rasteriser a multiplication per pixel (the blit program's white one has no
     // colour at all; it ignores the texture environment).
     const bool replace = exact && run.white;
-    if (replace)
-        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    takeTexels(replace);
     using Colour = KGLBlitProgram::Colour;
     drawQuads(run.first, run.count,
               replace ? Colour::White : (exact ? Colour::Smooth : Colour::Flat), run.target);
-    if (replace)
-        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-    if (exact)
-        glShadeModel(GL_FLAT);
-    if (nearest) {
-        glTexParameteri(run.target, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(run.target, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+}
+
+// The state a run sets stays for the next run that wants it, and is put back once, at the end
+// of the flush: flat shading, the texture environment modulating, the filters the pictures gave.
+void KDrawQueue::sampleNearest(const KQueuedRun& run, bool nearest) {
+    const std::pair<unsigned, unsigned> texture{run.target, run.texture};
+    const auto at = std::find(_nearestNow.begin(), _nearestNow.end(), texture);
+    const bool now = at != _nearestNow.end();
+    if (nearest == now || run.target == 0 || run.target == kUnknown)
+        return;
+    const GLint filter = nearest ? GL_NEAREST : GL_LINEAR;
+    glTexParameteri(run.target, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(run.target, GL_TEXTURE_MAG_FILTER, filter);
+    if (nearest)
+        _nearestNow.push_back(texture);
+    else
+        _nearestNow.erase(at);
+}
+
+void KDrawQueue::shadeSmooth(bool smooth) {
+    if (smooth != _smoothNow)
+        glShadeModel(smooth ? GL_SMOOTH : GL_FLAT);
+    _smoothNow = smooth;
+}
+
+void KDrawQueue::takeTexels(bool replace) {
+    if (replace != _replaceNow)
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, replace ? GL_REPLACE : GL_MODULATE);
+    _replaceNow = replace;
+}
+
+void KDrawQueue::endRuns() {
+    shadeSmooth(false);
+    takeTexels(false);
+    for (const auto& [target, texture] : _nearestNow) {
+        glBindTexture(target, texture == kNoTexture ? 0 : texture);
+        glTexParameteri(target, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(target, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     }
+    _nearestNow.clear();
+    KGLBlitProgram::release();
 }
 
 // Blending that cannot change a pixel only costs the rasteriser a read of every pixel covered:
@@ -362,7 +390,7 @@ KDrawChoices KDrawQueue::choices() {
 
 KDrawChoices KDrawChoices::forThreads(int threads) {
     const bool few = threads <= kFewThreads;
-    return {true, few, few};
+    return {threads <= kCopyThreads, few, few};
 }
 
 // --- Explicitly batched quads ---------------------------------------------------------------

@@ -22,6 +22,7 @@
 #include "KRunCopy.h"
 #include "KRunCut.h"
 
+#include <utility>
 #include <vector>
 
 // What a flush does beyond drawing the runs as queued, chosen for the rasteriser's threads. Each
@@ -29,8 +30,8 @@
 // pays on two threads may not on eight, where that work is spread thin.
 struct KDrawChoices {
     // Large runs drawn texel for pixel copied onto the window (KRunCopy). A copy waits for what
-    // was drawn before it and is made by the calling thread alone, but spares the rasteriser a
-    // whole background: worth it on any number of threads.
+    // was drawn before it and is made by the calling thread alone (a background: about 0.3 ms),
+    // sparing the rasteriser the work of drawing it (about 1.5 ms of its threads' time).
     bool copies = true;
     // What later quads cover left out (KRunCut): work for the calling thread on every quad and
     // every flush, for pixels a rasteriser of many threads draws in less time.
@@ -39,8 +40,9 @@ struct KDrawChoices {
     bool insides = true;
 
     // Covers and insides up to kFewThreads threads (0: the rasteriser draws on the calling
-    // thread), copies on any number.
+    // thread), copies up to kCopyThreads.
     static constexpr int kFewThreads = 2;
+    static constexpr int kCopyThreads = 4;
     static KDrawChoices forThreads(int threads);
     bool operator==(const KDrawChoices&) const = default;
 };
@@ -156,6 +158,13 @@ private:
     // else null; grid: null off the pixel grid; vertices: the arrays drawn from.
     void drawRun(const KQueuedRun& run, const KQueuedRun* queued, const KPixelGrid* grid,
                  const float* vertices, const KDrawChoices& choices);
+    // A run's texture sampled nearest or with the filter its picture gave; smooth or flat
+    // shading; texels taken as they are or times the colour: each set only when it changes.
+    void sampleNearest(const KQueuedRun& run, bool nearest);
+    void shadeSmooth(bool smooth);
+    void takeTexels(bool replace);
+    // The end of a flush's runs: the state put back as the pictures set it.
+    void endRuns();
     // Sets the blending a run is drawn in, counting quads drawn without the blending they ask.
     void blendRun(const KQueuedRun& run, bool paintsOver);
     void pointArrays(const KQuadArrays& arrays);
@@ -180,6 +189,11 @@ private:
     bool _runOnTexelCentres = true;
     bool _runWhite = true;
     KRunCut _cut;
+    // The state the runs of a flush set: textures (target, name) sampled nearest, smooth
+    // shading, texels taken as they are.
+    std::vector<std::pair<unsigned, unsigned>> _nearestNow;
+    bool _smoothNow = false;
+    bool _replaceNow = false;
     KRunCopy _copy;
 
     // What OpenGL has now.

@@ -62,16 +62,18 @@ TEST(KDrawChoices, TheRasterisersThreadsComeFromItsVariableElseTheProcessorsAllo
     }
 }
 
-// Few threads (or none: the rasteriser on the calling thread) take every saving; many keep only
-// the copies, and a test's override is what the queue reads.
-TEST(KDrawChoices, FewThreadsTakeEverySavingManyOnlyTheCopies) {
-    const KDrawChoices all{true, true, true}, copies{true, false, false};
+// Few threads (or none: the rasteriser on the calling thread) take every saving, a few more keep
+// only the copies, many none; a test's override is what the queue reads.
+TEST(KDrawChoices, FewerThreadsTakeMoreSavings) {
+    const KDrawChoices all{true, true, true}, copies{true, false, false}, none{false, false, false};
     for (int threads : {0, 1, KDrawChoices::kFewThreads})
         EXPECT_EQ(KDrawChoices::forThreads(threads), all) << threads;
-    for (int threads : {KDrawChoices::kFewThreads + 1, 8, 64})
+    for (int threads : {KDrawChoices::kFewThreads + 1, KDrawChoices::kCopyThreads})
         EXPECT_EQ(KDrawChoices::forThreads(threads), copies) << threads;
+    for (int threads : {KDrawChoices::kCopyThreads + 1, 8, 64})
+        EXPECT_EQ(KDrawChoices::forThreads(threads), none) << threads;
     KGLCaps::overrideRasteriserThreads(8);
-    EXPECT_EQ(KDrawQueue::choices(), copies);
+    EXPECT_EQ(KDrawQueue::choices(), none);
     EXPECT_FALSE(KDrawQueue::coversWanted());
     KGLCaps::overrideRasteriserThreads(1);
     EXPECT_EQ(KDrawQueue::choices(), all);
