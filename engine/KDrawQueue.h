@@ -11,6 +11,7 @@
 // insides are drawn without blending (KRunCut); a large run drawn texel for pixel is copied onto
 // the window (KRunCopy); a run sampled on texel centres is sampled nearest, shaded smooth and,
 // when white, takes its texels as they are; blending that cannot change a pixel is left off.
+// Which of the savings a flush makes depends on the rasteriser's threads (KDrawChoices).
 //
 // The queue keeps the OpenGL state the pictures bind, blend and colour through (the cache:
 // a state set again costs nothing), since a change of it closes the open run. One queue serves
@@ -76,8 +77,6 @@ public:
     // For whoever changed OpenGL state behind the cache's back: it is read or set again.
     void forgetState();
     void forgetColour() { _colourKnown = false; }
-    // The texture last bound by any picture (kNoTexture: not known).
-    unsigned boundTexture() const { return _oldBindedText; }
     // A texture bound behind the cache's back (kNoTexture: none known), its filter not known.
     void noteBound(unsigned name) {
         _oldBindedText = name;
