@@ -57,9 +57,12 @@ run_bench() {
   fi
 }
 
+# Unpinned, llvmpipe draws with a thread per core: the goal follows the machine's cores.
+[ "$(nproc)" -ge 4 ] && goal="<= 1.0 (ours / SDL2)"
 for bench in "${BENCHES[@]}"; do
   run_bench "$bench" "" "$@"
 done
+goal=""
 
 # The blits and the game frame on a rasteriser of so many threads.
 for threads in 2 4 8; do
@@ -81,7 +84,9 @@ if command -v Xvfb >/dev/null 2>&1 && command -v xprop >/dev/null 2>&1; then
   xtmp=$(mktemp -d)
   . "$(dirname "$0")/../tools/start-xvfb.sh"
   if start_xvfb "$xtmp"; then
+    [ "$(nproc)" -ge 4 ] && goal="<= 1.0 (ours / SDL2)"
     SDL_VIDEODRIVER=x11 run_bench frame_bench " on X" "$@"
+    goal=""
   else
     failed+=("frame_bench on X")
   fi
