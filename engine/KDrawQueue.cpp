@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 
+std::optional<KDrawChoices> KDrawQueue::_choicesOverride;
+
 namespace {
 
 constexpr GLenum kRectangle = GL_TEXTURE_RECTANGLE_ARB;
@@ -385,12 +387,16 @@ void KDrawQueue::drawQuads(int first, int count, KGLBlitProgram::Colour colour, 
 }
 
 KDrawChoices KDrawQueue::choices() {
-    return KDrawChoices::forThreads(KGLCaps::rasteriserThreads());
+    return _choicesOverride ? *_choicesOverride
+                            : KDrawChoices::forThreads(KGLCaps::rasteriserThreads());
+}
+
+void KDrawQueue::overrideChoices(std::optional<KDrawChoices> choices) {
+    _choicesOverride = choices;
 }
 
 KDrawChoices KDrawChoices::forThreads(int threads) {
-    const bool few = threads <= kFewThreads;
-    return {threads <= kCopyThreads, few, few};
+    return {threads <= kCopyThreads, false, false};
 }
 
 // --- Explicitly batched quads ---------------------------------------------------------------

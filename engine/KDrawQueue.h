@@ -23,26 +23,29 @@
 #include "KRunCopy.h"
 #include "KRunCut.h"
 
+#include <optional>
 #include <utility>
 #include <vector>
 
 // What a flush does beyond drawing the runs as queued, chosen for the rasteriser's threads. Each
 // spares the rasteriser work at a cost on the calling thread, which no other thread shares: what
-// pays on two threads may not on eight, where that work is spread thin.
+// pays on two threads may not on eight, where that work is spread thin. Measured on llvmpipe
+// with the game frame (bench/frame_bench) from 0 to 8 threads.
 struct KDrawChoices {
     // Large runs drawn texel for pixel copied onto the window (KRunCopy). A copy waits for what
     // was drawn before it and is made by the calling thread alone (a background: about 0.3 ms),
-    // sparing the rasteriser the work of drawing it (about 1.5 ms of its threads' time).
+    // sparing the rasteriser the work of drawing it (about 1.5 ms of its threads' time): it pays
+    // up to kCopyThreads threads.
     bool copies = true;
     // What later quads cover left out (KRunCut): work for the calling thread on every quad and
-    // every flush, for pixels a rasteriser of many threads draws in less time.
-    bool covers = true;
-    // Blended runs' large opaque insides drawn apart, unblended (KRunCut), from the same covers.
-    bool insides = true;
+    // every flush. On the game frame the pixels left out are those of quads the rasteriser draws
+    // cheaply (opaque, nearest) or of a background copied whole anyway: on no count of threads
+    // did it spare the rasteriser as much as it cost, so no count chooses it; tests force it.
+    bool covers = false;
+    // Blended runs' large opaque insides drawn apart, unblended (KRunCut), from the same covers:
+    // likewise.
+    bool insides = false;
 
-    // Covers and insides up to kFewThreads threads (0: the rasteriser draws on the calling
-    // thread), copies up to kCopyThreads.
-    static constexpr int kFewThreads = 2;
     static constexpr int kCopyThreads = 4;
     static KDrawChoices forThreads(int threads);
     bool operator==(const KDrawChoices&) const = default;
@@ -105,8 +108,10 @@ public:
     // power-of-two one), else 0. cull: where the quad lies and what it hides (KCoverCull).
     void queueQuad(const float xy[8], const float st[8], bool opaqueTexels, bool opaqueOnCentres,
                    float texelsPerS, float texelsPerT, const KCullQuad& cull);
-    // What a flush would choose now (KDrawChoices for KGLCaps::rasteriserThreads).
+    // What a flush chooses now: KDrawChoices for KGLCaps::rasteriserThreads, unless overridden.
     static KDrawChoices choices();
+    // Tests draw with the choices given (every saving, say); nullopt goes back to the threads'.
+    static void overrideChoices(std::optional<KDrawChoices> choices);
     // A flush would look at what quads hide (their covers): without that, a quad's bounds are
     // all it needs queued with.
     static bool coversWanted() {
@@ -211,4 +216,6 @@ private:
     long _unblendedQuads = 0;
     long _opaqueInsides = 0;
     long _copiedQuads = 0;
+
+    static std::optional<KDrawChoices> _choicesOverride;
 };

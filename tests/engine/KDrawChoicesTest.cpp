@@ -62,21 +62,23 @@ TEST(KDrawChoices, TheRasterisersThreadsComeFromItsVariableElseTheProcessorsAllo
     }
 }
 
-// Few threads (or none: the rasteriser on the calling thread) take every saving, a few more keep
-// only the copies, many none; a test's override is what the queue reads.
-TEST(KDrawChoices, FewerThreadsTakeMoreSavings) {
+// Up to a few threads (or none: the rasteriser on the calling thread) copy backgrounds, more do
+// not; nothing chooses covers or insides, which a test's override forces, and the queue reads
+// the override.
+TEST(KDrawChoices, FewThreadsCopyAndTestsForceTheRest) {
     const KDrawChoices all{true, true, true}, copies{true, false, false}, none{false, false, false};
-    for (int threads : {0, 1, KDrawChoices::kFewThreads})
-        EXPECT_EQ(KDrawChoices::forThreads(threads), all) << threads;
-    for (int threads : {KDrawChoices::kFewThreads + 1, KDrawChoices::kCopyThreads})
+    for (int threads : {0, 1, 2, KDrawChoices::kCopyThreads})
         EXPECT_EQ(KDrawChoices::forThreads(threads), copies) << threads;
     for (int threads : {KDrawChoices::kCopyThreads + 1, 8, 64})
         EXPECT_EQ(KDrawChoices::forThreads(threads), none) << threads;
     KGLCaps::overrideRasteriserThreads(8);
     EXPECT_EQ(KDrawQueue::choices(), none);
     EXPECT_FALSE(KDrawQueue::coversWanted());
-    KGLCaps::overrideRasteriserThreads(1);
+    KDrawQueue::overrideChoices(all);
     EXPECT_EQ(KDrawQueue::choices(), all);
     EXPECT_TRUE(KDrawQueue::coversWanted());
+    KDrawQueue::overrideChoices(std::nullopt);
+    KGLCaps::overrideRasteriserThreads(1);
+    EXPECT_EQ(KDrawQueue::choices(), copies);
     KGLCaps::overrideRasteriserThreads(std::nullopt);
 }

@@ -47,7 +47,12 @@ public:
 
     // depthBuffer: the context also has a depth buffer (3D drawing).
     explicit GLTestContext(bool depthBuffer = false) : gl_(depthBuffer) {
-        KGLCaps::overrideRasteriserThreads(threadsAsked());
+        // Every saving the draw queue has, unless the run asks for a rasteriser of so many
+        // threads: then that rasteriser's choices.
+        const std::optional<int> threads = threadsAsked();
+        KGLCaps::overrideRasteriserThreads(threads);
+        KDrawQueue::overrideChoices(threads ? std::nullopt
+                                            : std::optional<KDrawChoices>({true, true, true}));
         if (!gl_.ok())
             return;
         KGraphicGL::setScreenSize(kWidth, kHeight, 32, nullptr);
@@ -59,15 +64,16 @@ public:
         KGLCaps::overrideNonPowerOfTwo(std::nullopt);
         KGLCaps::overridePrograms(std::nullopt);
         KGLCaps::overrideRasteriserThreads(std::nullopt);
+        KDrawQueue::overrideChoices(std::nullopt);
     }
-    // The pictures draw as on a rasteriser of VELMARRA_RASTERISER_THREADS threads where it is
-    // set (a second run of the read-back tests sets it), else of the threads it has.
+    // The rasteriser's threads VELMARRA_RASTERISER_THREADS asks for (further runs of the
+    // read-back tests set it).
     static std::optional<int> threadsAsked() {
         const char* set = std::getenv("VELMARRA_RASTERISER_THREADS");
         return set ? std::optional<int>(std::atoi(set)) : std::nullopt;
     }
-    // What the draw queue chooses on that rasteriser.
-    static KDrawChoices choices() { return KDrawChoices::forThreads(KGLCaps::rasteriserThreads()); }
+    // What the draw queue chooses now.
+    static KDrawChoices choices() { return KDrawQueue::choices(); }
     GLTestContext(const GLTestContext&) = delete;
     GLTestContext& operator=(const GLTestContext&) = delete;
 
