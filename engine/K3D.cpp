@@ -3,6 +3,7 @@
 #include "KAtomicFile.h"
 #include "KGraphicGL.h"
 #include "KMiscTools.h"
+#include "KReadCaps.h"
 #include "KResource.h"
 
 #include <GL/gl.h>
@@ -17,7 +18,7 @@ bool K3D::_screenPixels = false;
 namespace {
 // The whole file through the file reader; false after "File not found".
 bool readFile(const char* path, std::vector<unsigned char>& bytes) {
-    if (path && KResource::readFile(path, bytes) == KReadProblem::None)
+    if (path && KResource::readFile(path, bytes, KReadCaps::kMeshBytes) == KReadProblem::None)
         return true;
     KMiscTools::messageBox("File not found", path ? path : "");
     return false;

@@ -1,6 +1,7 @@
 #include "KAtomicFile.h"
 
 #include "KPlatformFiles.h"
+#include "ZADA.h"
 
 namespace {
 
@@ -33,17 +34,18 @@ void KAtomicFile::setFaultHook(FaultHook hook) {
 }
 
 bool KAtomicFile::write(const std::string& path, const std::string& contents) {
-    if (!stage(path, contents))
-        return false;
-    if (commit(path))
-        return true;
-    discard(path);
+    if (stage(path, contents)) {
+        if (commit(path))
+            return true;
+        discard(path);
+    }
+    ZADA::logFileProblem(path.c_str(), "could not be written; the file there is the one before");
     return false;
 }
 
 bool KAtomicFile::stage(const std::string& path, const std::string& contents) {
     // One fixed temporary name per file: a write cut short (the game killed before the rename)
-    // leaves one temporary, which the next write of the file truncates and reuses.
+    // leaves one temporary, which the next write of the file removes and makes anew.
     const std::string tmp = temporaryOf(path);
     if (!allowed(Step::Open, tmp))
         return false;

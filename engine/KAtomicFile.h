@@ -2,7 +2,10 @@
 // Every file the game writes goes through here: the contents land in a temporary file in
 // the same folder ("<name>.tmp", the same for every write of the file), are flushed to disk and
 // renamed over the target. A crash or a full disk leaves the previous file intact, and at most
-// one temporary, which the file's next write reuses.
+// one temporary, which the file's next write replaces. Whatever stands at the temporary name
+// when a write starts (a temporary left by a crash, a symbolic link, a pipe) is removed, never
+// opened or followed, and the temporary is created anew: a write never waits and never writes
+// anywhere but in the target's folder. A folder there fails the write.
 //
 // Files that must change together (a mission save and its script state) use the steps of a
 // write one by one: stage each file, then commit them in the order their reader needs, with
@@ -17,7 +20,8 @@
 
 class KAtomicFile {
 public:
-    // True when the whole contents reached the disk and replaced path.
+    // True when the whole contents reached the disk and replaced path. A write that fails
+    // leaves the file as it was and says so in the log, once for each file.
     static bool write(const std::string& path, const std::string& contents);
 
     // Writes contents to "<path>.tmp" and flushes it to disk. False when it cannot; no temporary

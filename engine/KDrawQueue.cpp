@@ -59,7 +59,7 @@ struct SavedState {
         s.blending = glIsEnabled(GL_BLEND);
         return s;
     }
-    void restore() const {
+    void putBack() const {
         glBindTexture(GL_TEXTURE_2D, GLuint(bound2D));
         glBindTexture(kRectangle, GLuint(boundRectangle));
         (on2D ? glEnable : glDisable)(GL_TEXTURE_2D);
@@ -259,7 +259,7 @@ void KDrawQueue::flush() {
     endRuns();
     if (cut)
         pointArrays(queued);
-    saved.restore();
+    saved.putBack();
     _runs.clear();
     _cull.clear();
     _runStart = 0;

@@ -1,6 +1,6 @@
 #include "KGLCaps.h"
 
-#include "KPlatform.h"
+#include "KPlatformCurrent.h"
 #include "KPlatformThreads.h"
 
 #include <cstdio>
@@ -34,7 +34,7 @@ bool hasExtension(const char* list, const char* name) {
 }
 
 template <typename F> void find(F& function, const char* name) {
-    function = reinterpret_cast<F>(KPlatform::current().glFunction(name));
+    function = reinterpret_cast<F>(KPlatformCurrent::get().glFunction(name));
 }
 
 } // namespace

@@ -4,7 +4,7 @@
 #include "KGLCaps.h"
 #include "KMiscTools.h"
 #include "KPictureDecoder.h"
-#include "KPlatform.h"
+#include "KPlatformCurrent.h"
 #include "KPlatformMemory.h"
 #include "KTextureExtent.h"
 #include "ZADA.h"
@@ -167,7 +167,7 @@ void KGraphicGL::freeAll() {
 // At exit the pictures outlive the window, and then forgetting the names is all that is left
 // to do.
 bool KGraphicGL::haveContext() {
-    return KPlatform::current().glContextCurrent();
+    return KPlatformCurrent::get().glContextCurrent();
 }
 
 // --- Loading ------------------------------------------------------------------------------
@@ -284,7 +284,7 @@ bool KGraphicGL::keepFile(KDecodedPicture& pic, std::vector<unsigned char>& byte
         for (auto& buffer : _pixelBuffers)
             KPixelBuffer().swap(buffer);
         kept->bytes = std::move(bytes);
-        kept->decodeName = KPictureDecoder::decodeName(path);
+        kept->path = path ? path : "";
         kept->hiQuality = hiQuality;
         kept->hasAlpha = hasAlpha;
         _keptFile = std::move(kept);
@@ -304,9 +304,8 @@ bool KGraphicGL::textureReady() {
     try {
         // The conversion of the load again, on the same bytes: the same texels, size and extent.
         KDecodedPicture pic;
-        made =
-            KPictureDecoder::decode(kept.bytes.data(), kept.bytes.size(), kept.decodeName, pic) &&
-            convertDecoded(pic, kept.hasAlpha, nullptr) && upload(kept.hiQuality, kept.hasAlpha);
+        made = KPictureDecoder::decode(kept.bytes.data(), kept.bytes.size(), kept.path, pic) &&
+               convertDecoded(pic, kept.hasAlpha, nullptr) && upload(kept.hiQuality, kept.hasAlpha);
     } catch (const std::bad_alloc&) {
     }
     if (!made)

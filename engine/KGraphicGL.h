@@ -139,14 +139,16 @@ public:
     // pipe or a device (never waited for, never read), a larger file or a failed read gives the
     // file's one log line; a missing file or a folder fails quietly. False leaves bytes empty.
     static bool LoadTGA(const char* path, std::vector<unsigned char>& bytes);
-    // Decodes a picture file into the decode surface through the platform's importer for
-    // files. This platform has none: it releases the decode surface and fails with the message
-    // box " hImageDF == 0 " naming the path.
+    // Decodes a PNG, JPEG or TGA file into the decode surface (the engine's decoders, as a load
+    // uses them; read through the file reader, no further than the largest picture file). A
+    // missing, refused or damaged file releases the surface, gives its one log line and shows
+    // the message box " hImageDF == 0 " naming the path; false then.
     bool LoadQuicktimeBitmap(const char* path);
     // Releases the decode surface, the picture a load decodes a file into; it lives only while
     // a load runs.
     void QTDeleteBitmap();
     bool hasDecodeSurface() const { return !_decodeSurface.pixels.empty(); }
+    const KDecodedPicture& decodeSurface() const { return _decodeSurface; }
     // Puts the picture on the list of live pictures that freeAll empties (the constructor
     // does). A picture stands on it once: a second call adds nothing, so the destructor never
     // leaves a stale entry behind.
@@ -361,7 +363,7 @@ private:
     // The picture's file as a load on demand kept it, and how it was loaded; null for others.
     struct KeptFile {
         std::vector<unsigned char> bytes;
-        std::string decodeName; // KPictureDecoder::decodeName of its path
+        std::string path; // its file's, whose extension chose the decoder
         bool hiQuality = true;
         bool hasAlpha = true;
     };

@@ -1,9 +1,10 @@
-// The picture's file members that the game itself does not call: reading a whole file, the
-// platform importer's decoding, the decode surface and the list of live pictures.
+// The picture's file members that the game itself does not call: reading a whole file, decoding
+// a file into the decode surface, and the list of live pictures.
 #include "KGraphicGL.h"
 
 #include "KMiscTools.h"
 #include "KPictureDecoder.h"
+#include "KReadCaps.h"
 #include "KResource.h"
 
 #include <algorithm>
@@ -12,16 +13,14 @@
 namespace {
 // The tag a file may begin with; LoadTGA leaves it out.
 constexpr char kTgaTag[4] = {'K', 'T', 'G', 'A'};
-// The largest TGA file of the largest picture: four bytes a pixel, a run-length packet's byte
-// before each one at worst, and room for the header, colour map and footer.
-constexpr uint64_t kMaxTgaBytes = uint64_t(KPictureDecoder::kMaxPixels) * 5 + (1u << 20);
 } // namespace
 
 bool KGraphicGL::LoadTGA(const char* path, std::vector<unsigned char>& bytes) {
     bytes.clear();
     if (!path)
         return false;
-    switch (const KReadProblem problem = KResource::readPlainFile(path, bytes, kMaxTgaBytes)) {
+    switch (const KReadProblem problem =
+                KResource::readPlainFile(path, bytes, KReadCaps::kPictureBytes)) {
     case KReadProblem::None:
         break;
     case KReadProblem::Missing:
@@ -32,7 +31,7 @@ bool KGraphicGL::LoadTGA(const char* path, std::vector<unsigned char>& bytes) {
         return false;
     default:
         // A pipe or a device is refused unread, a file beyond any picture unread.
-        KResource::logProblem(path, problem, kMaxTgaBytes);
+        KResource::logProblem(path, problem, KReadCaps::kPictureBytes);
         return false;
     }
     if (bytes.size() >= sizeof kTgaTag && memcmp(bytes.data(), kTgaTag, sizeof kTgaTag) == 0)
@@ -42,6 +41,11 @@ bool KGraphicGL::LoadTGA(const char* path, std::vector<unsigned char>& bytes) {
 
 bool KGraphicGL::LoadQuicktimeBitmap(const char* path) {
     QTDeleteBitmap();
+    const KPictureRead result = KPictureDecoder::readFile(path, _decodeSurface);
+    if (result.ok())
+        return true;
+    QTDeleteBitmap();
+    KPictureDecoder::logFailure(path, result);
     KMiscTools::messageBox(" hImageDF == 0 ", path ? path : "");
     return false;
 }

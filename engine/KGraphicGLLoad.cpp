@@ -6,6 +6,7 @@
 #include "KLoadPool.h"
 #include "KPictureDecoder.h"
 #include "KPngRows.h"
+#include "KReadCaps.h"
 #include "KResource.h"
 
 #include <GL/gl.h>
@@ -23,8 +24,7 @@ constexpr long kBandRows = 32;
 
 // A name the whole decode reads as a PNG.
 bool namedPng(const char* path) {
-    return KPictureDecoder::formatByName(KPictureDecoder::decodeName(path)) ==
-           KPictureDecoder::Format::PNG;
+    return KPictureDecoder::formatByName(path) == KPictureDecoder::Format::PNG;
 }
 
 // Fills rows [from, to) of the window as the whole decode does: without alpha every pixel
@@ -72,7 +72,7 @@ bool KGraphicGL::loadInBands(const char* path, bool hiQuality, bool hasAlpha) {
     if (!path || _colorKey.on || KLoadPool::current() || !haveContext() || !namedPng(path))
         return false;
     std::vector<unsigned char> file;
-    if (KResource::readFile(path, file) != KReadProblem::None)
+    if (KResource::readFile(path, file, KReadCaps::kPictureBytes) != KReadProblem::None)
         return false;
     KPngRows rows;
     if (!rows.open(file.data(), file.size()) ||

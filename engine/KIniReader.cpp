@@ -1,5 +1,6 @@
 #include "KIniReader.h"
 
+#include "KReadCaps.h"
 #include "KResource.h"
 
 #include <algorithm>
@@ -34,7 +35,7 @@ void makePattern(char (&out)[kLine], char open, const char* name, char close) {
 
 bool KIniReader::setIni(const char* path, KFileNeed need) {
     std::vector<unsigned char> bytes;
-    if (!path || !KResource::loadFile(path, bytes, KResource::kNoCap, need))
+    if (!path || !KResource::loadFile(path, bytes, KReadCaps::kIniBytes, need))
         return load(nullptr, 0);
     return load(bytes.data(), bytes.size());
 }

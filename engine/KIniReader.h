@@ -16,8 +16,9 @@
 
 class KIniReader {
 public:
-    // Loads a file through KResource; true when a non-empty file was loaded. On failure
-    // nothing is loaded, and why is logged once (but not that an Optional file is missing).
+    // Loads a file through KResource, at most KReadCaps::kIniBytes; true when a non-empty file
+    // was loaded. On failure nothing is loaded, and why is logged once (but not that an
+    // Optional file is missing).
     bool setIni(const char* path, KFileNeed need = KFileNeed::Required);
     // Loads a copy of length bytes of text; false (nothing loaded) when it cannot be copied.
     bool setIni(const char* text, long length);

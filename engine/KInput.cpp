@@ -3,7 +3,7 @@
 #include "KGraphic.h"
 #include "KKeyboardLayout.h"
 #include "KMiscTools.h"
-#include "KPlatform.h"
+#include "KPlatformCurrent.h"
 #include "ZADAPictures.h"
 
 #include <algorithm>
@@ -70,7 +70,7 @@ bool KInput::isPressed(EKeyboardLayout key) {
 void KInput::waitForKeyRelease(EKeyboardLayout key) {
     while (isPressed(key) && gArea.width > 0) {
         kmProcessEvents();
-        KPlatform::current().sleepMicroseconds(1000);
+        KPlatformCurrent::get().sleepMicroseconds(1000);
     }
 }
 
@@ -103,13 +103,13 @@ void KInput::setLastWheelValue(short value) {
 void KInput::showPointer() {
     _cursorVisibility = true;
     for (; _cursorVis < 0; _cursorVis++)
-        KPlatform::current().showCursor(true);
+        KPlatformCurrent::get().showCursor(true);
 }
 
 void KInput::hidePointer() {
     _cursorVisibility = false;
     for (; _cursorVis >= 0; _cursorVis--)
-        KPlatform::current().showCursor(false);
+        KPlatformCurrent::get().showCursor(false);
 }
 
 void KInput::followPointerOverGameArea(bool inside) {
@@ -126,13 +126,14 @@ void KInput::followPointerOverGameArea(bool inside) {
 void KInput::mousePointerTo(long x, long y) {
     gMouseX = clamp16(x);
     gMouseY = clamp16(y);
-    KPlatform::current().warpPointer(int(gArea.ToWindowX(gMouseX)), int(gArea.ToWindowY(gMouseY)));
+    KPlatformCurrent::get().warpPointer(int(gArea.ToWindowX(gMouseX)),
+                                        int(gArea.ToWindowY(gMouseY)));
 }
 
 void KInput::initInput(void* window) {
     // Depth 0 means shown: make the screen agree, whatever an earlier display left.
     _cursorVis = 0;
-    KPlatform::current().showCursor(true);
+    KPlatformCurrent::get().showCursor(true);
     _hwnd = window;
     joystick[0] = joystick[1] = false;
 }

@@ -1,6 +1,6 @@
 #include "KMiscTools.h"
 
-#include "KPlatform.h"
+#include "KPlatformCurrent.h"
 #include "KPlatformFiles.h"
 
 #include <strings.h>
@@ -34,7 +34,7 @@ void kmSetEventPump(void (*pump)()) {
 void KMiscTools::initMiscTools() {
     if (!currentFilePath.empty())
         return;
-    KPlatform& platform = KPlatform::current();
+    KPlatform& platform = KPlatformCurrent::get();
     currentAppPath = platform.executablePath();
     currentFilePath = platform.executableFolder();
 }
@@ -63,21 +63,21 @@ void KMiscTools::setFileSource(bool inPackage) {
 }
 
 std::string KMiscTools::getPreferencesFolder() {
-    return KPlatform::current().preferencesFolder();
+    return KPlatformCurrent::get().preferencesFolder();
 }
 
 std::string KMiscTools::getUserFolder() {
-    return KPlatform::current().homeFolder();
+    return KPlatformCurrent::get().homeFolder();
 }
 
 uint32_t KMiscTools::getMilliseconds() {
-    return uint32_t(KPlatform::current().microseconds() / 1000u);
+    return uint32_t(KPlatformCurrent::get().microseconds() / 1000u);
 }
 
 void KMiscTools::initMilliseconds() {}
 
 uint32_t KMiscTools::getTheTicks() {
-    return uint32_t(KPlatform::current().microseconds() * 60u / 1000000u);
+    return uint32_t(KPlatformCurrent::get().microseconds() * 60u / 1000000u);
 }
 
 long KMiscTools::getYear() {
@@ -88,7 +88,7 @@ long KMiscTools::getYear() {
 }
 
 void KMiscTools::pause(long ms, bool pumpEvents) {
-    KPlatform& platform = KPlatform::current();
+    KPlatform& platform = KPlatformCurrent::get();
     uint32_t start = getMilliseconds();
     for (;;) {
         // Unsigned difference: right across the clock's wrap.
@@ -101,6 +101,18 @@ void KMiscTools::pause(long ms, bool pumpEvents) {
         int64_t remaining = ms - int64_t(elapsed);
         platform.sleepMicroseconds(uint64_t(std::min<int64_t>(remaining, 1)) * 1000u);
     }
+}
+
+bool KMiscTools::hasExtension(const char* path, const char* extension) {
+    if (!path || !extension)
+        return false;
+    const char* name = path;
+    for (const char* p = path; *p; p++) {
+        if (*p == '/' || *p == '\\')
+            name = p + 1;
+    }
+    const char* dot = strrchr(name, '.');
+    return dot && strcasecmp(dot, extension) == 0;
 }
 
 size_t KMiscTools::cleanPath(char* path) {
@@ -150,7 +162,7 @@ void KMiscTools::enumerateFolder(const char* folder, bool (*callback)(char* name
     if (base.size() >= 3 && base[base.size() - 3] == '*')
         base.resize(base.size() - 3);
     std::vector<KFolderEntry> entries;
-    if (!KPlatform::current().listFolder(base, entries))
+    if (!KPlatformCurrent::get().listFolder(base, entries))
         return;
     for (KFolderEntry& e : entries) {
         std::vector<char> name(e.name.begin(), e.name.end());
@@ -160,18 +172,36 @@ void KMiscTools::enumerateFolder(const char* folder, bool (*callback)(char* name
     }
 }
 
+std::FILE* KMiscTools::openLogFile(const char* path) {
+    KFileRefusal refusal = KFileRefusal::Missing;
+    std::FILE* file = path ? KPlatformFiles::openLogForWriting(path, refusal) : nullptr;
+    if (file)
+        return file;
+    const char* why = refusal == KFileRefusal::Folder     ? "a folder stands there"
+                      : refusal == KFileRefusal::NotAFile ? "not a regular file (a link, a pipe, "
+                                                            "a device or a socket stands there)"
+                      : refusal == KFileRefusal::Missing  ? "its folder is missing"
+                                                          : "it cannot be written";
+    fprintf(stderr, "Log file \"%s\": %s; running without a log.\n", path ? path : "", why);
+    return nullptr;
+}
+
+std::string KMiscTools::systemName() {
+    return KPlatform::systemName();
+}
+
 int KMiscTools::messageBox(const char* first, const char* second) {
-    return KPlatform::current().alert(first ? first : "", second ? second : "");
+    return KPlatformCurrent::get().alert(first ? first : "", second ? second : "");
 }
 
 void KMiscTools::launchURL(const char* url, bool) {
     if (url && *url)
-        KPlatform::current().openExternal(url);
+        KPlatformCurrent::get().openExternal(url);
 }
 
 void KMiscTools::launchFile(const char* path, bool) {
     if (path && *path)
-        KPlatform::current().openExternal(path);
+        KPlatformCurrent::get().openExternal(path);
 }
 
 namespace {
@@ -179,7 +209,7 @@ namespace {
 // is none or the folder cannot be listed.
 std::string nameInFolder(const std::string& folder, const std::string& name) {
     std::vector<KFolderEntry> entries;
-    if (!KPlatform::current().listFolder(folder, entries))
+    if (!KPlatformCurrent::get().listFolder(folder, entries))
         return {};
     auto match = std::find_if(entries.begin(), entries.end(), [&](const KFolderEntry& e) {
         return strcasecmp(e.name.c_str(), name.c_str()) == 0;

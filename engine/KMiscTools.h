@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 // A 2-D point of two doubles.
@@ -56,6 +57,10 @@ public:
     // Waits ms milliseconds, pumping events on the way when asked.
     static void pause(long ms, bool pumpEvents);
 
+    // Whether the file name at the end of path (after its last '/' or '\') has the extension
+    // given (".ogg"), in any letter case: the part from the name's last '.'. What the folders
+    // above it are called never counts. A pure function.
+    static bool hasExtension(const char* path, const char* extension);
     // Turns every '\' and ':' into '/'; returns the length.
     static size_t cleanPath(char* path);
     static void createDirectory(const char* path);
@@ -68,6 +73,14 @@ public:
     // Calls callback(name, isFolder) for each entry of folder until it returns false.
     // A folder string ending in "*.*" lists the folder itself.
     static void enumerateFolder(const char* folder, bool (*callback)(char* name, bool isFolder));
+
+    // Opens the engine's log file at path for ZADA::enableLog: created or emptied, never through
+    // a symbolic link and never waiting. Where no regular file can be written (a link, a pipe, a
+    // device or a folder stands there, or the folder refuses) it says so in one line on standard
+    // error and gives null: the program runs without a log.
+    static std::FILE* openLogFile(const char* path);
+    // The operating system's name and the machine's ("Linux x86_64"), for the log's first line.
+    static std::string systemName();
 
     // The fatal-error alert; returns the item hit.
     static int messageBox(const char* first, const char* second);

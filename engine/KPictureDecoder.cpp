@@ -1,7 +1,9 @@
 #include "KPictureDecoder.h"
 
 #include "KLoadPool.h"
+#include "KMiscTools.h"
 #include "KPngRows.h"
+#include "KReadCaps.h"
 #include "KResource.h"
 #include "ZADA.h"
 
@@ -14,8 +16,6 @@
 #include <jerror.h>
 #include <jpeglib.h>
 
-#include <algorithm>
-#include <cctype>
 #include <new>
 
 namespace {
@@ -88,6 +88,9 @@ bool startsWith(const unsigned char* data, size_t size, const char* magic, size_
 
 } // namespace
 
+// The largest picture the decoders take is read whole, in any form its file may have.
+static_assert(KReadCaps::kPictureBytes >= uint64_t(KPictureDecoder::kMaxPixels) * 5 + (1u << 20));
+
 bool KPictureDecoder::sizeAllowed(long width, long height) {
     return width >= 1 && height >= 1 && width <= kMaxSide && height <= kMaxSide &&
            width * height <= kMaxPixels;
@@ -137,19 +140,19 @@ bool KPictureDecoder::decodeJPEG(const unsigned char* data, size_t size, KDecode
     return true;
 }
 
-KPictureDecoder::Format KPictureDecoder::formatByName(const std::string& lowerPath) {
-    if (lowerPath.find(".jpg") != std::string::npos)
+KPictureDecoder::Format KPictureDecoder::formatByName(const std::string& path) {
+    if (KMiscTools::hasExtension(path.c_str(), ".jpg"))
         return Format::JPEG;
-    if (lowerPath.find(".tga") != std::string::npos)
+    if (KMiscTools::hasExtension(path.c_str(), ".tga"))
         return Format::TGA;
-    if (lowerPath.find(".png") != std::string::npos)
+    if (KMiscTools::hasExtension(path.c_str(), ".png"))
         return Format::PNG;
     return Format::Unknown;
 }
 
-bool KPictureDecoder::decode(const unsigned char* data, size_t size, const std::string& lowerPath,
+bool KPictureDecoder::decode(const unsigned char* data, size_t size, const std::string& path,
                              KDecodedPicture& out) {
-    switch (formatByName(lowerPath)) {
+    switch (formatByName(path)) {
     case Format::JPEG:
         return decodeJPEG(data, size, out);
     case Format::TGA:
@@ -205,13 +208,6 @@ std::string keptKey(const std::string& path) {
 
 } // namespace
 
-std::string KPictureDecoder::decodeName(const char* path) {
-    std::string lower(path ? path : "");
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return char(std::tolower(c)); });
-    return lower;
-}
-
 KPictureRead KPictureDecoder::readFile(const char* path, KDecodedPicture& out,
                                        std::vector<unsigned char>* fileBytes) {
     out = {};
@@ -220,11 +216,10 @@ KPictureRead KPictureDecoder::readFile(const char* path, KDecodedPicture& out,
         fileBytes->clear();
     if (!path)
         return {KReadProblem::Missing};
-    if (const KReadProblem problem = KResource::readFile(path, bytes);
+    if (const KReadProblem problem = KResource::readFile(path, bytes, KReadCaps::kPictureBytes);
         problem != KReadProblem::None)
         return {problem};
-    const KPictureRead result{KReadProblem::None,
-                              !decode(bytes.data(), bytes.size(), decodeName(path), out)};
+    const KPictureRead result{KReadProblem::None, !decode(bytes.data(), bytes.size(), path, out)};
     if (fileBytes && result.ok())
         *fileBytes = std::move(bytes);
     return result;
@@ -232,7 +227,7 @@ KPictureRead KPictureDecoder::readFile(const char* path, KDecodedPicture& out,
 
 void KPictureDecoder::logFailure(const char* path, KPictureRead result) {
     if (result.problem != KReadProblem::None)
-        KResource::logProblem(path, result.problem);
+        KResource::logProblem(path, result.problem, KReadCaps::kPictureBytes);
     else if (result.damaged)
         ZADA::logFileProblem(path, "damaged: no PNG, JPEG or TGA picture the game can read");
 }

@@ -67,8 +67,6 @@ public:
     // thread. With fileBytes, the file's bytes go there.
     static KPictureRead readFile(const char* path, KDecodedPicture& out,
                                  std::vector<unsigned char>* fileBytes = nullptr);
-    // The path as decode takes it (lower case), for decoding a file's bytes again.
-    static std::string decodeName(const char* path);
     // The one log line of loadFile for a picture that was not read (main thread).
     static void logFailure(const char* path, KPictureRead result);
     // Reads and decodes a file on a load pool's worker and fills its transparent pixels, for
@@ -95,13 +93,14 @@ public:
     // picture; null when it keeps its own.
     static const unsigned char* opaqueNeighbour(const KDecodedPicture& picture, long x, long y);
 
-    // The decoder a lower-cased path names: ".jpg" anywhere gives JPEG, else ".tga" TGA, else
-    // ".png" PNG; Unknown for any other name.
+    // The decoder a file's own name asks for by its extension, in any letter case (the names
+    // of the folders above it never count): ".jpg" JPEG, ".tga" TGA, ".png" PNG; Unknown for
+    // any other.
     enum class Format { Unknown, JPEG, TGA, PNG };
-    static Format formatByName(const std::string& lowerPath);
-    // Chooses the decoder by formatByName; a name that names none is recognised by the first
-    // bytes.
-    static bool decode(const unsigned char* data, size_t size, const std::string& lowerPath,
+    static Format formatByName(const std::string& path);
+    // Chooses the decoder by formatByName of path; a name that asks for none is recognised by
+    // the first bytes.
+    static bool decode(const unsigned char* data, size_t size, const std::string& path,
                        KDecodedPicture& out);
     static bool decodePNG(const unsigned char* data, size_t size, KDecodedPicture& out);
     static bool decodeJPEG(const unsigned char* data, size_t size, KDecodedPicture& out);

@@ -95,20 +95,19 @@ public:
     // Unregisters and deletes every registered archive (at exit, and for tests).
     static void removeAllArchives();
 
-    // No limit on a file's size beyond what memory holds.
+    // No cap named (logProblem's default, for problems other than TooLarge).
     static constexpr uint64_t kNoCap = UINT64_MAX;
     // Reads a whole file of at most cap bytes into out, logging nothing: never more than
     // cap + 1 bytes are read, and a file found larger is TooLarge. out is empty unless the
-    // result is None.
-    static KReadProblem readFile(const char* path, std::vector<unsigned char>& out,
-                                 uint64_t cap = kNoCap);
+    // result is None. Every reader names the cap of its kind of file (KReadCaps.h).
+    static KReadProblem readFile(const char* path, std::vector<unsigned char>& out, uint64_t cap);
     // readFile of the file itself, never an archive member.
     static KReadProblem readPlainFile(const char* path, std::vector<unsigned char>& out,
                                       uint64_t cap);
     // readFile for a file that must hold something: an empty file is a problem too, and each
     // problem is logged (logProblem), except a missing Optional file. True when out holds the
     // file.
-    static bool loadFile(const char* path, std::vector<unsigned char>& out, uint64_t cap = kNoCap,
+    static bool loadFile(const char* path, std::vector<unsigned char>& out, uint64_t cap,
                          KFileNeed need = KFileNeed::Required);
 
 protected:

@@ -35,3 +35,21 @@ int KResourceArchive::openResource(const char* path, KResource* reader) {
             return code;
     }
 }
+
+// Registering archives: the reader tries the engine's own kind first, then tar.
+int KResource::addArchive(const char* path, long flags) {
+    auto* qrx = new KResourceQRX;
+    if (qrx->open(path, flags) == K_RES_OK) {
+        _lArchives.addToTail(qrx);
+        return K_RES_OK;
+    }
+    delete qrx;
+
+    auto* tar = new KResourceArchive;
+    int code = path ? tar->openFile(path) : K_RES_BADARG;
+    if (code == K_RES_OK)
+        _lArchives.addToTail(tar);
+    else
+        delete tar;
+    return code;
+}

@@ -1,4 +1,4 @@
-#include "KResourceQRX.h"
+#include "KResourceArchive.h"
 
 #include "ZADA.h"
 

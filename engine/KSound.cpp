@@ -2,6 +2,7 @@
 
 #include "KAtomicFile.h"
 #include "KMiscTools.h"
+#include "KReadCaps.h"
 #include "KResource.h"
 #include "ZADA.h"
 
@@ -28,12 +29,13 @@ constexpr const char* kUnplayable = "damaged or unplayable: no WAV or Ogg Vorbis
                                     "two channels of 8 or 16 bits at 1000 to 192000 Hz";
 constexpr float kModuleDelta = 65536.0f / 44100.0f;
 
-// A file that was not read or not played is logged once; true when it was loaded.
-bool logged(const char* path, KSoundRead result) {
+// A file that was not read (cap: its kind's) or not played is logged once; true when it was
+// loaded.
+bool logged(const char* path, KSoundRead result, uint64_t cap) {
     if (!path)
         return false;
     if (result.problem != KReadProblem::None)
-        KResource::logProblem(path, result.problem);
+        KResource::logProblem(path, result.problem, cap);
     else if (result.unplayable)
         ZADA::logFileProblem(path, kUnplayable);
     return result.ok();
@@ -127,7 +129,7 @@ bool KSound::loadSample(const char* path, int volume, bool loop, short channels)
     // Decoding happens unlocked: without channels nothing of this object reaches the mixer.
     KWaveFormat format;
     std::vector<unsigned char> pcm;
-    if (!logged(path, KSoundDecoder::loadSample(path, format, pcm)))
+    if (!logged(path, KSoundDecoder::loadSample(path, format, pcm), KReadCaps::kSoundFileBytes))
         return false;
     KSoundLock lock;
     _format = format;
@@ -205,7 +207,7 @@ bool KSound::loadStream(const char* path) {
         _kind = K_SOUND_STREAM;
     }
     std::unique_ptr<KOggStream> ogg;
-    if (!logged(path, KSoundDecoder::loadStream(path, ogg)))
+    if (!logged(path, KSoundDecoder::loadStream(path, ogg), KReadCaps::kMusicBytes))
         return false;
     installStream(std::move(ogg));
     return true;
@@ -347,7 +349,7 @@ bool KSound::loadModule(const char* path) {
     }
     // Read through the file reader, like every data file, then parsed from memory.
     std::vector<unsigned char> file;
-    if (!path || !KResource::loadFile(path, file))
+    if (!path || !KResource::loadFile(path, file, KReadCaps::kMusicBytes))
         return false;
     DUH* module = readAnyModule(file);
     if (!module) {

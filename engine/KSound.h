@@ -35,7 +35,8 @@ public:
     KSound(const KSound&) = delete;
     KSound& operator=(const KSound&) = delete;
 
-    // A whole sample: Ogg Vorbis when ".ogg" occurs anywhere in the path, else RIFF WAV.
+    // A whole sample: Ogg Vorbis when the file's own name ends in ".ogg" (any letter case),
+    // else RIFF WAV.
     // channels is limited to 1..10.
     bool loadSample(const char* path, int volume, bool loop, short channels);
     // An Ogg Vorbis stream from an in-memory copy of the file; both buffers are pre-filled.

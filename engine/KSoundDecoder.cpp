@@ -1,6 +1,8 @@
 #include "KSoundDecoder.h"
 
 #include "KLoadPool.h"
+#include "KMiscTools.h"
+#include "KReadCaps.h"
 #include "KResource.h"
 
 #include <algorithm>
@@ -175,11 +177,11 @@ bool KSoundDecoder::decodeVorbis(std::vector<unsigned char> file, KWaveFormat& f
         return false;
     // The header's length sizes the buffer once; a damaged one only costs growing it.
     const long long stated = stream.pcmBytes();
-    if (stated > 0 && size_t(stated) <= kMaxSampleBytes)
+    if (stated > 0 && uint64_t(stated) <= KReadCaps::kSampleBytes)
         pcm.reserve(size_t(stated));
     unsigned char scratch[kScratchBytes];
     for (long n; (n = stream.read(scratch, kScratchBytes)) > 0;) {
-        if (pcm.size() + size_t(n) > kMaxSampleBytes) {
+        if (pcm.size() + size_t(n) > KReadCaps::kSampleBytes) {
             pcm.clear();
             return false;
         }
@@ -236,9 +238,10 @@ KSoundRead KSoundDecoder::readSample(const char* path, KWaveFormat& format,
     std::vector<unsigned char> file;
     if (!path)
         return {KReadProblem::Missing};
-    if (const KReadProblem problem = KResource::readFile(path, file); problem != KReadProblem::None)
+    if (const KReadProblem problem = KResource::readFile(path, file, KReadCaps::kSoundFileBytes);
+        problem != KReadProblem::None)
         return {problem};
-    if (strstr(path, ".ogg"))
+    if (KMiscTools::hasExtension(path, ".ogg"))
         return {KReadProblem::None, !decodeVorbis(std::move(file), format, pcm)};
     const unsigned char* data = nullptr;
     size_t bytes = 0;
@@ -263,7 +266,8 @@ KSoundRead KSoundDecoder::readStream(const char* path, std::unique_ptr<KOggStrea
     std::vector<unsigned char> file;
     if (!path)
         return {KReadProblem::Missing};
-    if (const KReadProblem problem = KResource::readFile(path, file); problem != KReadProblem::None)
+    if (const KReadProblem problem = KResource::readFile(path, file, KReadCaps::kMusicBytes);
+        problem != KReadProblem::None)
         return {problem};
     out = openStream(std::move(file));
     return {KReadProblem::None, !out};

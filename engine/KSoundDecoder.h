@@ -72,9 +72,6 @@ struct KSoundRead {
 
 class KSoundDecoder {
 public:
-    // The largest sample decoded whole into memory: 64 MB, six minutes of CD sound.
-    static constexpr size_t kMaxSampleBytes = size_t(64) << 20;
-
     // Reads a RIFF WAV file: walks its chunks for a complete "fmt " chunk and the first
     // "data" chunk, whose size is cut to the bytes present. pcm points into data.
     // False without either chunk or with no PCM bytes.
@@ -83,17 +80,19 @@ public:
 
     // Decodes a whole Ogg Vorbis file of one or two channels into 16-bit PCM, in one pass.
     // False when nothing decodes, the channel count is not 1 or 2, the rate is outside
-    // kMinRate to kMaxRate, or the sound is longer than kMaxSampleBytes.
+    // kMinRate to kMaxRate, or the sound is longer than KReadCaps::kSampleBytes.
     static bool decodeVorbis(const unsigned char* data, size_t size, KWaveFormat& format,
                              std::vector<unsigned char>& pcm);
     static bool decodeVorbis(std::vector<unsigned char> file, KWaveFormat& format,
                              std::vector<unsigned char>& pcm);
 
-    // A whole sample read and decoded: Ogg Vorbis when ".ogg" occurs anywhere in the path,
+    // A whole sample read (at most KReadCaps::kSoundFileBytes) and decoded: Ogg Vorbis when the
+    // file's own name ends in ".ogg" (in any letter case; the folders above it never count),
     // else RIFF WAV. No pool, no log: safe on any thread.
     static KSoundRead readSample(const char* path, KWaveFormat& format,
                                  std::vector<unsigned char>& pcm);
-    // A stream's file read whole and its decoder opened on it, at the start.
+    // A stream's file read whole (at most KReadCaps::kMusicBytes) and its decoder opened on it,
+    // at the start.
     static KSoundRead readStream(const char* path, std::unique_ptr<KOggStream>& out);
     // The decoder opened on a stream's bytes; null when they hold no stream the mixer can play.
     static std::unique_ptr<KOggStream> openStream(std::vector<unsigned char> bytes);

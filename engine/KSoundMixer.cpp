@@ -1,6 +1,6 @@
 #include "KSoundMixer.h"
 
-#include "KPlatform.h"
+#include "KPlatformCurrent.h"
 
 #include <algorithm>
 #include <cstring>
@@ -125,7 +125,7 @@ int KSoundChannel::mixBuffer(int32_t* accumulator, int frames) {
 void KSoundMixer::openDevice() {
     if (gDevice)
         return;
-    KPlatform& platform = KPlatform::current();
+    KPlatform& platform = KPlatformCurrent::get();
     if (platform.openAudio(deviceCallback, nullptr))
         gDevice = &platform;
 }

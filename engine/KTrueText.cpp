@@ -2,6 +2,7 @@
 
 #include "KGraphic.h"
 #include "KPictureDecoder.h"
+#include "KReadCaps.h"
 #include "KResource.h"
 #include "ZADA.h"
 #include "ZADAPictures.h"
@@ -70,7 +71,7 @@ KTrueText::FontBytes KTrueText::readFontFile(const char* path) {
     if (auto found = open.find(path); found != open.end())
         return found->second.lock();
     auto bytes = std::make_shared<std::vector<unsigned char>>();
-    if (!KResource::loadFile(path, *bytes, kMaxFontBytes))
+    if (!KResource::loadFile(path, *bytes, KReadCaps::kFontBytes))
         return nullptr;
     open[path] = bytes;
     return bytes;

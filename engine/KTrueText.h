@@ -47,8 +47,6 @@ public:
     static constexpr int kGlyphCount = 224;
     // The largest atlas side; glyphs that would lie beyond it are left out.
     static constexpr long kMaxAtlasSide = 4096;
-    // The largest font file read, in bytes; a larger one is refused with its log line.
-    static constexpr uint64_t kMaxFontBytes = uint64_t(64) << 20;
 
     // Opens the face; a file that is missing or no font leaves an object that measures 0 and
     // draws nothing.

@@ -5,7 +5,7 @@
 #include "KInput.h"
 #include "KMiscTools.h"
 #include "KPictureFile.h"
-#include "KPlatform.h"
+#include "KPlatformCurrent.h"
 #include "KPlatformMemory.h"
 #include "ZADA.h"
 
@@ -58,7 +58,7 @@ void KWindowGL::closeGameArea() {
         // Textures go with the context.
         KGraphicGL::freeAll();
         KInput::freeMouse();
-        KPlatform::current().closeWindow();
+        KPlatformCurrent::get().closeWindow();
         KInput::resetState();
     }
     _windowOpen = false;
@@ -94,7 +94,7 @@ void KWindowGL::setAdjustedRect(int x, int y, int width, int height) {
 }
 
 void KWindowGL::followDrawable() {
-    KPlatform& platform = KPlatform::current();
+    KPlatform& platform = KPlatformCurrent::get();
     int drawableWidth = 0, drawableHeight = 0;
     if (!platform.drawableSize(drawableWidth, drawableHeight) || drawableWidth <= 0 ||
         drawableHeight <= 0) {
@@ -127,9 +127,12 @@ void KWindowGL::setFixedAspectRatio(bool fixed) {
 }
 
 void KWindowGL::checkFullScreenGranted() {
-    if (!_fullScreen || _fullScreenShown || _refusalLogged)
+    // Once a request: a full screen that the window manager takes away later was granted.
+    if (!_fullScreen || _fullScreenSettled)
         return;
-    _refusalLogged = true;
+    _fullScreenSettled = true;
+    if (_fullScreenShown)
+        return;
     ZADA::log("OpenGL: Full screen not granted, drawing into the %dx%d window", _nScreenWidth,
               _nScreenHeight);
 }
@@ -162,7 +165,7 @@ bool KWindowGL::createGameWindow(short width, short height, short depth, bool wi
                                  const char* title) {
     if (_windowOpen)
         closeGameArea();
-    KPlatform& platform = KPlatform::current();
+    KPlatform& platform = KPlatformCurrent::get();
     // Before the platform opens its video: the driver's own memory comes from there too.
     prepareHeapForPictures();
     snprintf(_title, sizeof _title, "%s", title ? title : "");
@@ -196,7 +199,7 @@ bool KWindowGL::createGameWindow(short width, short height, short depth, bool wi
     }
     _windowOpen = true;
     _fullScreen = !windowed;
-    _refusalLogged = false;
+    _fullScreenSettled = false;
     followDrawable();
     KInput::initInput(getWindowHandle());
     detectCaps();
@@ -227,7 +230,7 @@ void KWindowGL::setRectangleTexCap(bool available) {
 void KWindowGL::toggleFullScreen(bool fullScreen) {
     if (!_windowOpen || fullScreen == _fullScreen)
         return;
-    KPlatform& platform = KPlatform::current();
+    KPlatform& platform = KPlatformCurrent::get();
     if (fullScreen) {
         ZADA::log("OpenGL: Switch to fullscreen mode");
         long w = _windowWidth, h = _windowHeight;
@@ -239,7 +242,7 @@ void KWindowGL::toggleFullScreen(bool fullScreen) {
             return;
         }
         _fullScreen = true;
-        _refusalLogged = false;
+        _fullScreenSettled = false;
         followDrawable();
         if (!_fullScreenTaken) {
             ZADA::log("OpenGL: Set screen mode to %ldx%ldx%d", w, h, int(_windowDepth));
@@ -262,18 +265,18 @@ void KWindowGL::toggleFullScreen(bool fullScreen) {
 }
 
 bool KWindowGL::hasFocus() {
-    return _windowOpen && (_fullScreenShown || KPlatform::current().windowHasFocus());
+    return _windowOpen && (_fullScreenShown || KPlatformCurrent::get().windowHasFocus());
 }
 
 void KWindowGL::setTitle(const char* title) {
     if (!_windowOpen)
         return;
     snprintf(_title, sizeof _title, "%s", title ? title : "");
-    KPlatform::current().setWindowTitle(_title);
+    KPlatformCurrent::get().setWindowTitle(_title);
 }
 
 void* KWindowGL::getWindowHandle() {
-    return _windowOpen && !_fullScreenShown ? KPlatform::current().nativeWindow() : nullptr;
+    return _windowOpen && !_fullScreenShown ? KPlatformCurrent::get().nativeWindow() : nullptr;
 }
 
 void KWindowGL::setClearColor(float r, float g, float b, float a) {
@@ -289,7 +292,7 @@ void KWindowGL::setMaxFrameRate(long fps) {
     if (fps < 1) {
         _framePeriod = 0;
         if (_windowOpen)
-            KPlatform::current().setSwapInterval(0);
+            KPlatformCurrent::get().setSwapInterval(0);
         return;
     }
     _framePeriod = uint32_t(1000 / fps);
@@ -347,7 +350,7 @@ void KWindowGL::doGammaAdjustment() {
 void KWindowGL::flipBackBuffer(bool waitWhileInactive, bool resetView) {
     if (!_windowOpen)
         return;
-    KPlatform& platform = KPlatform::current();
+    KPlatform& platform = KPlatformCurrent::get();
     if (_softwarePointer) {
         setDefaultWorldView();
         KInput::displayMouse();
@@ -405,7 +408,7 @@ void KWindowGL::paceFrame(uint32_t frameStart) {
             if (elapsed >= _framePeriod)
                 break;
             if (!took && _framePeriod - elapsed > 2)
-                KPlatform::current().sleepMicroseconds(1000);
+                KPlatformCurrent::get().sleepMicroseconds(1000);
         }
     }
     _lastFrame = KMiscTools::getMilliseconds();
@@ -415,7 +418,7 @@ void KWindowGL::paceFrame(uint32_t frameStart) {
 void KWindowGL::waitWhileInBackground() {
     // A window in the background holds the game here until it is active again or quits.
     while (!hasFocus() && !_quit) {
-        KPlatform::current().waitForEvent(kBackgroundWaitMs);
+        KPlatformCurrent::get().waitForEvent(kBackgroundWaitMs);
         processEvents();
     }
 }
@@ -432,7 +435,7 @@ bool KWindowGL::pumpEvent() {
         KInput::isPressed(K_VK_Q))
         _quit = true;
     KPlatformEvent event;
-    if (!KPlatform::current().pollEvent(event))
+    if (!KPlatformCurrent::get().pollEvent(event))
         return false;
     const bool dispatched = !_eventFilter || _eventFilter(event.native);
     KInput::trackEvent(event, dispatched);
@@ -499,14 +502,14 @@ void KWindowGL::minimize() {
     if (_minimized || !_windowOpen)
         return;
     _minimized = true;
-    KPlatform::current().minimizeWindow();
+    KPlatformCurrent::get().minimizeWindow();
 }
 
 void KWindowGL::restore() {
     if (!_minimized)
         return;
     _minimized = false;
-    KPlatform::current().restoreWindow();
+    KPlatformCurrent::get().restoreWindow();
 }
 
 bool KWindowGL::saveBackBuffer(const char* path, long format, long width, long height) {

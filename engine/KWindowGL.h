@@ -73,7 +73,8 @@ private:
     // Asks the platform for the drawable and the window as they are now and puts the viewport
     // and the pointer's game area on them.
     void followDrawable();
-    // Whether the desktop gave full screen as asked; logs one line the first time it did not.
+    // Whether the desktop gave full screen as asked, settled once a request: logs one line when
+    // it did not.
     void checkFullScreenGranted();
     // Tells the drawing state and the pointer where the game area lies.
     void setScreenSize();
@@ -99,9 +100,9 @@ private:
     uint32_t _framePeriod = 0; // milliseconds; 0 no cap
     bool _softwarePointer = false;
     bool _fullScreen = false;
-    bool _fullScreenTaken = false; // the desktop was taken once (logged once)
-    bool _fullScreenShown = false; // full screen asked and the drawable covers the desktop
-    bool _refusalLogged = false;   // the present full-screen request was found refused
+    bool _fullScreenTaken = false;   // the desktop was taken once (logged once)
+    bool _fullScreenShown = false;   // full screen asked and the drawable covers the desktop
+    bool _fullScreenSettled = false; // the present full-screen request was shown or refused
     bool _depthBuffer = false;
     float _gamma = 1.0f;
     float _clearColor[4] = {0, 0, 0, 0};

@@ -1,7 +1,5 @@
 #include "ZADA.h"
 
-#include "KPlatform.h"
-
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
@@ -24,22 +22,24 @@ std::set<std::string>& reportedFiles() {
 }
 } // namespace
 
-void ZADA::enableLog(const char* path, const char* appName, const char* version) {
-    if (_fLogFile || !path)
+void ZADA::enableLog(std::FILE* file, const char* appName, const char* version,
+                     const char* systemName) {
+    if (!file)
         return;
-    FILE* f = fopen(path, "w");
-    if (!f)
+    if (_fLogFile) {
+        fclose(file);
         return;
+    }
     static bool registered = false;
     if (!registered) {
         registered = true;
         atexit(closeLogFile);
     }
-    _fLogFile = f;
+    _fLogFile = file;
     _bLogEnabled = true;
     reportedFiles().clear();
     log("Begin %s version %s (%s)", appName ? appName : "", version ? version : "",
-        KPlatform::systemName().c_str());
+        systemName ? systemName : "");
 }
 
 void ZADA::log(const char* format, ...) {
@@ -61,6 +61,10 @@ void ZADA::log(const char* format, ...) {
     size_t room = kMaxLine - size_t(prefix) - 1;
     size_t len = strnlen(message, room);
     memcpy(line + prefix, message, len);
+    // A message that brings its own line breaks (a script's error text) stays on its one line.
+    for (size_t i = size_t(prefix); i < size_t(prefix) + len; ++i)
+        if (line[i] == '\n' || line[i] == '\r')
+            line[i] = ' ';
     line[size_t(prefix) + len] = '\n';
     fwrite(line, 1, size_t(prefix) + len + 1, _fLogFile);
     fflush(_fLogFile);

@@ -12,6 +12,7 @@
 #include "OParticleFrame.h"
 #include "OProfile.h"
 #include "OSound.h"
+#include "OTavernQueue.h"
 #include "OUnit.h"
 
 namespace {
@@ -320,7 +321,7 @@ void OBuilding::RefreshOrb() {
                                        .With(RESOURCE_MEAL, gProfile.TavernMealCost)
                                        .With(RESOURCE_FLOUR, gProfile.TavernFlourCost);
         if (stock.CanAfford(meal)) {
-            gProfile.FeedTavernQueuePeople();
+            FeedTavernQueue(gProfile, world);
             stock.Pay(meal);
         }
     }

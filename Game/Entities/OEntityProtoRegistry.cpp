@@ -1,6 +1,7 @@
 #include "OEntityProtoRegistry.h"
 
 #include "KMiscTools.h"
+#include "KReadCaps.h"
 #include "KResource.h"
 #include "OBackGroundProto.h"
 #include "OBuildingProto.h"
@@ -136,7 +137,7 @@ std::vector<long> OEntityProtoRegistry::IndicesToRead(const std::vector<unsigned
 
 void OEntityProtoRegistry::ReadList() {
     std::vector<unsigned char> text;
-    if (!KResource::loadFile(gFH.MakeFullPath("entities/entities.dat"), text))
+    if (!KResource::loadFile(gFH.MakeFullPath("entities/entities.dat"), text, KReadCaps::kIniBytes))
         return;
     OIniReader list;
     if (!list.setIni(reinterpret_cast<const char*>(text.data()), long(text.size())))

@@ -8,6 +8,7 @@
 #include "KRandom.h"
 #include "OBuilding.h"
 #include "OProfile.h"
+#include "OTavernQueue.h"
 
 namespace {
 
@@ -102,7 +103,7 @@ void OUnit::GameRefresh_JOB_TAVERNQUEUE() {
         return;
     if (gProfile.Buildings.PalacePhase != 0 && gProfile.People.NotHungryAdults <= 40 &&
         (jobSubState == QUEUE_MOVE || jobSubState == QUEUE_WAIT))
-        gProfile.FeedTavernQueuePeople();
+        FeedTavernQueue(gProfile, world);
     if (satiety > 20) {
         SetJob(previousJob, previousJobTarget);
         return;

@@ -14,7 +14,8 @@ int Game(std::optional<uint64_t> seed) {
     KMiscTools::initMiscTools();
     const std::string version = Format("%s, %s", __DATE__, __TIME__);
     // Also makes the preferences folder on the first run. The engine closes the log after main.
-    ZADA::enableLog(gFH.MakeFullPreferencesFolderPath("engine.log"), "Velmarra", version.c_str());
+    std::FILE* log = KMiscTools::openLogFile(gFH.MakeFullPreferencesFolderPath("engine.log"));
+    ZADA::enableLog(log, "Velmarra", version.c_str(), KMiscTools::systemName().c_str());
     // Without its data the game shows nothing but black screens: the player is told, and the
     // game goes on.
     const char* data = gFH.MakeFullPath("");

@@ -95,8 +95,10 @@ public:
     OTrueTypeTextGismo scriptLogLine;
     bool guiShown = true;           // the kingdom view shows its resource and button bars
     bool showObjectiveText = false; // the kingdom view may show its objective strip
-    bool scriptBuild = false;       // the script orders a construction: no costs are taken
-    bool enableDiary = true;        // the button bar's buttons as the script last set them
+    // A flag of the mission save's view section, read and written back as it stands: the
+    // script's building orders are free by their own call, not by a mode of the view.
+    bool scriptBuild = false;
+    bool enableDiary = true; // the button bar's buttons as the script last set them
     bool enableBuild = true;
     bool enableMainMenu = true;
     bool enableGem = true;

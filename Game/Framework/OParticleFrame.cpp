@@ -1,6 +1,7 @@
 #include "OParticleFrame.h"
 
 #include "CKitFileData.h"
+#include "KReadCaps.h"
 #include "KResource.h"
 #include "OFHelper.h"
 #include "OProfile.h"
@@ -31,7 +32,7 @@ bool OParticleBase::Load(const char* fileName, ParticleKit::IKitParticleLibrary*
     }
     if (!file) {
         if (unread != KReadProblem::None)
-            KResource::logProblem(path.c_str(), unread, ParticleKit::CKitFileData::kMaxFileSize);
+            KResource::logProblem(path.c_str(), unread, KReadCaps::kParticleBytes);
         else
             ZADA::logFileProblem(path.c_str(), "damaged: no particle effect the game can read");
         return false;

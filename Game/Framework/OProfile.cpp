@@ -2,8 +2,6 @@
 
 #include <cmath>
 
-void (*OProfile::FeedQueuedPerson)(const sEntityIdentifier& person) = nullptr;
-
 OProfile::OProfile() {
     // The tavern queue stands on a gentle wave leading left from the tavern door.
     int angle = 162;
@@ -50,7 +48,8 @@ unsigned OProfile::GetFirstFreeTavernQueuePositionIdx() const {
     return 0;
 }
 
-bool OProfile::FeedTavernQueuePeople() {
+bool OProfile::FeedTavernQueuePeople(sEntityIdentifier& fed) {
+    fed = sEntityIdentifier{};
     if (People.TavernQueueCount == 0)
         return false;
     People.NotHungryAdults++;
@@ -58,8 +57,7 @@ bool OProfile::FeedTavernQueuePeople() {
     for (sEntityIdentifier& unit : TavernQueueUnits) {
         if (unit.id == -1)
             continue;
-        if (FeedQueuedPerson)
-            FeedQueuedPerson(unit);
+        fed = unit;
         // The place is freed whether or not the person still exists.
         unit = sEntityIdentifier{};
         break;

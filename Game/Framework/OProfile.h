@@ -156,8 +156,11 @@ public:
     void ResetMissionStart() { Mission = 0; }
     // The first tavern-queue place nobody stands at; 0 also when all are taken.
     unsigned GetFirstFreeTavernQueuePositionIdx() const;
-    // Feeds the first person waiting at the tavern; true while people still wait.
-    bool FeedTavernQueuePeople();
+    // Feeds the first person waiting at the tavern: one waiting fewer, one more adult not
+    // hungry, the first place taken freed. The person who stood there goes to fed ((0, -1) when
+    // nobody did), for the kingdom to give satiety 200 while they live (FeedTavernQueue,
+    // OTavernQueue.h). True while people still wait.
+    bool FeedTavernQueuePeople(sEntityIdentifier& fed);
     // Farms that the water level does not supply.
     int GetNotWateredFarmsNum() const;
 
@@ -167,25 +170,38 @@ public:
     // "global.ini" in the data folder: [User] UserName names the section with the settings.
     void LoadGlobalIni();
     // "profile.dat" in the preferences folder, then the active profile's "player.data". A
-    // missing file or one that lists no profile makes a first profile "Player" in a folder no
-    // folder on disk uses. A file that is there but cannot be read is never replaced: the game
-    // goes on with a "Player" kept in memory (ProfilesInMemory), and writes no profile file.
+    // missing file (a first start) or a whole list of no profile makes a first profile
+    // "Player" in a folder no folder on disk uses. A list that does not read whole (empty, cut
+    // short, garbled), or a missing one beside profile folders, is said in the log and rebuilt:
+    // the profiles it still names, then every other profile folder on disk, named after its
+    // folder (said in the log too). A file that is there but cannot be read is never replaced:
+    // the game goes on with a "Player" kept in memory (ProfilesInMemory), and writes no profile
+    // file.
     void LoadProfiles();
     void SaveProfiles();
     // The active profile's "options.dat": the sound manager's volumes and the window options.
     void LoadOptions();
     void SaveOptions();
-    // The active profile's "player.data": the mission reached.
+    // The active profile's "player.data": the mission reached. One that does not read whole
+    // (empty, cut short, garbled, its mission missing or out of range), or a missing one beside
+    // a mission save, is said in the log, and the mission is the larger of what it still reads
+    // and the mission the "mission.save" beside it records: never less than the file held, so
+    // the next write of the file loses nothing and Play still offers Resume.
     void LoadMissionStart();
     void SaveMissionStart();
     // The readers of those files' texts, which the loaders above hand what they read.
-    // "profile.dat" read from path: Listed with the list and the active profile taken, or NoList
-    // (said in the log when the text names no profile) leaving the list as it was; the next
-    // folder numbers are taken either way.
-    enum class ListRead { Listed, NoList, Refused };
-    ListRead ReadProfileList(const std::vector<unsigned char>& text, const std::string& path);
+    // "profile.dat": Listed, the text read whole as the game writes it, with the list, the
+    // active profile and the next folder numbers taken; NoList for a whole list of no profile
+    // (the list left as it was, the next folder numbers taken); Damaged, with why in damage, for
+    // a text that does not read whole: the list is then the profiles whose name and folder
+    // still read (perhaps none), the active one among them when it still reads, else the first.
+    enum class ListRead { Listed, NoList, Damaged, Refused };
+    ListRead ReadProfileList(const std::vector<unsigned char>& text, std::string& damage);
     void ReadOptions(const KIniReader& ini);
-    void ReadMissionStart(const KIniReader& ini);
+    // "player.data": true when it reads whole; Mission is then its mission. Otherwise, with why
+    // in damage, Mission is what the text still reads (a number cut short is at most the one
+    // written) within 0 and the last mission, 0 when it reads none.
+    bool ReadMissionStart(const std::vector<unsigned char>& text, std::string& damage);
     // Makes profile i active (rewrites "profile.dat") and reads its mission.
     void SetActiveProfile(unsigned i);
     // Appends a profile with a folder number no profile of the list and no folder on disk uses,
@@ -212,10 +228,6 @@ public:
     // Merges the entries of the present Locale from one messages file into Messages; a file
     // that cannot be read or parsed adds nothing.
     void LoadOneMessageFile(const char* path);
-
-    // Gives a person fed at the tavern satiety 200 when it still exists. The kingdom installs it
-    // while its world exists: the record lies below the world and its people.
-    static void (*FeedQueuedPerson)(const sEntityIdentifier& person);
 
     sMerchantItem MerchantItem;
     sResources Resources;
@@ -282,9 +294,13 @@ public:
     bool LoadError = false; // a section of "mission.save" did not match
 
 private:
-    // Reads "profile.dat": a list; no list (the file is missing, empty or lists no profile);
-    // or refused (it is there but cannot be read, or its path cannot be made).
-    ListRead ReadProfiles();
+    // Reads "profile.dat": a list; no list (a first start, or a whole list of no profile); a
+    // damaged one (also an empty one, and a missing one beside profile folders); or refused (it
+    // is there but cannot be read, or its path cannot be made).
+    ListRead ReadProfiles(std::string& damage);
+    // Completes the list a damaged "profile.dat" left with the profile folders on disk it does
+    // not name, writes it and says so in the log; a first profile when there is none at all.
+    void RebuildProfileList(const std::string& damage);
     // A folder number for a new profile; -1 (no folder) while the profiles are kept in memory.
     int FreeProfileDirNum() const;
 };

@@ -4,9 +4,11 @@
 
 #include "KAtomicFile.h"
 #include "KMiscTools.h"
+#include "KReadCaps.h"
 #include "KResource.h"
 #include "OFHelper.h"
 #include "OIniReader.h"
+#include "OMissionSaveHead.h"
 #include "OProfile.h"
 #include "OSound.h"
 #include "ZADA.h"
@@ -17,8 +19,13 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
+#include <optional>
 
 namespace {
+
+// The files of a profile's folder; a folder with none of them holds no profile.
+const char* const PROFILE_FILES[] = {"player.data", "options.dat", "mission.save", "save.lua"};
 
 std::string ProfileListPath() {
     return gFH.MakeFullPreferencesFolderPath("profile.dat");
@@ -54,6 +61,41 @@ std::vector<int> ProfileFoldersOnDisk() {
     return std::move(gFoldersOnDisk);
 }
 
+// The profile folders on disk that hold any of a profile's files, by number.
+std::vector<int> ProfilesOnDisk() {
+    std::vector<int> profiles;
+    for (int dirNum : ProfileFoldersOnDisk()) {
+        const std::string folder = ProfileFolder(dirNum);
+        if (!folder.empty() &&
+            std::any_of(std::begin(PROFILE_FILES), std::end(PROFILE_FILES), [&](const char* file) {
+                return KResource::exists((folder + "/" + file).c_str());
+            }))
+            profiles.push_back(dirNum);
+    }
+    std::sort(profiles.begin(), profiles.end());
+    return profiles;
+}
+
+// The text ends with a line break, as every file the game writes does: a file cut short ends
+// anywhere else (or is empty).
+bool EndsWithLineBreak(const std::vector<unsigned char>& text) {
+    return !text.empty() && (text.back() == '\n' || text.back() == '\r');
+}
+
+// The value of a key when it is a whole decimal number of an int, as "%d" writes one; false when
+// the key is missing or holds anything else.
+bool WholeNumber(const KIniReader& ini, const char* section, const char* key, long& value) {
+    char text[32];
+    if (!ini.getString(section, key, text, sizeof text))
+        return false;
+    const char* digits = text[0] == '-' ? text + 1 : text;
+    const size_t length = strlen(digits);
+    if (length == 0 || length > 10 || strspn(digits, "0123456789") != length)
+        return false;
+    value = strtol(text, nullptr, 10);
+    return value >= INT_MIN && value <= INT_MAX;
+}
+
 } // namespace
 
 void OProfile::LoadGlobalIni() {
@@ -72,7 +114,7 @@ void OProfile::LoadGlobalIni() {
     DX9 = ini.GetBool(section, "DX9");
 }
 
-OProfile::ListRead OProfile::ReadProfiles() {
+OProfile::ListRead OProfile::ReadProfiles(std::string& damage) {
     const std::string path = ProfileListPath();
     if (path.empty()) {
         ZADA::log("Profile: the preferences folder's path is too long; the profiles stay in "
@@ -80,59 +122,98 @@ OProfile::ListRead OProfile::ReadProfiles() {
         return ListRead::Refused;
     }
     std::vector<unsigned char> bytes;
-    switch (const KReadProblem problem = KResource::readFile(path.c_str(), bytes)) {
+    switch (const KReadProblem problem =
+                KResource::readFile(path.c_str(), bytes, KReadCaps::kIniBytes)) {
     case KReadProblem::None:
+        return ReadProfileList(bytes, damage);
+    case KReadProblem::Missing:
+        // A first start, unless profiles stand on disk without their list.
+        if (ProfilesOnDisk().empty())
+            return ListRead::NoList;
+        damage = "missing";
         break;
-    case KReadProblem::Missing: // a first start
-        return ListRead::NoList;
     case KReadProblem::Empty:
-        KResource::logProblem(path.c_str(), problem);
-        return ListRead::NoList;
+        damage = "empty";
+        break;
     default:
-        // Only a missing or empty list is no list: anything else there is never replaced.
-        KResource::logProblem(path.c_str(), problem, KResource::kNoCap,
+        // Anything else there is never replaced.
+        KResource::logProblem(path.c_str(), problem, KReadCaps::kIniBytes,
                               "the profiles stay in memory and the list is not replaced");
         return ListRead::Refused;
     }
-    return ReadProfileList(bytes, path);
+    Profiles.clear();
+    ActiveProfile = 0;
+    return ListRead::Damaged;
 }
 
 OProfile::ListRead OProfile::ReadProfileList(const std::vector<unsigned char>& text,
-                                             const std::string& path) {
+                                             std::string& damage) {
+    damage.clear();
+    // The first fault found is the one said.
+    auto fault = [&](const std::string& why) {
+        if (damage.empty())
+            damage = why;
+    };
+    // A file cut short ends in a line cut anywhere (a name or a folder number shortened): that
+    // line is not read.
+    size_t whole = text.size();
+    if (!EndsWithLineBreak(text)) {
+        fault("cut short");
+        while (whole > 0 && text[whole - 1] != '\n' && text[whole - 1] != '\r')
+            whole--;
+    }
     OIniReader ini;
-    ini.setIni(reinterpret_cast<const char*>(text.data()), long(text.size()));
-    // At most the five places of the profile menu, and no further than the names present,
-    // whatever Num claims.
-    int num = Clamp(ini.getValue("Profile", "Num", 0), 0, MAX_PROFILES);
+    ini.setIni(reinterpret_cast<const char*>(text.data()), long(whole));
+    long values[4] = {};
+    const char* const keys[4] = {"Active", "NextProfileDirNum", "NextProfileCapacity", "Num"};
+    for (int k = 0; k < 4; k++) {
+        if (!WholeNumber(ini, "Profile", keys[k], values[k]))
+            fault(std::string(keys[k]) + " is missing or no number");
+    }
+    const long active = values[0], num = values[3];
+    if (num < 0 || num > MAX_PROFILES)
+        fault(Format("Num %ld is beyond the %d places", num, MAX_PROFILES));
+    if (num > 0 && (active < 0 || active >= num))
+        fault(Format("Active %ld names no profile", active));
+    // Every place: a damaged list may still name profiles after the ones Num counts.
     std::vector<sProfileData> list;
-    for (int i = 0; i < num; i++) {
+    std::vector<long> places; // of each entry of list in the file
+    for (int i = 0; i < MAX_PROFILES; i++) {
         char name[300];
-        if (!ini.getString("Profile", Format("Name%02u", unsigned(i)).c_str(), name, sizeof name))
-            break;
-        int dirNum = int(ini.getValue("Profile", Format("DirNum%02u", unsigned(i)).c_str(), 0));
-        list.push_back(sProfileData{name, dirNum});
+        long dirNum = 0;
+        const bool named =
+            ini.getString("Profile", Format("Name%02u", unsigned(i)).c_str(), name, sizeof name);
+        const bool foldered =
+            WholeNumber(ini, "Profile", Format("DirNum%02u", unsigned(i)).c_str(), dirNum) &&
+            dirNum >= 0;
+        if (i < num && !(named && foldered))
+            fault(Format("profile %d has no name or folder number", i));
+        if (named && foldered && (i < num || !damage.empty())) {
+            list.push_back(sProfileData{name, int(dirNum)});
+            places.push_back(i);
+        }
     }
-    // Also from a file without profiles, so that a new first profile takes the next number.
-    NextProfileDirNum = int(ini.getValue("Profile", "NextProfileDirNum", 0));
-    NextProfileCapacity = int(ini.getValue("Profile", "NextProfileCapacity", 0));
-    if (list.empty()) {
-        ZADA::logFileProblem(path.c_str(), "lists no profile");
+    // Taken from a list of no profile too, so that a new first profile takes the next number.
+    NextProfileDirNum = int(values[1]);
+    NextProfileCapacity = int(values[2]);
+    if (damage.empty() && list.empty())
         return ListRead::NoList;
-    }
     Profiles = std::move(list);
-    long active = ini.getValue("Profile", "Active", 0);
-    ActiveProfile = active >= 0 && active < long(Profiles.size()) ? int(active) : 0;
-    return ListRead::Listed;
+    const auto place = std::find(places.begin(), places.end(), active);
+    ActiveProfile = place == places.end() ? 0 : int(place - places.begin());
+    return damage.empty() ? ListRead::Listed : ListRead::Damaged;
 }
 
 void OProfile::LoadProfiles() {
-    switch (ReadProfiles()) {
+    std::string damage;
+    switch (ReadProfiles(damage)) {
     case ListRead::Listed:
         break;
     case ListRead::NoList:
         CreateProfile("Player");
-        // The file just written; when it could not be written the new profile stays in the record.
-        ReadProfiles();
+        break;
+    case ListRead::Damaged:
+        RebuildProfileList(damage);
         break;
     case ListRead::Refused:
         ProfilesInMemory = true;
@@ -140,6 +221,53 @@ void OProfile::LoadProfiles() {
         break;
     }
     LoadMissionStart();
+}
+
+void OProfile::RebuildProfileList(const std::string& damage) {
+    const std::string path = ProfileListPath();
+    std::vector<int> named, unlisted;
+    for (int dirNum : ProfilesOnDisk()) {
+        if (std::any_of(Profiles.begin(), Profiles.end(),
+                        [dirNum](const sProfileData& p) { return p.dirNum == dirNum; }))
+            continue;
+        if (Profiles.size() >= size_t(MAX_PROFILES)) {
+            unlisted.push_back(dirNum);
+            continue;
+        }
+        // The profile's own files keep no name: one is made from its folder.
+        std::string name = Format("Player %02d", dirNum);
+        for (int n = 2; IsAlreadyUsedProfileName(name.c_str()); n++)
+            name = Format("Player %02d-%d", dirNum, n);
+        Profiles.push_back(sProfileData{name, dirNum});
+        named.push_back(dirNum);
+    }
+    if (Profiles.empty()) {
+        ZADA::logFileProblem(
+            path.c_str(),
+            (damage + "; no profile folder on disk: a first profile is made").c_str());
+        CreateProfile("Player");
+        return;
+    }
+    ZADA::logFileProblem(path.c_str(), Format("%s; rebuilt with %d profiles, from what it still "
+                                              "names and the profile folders on disk",
+                                              damage.c_str(), int(Profiles.size()))
+                                           .c_str());
+    for (int dirNum : named) {
+        const auto profile =
+            std::find_if(Profiles.begin(), Profiles.end(),
+                         [dirNum](const sProfileData& p) { return p.dirNum == dirNum; });
+        ZADA::log("Profile: folder \"%s\" listed again as \"%s\", a name made from its folder",
+                  ProfileFolder(dirNum).c_str(), profile->name.c_str());
+    }
+    for (int dirNum : unlisted)
+        ZADA::log("Profile: folder \"%s\" stays on disk unlisted: the list holds %d profiles",
+                  ProfileFolder(dirNum).c_str(), MAX_PROFILES);
+    if (ActiveProfile < 0 || ActiveProfile >= int(Profiles.size()))
+        ActiveProfile = 0;
+    for (const sProfileData& profile : Profiles)
+        if (profile.dirNum >= NextProfileDirNum && profile.dirNum < INT_MAX)
+            NextProfileDirNum = profile.dirNum + 1;
+    SaveProfiles();
 }
 
 void OProfile::SaveProfiles() {
@@ -204,16 +332,55 @@ void OProfile::SaveOptions() {
 }
 
 void OProfile::LoadMissionStart() {
-    OIniReader ini;
-    // None until the profile's first game.
-    std::string path = ActiveProfileFile("player.data");
-    if (path.empty() || !ini.SetIni(path.c_str(), KFileNeed::Optional))
+    const std::string path = ActiveProfileFile("player.data");
+    if (path.empty())
         return;
-    ReadMissionStart(ini);
+    std::vector<unsigned char> text;
+    std::string damage;
+    const KReadProblem problem = KResource::readFile(path.c_str(), text, KReadCaps::kIniBytes);
+    if (problem == KReadProblem::None && ReadMissionStart(text, damage))
+        return;
+    const std::optional<int> saved =
+        OMissionSaveHead::MissionOfFile(ActiveProfileFile("mission.save"));
+    // None until the profile's first game.
+    if (problem == KReadProblem::Missing && !saved)
+        return;
+    std::string outcome;
+    if (saved && *saved > Mission) {
+        Mission = *saved;
+        outcome = Format("the mission is %d, as the \"mission.save\" beside it records", Mission);
+    } else {
+        outcome =
+            Format("the mission is %d: no \"mission.save\" beside it records a later one", Mission);
+    }
+    if (problem == KReadProblem::None)
+        ZADA::logFileProblem(path.c_str(),
+                             ("does not read whole (" + damage + "); " + outcome).c_str());
+    else
+        KResource::logProblem(path.c_str(), problem, KReadCaps::kIniBytes, outcome.c_str());
 }
 
-void OProfile::ReadMissionStart(const KIniReader& ini) {
-    Mission = Clamp(ini.getValue("PlayerData", "Mission", 0), 0, LAST_MISSION);
+bool OProfile::ReadMissionStart(const std::vector<unsigned char>& text, std::string& damage) {
+    OIniReader ini;
+    ini.setIni(reinterpret_cast<const char*>(text.data()), long(text.size()));
+    char value[32];
+    damage.clear();
+    if (!ini.getString("PlayerData", "Mission", value, sizeof value)) {
+        Mission = 0;
+        damage = "no mission";
+    } else {
+        // A number is read as far as it goes; cut short, it is never more than the one written.
+        char* end = value;
+        const long mission = strtol(value, &end, 10);
+        Mission = end == value ? 0 : Clamp(mission, 0, LAST_MISSION);
+        if (end == value || *end != '\0')
+            damage = "its mission is no number";
+        else if (mission != Mission)
+            damage = Format("mission %ld is beyond the missions", mission);
+    }
+    if (damage.empty() && !EndsWithLineBreak(text))
+        damage = "cut short";
+    return damage.empty();
 }
 
 void OProfile::SaveMissionStart() {

@@ -98,8 +98,6 @@ bool OSoundOutput::IsPlaying(KSound* sound) {
     return sound->isPlaying();
 }
 
-bool (*OSound::MiniGameViewRegistered)() = nullptr;
-
 OSound::OSound() : output(&gSoundObjects) {}
 
 OSound::~OSound() {
@@ -188,7 +186,7 @@ void OSound::StartMenuMusicFirstTime() {
 }
 
 void OSound::Play(KSound* sound, bool skip) {
-    if (!sound || skip || (MiniGameViewRegistered && MiniGameViewRegistered()))
+    if (!sound || skip || effectsMuted)
         return;
     // Set on every play, so a changed effects volume applies from the next play on.
     output->SetVolume(sound, int(effectsVolume));

@@ -66,8 +66,8 @@ public:
     // load pool (KLoadPool) in group, when one is installed; the loads then take them from it.
     void PrefetchSounds(int group);
     void PrefetchMenuMusic(int group);
-    // Plays an effect at the effects volume; nothing for a null sound, while a mini-game view is
-    // registered with the script host, or when skip is set.
+    // Plays an effect at the effects volume; nothing for a null sound, while effects are muted,
+    // or when skip is set.
     void Play(KSound* sound, bool skip);
     void Stop(KSound* sound, bool skip);
     // Starts a music stream from its beginning, at once or fading in after any fade-out.
@@ -82,9 +82,9 @@ public:
     // Advances the fades by one 20 ms step.
     void GameRefresh();
 
-    // True while a mini-game view is registered with the script host; the script host installs
-    // it. Null: none is.
-    static bool (*MiniGameViewRegistered)();
+    // Effects are silent while this is set: a mini-game view sets it while it is on screen
+    // (OMiniGameView), the game then playing its own sounds.
+    bool effectsMuted = false;
 
     KSound* slots[SOUND_SLOT_COUNT] = {};
     KSound* fadeOutStream = nullptr;

@@ -1,5 +1,6 @@
 #include "OXmlDocument.h"
 
+#include "KReadCaps.h"
 #include "KResource.h"
 #include "ZADA.h"
 
@@ -221,7 +222,7 @@ bool IsWellFormedUtf8(const unsigned char* s) {
 bool OXmlDocument::Load(const char* path) {
     Clear();
     std::vector<unsigned char> bytes;
-    if (!path || !KResource::loadFile(path, bytes))
+    if (!path || !KResource::loadFile(path, bytes, KReadCaps::kXmlBytes))
         return false;
     // The text ends at its first NUL, as for TinyXML; the padding keeps a reader that steps a
     // few bytes past the end inside the buffer.

@@ -86,7 +86,16 @@ void sResources::Set(eResource resource, int64_t value) {
     Counter(resource) = Limited(resource, value);
 }
 
-void sResources::Open(const sResources& opening) {
+int sResources::Open(const sResources& opening) {
     *this = opening;
+    int raised = 0;
+    for (int r = 0; r < RESOURCE_COUNT; r++) {
+        int& counter = Counter(eResource(r));
+        if (counter < 0) {
+            counter = 0;
+            raised |= 1 << r;
+        }
+    }
     Water = std::min(Water, MAX_WATER);
+    return raised;
 }

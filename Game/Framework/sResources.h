@@ -10,8 +10,10 @@
 //     at once, what lies beyond is lost;
 //   - Grow and Pay: the scroll's gift, a merchant's goods and every cost: never below 0, and
 //     above the limit until a shown resource bar or the merchant's figures Cap the counter;
-//   - Open and Set: the mission's opening stock as its file gives it (Water at most its
-//     limit), the water rule's full well and the water mill's mirrored well.
+//   - Open and Set: the mission's opening stock as its file gives it, the water rule's full
+//     well and the water mill's mirrored well. A file may give an opening below 0: that counter
+//     opens at 0, so no frame, save or resume ever sees a counter below 0 (Water opens at most
+//     its limit besides).
 // Sums are taken in 64 bits: no amount wraps a counter.
 
 #include <cstdint>
@@ -86,8 +88,10 @@ struct sResources {
     int Cap(eResource resource);
     // The counter becomes value, kept within 0 and its limit.
     void Set(eResource resource, int64_t value);
-    // The mission's opening stock: every counter as given, Water at most its limit.
-    void Open(const sResources& opening);
+    // The mission's opening stock: every counter as given, but never below 0, and Water at most
+    // its limit. Returns the counters given below 0 and opened at 0, one bit (1 << resource)
+    // each, for the mission's loader to report.
+    int Open(const sResources& opening);
 
     bool operator==(const sResources&) const = default;
     // Written within their limits, each times a factor of its own; read back within them.

@@ -3,10 +3,9 @@
 // is placed and paid. Whoever orders goes through here:
 //   - the build menu asks whether an order is affordable, and on a paid click sends the pair
 //     MSG_BUILD_MENU_CLOSED, then the order's message, to the kingdom view;
-//   - the script's _Build finds its kind here and sends the same message, with the view's
-//     scriptBuild flag set (the order is then free);
-//   - the kingdom view places every order message it gets with Place (OGameView::OrderBuilding,
-//     OrderPalace, OrderSpecial).
+//   - the kingdom view finds the order of each order message it gets here (OrderOf) and places
+//     it with Place, charged (OGameView::Order);
+//   - the script's _Build finds its kind here and places it with Place, free.
 // Place finds the building, starts it, pays its cost from the stock (never below 0: a cost
 // larger than the stock takes what there is), sets the profile's counters and flags and orders
 // the builders, in one call, and says what happened. A merchant's purchase is checked and

@@ -1,11 +1,12 @@
 #include "OLuaFrame.h"
 
 #include "IKingdomClock.h"
+#include "KReadCaps.h"
 #include "KResource.h"
 #include "OFHelper.h"
 #include "OGameViewBase.h"
 #include "OProfile.h"
-#include "OSound.h"
+#include "ZADA.h"
 
 #include <cstdint>
 #include <vector>
@@ -16,14 +17,11 @@ OLuaFrame::OLuaFrame(IKingdomClock* logic, OGameViewBase* mainView)
     : logic(logic), mainView(mainView) {
     gLuaFrame = this;
     gRunningGame = this;
-    OSound::MiniGameViewRegistered = [] { return gLuaFrame && gLuaFrame->miniGameView; };
 }
 
 OLuaFrame::~OLuaFrame() {
-    if (gLuaFrame == this) {
+    if (gLuaFrame == this)
         gLuaFrame = nullptr;
-        OSound::MiniGameViewRegistered = nullptr;
-    }
     if (gRunningGame == this)
         gRunningGame = nullptr;
 }
@@ -33,17 +31,39 @@ void OLuaFrame::Create() {
     state = std::make_unique<ScriptKit::ScriptState>();
     Init();
     unsigned mission = unsigned(gProfile.Mission);
-    const std::string path =
-        gFH.MakeFullPath(Format("missions/%02u/script_%02u.lua", mission, mission).c_str());
+    scriptName = Format("script_%02u.lua", mission);
+    scriptPath = gFH.MakeFullPath(Format("missions/%02u/%s", mission, scriptName.c_str()).c_str());
     std::vector<unsigned char> text;
-    if (const KReadProblem problem = KResource::readFile(path.c_str(), text);
+    if (const KReadProblem problem =
+            KResource::readFile(scriptPath.c_str(), text, KReadCaps::kScriptBytes);
         problem != KReadProblem::None) {
-        // An empty script is a mission without one.
-        if (problem != KReadProblem::Empty)
-            KResource::logProblem(path.c_str(), problem);
+        // The mission runs without callbacks.
+        KResource::logProblem(scriptPath.c_str(), problem, KReadCaps::kScriptBytes,
+                              "the mission runs without its script");
         return;
     }
-    state->Run(std::string(text.begin(), text.end()));
+    if (!state->Run(std::string(text.begin(), text.end()), ("=" + scriptName).c_str()))
+        LogScriptError(state->LastErrorCompiling()
+                           ? "the script does not run"
+                           : "the rest of the script's opening does not run");
+}
+
+void OLuaFrame::LogScriptError(const std::string& outcome) const {
+    // Lua's message starts with the script's name and the line, which the log line says itself.
+    std::string message = state->LastError();
+    const std::string position = scriptName + ":";
+    if (message.compare(0, position.size(), position) == 0) {
+        const size_t after = message.find(": ", position.size());
+        if (after != std::string::npos)
+            message.erase(0, after + 2);
+    }
+    if (message.size() > MAX_LOGGED_ERROR)
+        message = message.substr(0, MAX_LOGGED_ERROR) + "...";
+    const int line = state->LastErrorLine();
+    const std::string reason =
+        (line > 0 ? "line " + std::to_string(line) + ": " : std::string("script error: ")) +
+        message + "; " + outcome;
+    ZADA::logFileProblem(scriptPath.c_str(), reason.c_str());
 }
 
 void OLuaFrame::CallEventFunction(const char* name) {
@@ -66,7 +86,8 @@ void OLuaFrame::CallEventFunction(const char* name) {
                      {"Adults", double(gProfile.People.Adults)},
                      {"NotHungryAdults", double(gProfile.People.NotHungryAdults)},
                  });
-    state->CallFunction(name);
+    if (!state->CallFunction(name))
+        LogScriptError(std::string("in ") + name + ", which ends there");
 }
 
 void OLuaFrame::GameRefresh() {

@@ -11,7 +11,9 @@
 //
 // Callbacks are global functions whose names are plain identifiers; any other name is never
 // called. A script error ends only the chunk or callback that raised it, and is kept in
-// LastScriptError.
+// LastScriptError. A script that cannot be read or is empty, and the first error of a script
+// (compiling, its opening or a callback), are said in the log: one line naming the script's file
+// and the error's line.
 
 #include "IRunningGame.h"
 #include "ScriptState.h"
@@ -43,9 +45,9 @@ public:
     OLuaFrame& operator=(const OLuaFrame&) = delete;
 
     // A new state with the standard libraries and the script functions, then the mission
-    // script of the profile's Mission compiled and run once. A missing script leaves a state
-    // without callbacks; a compile error runs nothing of it; a run-time error keeps what the
-    // script defined before it.
+    // script of the profile's Mission compiled and run once. A missing or empty script leaves a
+    // state without callbacks; a compile error runs nothing of it; a run-time error keeps what
+    // the script defined before it.
     void Create();
     // Registers the script functions as globals, in the order of their table.
     void Init();
@@ -95,6 +97,17 @@ public:
     std::map<std::string, sTimer> timers;        // active, in byte-wise name order
     std::map<std::string, sTimer> pendingTimers; // created since the last game second
     std::vector<std::string> killList;           // removed at the next game second
+
+private:
+    // The most characters of an error message the log line keeps.
+    static constexpr size_t MAX_LOGGED_ERROR = 300;
+
+    // The last script error in the log (once for the script's file): its line, the message and
+    // what it cost.
+    void LogScriptError(const std::string& outcome) const;
+
+    std::string scriptName; // "script_NN.lua", the chunk's name in Lua's messages
+    std::string scriptPath; // its path in the data folder
 };
 
 // The script host of the running game; null while no game exists.

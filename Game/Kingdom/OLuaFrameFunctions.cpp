@@ -133,16 +133,12 @@ void SendToView(ScriptCall& call, int message, int value) {
         view->CallGismo(message, value);
 }
 
+// The order placed as the build menu's orders are, free of cost; callbacks the placement raises
+// run inside the call.
 void Build(ScriptCall& call) {
-    OGameViewBase* view = KingdomView(call);
-    if (!view)
-        return;
-    // While the flag is set the order charges nothing; callbacks the order raises run inside.
-    view->scriptBuild = true;
     eBuildOrder order = ORDER_HOUSE01;
     if (KingdomOrders::ScriptKind(call.Text(1), order) && !KingdomOrders::IsPlaced(order))
-        view->CallGismo(KingdomOrders::Message(order), call.Int(2));
-    view->scriptBuild = false;
+        KingdomOrders::Place(World(call), order, call.Int(2), ePayment::FREE);
 }
 
 // One counter by its exact name, kept within 0 and its limit.

@@ -1,6 +1,7 @@
 #include "OMissionSaveFiles.h"
 
 #include "KAtomicFile.h"
+#include "KReadCaps.h"
 #include "KResource.h"
 #include "ScriptData.h"
 #include "ZADA.h"
@@ -17,7 +18,9 @@ const char* const STAMP_PREFIX = "ScriptSave_";
 const char* const WITHOUT_SCRIPT_STATE = "the mission goes on without its script state";
 
 // The most bytes of a script save: what the script state reads back at most.
-const uint64_t SCRIPT_SAVE_MOST = ScriptKit::DataLimits{}.maxTextBytes;
+const uint64_t SCRIPT_SAVE_MOST = KReadCaps::kScriptSaveBytes;
+// What is read of a script save is read back whole.
+static_assert(SCRIPT_SAVE_MOST == ScriptKit::DataLimits{}.maxTextBytes);
 
 // FNV-1a, 64 bits: no defence against a forger, who could rewrite both files, but two different
 // script saves of a profile never share it by chance.

@@ -14,6 +14,8 @@
 // A "mission.save" of the earlier form, without a stamp, goes with "save.lua" (or with
 // "save.lua.prev" while one stands there: a save cut short on its way to the new form).
 
+#include "KReadCaps.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -25,7 +27,7 @@ public:
     // The script save kept while a new save is committed.
     static constexpr const char* KEPT_SCRIPT_SAVE = "save.lua.prev";
     // The largest "mission.save" read: far beyond what any mission writes.
-    static constexpr uint64_t MISSION_SAVE_MOST = uint64_t(64) << 20;
+    static constexpr uint64_t MISSION_SAVE_MOST = KReadCaps::kMissionSaveBytes;
 
     // The stamp line's word for a script save.
     static std::string StampOf(const std::string& scriptSave);

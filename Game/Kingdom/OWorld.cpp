@@ -28,24 +28,11 @@ template <typename T> void DestroyAll(ODim<T*>& list) {
     list.Clear();
 }
 
-// The worlds that exist, in the order they were made: while a game runs, its world alone.
-std::vector<OWorld*> liveWorlds;
-
-// The tavern feeds the first person of its queue, a person of the latest world made, so a
-// person who no longer exists is simply not fed.
-void FeedQueuedPerson(const sEntityIdentifier& person) {
-    OEntity* entity = liveWorlds.empty() ? nullptr : liveWorlds.back()->GetEntity(person);
-    if (entity && entity->kind == ENTITY_UNIT)
-        static_cast<OUnit*>(entity)->satiety = 200;
-}
-
 } // namespace
 
 OWorld::OWorld() : pathFinder(new OPathFinder(this)) {
     memset(blockMap, 1, sizeof blockMap);
     memset(palaceBlockMap, 1, sizeof palaceBlockMap);
-    liveWorlds.push_back(this);
-    OProfile::FeedQueuedPerson = FeedQueuedPerson;
 }
 
 OWorld::~OWorld() {
@@ -54,9 +41,6 @@ OWorld::~OWorld() {
     RemoveAllEntities();
     if (gEntityProtoRegistry)
         gEntityProtoRegistry->UnloadMissionSpecificEntityResources();
-    std::erase(liveWorlds, this);
-    if (liveWorlds.empty())
-        OProfile::FeedQueuedPerson = nullptr;
 }
 
 // --- Entities

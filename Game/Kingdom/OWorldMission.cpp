@@ -18,6 +18,7 @@
 #include "OFHelper.h"
 #include "OIniReader.h"
 #include "OProfile.h"
+#include "ZADA.h"
 
 #include <algorithm>
 #include <memory>
@@ -29,19 +30,36 @@ std::string MissionPath(const char* pattern, unsigned int mission) {
     return gFH.MakeFullPath(Format(pattern, mission, mission).c_str());
 }
 
-// The first `most` bytes of a file into text; false when it cannot be opened.
-bool ReadStart(const std::string& path, size_t most, std::string& text) {
+// The first `most` bytes of a file into text; false when it cannot be opened. A file that does
+// not give `most` bytes (empty, cut short or unreadable) is said in the log, with what its
+// shortfall does to the map.
+bool ReadStart(const std::string& path, size_t most, std::string& text, const char* unopened) {
     KResource file;
-    if (file.open(path.c_str(), K_RES_READ) != K_RES_OK)
+    if (file.open(path.c_str(), K_RES_READ) != K_RES_OK) {
+        KResource::logProblem(path.c_str(), file.problem(), KResource::kNoCap, unopened);
         return false;
+    }
     int size = 0;
-    if (file.seek(K_RES_END, 0) == K_RES_OK && file.tell(size) == K_RES_OK && size > 0 &&
+    bool read = false;
+    if (file.seek(K_RES_END, 0) == K_RES_OK && file.tell(size) == K_RES_OK &&
         file.seek(K_RES_BEGIN, 0) == K_RES_OK) {
-        text.resize(std::min(size_t(size), most));
-        if (file.read(text.data(), text.size()) != K_RES_OK)
-            text.clear();
+        text.resize(std::min(size_t(std::max(size, 0)), most));
+        read = text.empty() || file.read(text.data(), text.size()) == K_RES_OK;
     }
     file.close();
+    if (!read) {
+        text.clear();
+        KResource::logProblem(path.c_str(), KReadProblem::Unreadable, KResource::kNoCap,
+                              "every cell is free");
+    } else if (text.empty()) {
+        KResource::logProblem(path.c_str(), KReadProblem::Empty, KResource::kNoCap,
+                              "every cell is free");
+    } else if (text.size() < most) {
+        ZADA::logFileProblem(path.c_str(),
+                             Format("holds %zu of its %zu cells; its last one stands for the rest",
+                                    text.size(), most)
+                                 .c_str());
+    }
     return true;
 }
 
@@ -59,6 +77,20 @@ const char* const kCostSections[OProfile::BUILD_COST_COUNT] = {
 
 int ReadInt(OIniReader& ini, const char* section, const char* key) {
     return int(ini.getValue(section, key, 0));
+}
+
+// The one line for an opening stock the file gives below 0: the counters it names (raised, one
+// bit each, as sResources::Open returns them) opened at 0.
+void LogRaisedOpening(const std::string& path, const sResources& opening, int raised) {
+    std::string named;
+    for (int r = 0; r < RESOURCE_COUNT; r++) {
+        if (raised & (1 << r))
+            named += Format("%s%s %d", named.empty() ? "" : ", ", sResources::Name(eResource(r)),
+                            opening.Get(eResource(r)));
+    }
+    ZADA::logFileProblem(
+        path.c_str(),
+        ("[InitResource] opens below 0 (" + named + "); opened at 0 instead").c_str());
 }
 
 } // namespace
@@ -82,11 +114,13 @@ void OWorld::LoadMission(unsigned int mission) {
 
 void OWorld::LoadBlockMap(unsigned int mission) {
     std::string text;
-    if (!ReadStart(MissionPath("missions/%02u/blockmap_%02u.dat", mission), MAP_CELLS, text))
+    if (!ReadStart(MissionPath("missions/%02u/blockmap_%02u.dat", mission), MAP_CELLS, text,
+                   "both maps keep every cell blocked"))
         return;
     ParseBlockMap(text, blockMap);
     text.clear();
-    if (ReadStart(MissionPath("missions/%02u/blockmap_palace_%02u.dat", mission), MAP_CELLS, text))
+    if (ReadStart(MissionPath("missions/%02u/blockmap_palace_%02u.dat", mission), MAP_CELLS, text,
+                  "the palace map keeps every cell blocked"))
         ParseBlockMap(text, palaceBlockMap);
 }
 
@@ -176,7 +210,8 @@ void OWorld::LoadPostEffects(unsigned int mission) {
 
 void OWorld::LoadMissionProperties(unsigned int mission) {
     OIniReader ini;
-    if (!ini.SetIni(MissionPath("missions/%02u/resources_%02u.ini", mission).c_str()))
+    const std::string path = MissionPath("missions/%02u/resources_%02u.ini", mission);
+    if (!ini.SetIni(path.c_str()))
         return;
     sResources opening;
     opening.Stone = ReadInt(ini, "InitResource", "Stone");
@@ -185,7 +220,8 @@ void OWorld::LoadMissionProperties(unsigned int mission) {
     opening.Meal = ReadInt(ini, "InitResource", "Meal");
     opening.Flour = ReadInt(ini, "InitResource", "Flour");
     opening.Water = ReadInt(ini, "InitResource", "Water");
-    gProfile.Resources.Open(opening);
+    if (const int raised = gProfile.Resources.Open(opening))
+        LogRaisedOpening(path, opening, raised);
     for (int i = 0; i < OProfile::BUILD_COST_COUNT; i++) {
         sBuildCost& cost = gProfile.BuildCosts[i];
         cost.Stone = ReadInt(ini, kCostSections[i], "Stone");

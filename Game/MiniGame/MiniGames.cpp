@@ -11,21 +11,18 @@
 #include "OWaterMillGame.h"
 #include "OWindMillGame.h"
 
+#include <memory>
 #include <utility>
 #include <vector>
 
 namespace {
 
-template <class Game> OGismo* NewGame() {
-    return new Game(ProfileKingdom());
+// The game owns its kingdom: gProfile's, with the world of the kingdom it is entered from.
+template <class Game> OGismo* NewGame(IWorld* kingdomWorld) {
+    return new Game(std::make_unique<OProfileKingdom>(gProfile, kingdomWorld));
 }
 
 } // namespace
-
-IMiniGameKingdom& ProfileKingdom() {
-    static OProfileKingdom kingdom(gProfile);
-    return kingdom;
-}
 
 void RegisterMiniGames() {
     // One row per mini-game built: its type and NewGame<OxxxGame>. A type without a row keeps

@@ -1,6 +1,7 @@
 #include "OProfileKingdom.h"
 
 #include "OProfile.h"
+#include "OTavernQueue.h"
 
 int OProfileKingdom::Stock(eResource resource) const {
     return profile.Resources.Get(resource);
@@ -37,5 +38,5 @@ sKingdomFigures OProfileKingdom::Figures() const {
 }
 
 void OProfileKingdom::FeedTavernGuest() {
-    profile.FeedTavernQueuePeople();
+    FeedTavernQueue(profile, world);
 }

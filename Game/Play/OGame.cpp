@@ -2,22 +2,27 @@
 
 #include "KResource.h"
 #include "MiniGameInfo.h"
+#include "OFHelper.h"
 #include "OGameLogic.h"
 #include "OGameView.h"
 #include "OLuaFrame.h"
 #include "OMainWindow.h"
 #include "OMissionSaveFiles.h"
+#include "OMissionSaveHead.h"
 #include "OParticleFrame.h"
 #include "OProfile.h"
 #include "OSaveFields.h"
 #include "OSound.h"
+#include "OWorld.h"
 #include "ZADA.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -55,6 +60,23 @@ const sMiniGameInfo* InfoOfMessage(int message) {
 // The main window's mouse-trail particle; null without a main window.
 int* MouseTrail() {
     return gMainWindow ? &gMainWindow->MouseTrailParticle : nullptr;
+}
+
+// The one line for a "mission.save" that is there and does not read (stoppedAt: the byte its
+// reading stopped at). A whole save of another mission is none: after a mission ends, the save
+// of that mission stays until the next one saves.
+void LogUnreadSave(const std::string& path, const std::vector<unsigned char>& bytes,
+                   size_t stoppedAt) {
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    const std::optional<int> mission = OMissionSaveHead::MissionOf(text);
+    if (mission && *mission != gProfile.Mission)
+        return;
+    const long line = long(std::count(text.begin(), text.begin() + long(stoppedAt), '\n')) + 1;
+    const bool atEnd = text.find_first_not_of(" \t\r\n\v\f", stoppedAt) == std::string::npos;
+    ZADA::logFileProblem(path.c_str(), (atEnd ? Format("ends early (after line %ld)", line - 1)
+                                              : Format("does not read as a save at line %ld", line))
+                                           .append("; a fresh mission starts")
+                                           .c_str());
 }
 
 void RaiseScriptEvent(const std::string& name) {
@@ -134,7 +156,7 @@ void OGame::EnterMiniGame(const sMiniGameInfo& info) {
             gParticleFrame.StopParticle(*trail);
         gSound.StopStream(gSound.slots[SOUND_KINGDOM_MUSIC], true);
         gSound.Stop(gSound.slots[SOUND_AMBI_ISLAND], false);
-        game = creator();
+        game = creator(logic ? logic->world : nullptr);
         game->Create(this);
     }
     logic->SetVisible(false);
@@ -159,9 +181,9 @@ void OGame::ExitMiniGame(const sMiniGameInfo& info) {
 
 template <typename Archive> bool OGame::Fields(Archive& ar) {
     int32_t mission = gProfile.Mission;
-    return ar.Word(VERSION_TAG) && ar.Int(mission) && ar.Check(mission == gProfile.Mission) &&
-           Section(ar, *view) && Section(ar, gProfile) && Section(ar, *logic) &&
-           (!gLuaFrame || Section(ar, *gLuaFrame));
+    return ar.Word(OMissionSaveHead::VERSION_TAG) && ar.Int(mission) &&
+           ar.Check(mission == gProfile.Mission) && Section(ar, *view) && Section(ar, gProfile) &&
+           Section(ar, *logic) && (!gLuaFrame || Section(ar, *gLuaFrame));
 }
 
 void OGame::SaveMissionDuring() {
@@ -210,7 +232,10 @@ bool OGame::LoadMissionDuring() {
         return false;
     }
     std::string stamp;
-    const bool read = ReadMissionSave(bytes, stamp);
+    size_t stoppedAt = 0;
+    const bool read = ReadMissionSave(bytes, stamp, &stoppedAt);
+    if (!read)
+        LogUnreadSave(path, bytes, stoppedAt);
     if (read && gLuaFrame) {
         if (std::optional<std::string> scriptSave = OMissionSaveFiles::ScriptSaveFor(folder, stamp))
             gLuaFrame->RestoreScriptSave(*scriptSave);
@@ -218,7 +243,8 @@ bool OGame::LoadMissionDuring() {
     return read;
 }
 
-bool OGame::ReadMissionSave(const std::vector<unsigned char>& bytes, std::string& stamp) {
+bool OGame::ReadMissionSave(const std::vector<unsigned char>& bytes, std::string& stamp,
+                            size_t* stoppedAt) {
     stamp.clear();
     // An empty text is no save (and fmemopen takes no empty buffer).
     FILE* file = bytes.empty()
@@ -231,6 +257,10 @@ bool OGame::ReadMissionSave(const std::vector<unsigned char>& bytes, std::string
     // Then the stamp of the script save it was written with; none in a save of the earlier form.
     if (read && !in.AtEnd())
         read = in.Name(stamp) && OMissionSaveFiles::IsStamp(stamp) && in.AtEnd();
+    if (stoppedAt) {
+        const long at = ftell(file);
+        *stoppedAt = at < 0 ? bytes.size() : std::min(size_t(at), bytes.size());
+    }
     fclose(file);
     gProfile.LoadError = false;
     return read;

@@ -17,18 +17,17 @@
 #include <string>
 #include <vector>
 
+class IWorld;
 class OGameLogic;
 class OGameView;
 struct sMiniGameInfo;
 
 class OGame : public OGismo {
 public:
-    // A new top gismo of a mini-game, not yet created: the game calls its Create with itself as
-    // parent, and deletes it when the game is left.
-    using MiniGameCreator = OGismo* (*)();
-
-    // The first line of "mission.save".
-    static constexpr const char* VERSION_TAG = "Drosket_Games_Ltd._-_version:_2008_11_05_2117";
+    // A new top gismo of a mini-game, not yet created, made with the kingdom's world (the
+    // tavern feeds the people waiting there): the game calls its Create with itself as parent,
+    // and deletes it when the game is left.
+    using MiniGameCreator = OGismo* (*)(IWorld* kingdomWorld);
 
     OGame() = default;
     // Kills the mouse trail, deletes a running mini-game, the clock and its world, the view and
@@ -54,14 +53,18 @@ public:
     // with (without one, the mission goes on with QZ as its script made it). False, with the
     // profile's LoadError cleared, when the file is missing or refused, of another version or
     // mission, or any section fails; what was read before the failure stays, so the caller
-    // throws the game away.
+    // throws the game away. A save that is there and does not read is said in the log, with the
+    // line it stops at; a whole save of another mission (the one before, once a mission ended)
+    // is not.
     bool LoadMissionDuring();
     // The two halves of those, on texts: the "mission.save" text of the present state (its
     // stamp line included), with the script's "save.lua" text in scriptSave; and the reading of
     // a "mission.save" text into this fresh game, true when it read whole, with the stamp it
-    // ends with in stamp (empty for the earlier form). The profile's LoadError is cleared.
+    // ends with in stamp (empty for the earlier form) and the byte its reading stopped at in
+    // stoppedAt. The profile's LoadError is cleared.
     std::string MissionSaveText(std::string& scriptSave);
-    bool ReadMissionSave(const std::vector<unsigned char>& bytes, std::string& stamp);
+    bool ReadMissionSave(const std::vector<unsigned char>& bytes, std::string& stamp,
+                         size_t* stoppedAt = nullptr);
 
     // The creator of a type's game (1 to 7); null unregisters. Other types are ignored.
     static void SetMiniGameCreator(eMiniGameType type, MiniGameCreator creator);

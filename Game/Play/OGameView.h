@@ -92,14 +92,10 @@ private:
     // Commands.
     // The pirate's or the merchant's dialog from the world's record of the ship.
     void ShowShipDialog(bool pirate);
-    // Construction orders 60 to 73, the palace's next phase, the special building (true) or
-    // the vortex: the build menu closes and the order is placed (KingdomOrders), free while
-    // the script builds.
-    void OrderBuilding(eBuildOrder order, int percent);
-    void OrderPalace();
-    void OrderSpecial(bool special);
+    // An order message of the build menu (60 to 74, 81, 82): the menu closes and the order is
+    // placed and paid (KingdomOrders); the palace's placed phase shows the wait cursor.
+    void Order(eBuildOrder order, int percent);
     OWorld* World() const;
-    ePayment Payment() const;
     void CloseChest(int item);
     void EndCutscene();
     // The view's own dialogs closing (MSG_DIALOG_CLOSED while one is open).

@@ -78,8 +78,8 @@ bool OGameView::OnGismoCalling(OGismo* sender, int message, int value) {
             guiBar->CallGismo(MSG_GUIBAR_ENABLE_DIARY + message - MSG_ENABLE_DIARY, value);
         return true;
     }
-    if (message >= MSG_BUILD_HOUSE01 && message <= MSG_BUILD_STONEMINE) {
-        OrderBuilding(eBuildOrder(message - MSG_BUILD_HOUSE01), value);
+    if (eBuildOrder order = ORDER_HOUSE01; KingdomOrders::OrderOf(message, order)) {
+        Order(order, value);
         return true;
     }
     switch (message) {
@@ -123,9 +123,6 @@ bool OGameView::OnGismoCalling(OGismo* sender, int message, int value) {
     case MSG_MERCHANT_ARRIVED:
         ShowShipDialog(message == MSG_PIRATE_ARRIVED);
         return true;
-    case MSG_BUILD_PALACE:
-        OrderPalace();
-        return true;
     case MSG_BUILD_MENU_EXIT:
         DeletePanel(buildMenu);
         return true;
@@ -133,10 +130,6 @@ bool OGameView::OnGismoCalling(OGismo* sender, int message, int value) {
         PauseKingdom(false);
         SlideGUIBar(1);
         RaiseScriptEvent("OnBuildMenuClosed");
-        return true;
-    case MSG_BUILD_SPECIAL:
-    case MSG_BUILD_WORTEX:
-        OrderSpecial(message == MSG_BUILD_SPECIAL);
         return true;
     case MSG_DIALOG_CLOSED:
         if (dialog)
@@ -213,32 +206,18 @@ void OGameView::ShowShipDialog(bool pirate) {
     dialog->SetPosition(163, 203, 460, 232);
 }
 
-void OGameView::OrderBuilding(eBuildOrder order, int percent) {
+void OGameView::Order(eBuildOrder order, int percent) {
     DeletePanel(buildMenu);
-    KingdomOrders::Place(World(), order, percent, Payment());
-}
-
-void OGameView::OrderPalace() {
-    DeletePanel(buildMenu);
-    if (KingdomOrders::Place(World(), ORDER_PALACE, 0, Payment()) != eOrderResult::PLACED)
-        return;
-    if (gMainWindow) {
+    const bool placed =
+        KingdomOrders::Place(World(), order, percent, ePayment::CHARGED) == eOrderResult::PLACED;
+    if (placed && order == ORDER_PALACE && gMainWindow) {
         gMainWindow->SetCursor(CURSOR_WAIT);
         gParticleFrame.StopParticle(gMainWindow->MouseTrailParticle);
     }
 }
 
-void OGameView::OrderSpecial(bool special) {
-    DeletePanel(buildMenu);
-    KingdomOrders::Place(World(), special ? ORDER_SPECIAL : ORDER_WORTEX, 0, Payment());
-}
-
 OWorld* OGameView::World() const {
     return logic ? logic->world : nullptr;
-}
-
-ePayment OGameView::Payment() const {
-    return scriptBuild ? ePayment::FREE : ePayment::CHARGED;
 }
 
 void OGameView::CloseChest(int item) {

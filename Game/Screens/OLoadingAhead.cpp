@@ -2,6 +2,7 @@
 
 #include "KMiscTools.h"
 #include "KPictureDecoder.h"
+#include "KReadCaps.h"
 #include "KResource.h"
 #include "OModelFolder.h"
 #include "OSound.h"
@@ -31,7 +32,8 @@ void OLoadingAhead::QueueFolder(const OEntityProtoRegistry::sStagedFolder& folde
         return;
     // A missing file is for LoadData to report, as before.
     std::vector<unsigned char> text;
-    if (KResource::readFile((folder.folder + "/_glyphs.ini").c_str(), text) != KReadProblem::None)
+    if (KResource::readFile((folder.folder + "/_glyphs.ini").c_str(), text, KReadCaps::kIniBytes) !=
+        KReadProblem::None)
         return;
     const std::string glyphs(text.begin(), text.end());
     // The load reads the description again unless it finds it kept.

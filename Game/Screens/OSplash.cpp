@@ -2,6 +2,7 @@
 
 #include "KGraphic.h"
 #include "KMiscTools.h"
+#include "KReadCaps.h"
 #include "KResource.h"
 #include "OFHelper.h"
 #include "OIniReader.h"
@@ -23,7 +24,8 @@ std::vector<std::string> OSplash::PicturePaths() {
     std::vector<std::string> paths;
     // Quietly: Create reads the list again and reports what is wrong with it.
     std::vector<unsigned char> text;
-    if (KResource::readFile(gFH.MakeSplashPath("splash.ini"), text) != KReadProblem::None)
+    if (KResource::readFile(gFH.MakeSplashPath("splash.ini"), text, KReadCaps::kIniBytes) !=
+        KReadProblem::None)
         return paths;
     OIniReader list;
     list.setIni(reinterpret_cast<const char*>(text.data()), long(text.size()));

@@ -3,8 +3,8 @@
 //
 // Everything the engine needs from the machine (time, folders, alerts, launching
 // documents, folder listings, the window with its OpenGL context and its events, the
-// audio device) goes through the current KPlatform. The game runs on KPlatformSDL;
-// tests install a fake with a settable clock before they touch the engine.
+// audio device) goes through the current KPlatform (KPlatformCurrent.h). The game runs on
+// KPlatformSDL; tests install a fake with a settable clock before they touch the engine.
 
 #include <cstdint>
 #include <string>
@@ -126,9 +126,4 @@ public:
     // The operating system's name and the machine's ("Linux x86_64"); "Linux" when they cannot
     // be told. The same whichever platform is installed.
     static std::string systemName();
-
-    // The platform in use. Until one is installed this is the process-wide KPlatformSDL.
-    static KPlatform& current();
-    // Installs a platform (tests); null goes back to the default. The caller keeps ownership.
-    static void install(KPlatform* platform);
 };

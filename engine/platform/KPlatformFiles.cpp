@@ -8,6 +8,35 @@
 
 namespace KPlatformFiles {
 
+namespace {
+
+KFileRefusal RefusalOfMode(mode_t mode) {
+    return S_ISREG(mode)   ? KFileRefusal::None
+           : S_ISDIR(mode) ? KFileRefusal::Folder
+                           : KFileRefusal::NotAFile;
+}
+
+// The stream (mode as fdopen takes it) over fd, opened without waiting, when fd is a regular
+// file; fd waits again from then on, and is emptied first when empty is set. Otherwise null with
+// the reason in refusal, fd closed.
+std::FILE* RegularStream(int fd, const char* mode, bool empty, KFileRefusal& refusal) {
+    struct stat st {};
+    refusal = fstat(fd, &st) == 0 ? RefusalOfMode(st.st_mode) : KFileRefusal::Unreadable;
+    const int flags = refusal == KFileRefusal::None ? fcntl(fd, F_GETFL) : -1;
+    std::FILE* stream = nullptr;
+    if (flags != -1 && fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0 &&
+        (!empty || ftruncate(fd, 0) == 0))
+        stream = fdopen(fd, mode);
+    if (!stream) {
+        ::close(fd);
+        if (refusal == KFileRefusal::None)
+            refusal = KFileRefusal::Unreadable;
+    }
+    return stream;
+}
+
+} // namespace
+
 KFileKind kindOf(const std::string& path, uint64_t* size) {
     struct stat st {};
     if (path.empty())
@@ -37,22 +66,7 @@ std::FILE* openForReading(const std::string& path, KFileRefusal& refusal) {
             errno == ENOENT || errno == ENOTDIR ? KFileRefusal::Missing : KFileRefusal::Unreadable;
         return nullptr;
     }
-    if (fstat(fd, &st) != 0)
-        refusal = KFileRefusal::Unreadable;
-    else if (S_ISDIR(st.st_mode))
-        refusal = KFileRefusal::Folder;
-    else if (!S_ISREG(st.st_mode))
-        refusal = KFileRefusal::NotAFile;
-    const int flags = refusal == KFileRefusal::None ? fcntl(fd, F_GETFL) : -1;
-    std::FILE* stream = nullptr;
-    if (flags != -1 && fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0)
-        stream = fdopen(fd, "rb");
-    if (!stream) {
-        ::close(fd);
-        if (refusal == KFileRefusal::None)
-            refusal = KFileRefusal::Unreadable;
-    }
-    return stream;
+    return RegularStream(fd, "rb", false, refusal);
 }
 
 bool streamSize(std::FILE* stream, uint64_t& size) {
@@ -76,9 +90,13 @@ long readSome(std::FILE* stream, void* buffer, size_t n) {
 }
 
 int createForWriting(const std::string& path) {
+    // Only the name goes: a link's target, or what a pipe leads to, is never reached. A folder
+    // stays (unlink refuses it) and the exclusive create then fails on it.
+    unlink(path.c_str());
     const int fd =
-        ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
-    // The mode of a file that stood there already, and whatever the umask took away.
+        ::open(path.c_str(),
+               O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
+    // The mode whatever the umask took away.
     if (fd >= 0)
         fchmod(fd, 0644);
     return fd;
@@ -126,6 +144,25 @@ bool makeFolder(const std::string& path) {
 
 bool removeFolder(const std::string& path) {
     return !path.empty() && rmdir(path.c_str()) == 0;
+}
+
+std::FILE* openLogForWriting(const std::string& path, KFileRefusal& refusal) {
+    // A first look spares opening what is plainly no log file: a link, a pipe, a device.
+    struct stat st {};
+    refusal = lstat(path.c_str(), &st) == 0 ? RefusalOfMode(st.st_mode) : KFileRefusal::None;
+    if (refusal != KFileRefusal::None)
+        return nullptr;
+    // Not emptied before what was opened is known to be a regular file.
+    const int fd = ::open(
+        path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        refusal = errno == ENOENT || errno == ENOTDIR ? KFileRefusal::Missing
+                  : errno == EISDIR                   ? KFileRefusal::Folder
+                  : errno == ELOOP || errno == ENXIO  ? KFileRefusal::NotAFile
+                                                      : KFileRefusal::Unreadable;
+        return nullptr;
+    }
+    return RegularStream(fd, "w", true, refusal);
 }
 
 } // namespace KPlatformFiles

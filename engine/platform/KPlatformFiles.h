@@ -45,8 +45,11 @@ bool streamSize(std::FILE* stream, uint64_t& size);
 // the end of the file, -1 on a read error.
 long readSome(std::FILE* stream, void* buffer, size_t n);
 
-// Creates or truncates path for writing (owner read and write, others read), never through a
-// symbolic link. A descriptor, or -1 when the system refuses.
+// Creates path anew for writing (owner read and write, others read). Whatever other than a
+// folder stands there already (a file, a symbolic link, a pipe, a device) is removed first,
+// never opened or followed, and the new file is created exclusively: the call never waits and
+// never writes through a link. A descriptor, or -1 when the system refuses (a folder there, a
+// folder that cannot be changed, or a new entry of that name made meanwhile).
 int createForWriting(const std::string& path);
 // Writes at most n bytes to fd, retrying when a signal interrupts: the bytes written, at least
 // 1 for n > 0; -1 when the system wrote nothing.
@@ -69,5 +72,12 @@ bool syncFolder(const std::string& folder);
 bool makeFolder(const std::string& path);
 // Removes a folder that is empty; false when nothing was removed.
 bool removeFolder(const std::string& path);
+
+// Opens a log file at path for writing: created (owner read and write, others read) or
+// emptied, but only a regular file, never through a symbolic link and never waiting (a pipe
+// without a reader cannot hold the caller); what stands there otherwise is left as it was.
+// Null on failure, with the reason in refusal (Missing: the folder is missing; Unreadable: the
+// system refused); the caller closes the stream with fclose.
+std::FILE* openLogForWriting(const std::string& path, KFileRefusal& refusal);
 
 } // namespace KPlatformFiles

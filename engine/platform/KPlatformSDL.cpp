@@ -174,9 +174,9 @@ uint8_t keyCharacter(const SDL_Keysym& key) {
     return key.sym >= 0 && key.sym < 128 ? uint8_t(key.sym) : 0;
 }
 
-// A key pressed or let go. SDL queues the text a key press types right behind the press: one
-// event to the engine.
-void keyEvent(const SDL_Event& e, KPlatformEvent& event) {
+// A key press or release. SDL queues the text a key press types right behind the press: it is
+// taken off the queue, one event to the engine.
+void translateKey(const SDL_Event& e, KPlatformEvent& event) {
     event.kind = e.type == SDL_KEYDOWN ? KPlatformEventKind::KeyDown : KPlatformEventKind::KeyUp;
     event.keyCode = uint32_t(e.key.keysym.scancode);
     event.charCode = keyCharacter(e.key.keysym);
@@ -189,19 +189,53 @@ void keyEvent(const SDL_Event& e, KPlatformEvent& event) {
     }
 }
 
-// The window events the engine hears of; others leave the event without a kind.
-void windowEvent(const SDL_Event& e, KPlatformEvent& event) {
-    if (e.window.event == SDL_WINDOWEVENT_CLOSE)
-        event.kind = KPlatformEventKind::WindowClose;
-    else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
-        event.kind = KPlatformEventKind::FocusGained;
-    else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
-        event.kind = KPlatformEventKind::FocusLost;
-    else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
-             e.window.event == SDL_WINDOWEVENT_SHOWN)
-        event.kind = KPlatformEventKind::Resized;
+// The engine's event for one of SDL's; the kind stays Other for an event the engine does not
+// act on.
+void translateEvent(const SDL_Event& e, KPlatformEvent& event) {
+    switch (e.type) {
+    case SDL_MOUSEMOTION:
+        event.kind = KPlatformEventKind::MouseMove;
+        event.x = e.motion.x;
+        event.y = e.motion.y;
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        event.kind = e.type == SDL_MOUSEBUTTONDOWN ? KPlatformEventKind::MouseDown
+                                                   : KPlatformEventKind::MouseUp;
+        event.x = e.button.x;
+        event.y = e.button.y;
+        event.button = engineButton(e.button.button);
+        break;
+    case SDL_MOUSEWHEEL: {
+        if (e.wheel.y == 0)
+            break;
+        int delta = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+        event.kind = KPlatformEventKind::MouseWheel;
+        event.wheel = int16_t(std::clamp(delta, -32768, 32767));
+        break;
+    }
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        translateKey(e, event);
+        break;
+    case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_CLOSE)
+            event.kind = KPlatformEventKind::WindowClose;
+        else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+            event.kind = KPlatformEventKind::FocusGained;
+        else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+            event.kind = KPlatformEventKind::FocusLost;
+        else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                 e.window.event == SDL_WINDOWEVENT_SHOWN)
+            event.kind = KPlatformEventKind::Resized;
+        break;
+    case SDL_QUIT:
+        event.kind = KPlatformEventKind::Quit;
+        break;
+    default:
+        break;
+    }
 }
-
 } // namespace
 
 KPlatformSDL::KPlatformSDL() = default;
@@ -209,6 +243,38 @@ KPlatformSDL::KPlatformSDL() = default;
 KPlatformSDL::~KPlatformSDL() {
     closeAudio();
     closeWindow();
+    SDL_EventFilter filter = nullptr;
+    void* user = nullptr;
+    if (_videoReady && SDL_GetEventFilter(&filter, &user) && user == this)
+        SDL_SetEventFilter(nullptr, nullptr);
+}
+
+int KPlatformSDL::filterEvent(void* self, SDL_Event* event) {
+    if (event->type != SDL_SYSWMEVENT)
+        return 1;
+    auto* platform = static_cast<KPlatformSDL*>(self);
+    if (platform->_window && event->syswm.msg)
+        platform->followWindowSystem(*event->syswm.msg);
+    return 0;
+}
+
+void KPlatformSDL::followWindowSystem(const SDL_SysWMmsg& message) {
+    int width = 0, height = 0;
+    if (KPlatformX11::configuredSize(_window, message, width, height)) {
+        _sizeNoted = _sizeNoted || width != _configuredWidth || height != _configuredHeight;
+        _configuredWidth = width;
+        _configuredHeight = height;
+        return;
+    }
+    if (!(SDL_GetWindowFlags(_window) & SDL_WINDOW_RESIZABLE))
+        KPlatformX11::followFullScreenState(_window, message, _windowedWidth, _windowedHeight);
+}
+
+bool KPlatformSDL::takeNotedSize(KPlatformEvent& event) {
+    _sizeNoted = false;
+    event = KPlatformEvent{};
+    event.kind = KPlatformEventKind::Resized;
+    return true;
 }
 
 bool KPlatformSDL::initVideo() {
@@ -217,9 +283,15 @@ bool KPlatformSDL::initVideo() {
     // Video and the OpenGL library stay loaded until the process ends rather than being
     // unloaded with each window and loaded again with the next.
     _videoReady = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-    if (_videoReady)
-        SDL_GL_LoadLibrary(nullptr);
-    return _videoReady;
+    if (!_videoReady)
+        return false;
+    SDL_GL_LoadLibrary(nullptr);
+    // What the window manager does to the window without SDL passing it on (full screen) is
+    // seen in the window system's own messages. Set while the queue is still empty: setting a
+    // filter drops the events queued.
+    SDL_SetEventFilter(&KPlatformSDL::filterEvent, this);
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+    return true;
 }
 
 bool KPlatformSDL::desktopSize(int& width, int& height) {
@@ -252,10 +324,11 @@ bool KPlatformSDL::openWindow(const char* title, int width, int height, bool ful
         ZADA::log("SDL: %s", SDL_GetError());
         return false;
     }
+    _windowedWidth = _configuredWidth = width;
+    _windowedHeight = _configuredHeight = height;
+    _sizeNoted = false;
     KPlatformX11::dropTransientFor(_window);
     SDL_ShowWindow(_window);
-    _windowedWidth = width;
-    _windowedHeight = height;
     SDL_RaiseWindow(_window);
     return true;
 }
@@ -361,46 +434,16 @@ void KPlatformSDL::restoreWindow() {
 bool KPlatformSDL::pollEvent(KPlatformEvent& event) {
     if (!_event)
         _event = std::make_unique<SDL_Event>();
-    if (!_videoReady || !SDL_PollEvent(_event.get()))
+    if (!_videoReady)
         return false;
+    // A size noted while SDL read the window system's events comes after what SDL passed on.
+    if (_sizeNoted)
+        return takeNotedSize(event);
+    if (!SDL_PollEvent(_event.get()))
+        return _sizeNoted && takeNotedSize(event);
     event = KPlatformEvent{};
     event.native = _event.get();
-    const SDL_Event& e = *_event;
-    switch (e.type) {
-    case SDL_MOUSEMOTION:
-        event.kind = KPlatformEventKind::MouseMove;
-        event.x = e.motion.x;
-        event.y = e.motion.y;
-        break;
-    case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP:
-        event.kind = e.type == SDL_MOUSEBUTTONDOWN ? KPlatformEventKind::MouseDown
-                                                   : KPlatformEventKind::MouseUp;
-        event.x = e.button.x;
-        event.y = e.button.y;
-        event.button = engineButton(e.button.button);
-        break;
-    case SDL_MOUSEWHEEL: {
-        if (e.wheel.y == 0)
-            break;
-        int delta = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
-        event.kind = KPlatformEventKind::MouseWheel;
-        event.wheel = int16_t(std::clamp(delta, -32768, 32767));
-        break;
-    }
-    case SDL_KEYDOWN:
-    case SDL_KEYUP:
-        keyEvent(e, event);
-        break;
-    case SDL_WINDOWEVENT:
-        windowEvent(e, event);
-        break;
-    case SDL_QUIT:
-        event.kind = KPlatformEventKind::Quit;
-        break;
-    default:
-        break;
-    }
+    translateEvent(*_event, event);
     return true;
 }
 

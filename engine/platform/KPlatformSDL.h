@@ -8,6 +8,7 @@
 
 // The SDL types named here; including this header does not pull in <SDL.h>.
 struct SDL_Window;
+struct SDL_SysWMmsg;
 union SDL_Event;
 
 class KPlatformSDL : public KPlatform {
@@ -60,12 +61,23 @@ public:
 
 private:
     bool initVideo();
+    // SDL's event filter: passes every event but the window-system messages, which go to
+    // followWindowSystem and are never queued.
+    static int filterEvent(void* self, SDL_Event* event);
+    // What the window system tells of the window that SDL does not pass on: the window manager's
+    // full screen, and a new size that SDL has already passed on as announced.
+    void followWindowSystem(const SDL_SysWMmsg& message);
+    // The Resized event for a size noted by followWindowSystem.
+    bool takeNotedSize(KPlatformEvent& event);
 
     bool _videoReady = false;
     SDL_Window* _window = nullptr;
     void* _context = nullptr; // SDL_GLContext
     int _windowedWidth = 0;
     int _windowedHeight = 0;
+    int _configuredWidth = 0; // the size the X server told of last
+    int _configuredHeight = 0;
+    bool _sizeNoted = false;           // that size is not passed on yet
     std::unique_ptr<SDL_Event> _event; // the event last taken
     uint32_t _audioDevice = 0;         // SDL_AudioDeviceID, 0 while none is open
 };

@@ -4,6 +4,7 @@
 // when the window is not on X11.
 
 struct SDL_Window;
+struct SDL_SysWMmsg;
 
 namespace KPlatformX11 {
 // The window's size as the X server has it now. Without a window manager SDL believes a
@@ -12,4 +13,18 @@ bool windowSize(SDL_Window* window, int& width, int& height);
 // Drops the transient-for hint SDL puts on a window made without a window manager, so that
 // one started later manages it as the normal top-level window it is, not as a dialog.
 bool dropTransientFor(SDL_Window* window);
+// Lets a window of fixed size (SDL fixes a window that is not resizable at its size, minimum
+// equal to maximum) follow the window manager's full screen, which SDL does not see when the
+// window manager sets it (its full-screen key, or a client's request). A window manager that
+// keeps to the fixed size would leave the window at that size in a black screen. Given one of
+// SDL's window-system messages: when it tells of a change of the window's state, the fixed size
+// is lifted while the window manager has the window in full screen, so that it gives the window
+// the whole screen, and the window is fixed at width x height again once it is out of it. False
+// for any other message.
+bool followFullScreenState(SDL_Window* window, const SDL_SysWMmsg& message, int width, int height);
+// The window's size when the message is the X server's own ConfigureNotify of the window. A
+// window manager may announce a new size (a synthetic ConfigureNotify) before the server has
+// it: SDL passes the announced size on, while the server still has the old one, and passes
+// nothing on when the server's own notice of the same size follows. False for any other message.
+bool configuredSize(SDL_Window* window, const SDL_SysWMmsg& message, int& width, int& height);
 } // namespace KPlatformX11

@@ -1,6 +1,7 @@
 #include "CKitFileData.h"
 
 #include "CKitException.h"
+#include "KReadCaps.h"
 #include "KResource.h"
 #include "KitBytes.h"
 
@@ -331,7 +332,8 @@ CKitFileData CKitFileData::ReadFile(const char* path) {
     std::string name = path ? path : "";
     std::replace(name.begin(), name.end(), '\\', '/');
     std::vector<uint8_t> bytes;
-    const KReadProblem problem = KResource::readFile(name.c_str(), bytes, kMaxFileSize);
+    const KReadProblem problem =
+        KResource::readFile(name.c_str(), bytes, KReadCaps::kParticleBytes);
     // An empty file is read as one: it is no particle file.
     if (problem != KReadProblem::None && problem != KReadProblem::Empty)
         throw CKitException(problem);

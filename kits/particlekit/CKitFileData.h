@@ -16,8 +16,6 @@ public:
     static constexpr int32_t kVersion = 0x24000;
     // Sub-emitters nest at most this deep below a file's emitter.
     static constexpr unsigned kMaxNesting = 16;
-    // A larger file is refused before it is read whole.
-    static constexpr size_t kMaxFileSize = 64 << 20;
 
     CKitAse scene;
     std::vector<CKitParticleMeshes> meshes;

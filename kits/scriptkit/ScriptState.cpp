@@ -3,6 +3,7 @@
 #include <lua.hpp>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 namespace ScriptKit {
@@ -67,6 +68,35 @@ void SetRawGlobal(lua_State* L, const char* name) {
     lua_rawset(L, LUA_GLOBALSINDEX);
 }
 
+// The message handler of every protected call: notes in the int its upvalue points at the line of
+// the innermost script function running when the error was raised (a registered function or
+// the standard library's has none), and hands the error on as it is.
+int NoteErrorLine(lua_State* L) {
+    int* line = static_cast<int*>(lua_touserdata(L, lua_upvalueindex(1)));
+    lua_Debug frame;
+    for (int level = 0; lua_getstack(L, level, &frame); level++) {
+        if (lua_getinfo(L, "l", &frame) && frame.currentline > 0) {
+            *line = frame.currentline;
+            break;
+        }
+    }
+    return 1;
+}
+
+// The line a compile error names: its message starts with the chunk's name, then ":LINE:".
+int LineOfCompileError(const std::string& message) {
+    for (size_t colon = message.find(':'); colon != std::string::npos;
+         colon = message.find(':', colon + 1)) {
+        size_t end = colon + 1;
+        while (end < message.size() && end - colon <= 9 && message[end] >= '0' &&
+               message[end] <= '9')
+            end++;
+        if (end > colon + 1 && end < message.size() && message[end] == ':')
+            return std::atoi(message.c_str() + colon + 1);
+    }
+    return 0;
+}
+
 } // namespace
 
 ScriptState::ScriptState() : state(luaL_newstate()) {
@@ -94,12 +124,13 @@ bool ScriptState::Register(const char* name, const char* signature, ScriptFuncti
 }
 
 bool ScriptState::Run(std::string_view text, const char* chunkName) {
-    if (luaL_loadbuffer(state, text.data(), text.size(), chunkName) != 0 ||
-        lua_pcall(state, 0, 0, 0) != 0) {
+    if (luaL_loadbuffer(state, text.data(), text.size(), chunkName) != 0) {
         KeepError();
+        lastErrorLine = LineOfCompileError(lastError);
+        lastErrorCompiling = true;
         return false;
     }
-    return true;
+    return ProtectedCall();
 }
 
 bool ScriptState::IsFunction(const char* name) {
@@ -115,11 +146,21 @@ bool ScriptState::CallFunction(const char* name) {
         lua_pop(state, 1);
         return false;
     }
-    if (lua_pcall(state, 0, 0, 0) != 0) {
+    return ProtectedCall();
+}
+
+bool ScriptState::ProtectedCall() {
+    lastErrorLine = 0;
+    lastErrorCompiling = false;
+    lua_pushlightuserdata(state, &lastErrorLine);
+    lua_pushcclosure(state, NoteErrorLine, 1);
+    lua_insert(state, -2);
+    const int handler = lua_gettop(state) - 1;
+    const bool called = lua_pcall(state, 0, 0, handler) == 0;
+    if (!called)
         KeepError();
-        return false;
-    }
-    return true;
+    lua_remove(state, handler);
+    return called;
 }
 
 void ScriptState::SetGlobalTable(const char* name, const std::vector<TableField>& fields) {

@@ -62,14 +62,25 @@ public:
 
     // The message of the last failure; empty before any.
     const std::string& LastError() const { return lastError; }
+    // The script line of the last failure of Run or CallFunction: where the chunk stopped
+    // compiling, or where the innermost script function stood when the error was raised (an
+    // error inside a registered function counts at its caller's line); 0 when none is known.
+    int LastErrorLine() const { return lastErrorLine; }
+    // Whether the last failure of Run was its chunk's compiling (then nothing of it ran).
+    bool LastErrorCompiling() const { return lastErrorCompiling; }
     lua_State* Raw() { return state; }
 
 private:
     // Takes the error value from the top of the stack.
     void KeepError();
+    // Calls the function on top of the stack with no arguments, dropping its results; on an
+    // error its message and line are kept.
+    bool ProtectedCall();
 
     lua_State* state;
     std::string lastError;
+    int lastErrorLine = 0;
+    bool lastErrorCompiling = false;
 };
 
 // A name that a script could write as a plain variable: ASCII letters, digits and "_", not

@@ -159,8 +159,10 @@ TEST_F(HelpScreenTest, TheSampleDataHasAPictureForEveryGameAndAnExitBesideIt) {
     }
     Open(MINIGAME_FARM);
     Steps(12);
-    h.win.MouseMove(760, 30);
-    h.win.Click(760, 30);
+    const int x = int(help->exitButton.x + help->exitButton.width / 2);
+    const int y = int(help->exitButton.y + help->exitButton.height / 2);
+    h.win.MouseMove(x, y);
+    h.win.Click(x, y);
     Steps(20);
     EXPECT_EQ(help, nullptr);
 }

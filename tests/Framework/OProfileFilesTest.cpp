@@ -2,6 +2,7 @@
 #include "KSound.h"
 #include "LogCapture.h"
 #include "OFHelper.h"
+#include "OMissionSaveHead.h"
 #include "OProfile.h"
 #include "OSound.h"
 #include "RecordingSoundOutput.h"
@@ -35,6 +36,12 @@ std::string ProfileList(int active, int next, const std::vector<OProfile::sProfi
         text += "Name" + index + "=" + list[i].name + "\n";
         text += "DirNum" + index + "=" + std::to_string(list[i].dirNum) + "\n";
     }
+    return text;
+}
+
+std::string ReplaceAll(std::string text, const std::string& from, const std::string& to) {
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
     return text;
 }
 
@@ -172,6 +179,81 @@ TEST(OProfileFiles, OptionsAndMissionAreReadWithinTheirRanges) {
     EXPECT_EQ(p.Mission, 4) << "an unreadable file leaves the mission";
 }
 
+// A "player.data" that does not read whole is said in the log with why, and never costs the
+// mission: it is the larger of what the file still reads and the mission the "mission.save"
+// beside it records. Loading rewrites nothing, and the next write holds that mission. A whole
+// file is taken as it is (after a new game it holds less than an older save beside it).
+TEST(OProfileFiles, ADamagedMissionFileNeverCostsTheMission) {
+    const std::string tag = OMissionSaveHead::VERSION_TAG;
+    const char* const kMissing = nullptr;
+    struct Case {
+        const char* what;
+        const char* text; // "player.data"; null: missing
+        std::string save; // "mission.save"; empty: none
+        int mission;
+        const char* logged; // the reason after the file's name; null: nothing
+    } cases[] = {
+        {"whole", "[PlayerData]\n\nMission=4\n\n", tag + "\n6\n", 4, nullptr},
+        {"missing, no save", kMissing, "", 0, nullptr},
+        {"missing", kMissing, tag + "\n2\nGameView...\n", 2,
+         "missing; the mission is 2, as the \"mission.save\" beside it records"},
+        {"empty", "", tag + "\n2\n", 2,
+         "empty; the mission is 2, as the \"mission.save\" beside it records"},
+        {"cut in its number", "[PlayerData]\n\nMission=1", tag + "\n12\n", 12,
+         "does not read whole (cut short); the mission is 12, as the \"mission.save\" beside it "
+         "records"},
+        {"cut in its number, no save", "[PlayerData]\n\nMission=1", "", 1,
+         "does not read whole (cut short); the mission is 1: no \"mission.save\" beside it "
+         "records a later one"},
+        {"cut before its number", "[PlayerData]\n\nMiss", tag + "\n3\n", 3,
+         "does not read whole (no mission); the mission is 3, as the \"mission.save\" beside it "
+         "records"},
+        {"zeros", "\0\0\0\0\0\0\0\0\0\0\0\0", tag + "\n3\n", 3, "does not read whole (no mission)"},
+        {"garbled number", "[PlayerData]\n\nMission=7\x01x\n\n", tag + "\n5\n", 7,
+         "does not read whole (its mission is no number); the mission is 7: no \"mission.save\" "
+         "beside it records a later one"},
+        {"beyond the missions", "[PlayerData]\n\nMission=99\n\n", tag + "\n5\n", 15,
+         "does not read whole (mission 99 is beyond the missions)"},
+        {"a save that does not read", "[PlayerData]\n\n", "garbage\n9\n", 0,
+         "does not read whole (no mission); the mission is 0"},
+        {"a save cut in its number", "[PlayerData]\n\n", tag + "\n1", 0,
+         "does not read whole (no mission); the mission is 0"},
+    };
+    for (const Case& c : cases) {
+        ScopedGameFolders folders;
+        folders.WritePrefs("profile.dat", ProfileList(0, 1, {{"P", 0}}));
+        const std::string data = folders.Prefs("profiles/00/player.data");
+        std::filesystem::create_directories(folders.Prefs("profiles/00"));
+        if (c.text)
+            folders.WritePrefs("profiles/00/player.data",
+                               c.what == std::string("zeros") ? std::string(12, '\0') : c.text);
+        if (!c.save.empty())
+            folders.WritePrefs("profiles/00/mission.save", c.save);
+        const std::string before = c.text ? TempDir::read(data) : "";
+        LogCapture log;
+        OProfile p;
+        p.LoadProfiles();
+        EXPECT_EQ(p.Mission, c.mission) << c.what;
+        const std::vector<std::string> logged = log.messages();
+        if (!c.logged) {
+            EXPECT_TRUE(logged.empty()) << c.what << ": " << logged[0];
+        } else {
+            const std::string expected = "File \"" + data + "\": " + c.logged;
+            ASSERT_EQ(logged.size(), 1u) << c.what;
+            EXPECT_EQ(logged[0].substr(0, expected.size()), expected) << c.what;
+        }
+        // Nothing is rewritten by reading; the next write holds the mission.
+        EXPECT_EQ(Exists(data), c.text != nullptr) << c.what;
+        if (c.text) {
+            EXPECT_EQ(TempDir::read(data), before) << c.what;
+        }
+        p.SaveMissionStart();
+        EXPECT_EQ(TempDir::read(data),
+                  "[PlayerData]\n\nMission=" + std::to_string(c.mission) + "\n\n")
+            << c.what;
+    }
+}
+
 TEST(OProfileFiles, LoadingOptionsSetsTheMenuMusicVolumeAtOnce) {
     ScopedGameFolders folders;
     ScopedVolumes volumes;
@@ -238,34 +320,6 @@ TEST(OProfileFiles, DeletingKeepsTheSameProfileActiveAndRewritesTheList) {
     }
 }
 
-TEST(OProfileFiles, DamagedProfileListsAreRepaired) {
-    struct Case {
-        const char* what;
-        std::string text;
-        const char* names;
-        int active;
-        int next;
-    } cases[] = {
-        {"active out of range", ProfileList(7, 2, {{"A", 0}, {"B", 1}}), "A/0 B/1 ", 0, 2},
-        {"negative active", ProfileList(-1, 2, {{"A", 0}, {"B", 1}}), "A/0 B/1 ", 0, 2},
-        {"Num 0", ProfileList(0, 3, {}), "Player/3 ", 0, 4},
-        {"empty file", "", "Player/0 ", 0, 1},
-        {"not a profile list", "[Other]\nNum=3\n", "Player/0 ", 0, 1},
-        {"huge Num",
-         "[Profile]\nActive=6\nNum=2000000000\nName00=A\nDirNum00=0\nName06=G\nDirNum06=6\n",
-         "A/0 ", 0, 0},
-    };
-    for (const Case& c : cases) {
-        ScopedGameFolders folders;
-        folders.WritePrefs("profile.dat", c.text);
-        OProfile p;
-        p.LoadProfiles();
-        EXPECT_EQ(Names(p), c.names) << c.what;
-        EXPECT_EQ(p.ActiveProfile, c.active) << c.what;
-        EXPECT_EQ(p.NextProfileDirNum, c.next) << c.what;
-    }
-}
-
 TEST(OProfileFiles, ANewProfileNeverSharesAFolder) {
     struct Case {
         int next;
@@ -286,27 +340,21 @@ TEST(OProfileFiles, ANewProfileNeverSharesAFolder) {
     }
 }
 
-// Two profiles on disk, "profiles/00" (mission 7) and "profiles/03", whatever became of the list.
-// A list that is missing or holds none starts "Player" in a folder above both; a list that is
-// there but cannot be read is never replaced, and "Player" lives in memory only. Either way the
-// two profiles on disk keep their files.
-TEST(OProfileFiles, AListThatCannotBeUsedNeverCostsAProfile) {
-    enum Kind { Missing, Text, Folder, Pipe, Unreadable };
+// Two profiles on disk, "profiles/00" (mission 7) and "profiles/03", beside a list that is there
+// but cannot be read: it is never replaced, and "Player" lives in memory only. The two profiles
+// on disk keep their files.
+TEST(OProfileFiles, AListThatCannotBeReadIsNeverReplaced) {
+    enum Kind { Folder, Pipe, Unreadable };
     struct Case {
         const char* what;
         Kind kind;
-        std::string text;
-        bool refused;
     } cases[] = {
-        {"missing", Missing, "", false},
-        {"empty", Text, "", false},
-        {"cut short", Text, ProfileList(0, 4, {{"Anna", 0}, {"Ben", 3}}).substr(0, 30), false},
-        {"random bytes", Text, std::string("\x89\x01\xff[\x7f=\n\x00\xc3", 10), false},
-        {"a folder", Folder, "", true},
-        {"a pipe", Pipe, "", true},
-        {"unreadable", Unreadable, ProfileList(0, 4, {{"Anna", 0}, {"Ben", 3}}), true},
+        {"a folder", Folder},
+        {"a pipe", Pipe},
+        {"unreadable", Unreadable},
     };
     const std::string options00 = "[Options]\n\nMusicVolume=40\nSFXVolume=60\n";
+    const std::string text = ProfileList(0, 4, {{"Anna", 0}, {"Ben", 3}});
     for (const Case& c : cases) {
         if (c.kind == Unreadable && geteuid() == 0)
             continue; // mode 000 does not stop the superuser from reading
@@ -317,31 +365,20 @@ TEST(OProfileFiles, AListThatCannotBeUsedNeverCostsAProfile) {
         folders.WritePrefs("profiles/00/player.data", "[PlayerData]\n\nMission=7\n\n");
         folders.WritePrefs("profiles/03/player.data", "[PlayerData]\n\nMission=2\n\n");
         const std::string list = folders.Prefs("profile.dat");
-        if (c.kind == Text || c.kind == Unreadable)
-            folders.WritePrefs("profile.dat", c.text);
         if (c.kind == Folder)
             std::filesystem::create_directory(list);
         if (c.kind == Pipe) {
             ASSERT_EQ(mkfifo(list.c_str(), 0644), 0);
         }
-        if (c.kind == Unreadable)
+        if (c.kind == Unreadable) {
+            folders.WritePrefs("profile.dat", text);
             chmod(list.c_str(), 0);
+        }
 
         OProfile p;
         p.LoadProfiles();
         EXPECT_EQ(p.Mission, 0) << c.what;
-        EXPECT_EQ(TempDir::read(folders.Prefs("profiles/00/options.dat")), options00) << c.what;
-        EXPECT_EQ(TempDir::read(folders.Prefs("profiles/00/player.data")),
-                  "[PlayerData]\n\nMission=7\n\n")
-            << c.what;
-        EXPECT_EQ(p.ProfilesInMemory, c.refused) << c.what;
-        if (!c.refused) {
-            EXPECT_EQ(Names(p), "Player/4 ") << c.what;
-            EXPECT_EQ(TempDir::read(list), ProfileList(0, 5, {{"Player", 4}})) << c.what;
-            EXPECT_TRUE(Exists(folders.Prefs("profiles/04/options.dat"))) << c.what;
-            continue;
-        }
-        // Refused: nothing written, and the log says why.
+        EXPECT_TRUE(p.ProfilesInMemory) << c.what;
         EXPECT_EQ(Names(p), "Player/-1 ") << c.what;
         p.CreateProfile("Other");
         p.SaveOptions();
@@ -350,12 +387,195 @@ TEST(OProfileFiles, AListThatCannotBeUsedNeverCostsAProfile) {
         EXPECT_EQ(Names(p), "Player/-1 Other/-1 ") << c.what;
         EXPECT_FALSE(Exists(folders.Prefs("profiles/04"))) << c.what;
         EXPECT_FALSE(Exists(folders.Prefs("profile.dat.tmp"))) << c.what;
+        EXPECT_EQ(TempDir::read(folders.Prefs("profiles/00/options.dat")), options00) << c.what;
+        EXPECT_EQ(TempDir::read(folders.Prefs("profiles/00/player.data")),
+                  "[PlayerData]\n\nMission=7\n\n")
+            << c.what;
         if (c.kind == Unreadable) {
             chmod(list.c_str(), 0644);
-            EXPECT_EQ(TempDir::read(list), c.text) << c.what;
+            EXPECT_EQ(TempDir::read(list), text) << c.what;
         }
         EXPECT_EQ(log.messagesWith("profile.dat").size(), 1u) << c.what;
     }
+}
+
+// The profiles "Anna" in "profiles/00" (mission 7) and "Ben" in "profiles/13" (mission 2, the
+// active one), beside an empty folder "profiles/05" and a folder "profiles/x", whatever became of
+// their list. A list that does not read whole, or a missing one, is said in the log and rebuilt:
+// the profiles it still names, then each other profile folder under a name made from it (said in
+// the log), so no player loses a profile; the rebuilt list is written, and the next start reads
+// it whole without a word. With no profile folder on disk ("bare") a first profile is made. A
+// whole list that names none (every profile deleted) is the player's.
+TEST(OProfileFiles, AListThatDoesNotReadWholeIsRebuiltFromTheProfileFolders) {
+    const std::string full = ProfileList(1, 14, {{"Anna", 0}, {"Ben", 13}});
+    enum Kind { Missing, Text, Bare };
+    struct Case {
+        const char* what;
+        Kind kind;
+        std::string text;
+        const char* damage;         // what the log says of the list; null: nothing
+        const char* names;          // the list after the start
+        int active;                 // the active profile after it
+        int next;                   // NextProfileDirNum after it
+        std::vector<int> madeNames; // folders listed under a made name
+    } cases[] = {
+        {"missing", Missing, "", "missing", "Player 00/0 Player 13/13 ", 0, 14, {0, 13}},
+        {"empty", Text, "", "empty", "Player 00/0 Player 13/13 ", 0, 14, {0, 13}},
+        {"random bytes",
+         Text,
+         std::string("\x89\x01\xff[\x7f=\n\x00\xc3", 10),
+         "cut short",
+         "Player 00/0 Player 13/13 ",
+         0,
+         14,
+         {0, 13}},
+        {"cut in its head",
+         Text,
+         full.substr(0, 30),
+         "cut short",
+         "Player 00/0 Player 13/13 ",
+         0,
+         14,
+         {0, 13}},
+        // "DirNum01=1" of "DirNum01=13": the cut line is not read.
+        {"cut in the last folder number",
+         Text,
+         full.substr(0, full.size() - 2),
+         "cut short",
+         "Anna/0 Player 13/13 ",
+         0,
+         14,
+         {13}},
+        {"cut after a name",
+         Text,
+         full.substr(0, full.find("DirNum01")),
+         "profile 1 has no name",
+         "Anna/0 Player 13/13 ",
+         0,
+         14,
+         {13}},
+        {"Num garbled",
+         Text,
+         ReplaceAll(full, "Num=2", "N\x01m=2"),
+         "Num is missing",
+         "Anna/0 Ben/13 ",
+         1,
+         14,
+         {}},
+        {"active beyond the list",
+         Text,
+         ReplaceAll(full, "Active=1", "Active=7"),
+         "Active 7 names no profile",
+         "Anna/0 Ben/13 ",
+         0,
+         14,
+         {}},
+        {"active below 0",
+         Text,
+         ReplaceAll(full, "Active=1", "Active=-1"),
+         "Active -1 names no profile",
+         "Anna/0 Ben/13 ",
+         0,
+         14,
+         {}},
+        {"a whole list of none", Text, ProfileList(0, 14, {}), nullptr, "Player/14 ", 0, 15, {}},
+        {"whole", Text, full, nullptr, "Anna/0 Ben/13 ", 1, 14, {}},
+        {"bare, empty",
+         Bare,
+         "",
+         "empty; no profile folder on disk: a first profile is made",
+         "Player/0 ",
+         0,
+         1,
+         {}},
+        {"bare, not a profile list",
+         Bare,
+         "[Other]\nNum=3\n",
+         "Active is missing",
+         "Player/0 ",
+         0,
+         1,
+         {}},
+        {"bare, a huge Num",
+         Bare,
+         "[Profile]\nActive=6\nNum=2000000000\nName00=A\nDirNum00=0\nName06=G\nDirNum06=6\n",
+         "NextProfileDirNum is missing",
+         "A/0 ",
+         0,
+         1,
+         {}},
+    };
+    for (const Case& c : cases) {
+        ScopedGameFolders folders;
+        LogCapture log;
+        if (c.kind != Bare) {
+            folders.WritePrefs("profiles/00/options.dat", "[Options]\n\nMusicVolume=40\n");
+            folders.WritePrefs("profiles/00/player.data", "[PlayerData]\n\nMission=7\n\n");
+            folders.WritePrefs("profiles/13/player.data", "[PlayerData]\n\nMission=2\n\n");
+            std::filesystem::create_directories(folders.Prefs("profiles/05"));
+            folders.WritePrefs("profiles/x/player.data", "[PlayerData]\n\nMission=9\n\n");
+        }
+        if (c.kind != Missing)
+            folders.WritePrefs("profile.dat", c.text);
+
+        OProfile p;
+        p.LoadProfiles();
+        EXPECT_EQ(Names(p), c.names) << c.what;
+        EXPECT_EQ(p.ActiveProfile, c.active) << c.what;
+        EXPECT_EQ(p.NextProfileDirNum, c.next) << c.what;
+        // The active profile's own mission.
+        const int activeFolder = p.Profiles[size_t(p.ActiveProfile)].dirNum;
+        EXPECT_EQ(p.Mission, c.kind == Bare       ? 0
+                             : activeFolder == 0  ? 7
+                             : activeFolder == 13 ? 2
+                                                  : 0)
+            << c.what;
+        EXPECT_EQ(TempDir::read(folders.Prefs("profile.dat")),
+                  ProfileList(c.active, c.next, p.Profiles))
+            << c.what;
+        if (c.kind != Bare) {
+            EXPECT_EQ(TempDir::read(folders.Prefs("profiles/13/player.data")),
+                      "[PlayerData]\n\nMission=2\n\n")
+                << c.what;
+        }
+
+        std::vector<std::string> expected;
+        if (c.damage)
+            expected.push_back("File \"" + folders.Prefs("profile.dat") + "\": " + c.damage);
+        for (int dirNum : c.madeNames)
+            expected.push_back("Profile: folder \"" +
+                               folders.Prefs(Format("profiles/%02d", dirNum)) +
+                               "\" listed again as \"" + Format("Player %02d", dirNum) +
+                               "\", a name made from its folder");
+        const std::vector<std::string> logged = log.messages();
+        ASSERT_EQ(logged.size(), expected.size()) << c.what;
+        for (size_t i = 0; i < logged.size(); i++)
+            EXPECT_EQ(logged[i].substr(0, expected[i].size()), expected[i]) << c.what;
+
+        // The next start reads the list as it was written, without a word.
+        LogCapture again;
+        OProfile next;
+        next.LoadProfiles();
+        EXPECT_EQ(Names(next), Names(p)) << c.what;
+        EXPECT_EQ(next.ActiveProfile, p.ActiveProfile) << c.what;
+        EXPECT_TRUE(again.messages().empty()) << c.what;
+    }
+}
+
+// More profile folders than the list has places: the lowest numbers are listed, the others stay
+// on disk unlisted, said in the log; a made name already taken gets a number of its own.
+TEST(OProfileFiles, ARebuiltListKeepsToItsPlaces) {
+    ScopedGameFolders folders;
+    LogCapture log;
+    folders.WritePrefs("profile.dat", "[Profile]\nNum=1\nName00=Player 04\nDirNum00=9\n");
+    for (int dirNum : {9, 4, 1, 2, 3, 7, 8})
+        folders.WritePrefs(Format("profiles/%02d/options.dat", dirNum), "[Options]\n");
+    OProfile p;
+    p.LoadProfiles();
+    EXPECT_EQ(Names(p), "Player 04/9 Player 01/1 Player 02/2 Player 03/3 Player 04-2/4 ");
+    EXPECT_EQ(log.messagesWith("stays on disk unlisted").size(), 2u);
+    EXPECT_EQ(log.messagesWith("profiles/07").size(), 1u);
+    EXPECT_EQ(log.messagesWith("profiles/08").size(), 1u);
 }
 
 // A preferences path too long for the system: no profile file is read or written, nothing at

@@ -216,46 +216,32 @@ TEST(OProfile, FirstFreeTavernQueuePlace) {
     EXPECT_EQ(p.GetFirstFreeTavernQueuePositionIdx(), 0u) << "all taken";
 }
 
-namespace {
-std::vector<sEntityIdentifier> fed;
-void Feed(const sEntityIdentifier& person) {
-    fed.push_back(person);
-}
-} // namespace
-
 TEST(OProfile, FeedingTheTavernQueue) {
     OProfile p;
-    fed.clear();
-    OProfile::FeedQueuedPerson = Feed;
-
-    EXPECT_FALSE(p.FeedTavernQueuePeople()) << "nobody waits";
+    sEntityIdentifier fed{1, 99};
+    EXPECT_FALSE(p.FeedTavernQueuePeople(fed)) << "nobody waits";
     EXPECT_EQ(p.People.NotHungryAdults, 0);
+    EXPECT_EQ(fed, (sEntityIdentifier{0, -1}));
 
     p.People.TavernQueueCount = 2;
     p.TavernQueueUnits[2] = {1, 8};
     p.TavernQueueUnits[5] = {1, 3};
-    EXPECT_TRUE(p.FeedTavernQueuePeople());
-    EXPECT_EQ(fed, (std::vector<sEntityIdentifier>{{1, 8}}));
+    EXPECT_TRUE(p.FeedTavernQueuePeople(fed));
+    EXPECT_EQ(fed, (sEntityIdentifier{1, 8}));
     EXPECT_TRUE(p.TavernQueueUnits[2] == (sEntityIdentifier{0, -1}));
     EXPECT_EQ(p.People.TavernQueueCount, 1);
     EXPECT_EQ(p.People.NotHungryAdults, 1);
 
-    EXPECT_FALSE(p.FeedTavernQueuePeople()) << "the last one";
-    EXPECT_EQ(fed.back(), (sEntityIdentifier{1, 3}));
+    EXPECT_FALSE(p.FeedTavernQueuePeople(fed)) << "the last one";
+    EXPECT_EQ(fed, (sEntityIdentifier{1, 3}));
     EXPECT_TRUE(QueueFree(p));
 
     // A count with nobody standing in the queue still counts one fed.
     p.People.TavernQueueCount = 3;
-    EXPECT_TRUE(p.FeedTavernQueuePeople());
+    EXPECT_TRUE(p.FeedTavernQueuePeople(fed));
     EXPECT_EQ(p.People.TavernQueueCount, 2);
     EXPECT_EQ(p.People.NotHungryAdults, 3);
-    EXPECT_EQ(fed.size(), 2u);
-
-    // Without a running world the place is freed all the same.
-    OProfile::FeedQueuedPerson = nullptr;
-    p.TavernQueueUnits[0] = {1, 1};
-    p.FeedTavernQueuePeople();
-    EXPECT_TRUE(QueueFree(p));
+    EXPECT_EQ(fed, (sEntityIdentifier{0, -1}));
 }
 
 TEST(OProfile, FarmsTheWaterLevelDoesNotSupply) {

@@ -21,11 +21,6 @@ std::vector<int> Volumes(const RecordingSoundOutput& out, KSound* sound) {
     return volumes;
 }
 
-bool gViewRegistered = false;
-bool ViewRegistered() {
-    return gViewRegistered;
-}
-
 } // namespace
 
 TEST(OSound, AtMusicVolume50TheOldMusicFadesOutThenTheNewFadesIn) {
@@ -128,12 +123,10 @@ TEST(OSound, EffectsPlayAtTheEffectsVolumeUnlessSilenced) {
     sound.Play(&click, false);
     sound.Play(&click, true);
     sound.Play(nullptr, false);
-    OSound::MiniGameViewRegistered = ViewRegistered;
-    gViewRegistered = true;
+    sound.effectsMuted = true;
     sound.Play(&click, false);
-    gViewRegistered = false;
+    sound.effectsMuted = false;
     sound.Play(&click, false);
-    OSound::MiniGameViewRegistered = nullptr;
     sound.Stop(&click, true);
     sound.Stop(nullptr, false);
     sound.Stop(&click, false);

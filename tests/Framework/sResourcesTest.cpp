@@ -85,7 +85,9 @@ TEST(Stock, ACostIsCheckedAndPaidOnlyInItsOwnResources) {
     sResources stock;
     stock.Stone = 5;
     stock.Wood = 50;
-    stock.Meal = -5; // a mission file may open with a counter below 0
+    // No operation leaves a counter below 0 (a mission opens at 0 at least): set here, it shows
+    // that a cost's resources count from 0.
+    stock.Meal = -5;
     const sResourceCost house =
         sResourceCost{}.With(RESOURCE_STONE, 10).With(RESOURCE_WOOD, 20).With(RESOURCE_GOLD, 0);
 
@@ -125,14 +127,15 @@ TEST(Stock, CapSetOpenAndLimitedKeepToTheLimitsTheirOwnWay) {
         int64_t value;
         int capped;  // Cap: only from above (a shown bar, the merchant's figures)
         int set;     // Set and Limited: both ends (the water mill's well, the save)
-        int opening; // Open: as the mission file gives it, Water at most its limit
+        int opening; // Open: as the mission file gives it, never below 0, Water at most its limit
     } const cases[] = {
         {RESOURCE_GOLD, 12000, 9999, 9999, 12000},
         {RESOURCE_MEAL, 9999, 9999, 9999, 9999},
-        {RESOURCE_WOOD, -5, -5, 0, -5},
+        {RESOURCE_WOOD, -5, -5, 0, 0},
         {RESOURCE_WATER, 250, 100, 100, 100},
-        {RESOURCE_WATER, -5, -5, 0, -5},
+        {RESOURCE_WATER, -5, -5, 0, 0},
         {RESOURCE_WATER, 42, 42, 42, 42},
+        {RESOURCE_FLOUR, INT32_MIN, INT32_MIN, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(Trace(c.resource, c.value, 0));
@@ -145,9 +148,16 @@ TEST(Stock, CapSetOpenAndLimitedKeepToTheLimitsTheirOwnWay) {
         EXPECT_EQ(set, StockWith(c.resource, c.set));
         EXPECT_EQ(sResources::Limited(c.resource, c.value), c.set);
         sResources opened;
-        opened.Open(raw);
+        // The counters opened at 0 from below are named for the loader's log line.
+        EXPECT_EQ(opened.Open(raw), c.value < 0 ? 1 << c.resource : 0);
         EXPECT_EQ(opened, StockWith(c.resource, c.opening));
     }
+    // Every counter below 0 is named.
+    sResources opened;
+    EXPECT_EQ(opened.Open(sResources{-1, 2, -3, 4, -5, -6}),
+              (1 << RESOURCE_GOLD) | (1 << RESOURCE_WOOD) | (1 << RESOURCE_FLOUR) |
+                  (1 << RESOURCE_WATER));
+    EXPECT_EQ(opened, (sResources{0, 2, 0, 4, 0, 0}));
     EXPECT_EQ(sResources::Limited(RESOURCE_FLOUR, INT64_MAX), sResources::MAX_COUNT);
 }
 

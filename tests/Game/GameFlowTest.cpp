@@ -7,6 +7,7 @@
 #include "GameHooks.h"
 #include "KGraphicHeadless.h"
 #include "KSound.h"
+#include "LogCapture.h"
 #include "ODialog.h"
 #include "OEntityProtoRegistry.h"
 #include "OFHelper.h"
@@ -254,4 +255,41 @@ TEST_F(GameFlowTest, AnEndedMissionLeadsThroughTheProgressScreenIntoTheNextAndBa
     EXPECT_EQ(TempDir::read(progress + "player.data"), "[PlayerData]\n\nMission=3\n\n");
     FramesUntil([] { return false; }, 5);
     EXPECT_NE(Menu(), nullptr);
+}
+
+// A progress file cut short on disk: the mission comes back from the save beside it, which Play
+// then offers to resume, and the file is said in the log.
+TEST_F(GameFlowTest, ADamagedProgressFileStillResumesTheSavedMission) {
+    ToTheMenu();
+    ASSERT_NE(Menu(), nullptr);
+    gProfile.Mission = 2;
+    gMainWindow->CallGismo(MSG_START_GAME, 0);
+    ASSERT_NE(TheGame(), nullptr);
+    FramesUntil([] { return false; }, 60);
+    const uint64_t ticked = TheGame()->logic->tick;
+    ASSERT_GT(ticked, 0u);
+    gMainWindow->CallGismo(MSG_BACK_TO_MENU, 0);
+    ASSERT_NE(Menu(), nullptr);
+    const std::string progress = ProfileFolder() + "player.data";
+    ASSERT_EQ(TempDir::read(progress), "[PlayerData]\n\nMission=2\n\n");
+
+    // The next start finds the file cut short.
+    folders.WritePrefs(Format("profiles/%02d/player.data", gProfile.Profiles[0].dirNum),
+                       "[PlayerData]\n\nMiss");
+    LogCapture log;
+    gProfile.Mission = 0;
+    gProfile.LoadProfiles();
+    EXPECT_EQ(gProfile.Mission, 2);
+    EXPECT_EQ(log.messagesWith(progress).size(), 1u);
+    FramesUntil([] { return false; }, 5);
+
+    Click(Menu()->mainMenu->playButton);
+    ASSERT_NE(Menu()->playMenu, nullptr) << "Play offers Resume";
+    FramesUntil([] { return false; }, 2);
+    Click(Menu()->playMenu->resumeButton);
+    FramesUntil([&] { return gMainWindow->game != nullptr; }, 100);
+    ASSERT_NE(TheGame(), nullptr);
+    EXPECT_EQ(gProfile.Mission, 2);
+    EXPECT_GE(TheGame()->logic->tick, ticked) << "continued from the save";
+    EXPECT_EQ(TempDir::read(progress), "[PlayerData]\n\nMission=2\n\n");
 }

@@ -239,46 +239,6 @@ TEST(ScriptFunctions, ControlsSendTheirMessagesToTheKingdomView) {
     EXPECT_EQ(t.kingdomView.Take(), (Records{"msg 34 0"}));
 }
 
-TEST(ScriptFunctions, BuildOrdersOnceAndFreeOfCost) {
-    ScriptHostHarness t;
-    Started(t);
-    // The view's order sets the kind's Built flag, as the real one does.
-    t.kingdomView.onMessage = [](int message, int) {
-        if (message == MSG_BUILD_HOUSE01)
-            gProfile.Buildings.House01Built = true;
-    };
-    EXPECT_EQ(Try(t, "_Build('House01', 50) _Build('House01', 50)"), "ok");
-    EXPECT_EQ(t.kingdomView.Take(), (Records{"msg 60 50 free"}));
-    EXPECT_FALSE(t.kingdomView.scriptBuild) << "cleared after the order";
-
-    struct sCase {
-        const char* chunk;
-        Records view;
-    };
-    const sCase cases[] = {
-        {"_Build('House04', 99.9)", {"msg 63 99 free"}},
-        {"_Build('Farm01', 0)", {"msg 64 0 free"}},
-        {"_Build('Farm04', 100)", {"msg 67 100 free"}},
-        {"_Build('SawMill', 10)", {"msg 68 10 free"}},
-        {"_Build('WindMill', 10)", {"msg 69 10 free"}},
-        {"_Build('WaterMill', 10)", {"msg 70 10 free"}},
-        {"_Build('Tavern', 10)", {"msg 71 10 free"}},
-        {"_Build('GoldMine', 10)", {"msg 72 10 free"}},
-        {"_Build('StoneMine', -3)", {"msg 73 -3 free"}},
-        {"_Build('Palace', 10)", {}},
-        {"_Build('house01', 10)", {}},
-    };
-    for (const sCase& c : cases) {
-        SCOPED_TRACE(c.chunk);
-        EXPECT_EQ(Try(t, c.chunk), "ok");
-        EXPECT_EQ(t.kingdomView.Take(), c.view);
-        EXPECT_FALSE(t.kingdomView.scriptBuild);
-    }
-    gProfile.Buildings.TavernBuilt = true;
-    EXPECT_EQ(Try(t, "_Build('Tavern', 10)"), "ok");
-    EXPECT_TRUE(t.kingdomView.Take().empty());
-}
-
 TEST(ScriptFunctions, ObjectivesWarningsAndCutscenesGoToTheKingdomView) {
     ScriptHostHarness t;
     Started(t);
@@ -474,6 +434,81 @@ TEST(ScriptFunctions, ShipsPiratesAndArrowsInTheWorld) {
     t.records.clear();
     EXPECT_TRUE(t.Run("_Record(tostring(_IsAnyPiratedBuilding()))"));
     EXPECT_EQ(t.records, Records{"true"});
+}
+
+TEST(ScriptFunctions, BuildPlacesItsKindOnceFreeOfCostAndTheViewHearsNothing) {
+    ScriptHostHarness t;
+    Started(t);
+    ASSERT_TRUE(t.Run("for _, name in ipairs({'House01', 'Farm04', 'SawMill'}) do\n"
+                      "  _G['OnBuildingCompleted_' .. name] = function() _Record(name) end\n"
+                      "end"));
+    EXPECT_EQ(Try(t, "_Build('House01', 50)"), "ok");
+    EXPECT_FALSE(gProfile.Buildings.House01Built) << "no world, nothing placed";
+
+    ScriptWorld w(t);
+    for (sBuildCost& cost : gProfile.BuildCosts)
+        cost = sBuildCost{5, 6, 7, 1};
+    gProfile.Resources.Stone = gProfile.Resources.Wood = gProfile.Resources.Gold = 100;
+    // Each order's site, frozen as a mission places it, and what the chunk makes of it: the
+    // building started at the percent, its Built flag, the callbacks raised inside the call.
+    using B = OProfile::sBuildings;
+    struct sCase {
+        const char* chunk;
+        const char* proto;
+        const char* scriptName;
+        unsigned number;
+        bool B::*built;
+        float percent;
+        Records callbacks;
+    };
+    const sCase cases[] = {
+        {"_Build('House01', 50) _Build('House01', 50)",
+         "house.ent",
+         "House01",
+         1,
+         &B::House01Built,
+         50,
+         {}},
+        {"_Build('House04', 99.9)", "house.ent", "House04", 4, &B::House04Built, 99, {}},
+        {"_Build('Farm01', 0)", "farm.ent", "Farm01", 1, &B::Farm01Built, 0, {}},
+        {"_Build('Farm04', 100)", "farm.ent", "Farm04", 4, &B::Farm04Built, 100, {"Farm04"}},
+        {"_Build('SawMill', 100)", "sawmill.ent", "SawMill", 1, &B::SawMillBuilt, 100, {"SawMill"}},
+        {"_Build('WindMill', 10)", "windmill.ent", "WindMill", 1, &B::WindMillBuilt, 10, {}},
+        {"_Build('WaterMill', 10)", "watermill.ent", "WaterMill", 1, &B::WaterMillBuilt, 10, {}},
+        {"_Build('Tavern', 10)", "tavern.ent", "Tavern", 1, &B::TavernBuilt, 10, {}},
+        {"_Build('GoldMine', 10)", "goldmine.ent", "GoldMine", 1, &B::GoldMineBuilt, 10, {}},
+        {"_Build('StoneMine', -3)", "stonemine.ent", "StoneMine", 1, &B::StoneMineBuilt, -3, {}},
+    };
+    for (const sCase& c : cases) {
+        SCOPED_TRACE(c.chunk);
+        auto desc = gEntityProtoRegistry->CreateDefaultBuildingDesc(c.proto);
+        desc->ScriptName = c.scriptName;
+        desc->BuildingNumber = c.number;
+        auto* site = static_cast<OBuilding*>(w.Make(std::move(desc), {300, 300}, true));
+        const int houses = gProfile.Buildings.NumHouses;
+        EXPECT_EQ(Try(t, std::string(c.chunk) + " _Record('done')"), "ok");
+        EXPECT_EQ(Records(t.records.begin(), t.records.end() - 2), c.callbacks);
+        EXPECT_TRUE(gProfile.Buildings.*c.built);
+        EXPECT_FALSE(site->IsFrozen());
+        EXPECT_EQ(site->percent, c.percent);
+        EXPECT_EQ(gProfile.Buildings.NumHouses,
+                  houses + (c.built == &B::House01Built || c.built == &B::House04Built));
+    }
+    EXPECT_EQ(gProfile.Resources.Stone, 100) << "the script's orders cost nothing";
+    EXPECT_EQ(gProfile.Resources.Wood, 100);
+    EXPECT_EQ(gProfile.Resources.Gold, 100);
+    EXPECT_TRUE(t.kingdomView.Take().empty()) << "no message through the view";
+    EXPECT_FALSE(t.kingdomView.scriptBuild);
+
+    // A kind already placed, the palace and a name in the wrong case place nothing.
+    auto desc = gEntityProtoRegistry->CreateDefaultBuildingDesc("tavern.ent");
+    auto* second = static_cast<OBuilding*>(w.Make(std::move(desc), {300, 300}, true));
+    auto* palace = static_cast<OBuilding*>(
+        w.Make(gEntityProtoRegistry->CreateDefaultBuildingDesc("palace.ent"), {300, 300}, true));
+    EXPECT_EQ(Try(t, "_Build('Tavern', 10) _Build('Palace', 10) _Build('tavern', 10)"), "ok");
+    EXPECT_TRUE(second->IsFrozen());
+    EXPECT_TRUE(palace->IsFrozen());
+    EXPECT_EQ(gProfile.Buildings.PalacePhase, 0);
 }
 
 } // namespace

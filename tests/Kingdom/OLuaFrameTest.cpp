@@ -1,5 +1,6 @@
 #include "OLuaFrame.h"
 
+#include "LogCapture.h"
 #include "ODialog.h"
 #include "OSound.h"
 #include "ScriptHostHarness.h"
@@ -159,6 +160,8 @@ TEST(OLuaFrameEvents, OnlyPlainNamesAreCalled) {
     EXPECT_EQ(t.TakeRecords(), Records{"plain"});
 }
 
+// Each script that does not run whole is said once in the log: its file, the error's line and
+// what it cost.
 TEST(OLuaFrameScript, AMissingOrBrokenScriptLeavesTheRegisteredFunctions) {
     struct Case {
         const char* label;
@@ -166,25 +169,43 @@ TEST(OLuaFrameScript, AMissingOrBrokenScriptLeavesTheRegisteredFunctions) {
         bool defined;       // OnA
         bool later;         // OnB, defined after the fault
         bool error;
+        const char* logged; // the log line's reason; null: nothing
     } cases[] = {
-        {"missing", nullptr, false, false, false},
-        {"compiles", "function OnA() _Record('A') end function OnB() end", true, true, false},
+        {"missing", nullptr, false, false, false, "missing; the mission runs without its script"},
+        {"empty", "", false, false, false, "empty; the mission runs without its script"},
+        {"compiles", "function OnA() _Record('A') end function OnB() end", true, true, false,
+         nullptr},
         {"compile error", "function OnA() _Record('A') end\nx = = 1\nfunction OnB() end", false,
-         false, true},
+         false, true, "line 2: unexpected symbol near '='; the script does not run"},
         {"run-time error", "function OnA() _Record('A') end\nerror('half')\nfunction OnB() end",
-         true, false, true},
+         true, false, true, "line 2: half; the rest of the script's opening does not run"},
+        {"an error in a host function",
+         "function OnA() _Record('A') end\n\n_CreateTimer(1, 2, 3)\nfunction OnB() end", true,
+         false, true,
+         "line 3: bad argument #1 to '_CreateTimer' (string expected, got number); the rest of "
+         "the script's opening does not run"},
+        {"an error in a callback",
+         "function OnA()\n  _Record('A')\n  local t = nil\n  return t.x\nend\nfunction OnB() end",
+         true, true, true,
+         "line 4: attempt to index local 't' (a nil value); in OnA, which ends there"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         ScriptHostHarness t;
+        LogCapture log;
         t.Start(c.script);
         EXPECT_EQ(t.host->state->IsFunction("OnA"), c.defined);
         EXPECT_EQ(t.host->state->IsFunction("OnB"), c.later);
-        EXPECT_EQ(t.host->LastScriptError().empty(), !c.error) << t.host->LastScriptError();
         for (const char* function : {"_Log", "_CreateTimer", "_KillTimer"})
             EXPECT_TRUE(t.host->state->IsFunction(function)) << function;
         t.host->CallEventFunction("OnA");
-        EXPECT_EQ(t.TakeRecords(), c.defined ? Records{"A"} : Records{});
+        t.host->CallEventFunction("OnA"); // the same error again is not said again
+        EXPECT_EQ(t.host->LastScriptError().empty(), !c.error) << t.host->LastScriptError();
+        EXPECT_EQ(t.TakeRecords(), c.defined ? (Records{"A", "A"}) : Records{});
+        const std::string script = t.h.folders.Data("missions/01/script_01.lua");
+        EXPECT_EQ(log.messages(),
+                  c.logged ? std::vector<std::string>{"File \"" + script + "\": " + c.logged}
+                           : std::vector<std::string>{});
     }
 }
 
@@ -258,22 +279,17 @@ TEST(OLuaFrameRunningGame, TheHostIsTheRunningGameExactlyWhileItExists) {
     t.Start("");
     EXPECT_EQ(gLuaFrame, t.host.get());
     EXPECT_EQ(gRunningGame, t.host.get());
-    ASSERT_NE(OSound::MiniGameViewRegistered, nullptr);
-    EXPECT_FALSE(OSound::MiniGameViewRegistered());
 
     OGameViewBase miniGame;
     t.host->SetMiniGameView(&miniGame);
-    EXPECT_TRUE(OSound::MiniGameViewRegistered());
     EXPECT_TRUE(gRunningGame->ShowMiniGameMessageStrip("msg"));
     EXPECT_TRUE(miniGame.messageStrip.visible);
     t.host->SetMiniGameView(nullptr);
-    EXPECT_FALSE(OSound::MiniGameViewRegistered());
     EXPECT_FALSE(gRunningGame->ShowMiniGameMessageStrip("msg"));
 
     t.host.reset();
     EXPECT_EQ(gLuaFrame, nullptr);
     EXPECT_EQ(gRunningGame, nullptr);
-    EXPECT_EQ(OSound::MiniGameViewRegistered, nullptr);
 }
 
 TEST(OLuaFrameRunningGame, ClockViewAndWorldQuestionsGoWhereTheyBelong) {
@@ -307,16 +323,17 @@ TEST(OLuaFrameSample, MissionOnesScriptRunsOnTheFunctionsBuiltHere) {
     gProfile.BabyBornEnabled = false;
     t.Start(nullptr);
     ASSERT_TRUE(t.host->LastScriptError().empty()) << t.host->LastScriptError();
-    auto msg = [](int message, int value, const char* free = "") {
-        return "msg " + std::to_string(message) + " " + std::to_string(value) + free;
+    auto msg = [](int message, int value) {
+        return "msg " + std::to_string(message) + " " + std::to_string(value);
     };
-    // Second 0: the buildings are allowed, the house is built for nothing, the farm is the goal.
+    // Second 0: the house and the farm are allowed, the farm is the goal; the saw mill waits for
+    // the farm; the house's free order goes to the world (this host has none), not through the
+    // view.
     t.Second();
     EXPECT_TRUE(gProfile.BabyBornEnabled && gProfile.KidGrowUpEnabled);
-    EXPECT_TRUE(gProfile.Buildings.House01Enabled && gProfile.Buildings.Farm01Enabled &&
-                gProfile.Buildings.SawMillEnabled);
-    EXPECT_EQ(t.kingdomView.Take(), (Records{msg(MSG_BUILD_HOUSE01, 100, " free"),
-                                             "objective m01_obj_farm m01_obj_farm"}));
+    EXPECT_TRUE(gProfile.Buildings.House01Enabled && gProfile.Buildings.Farm01Enabled);
+    EXPECT_FALSE(gProfile.Buildings.SawMillEnabled);
+    EXPECT_EQ(t.kingdomView.Take(), (Records{"objective m01_obj_farm m01_obj_farm"}));
     // The welcome's timer counts from second 0 and ends at second 1; it comes once.
     EXPECT_FALSE(t.kingdomView.dialog);
     t.Second();
@@ -339,6 +356,7 @@ TEST(OLuaFrameSample, MissionOnesScriptRunsOnTheFunctionsBuiltHere) {
     t.host->CallEventFunction("OnBuildingCompleted_Farm01");
     EXPECT_EQ(t.kingdomView.Take(),
               (Records{"complete m01_obj_farm", "objective m01_obj_sawmill m01_obj_sawmill"}));
+    EXPECT_TRUE(gProfile.Buildings.SawMillEnabled);
     t.kingdomView.visible = false;
     t.host->CallEventFunction("OnBuildingCompleted_SawMill");
     EXPECT_EQ(t.kingdomView.Take(), Records{"complete m01_obj_sawmill"});

@@ -5,6 +5,7 @@
 
 #include "FakeRunningGame.h"
 #include "KingdomHarness.h"
+#include "LogCapture.h"
 #include "OBackGround.h"
 #include "OBackGroundProto.h"
 #include "OPostEffect.h"
@@ -134,6 +135,58 @@ TEST_F(MissionFiles, BothMapsAreReadOnlyWhenTheFirstIsThere) {
     }
 }
 
+// A map that does not give its 1200 cells is said once in the log, with what that does to the
+// maps; whole maps say nothing.
+TEST_F(MissionFiles, AMapThatDoesNotReadIsSaidInTheLog) {
+    const std::string whole(1200, '0');
+    const std::string map = "missions/07/blockmap_07.dat";
+    const std::string palace = "missions/07/blockmap_palace_07.dat";
+    struct Case {
+        const char* what;
+        const char* mapText; // null: no file
+        const char* palaceText;
+        std::vector<std::pair<std::string, std::string>> logged; // file, reason
+    };
+    const Case cases[] = {
+        {"both whole", "whole", "whole", {}},
+        {"no map", nullptr, "whole", {{map, "missing; both maps keep every cell blocked"}}},
+        {"no palace map",
+         "whole",
+         nullptr,
+         {{palace, "missing; the palace map keeps every cell blocked"}}},
+        {"an empty map", "", "whole", {{map, "empty; every cell is free"}}},
+        {"a map cut short",
+         "whole",
+         "0101",
+         {{palace, "holds 4 of its 1200 cells; its last one stands for the rest"}}},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(kingdom.folders.Data("missions"));
+        auto text = [&](const char* given) {
+            return given == std::string("whole") ? whole : given;
+        };
+        if (c.mapText)
+            Write(map, text(c.mapText));
+        if (c.palaceText)
+            Write(palace, text(c.palaceText));
+        LogCapture log;
+        OWorld fresh;
+        fresh.LoadBlockMap(7);
+        std::vector<std::string> expected;
+        for (const auto& [file, reason] : c.logged)
+            expected.push_back("File \"" + kingdom.folders.Data(file) + "\": " + reason);
+        EXPECT_EQ(log.messages(), expected) << c.what;
+    }
+    // A folder in place of the map is refused as the file reader refuses it.
+    std::filesystem::remove_all(kingdom.folders.Data("missions"));
+    std::filesystem::create_directories(kingdom.folders.Data(map));
+    LogCapture log;
+    OWorld fresh;
+    fresh.LoadBlockMap(7);
+    EXPECT_EQ(log.messagesWith("blockmap_07.dat").size(), 1u);
+    EXPECT_EQ(fresh.blockMap[0], 1);
+}
+
 TEST_F(MissionFiles, PlacementsStopAtTheFirstSectionWithoutAPrototype) {
     Write("missions/03/entities/backgrounds_03.ini",
           "[01]\nProto=A.ENT\nWindowPosX=100\nWindowPosY=50\nFrozen=true\n"
@@ -197,6 +250,7 @@ TEST_F(MissionFiles, SceneryFoldersAreThoseOfThePlacedPrototypesEachOnceLoadingN
 }
 
 TEST_F(MissionFiles, ResourcesCostsAndCharactersComeFromTheResourcesFile) {
+    LogCapture log;
     Write("missions/02/resources_02.ini",
           "[InitResource]\nStone=5\nWood=6\nGold=7\nMeal=8\nFlour=9\nWater=250\n"
           "[FarmResource]\nStone=1\nWood=2\nGold=3\nPeople=4\n"
@@ -216,10 +270,15 @@ TEST_F(MissionFiles, ResourcesCostsAndCharactersComeFromTheResourcesFile) {
     EXPECT_EQ(gProfile.IntroNPC02, "");
     EXPECT_EQ(gProfile.OutroNPC02, "woman.ent");
 
-    Write("missions/04/resources_04.ini", "[InitResource]\nWater=-5\n");
+    // An opening below 0 opens at 0, said once in the log with the file and the counters.
+    Write("missions/04/resources_04.ini", "[InitResource]\nWater=-5\nGold=3\nMeal=-1\n");
     world.LoadMissionProperties(4);
-    EXPECT_EQ(gProfile.Resources.Water, -5);
+    EXPECT_EQ(gProfile.Resources, (OProfile::sResources{3, 0, 0, 0, 0, 0}));
     EXPECT_EQ(gProfile.IntroNPC01, "");
+    EXPECT_EQ(log.messages(), std::vector<std::string>{
+                                  "File \"" + kingdom.folders.Data("missions/04/resources_04.ini") +
+                                  "\": [InitResource] opens below 0 (Meal -1, Water -5); "
+                                  "opened at 0 instead"});
 
     // Without a resources file the costs and names stay as the last mission left them.
     gProfile.BuildCosts[3].Gold = 12;
@@ -240,9 +299,10 @@ TEST(SampleMission, LoadsIntoAWorldThatTicksAndDraws) {
     OWorld world;
     world.Create(800, 600);
 
-    // Its maps: rows 0 to 10 are sea.
+    // Its maps: rows 0 to 10 are sea, row 11 the shore, where nobody stands.
     EXPECT_TRUE(world.IsBlockedPos({400, 219}));
-    EXPECT_FALSE(world.IsBlockedPos({400, 220}));
+    EXPECT_TRUE(world.IsBlockedPos({400, 239}));
+    EXPECT_FALSE(world.IsBlockedPos({400, 240}));
     // Its scenery and the frozen airship, its resources, characters and texts.
     ASSERT_EQ(world.backGrounds.live, 2);
     EXPECT_EQ(world.backGrounds[0]->proto->name, "island_01.ent");

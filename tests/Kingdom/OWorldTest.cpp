@@ -7,6 +7,7 @@
 #include "OBackGround.h"
 #include "OPathFinder.h"
 #include "OPostEffect.h"
+#include "OTavernQueue.h"
 #include "OUnit.h"
 #include "OUnitProto.h"
 
@@ -241,48 +242,39 @@ TEST_F(World, StartsSceneryAndTheAirshipByPartOfTheirNamesAndDeletesVuzede) {
     EXPECT_EQ(world.units.live, 1);
 }
 
-TEST_F(World, TheTavernFeedsItsFirstPersonInTheLatestWorld) {
+TEST_F(World, TheTavernFeedsTheFirstPersonOfItsQueueInTheWorldItIsGiven) {
     OUnit* hungry = Person("man.ent", 100, 300);
     auto queue = [&](sEntityIdentifier person) {
         hungry->satiety = 10;
-        gProfile.People.TavernQueueCount = 1;
+        gProfile.People.TavernQueueCount = 2;
         gProfile.TavernQueueUnits[0] = person;
     };
     const sEntityIdentifier id{ENTITY_UNIT, hungry->id};
     queue(id);
-    gProfile.FeedTavernQueuePeople();
+    EXPECT_TRUE(FeedTavernQueue(gProfile, &world));
     EXPECT_EQ(hungry->satiety, 200);
     EXPECT_EQ(gProfile.TavernQueueUnits[0].id, -1);
+    EXPECT_EQ(gProfile.People.TavernQueueCount, 1);
 
-    // Nobody is found: a person who no longer exists, scenery, a person of an older world. The
-    // place is freed all the same.
+    // Nobody is found: a person who no longer exists, scenery, a person of another world, no
+    // world. The place is freed all the same.
     Scenery("menu_sky.ent");
-    for (const sEntityIdentifier& gone : {sEntityIdentifier{ENTITY_UNIT, hungry->id + 1},
-                                          sEntityIdentifier{ENTITY_BACKGROUND, 0}}) {
-        queue(gone);
-        gProfile.FeedTavernQueuePeople();
+    OWorld other;
+    struct Case {
+        sEntityIdentifier person;
+        IWorld* world;
+    } cases[] = {
+        {{ENTITY_UNIT, hungry->id + 1}, &world},
+        {{ENTITY_BACKGROUND, 0}, &world},
+        {id, &other},
+        {id, nullptr},
+    };
+    for (const Case& c : cases) {
+        queue(c.person);
+        EXPECT_TRUE(FeedTavernQueue(gProfile, c.world));
         EXPECT_EQ(hungry->satiety, 10);
         EXPECT_EQ(gProfile.TavernQueueUnits[0].id, -1);
     }
-    {
-        OWorld newer;
-        queue(id);
-        gProfile.FeedTavernQueuePeople();
-        EXPECT_EQ(hungry->satiety, 10);
-        EXPECT_EQ(gProfile.TavernQueueUnits[0].id, -1);
-    }
-    queue(id);
-    gProfile.FeedTavernQueuePeople();
-    EXPECT_EQ(hungry->satiety, 200) << "the world made before is the latest again";
-}
-
-TEST_F(World, TheFeedingHookStaysWhileAnyWorldLives) {
-    ASSERT_NE(OProfile::FeedQueuedPerson, nullptr);
-    {
-        OWorld menu;
-        EXPECT_NE(OProfile::FeedQueuedPerson, nullptr);
-    }
-    EXPECT_NE(OProfile::FeedQueuedPerson, nullptr);
 }
 
 } // namespace

@@ -31,7 +31,7 @@ public:
 
 // The kingdom view as a plain view base that writes what the script asks of it into log:
 // "objective <id> <text>", "complete <id>", "cutscene <name> <pages> <second picture page>",
-// and every message that reaches it, "msg <id> <value>" (" free" while scriptBuild is set).
+// and every message that reaches it, "msg <id> <value>".
 // onMessage runs after a message is logged, as the real view's answer would. Like the real view
 // it pauses the kingdom clock it is given.
 class RecordingKingdomView : public OGameViewBase {
@@ -47,8 +47,7 @@ public:
                       std::to_string(second));
     }
     bool OnGismoCalling(OGismo* sender, int message, int value) override {
-        log.push_back("msg " + std::to_string(message) + " " + std::to_string(value) +
-                      (scriptBuild ? " free" : ""));
+        log.push_back("msg " + std::to_string(message) + " " + std::to_string(value));
         if (onMessage)
             onMessage(message, value);
         return OGameViewBase::OnGismoCalling(sender, message, value);

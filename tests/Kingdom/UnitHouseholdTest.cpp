@@ -3,6 +3,7 @@
 
 #include "JobKit.h"
 #include "OProfile.h"
+#include "OTavernQueue.h"
 
 #include <gtest/gtest.h>
 
@@ -340,7 +341,7 @@ TEST_F(TavernQueue, ArrivalsTakeThePlacesInTurnAndMoveUpWhenTheFirstIsFed) {
     EXPECT_EQ(second->jobCounters[0], 1u);
     EXPECT_EQ(gProfile.TavernQueueUnits[1], Id(second));
 
-    EXPECT_TRUE(gProfile.FeedTavernQueuePeople());
+    EXPECT_TRUE(FeedTavernQueue(gProfile, &world));
     EXPECT_EQ(first->satiety, 200);
     Tick();
     EXPECT_EQ(first->job, JOB_UNEMPLOYED) << "fed: back to the job before";

@@ -2,6 +2,7 @@
 // costs, the water mill's well and the figures it reads go there, and gProfile stays as it was.
 // The program's kingdom, OProfileKingdom, maps each of those onto a profile record.
 
+#include "IWorld.h"
 #include "MiniGameHarness.h"
 #include "OFarmWorld.h"
 #include "OMiniGameIni.h"
@@ -149,6 +150,21 @@ TEST(ProfileKingdom, MapsTheGamesRequestsOntoItsProfile) {
     EXPECT_EQ(profile.TavernQueueUnits[0].id, -1);
     kingdom.FeedTavernGuest(); // nobody waits: nothing
     EXPECT_EQ(profile.People.NotHungryAdults, 1);
+
+    // With the kingdom's world, the person fed is looked up there.
+    struct PeopleWorld : IWorld {
+        OEntity* GetEntity(sEntityIdentifier entity) override {
+            asked.push_back(entity);
+            return nullptr;
+        }
+        std::vector<sEntityIdentifier> asked;
+    } people;
+    OProfileKingdom withWorld(profile, &people);
+    profile.People.TavernQueueCount = 1;
+    profile.TavernQueueUnits[3] = sEntityIdentifier{1, 9};
+    withWorld.FeedTavernGuest();
+    EXPECT_EQ(people.asked, (std::vector<sEntityIdentifier>{{1, 9}}));
+    EXPECT_EQ(profile.TavernQueueUnits[3].id, -1);
 
     // The stock's own rules: a payment within the limit, a cost never below 0, the well within
     // 0 and 100.

@@ -52,7 +52,7 @@ TEST(OMiniGameFrame, EnteringBuildsTheGameUnderTheKingdomAndLeavingTakesItAway) 
     EXPECT_EQ(t.View().resourceBar.parent, &t.View());
     EXPECT_EQ(t.View().resourceBar.type, MINIGAME_SAWMILL);
     EXPECT_EQ(gLuaFrame->miniGameView, &t.View());
-    EXPECT_TRUE(OSound::MiniGameViewRegistered()) << "the kingdom's sounds are silent";
+    EXPECT_TRUE(gSound.effectsMuted) << "the kingdom's sounds are silent";
     EXPECT_FALSE(t.game->view->visible);
     EXPECT_EQ(t.Logic().state, OMiniGameLogic::STATE_SETUP);
     ASSERT_NE(t.Logic().world, nullptr);
@@ -74,7 +74,7 @@ TEST(OMiniGameFrame, EnteringBuildsTheGameUnderTheKingdomAndLeavingTakesItAway) 
     EXPECT_EQ(t.Game(), nullptr);
     EXPECT_EQ(t.TakeCallbacks(), Texts{"OnMiniGameExit_SawMill"});
     EXPECT_EQ(gLuaFrame->miniGameView, nullptr);
-    EXPECT_FALSE(OSound::MiniGameViewRegistered());
+    EXPECT_FALSE(gSound.effectsMuted);
     EXPECT_TRUE(t.game->view->visible);
     EXPECT_EQ(t.mg.widgets.win.win.GetKeyEventGismo(), t.game->view->GetKeyEventGismo())
         << "the keys back to the kingdom view";

@@ -3,12 +3,14 @@
 // start the mission afresh; and a long game that comes back byte for byte.
 
 #include "KRandom.h"
+#include "LogCapture.h"
 #include "OLuaFrame.h"
 #include "TempDir.h"
 #include "ViewHarness.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -216,6 +218,47 @@ TEST_F(MissionSave, ADamagedSaveStartsTheMissionAfresh) {
         cuts++;
     }
     EXPECT_GT(cuts, 400);
+}
+
+// A save that is there and does not read is said once in the log, naming it and where its
+// reading stopped; a whole save of another mission (the one before, after a mission ended) is
+// no fault and says nothing.
+TEST_F(MissionSave, ASaveThatDoesNotReadIsSaidInTheLog) {
+    const std::string saved = Save();
+    const std::string path = t.Prefs("mission.save");
+    const size_t lines = size_t(std::count(saved.begin(), saved.end(), '\n'));
+    const std::string cut = saved.substr(0, saved.find("Profile_END"));
+    const long cutLines = long(std::count(cut.begin(), cut.end(), '\n'));
+    struct Case {
+        const char* what;
+        std::string text;
+        std::string logged; // empty: nothing
+    } cases[] = {
+        {"whole", saved, ""},
+        {"another mission", std::string(saved).replace(saved.find("\n2\n"), 3, "\n3\n"), ""},
+        {"cut short", cut, "ends early (after line " + std::to_string(cutLines) + ")"},
+        {"random bytes", std::string("\x13\x88garbage\n\xff\x01", 12),
+         "does not read as a save at line 1"},
+        {"another tag", std::string(saved).replace(saved.find("2117"), 4, "2118"),
+         "does not read as a save at line 1"},
+        {"a word in the world", std::string(saved).replace(saved.find("GameLogic_END"), 0, "x"),
+         "does not read as a save at line "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LogCapture log;
+        EXPECT_EQ(Continue(c.text), c.what == std::string("whole"));
+        const std::vector<std::string> logged = log.messagesWith("mission.save");
+        if (c.logged.empty()) {
+            EXPECT_TRUE(logged.empty()) << logged[0];
+            continue;
+        }
+        const std::string expected = "File \"" + path + "\": " + c.logged;
+        ASSERT_EQ(logged.size(), 1u);
+        EXPECT_EQ(logged[0].substr(0, expected.size()), expected);
+        EXPECT_NE(logged[0].find("; a fresh mission starts"), std::string::npos) << logged[0];
+    }
+    EXPECT_GT(lines, 100u);
 }
 
 // Thousands of ticks of a mission with people at work, saved, read into a fresh game and saved

@@ -82,7 +82,7 @@ TEST(MissionScript, DrivesTheViewOrdersArePaidAndBothShipsArrive) {
     EXPECT_FALSE(sawMill->IsFrozen());
     EXPECT_GE(sawMill->percent, 100);
     ASSERT_EQ(t.View().objectives.count("Mission01_Goal"), 1u);
-    EXPECT_EQ(t.View().objectives["Mission01_Goal"].text, "Build two houses and a farm.");
+    EXPECT_EQ(t.View().objectives["Mission01_Goal"].text, "Turn the house into a farm, then build a saw mill.");
 
     // The player orders house 1 as the build menu does: it is paid.
     t.View().CallGismo(MSG_BUILD_HOUSE01, 0);

@@ -13,6 +13,7 @@
 #include "OGameView.h"
 #include "OLuaFrame.h"
 #include "OMainWindow.h"
+#include "OMissionSaveHead.h"
 #include "OParticleFrame.h"
 #include "OSound.h"
 #include "OWorld.h"
@@ -30,10 +31,11 @@ using Log = std::vector<std::string>;
 
 Log* gameLog = nullptr;
 
-// A mini-game that says when it is made and deleted, and what it found then.
+// A mini-game that says when it is made and deleted, and what it found then; it keeps the
+// kingdom's world it was made with.
 class ProbeMiniGame : public OGismo {
 public:
-    explicit ProbeMiniGame(int type) : type(type) {}
+    ProbeMiniGame(int type, IWorld* kingdomWorld) : type(type), kingdomWorld(kingdomWorld) {}
     ~ProbeMiniGame() override {
         gameLog->push_back("delete " + Name() + (gLuaFrame ? ", host up" : ", host gone"));
     }
@@ -43,10 +45,11 @@ public:
     }
     std::string Name() const { return MiniGameInfo(type).name; }
     int type;
+    IWorld* kingdomWorld;
 };
 
-template <int Type> OGismo* NewProbe() {
-    return new ProbeMiniGame(Type);
+template <int Type> OGismo* NewProbe(IWorld* kingdomWorld) {
+    return new ProbeMiniGame(Type, kingdomWorld);
 }
 constexpr OGame::MiniGameCreator kProbes[MINIGAME_TYPE_COUNT] = {
     nullptr,     NewProbe<1>, NewProbe<2>, NewProbe<3>,
@@ -138,6 +141,9 @@ TEST(OGame, EnteringSavesFirstAndLeavingCallsBackBeforeSaving) {
         EXPECT_EQ(t.Take(), (Log{"create " + name, "OnMiniGameEnter_" + name}));
         ASSERT_NE(t.game->MiniGame(row.type), nullptr) << name;
         EXPECT_EQ(t.game->MiniGame(row.type)->parent, t.game);
+        EXPECT_EQ(static_cast<ProbeMiniGame*>(t.game->MiniGame(row.type))->kingdomWorld,
+                  t.game->logic->world)
+            << name << ": made with the kingdom's world";
         EXPECT_TRUE(std::filesystem::exists(t.Prefs("mission.save"))) << name;
         EXPECT_EQ(TempDir::read(t.Prefs("save.lua")).find("entered = \"" + name), std::string::npos)
             << name << ": saved before the enter callback";
@@ -280,7 +286,7 @@ TEST(OGame, ASaveThatDoesNotReadStartsNothing) {
     t.Step();
     t.game->SaveMissionDuring();
     const std::string saved = TempDir::read(t.Prefs("mission.save"));
-    ASSERT_EQ(saved.rfind(std::string(OGame::VERSION_TAG) + "\n1\n", 0), 0u) << saved;
+    ASSERT_EQ(saved.rfind(std::string(OMissionSaveHead::VERSION_TAG) + "\n1\n", 0), 0u) << saved;
     ASSERT_NE(saved.find("GameLogic_END\n"), std::string::npos);
     ASSERT_NE(saved.find("LuaFrame_END\n"), std::string::npos);
     auto replaced = [&](const std::string& from, const std::string& to) {

@@ -52,6 +52,8 @@ TEST_F(Commands, AHouseFromTheBuildMenuIsPaidUnfrozenAndGetsBuilders) {
     gProfile.Resources.Stone = 5;
     gProfile.Resources.Wood = 50;
     gProfile.Resources.Gold = 7;
+    // The save's flag, as a mission save may bring it back, is no mode: the order is paid.
+    t.View().scriptBuild = true;
     t.Send(MSG_OPEN_BUILD_MENU);
     t.Send(MSG_BUILD_HOUSE02, 0);
     OBuilding* house = Building("House02");
@@ -76,9 +78,7 @@ TEST_F(Commands, AHouseFromTheBuildMenuIsPaidUnfrozenAndGetsBuilders) {
 TEST_F(Commands, AScriptBuildAtAHundredIsFreeFinishedAndGetsNoWorkers) {
     gProfile.BuildCosts[BUILD_COST_SAWMILL] = sBuildCost{10, 10, 10, 2};
     const OProfile::sResources stock = gProfile.Resources;
-    t.View().scriptBuild = true;
-    t.Send(MSG_BUILD_SAWMILL, 100);
-    t.View().scriptBuild = false;
+    ASSERT_TRUE(t.Lua("_Build('SawMill', 100)"));
     OBuilding* mill = Building("SawMill");
     EXPECT_GE(mill->percent, 100);
     EXPECT_TRUE(gProfile.Buildings.SawMillBuilt);

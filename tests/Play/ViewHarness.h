@@ -209,7 +209,7 @@ private:
         return lines;
     }
     // A mini-game that only says it was entered.
-    static OGismo* EnterProbe() {
+    static OGismo* EnterProbe(IWorld*) {
         struct Entered : OGismo {
             void Create(OGismo* parent) override {
                 OGismo::Create(parent);

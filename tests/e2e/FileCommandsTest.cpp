@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <string>
 
@@ -96,6 +98,25 @@ TEST(FileCommands, RemovesAFileOrSaysWhyItStays) {
         EXPECT_TRUE(std::filesystem::is_directory(dir.file(folder)));
     }
     EXPECT_EQ(TempDir::read(inside), "text");
+}
+
+TEST(FileCommands, MakesASparseFileInPlaceOfAFileButNeverOfAFolder) {
+    TempDir dir;
+    std::string error;
+    const std::string file = dir.write("profile/player.data", "[PlayerData]\n");
+    const std::string fresh = dir.file("new folder/options.dat");
+    for (const std::string& path : {file, fresh}) {
+        SCOPED_TRACE(path);
+        ASSERT_TRUE(SparseFile(path, uint64_t(3) << 30, error)) << error;
+        EXPECT_EQ(std::filesystem::file_size(path), uint64_t(3) << 30);
+        struct stat st {};
+        ASSERT_EQ(stat(path.c_str(), &st), 0);
+        EXPECT_LT(uint64_t(st.st_blocks) * 512, uint64_t(1) << 20) << "no room taken on the disk";
+    }
+    std::filesystem::create_directories(dir.file("folder"));
+    EXPECT_FALSE(SparseFile(dir.file("folder"), 10, error));
+    EXPECT_EQ(error, "is not a file");
+    EXPECT_TRUE(std::filesystem::is_directory(dir.file("folder")));
 }
 
 TEST(FileCommands, CutsAndReplacesInPlaceOrLeavesTheFile) {

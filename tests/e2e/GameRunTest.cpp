@@ -1,15 +1,18 @@
 // The built game started headless on the sample data beside it, with a preferences folder of
 // the test's own: it shows the splash pictures and the loading screen, quits when the platform
 // asks it to (SIGTERM arrives as the platform's quit event), also while the loading screen's
-// workers read ahead, and leaves its log and profile list.
+// workers read ahead, and leaves its log and profile list; with a pipe or a link where its log
+// belongs it starts without a log.
 //
 // The test follows the run by the files the game opens (inotify): the splash pictures, the
 // loading screen's background and, when loading is done, the menu music.
 
+#include "NonRegularFiles.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -20,7 +23,9 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -71,10 +76,12 @@ private:
     std::map<int, std::string> folders;
 };
 
-// The game process; killed when the test ends before it has exited.
+// The game process; killed when the test ends before it has exited. Its standard error goes to
+// errors when that is given.
 class GameProcess {
 public:
-    GameProcess(const std::string& program, const std::string& preferences) {
+    GameProcess(const std::string& program, const std::string& preferences,
+                const std::string& errors = "") {
         std::vector<std::string> env;
         for (char** e = environ; *e; e++) {
             const std::string entry = *e;
@@ -91,8 +98,14 @@ public:
         envp.push_back(nullptr);
         std::string name = program;
         char* argv[] = {name.data(), nullptr};
-        if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, envp.data()) != 0)
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        if (!errors.empty())
+            posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errors.c_str(),
+                                             O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp.data()) != 0)
             pid = -1;
+        posix_spawn_file_actions_destroy(&actions);
     }
     ~GameProcess() {
         if (running()) {
@@ -114,6 +127,16 @@ public:
         while (running() && Clock::now() < end)
             usleep(10000);
         return exited;
+    }
+
+    // Whether the process handles SIGTERM itself: the platform turns it into its quit event
+    // once its video is up (before that the signal ends the process).
+    bool HandlesSIGTERM() const {
+        std::ifstream status(std::string("/proc/") + std::to_string(pid) + "/status");
+        for (std::string line; std::getline(status, line);)
+            if (line.starts_with("SigCgt:"))
+                return (std::stoull(line.substr(7), nullptr, 16) >> (SIGTERM - 1)) & 1;
+        return false;
     }
 
     pid_t pid = -1;
@@ -197,4 +220,44 @@ TEST(GameRun, QuitsCleanlyOnSIGTERMWhileTheLoadingScreenReadsAhead) {
     EXPECT_EQ(WEXITSTATUS(game.status), 0);
     const std::string ended = TempDir::read(log);
     EXPECT_TRUE(ended.ends_with(": Exit\n")) << ended;
+}
+
+TEST(GameRun, ALogPathThatIsNoRegularFileLeavesTheGameRunningWithoutALogSaidOnce) {
+    for (const bool pipe : {false, true}) {
+        SCOPED_TRACE(pipe ? "a named pipe at engine.log" : "a symbolic link at engine.log");
+        TempDir preferences;
+        const std::string folder = preferences.file("DrosketGames/Velmarra/");
+        std::filesystem::create_directories(folder);
+        const std::string log = folder + "engine.log";
+        const std::string target = preferences.write("notes.txt", "the player's own notes\n");
+        std::unique_ptr<NamedPipe> fifo;
+        if (pipe)
+            fifo = std::make_unique<NamedPipe>(log);
+        else
+            std::filesystem::create_symlink(target, log);
+
+        const std::string errors = preferences.file("stderr.txt");
+        GameProcess game(VELMARRA_GAME, preferences.path(), errors);
+        ASSERT_GT(game.pid, 0);
+        // The start goes on past the log: the profile list is written, the window is made.
+        const auto end = Clock::now() + std::chrono::seconds(30);
+        while (game.running() && Clock::now() < end &&
+               !(std::filesystem::exists(folder + "profile.dat") && game.HandlesSIGTERM()))
+            usleep(10000);
+        ASSERT_TRUE(game.running()) << "the game ended at its start";
+        ASSERT_TRUE(game.HandlesSIGTERM()) << "the game is held at its start";
+        ASSERT_EQ(kill(game.pid, SIGTERM), 0);
+        ASSERT_TRUE(game.WaitForExit(kQuitLimit)) << "the game did not quit";
+        ASSERT_TRUE(WIFEXITED(game.status)) << "ended by signal " << WTERMSIG(game.status);
+        EXPECT_EQ(WEXITSTATUS(game.status), 0);
+
+        int said = 0;
+        std::ifstream in(errors);
+        for (std::string line; std::getline(in, line);)
+            said += line.find(log) != std::string::npos;
+        EXPECT_EQ(said, 1) << TempDir::read(errors);
+        EXPECT_EQ(TempDir::read(target), "the player's own notes\n");
+        EXPECT_EQ(std::filesystem::symlink_status(log).type(),
+                  pipe ? std::filesystem::file_type::fifo : std::filesystem::file_type::symlink);
+    }
 }

@@ -51,7 +51,10 @@ TEST(RunScript, ReadsEveryCommandWithItsLineAndArguments) {
               "play until not mg crates none within 40\n"
               "memory first-minute\n"
               "screenshot work:shots/menu.png\n"
-              "move 799 0\n");
+              "move 799 0\n"
+              "wm fullscreen\n"
+              "wm windowed\n"
+              "sparse profile:player.data 3221225472\n");
     ASSERT_TRUE(result.ok()) << result.errorLine << ": " << result.error;
     EXPECT_EQ(result.script.seed, 42u);
     EXPECT_FALSE(result.script.realClock);
@@ -155,6 +158,16 @@ TEST(RunScript, ReadsEveryCommandWithItsLineAndArguments) {
     c = Make(32, Op::Move);
     c.x = 799;
     expected.push_back(c);
+    c = Make(33, Op::WindowManager);
+    c.name = "fullscreen";
+    expected.push_back(c);
+    c = Make(34, Op::WindowManager);
+    c.name = "windowed";
+    expected.push_back(c);
+    c = Make(35, Op::Sparse);
+    c.path = {Root::Profile, "player.data"};
+    c.bytes = uint64_t(3) << 30;
+    expected.push_back(c);
 
     ASSERT_EQ(result.script.commands.size(), expected.size());
     for (size_t i = 0; i < expected.size(); i++)
@@ -205,6 +218,7 @@ TEST(RunScript, ReadsEveryCondition) {
          {},
          {},
          0},
+        {"resident below 600", ConditionKind::Resident, false, "", "", {}, {}, 600},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.text);
@@ -289,6 +303,13 @@ TEST(RunScript, RefusesABadLineNamingItAndWhy) {
         {"expect mgstate play", 1, "a state from -1 to 1000"},
         {"expect mgtext", 1, "expected a name"},
         {"expect mg hint", 1, "expected a value"},
+        {"wm", 1, "expected fullscreen or windowed"},
+        {"wm maximized", 1, "expected fullscreen or windowed"},
+        {"sparse work:a", 1, "expected a size in bytes"},
+        {"sparse work:a -1", 1, "expected a size in bytes"},
+        {"sparse ../a 10", 1, "expected a path"},
+        {"expect resident 600", 1, "\"below\""},
+        {"expect resident below 0", 1, "a number of MB"},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.text);

@@ -1,10 +1,12 @@
-// Files that are missing, refused or damaged: one line in the log each, naming the file and why,
-// however often the game asks for them.
+// Files that are missing, refused, damaged or over their kind's cap: one line in the log each,
+// naming the file and why, however often the game asks for them.
+#include "K3D.h"
 #include "KGraphicHeadless.h"
 #include "KIniReader.h"
 #include "KLoadPool.h"
 #include "KPictureDecoder.h"
 #include "KPlatformFake.h"
+#include "KReadCaps.h"
 #include "KSound.h"
 #include "KSoundDecoder.h"
 #include "KTrueText.h"
@@ -31,6 +33,47 @@ void WriteBadPicturesAndSounds(const TempDir& dir) {
     dir.write("fast.wav", waveFile(1, 2000000000, 16, std::string(200, '\0')));
     dir.write("broken.ogg", "OggS and nothing");
 }
+
+// The engine's loaders of each kind of file, each asked for a file by its path; true when it
+// loaded.
+bool LoadPictureFile(const std::string& path) {
+    KGraphicHeadless graphic;
+    return graphic.loadPicture(path.c_str(), true, true, false, 0, nullptr);
+}
+bool LoadSampleFile(const std::string& path) {
+    KSound sound;
+    return sound.loadSample(path.c_str(), 100, false, 1);
+}
+bool LoadStreamFile(const std::string& path) {
+    KSound sound;
+    return sound.loadStream(path.c_str());
+}
+bool LoadModuleFile(const std::string& path) {
+    KSound sound;
+    return sound.loadModule(path.c_str());
+}
+bool LoadFontFile(const std::string& path) {
+    KTrueText text(path.c_str());
+    return text.getStringWidth("x", 0) > 0;
+}
+bool LoadIniFile(const std::string& path) {
+    KIniReader reader;
+    return reader.setIni(path.c_str());
+}
+// A file that may well not exist: only one that stands there and fails is reported.
+bool LoadOptionalIniFile(const std::string& path) {
+    KIniReader reader;
+    return reader.setIni(path.c_str(), KFileNeed::Optional);
+}
+
+// Three gigabytes on paper and nothing on the disk: a file beyond every cap.
+constexpr uint64_t kGiantFileBytes = uint64_t(3) << 30;
+
+std::string SparseFileOf(const TempDir& dir, const std::string& name, uint64_t bytes) {
+    const std::string path = dir.write(name, "");
+    std::filesystem::resize_file(path, bytes);
+    return path;
+}
 } // namespace
 
 TEST(FileProblemLog, EachBadFileIsLoggedOnceWithItsReason) {
@@ -46,35 +89,9 @@ TEST(FileProblemLog, EachBadFileIsLoggedOnceWithItsReason) {
     NamedPipe pipeFont(dir.file("pipe.ttf"));
     NamedPipe pipeModule(dir.file("pipe.xm"));
 
-    auto picture = [](const std::string& path) {
-        KGraphicHeadless graphic;
-        return graphic.loadPicture(path.c_str(), true, true, false, 0, nullptr);
-    };
-    auto sample = [](const std::string& path) {
-        KSound sound;
-        return sound.loadSample(path.c_str(), 100, false, 1);
-    };
-    auto stream = [](const std::string& path) {
-        KSound sound;
-        return sound.loadStream(path.c_str());
-    };
-    auto ini = [](const std::string& path) {
-        KIniReader reader;
-        return reader.setIni(path.c_str());
-    };
-    // A file that may well not exist: only one that stands there and fails is reported.
-    auto optionalIni = [](const std::string& path) {
-        KIniReader reader;
-        return reader.setIni(path.c_str(), KFileNeed::Optional);
-    };
-    auto module = [](const std::string& path) {
-        KSound sound;
-        return sound.loadModule(path.c_str());
-    };
-    auto font = [](const std::string& path) {
-        KTrueText text(path.c_str());
-        return text.getStringWidth("x", 0) > 0;
-    };
+    const auto picture = LoadPictureFile, sample = LoadSampleFile, stream = LoadStreamFile,
+               ini = LoadIniFile, optionalIni = LoadOptionalIniFile, module = LoadModuleFile,
+               font = LoadFontFile;
     struct Case {
         const char* name;
         std::function<bool(const std::string&)> load;
@@ -194,4 +211,64 @@ TEST(FileProblemLog, FilesReadAheadOnWorkersAreRefusedAsWhenReadByTheLoad) {
     }
     EXPECT_EQ(lines[1], lines[0]);
     ZADA::setHeadlessGraphics(false);
+}
+
+TEST(FileProblemLog, EachKindOfFileOverItsCapIsRefusedUnreadWithOneLine) {
+    ScopedFakePlatform platform;
+    ZADA::setHeadlessGraphics(true);
+    TempDir dir;
+    // Read ahead by a load pool's worker, as the loading screen reads them.
+    auto pictureAhead = [](const std::string& path) {
+        KLoadPool pool(2, 1 << 20);
+        KPictureDecoder::prefetch(path, 0);
+        return LoadPictureFile(path);
+    };
+    auto sampleAhead = [](const std::string& path) {
+        KLoadPool pool(2, 1 << 20);
+        KSoundDecoder::prefetchSample(path, 0);
+        return LoadSampleFile(path);
+    };
+    const struct {
+        const char* name;
+        std::function<bool(const std::string&)> load;
+        uint64_t cap;
+    } kinds[] = {
+        {"picture.png", LoadPictureFile, KReadCaps::kPictureBytes},
+        {"picture.jpg", pictureAhead, KReadCaps::kPictureBytes},
+        {"effect.wav", LoadSampleFile, KReadCaps::kSoundFileBytes},
+        {"effect.ogg", sampleAhead, KReadCaps::kSoundFileBytes},
+        {"music.ogg", LoadStreamFile, KReadCaps::kMusicBytes},
+        {"music.xm", LoadModuleFile, KReadCaps::kMusicBytes},
+        {"text.ttf", LoadFontFile, KReadCaps::kFontBytes},
+        {"options.dat", LoadOptionalIniFile, KReadCaps::kIniBytes},
+    };
+    LogCapture log;
+    for (const auto& kind : kinds) {
+        for (const uint64_t bytes : {kind.cap + 1, kGiantFileBytes}) {
+            const std::string path =
+                SparseFileOf(dir, std::to_string(bytes) + "-" + kind.name, bytes);
+            SCOPED_TRACE(path);
+            const uint64_t before = BytesReadSoFar();
+            EXPECT_FALSE(kind.load(path));
+            EXPECT_FALSE(kind.load(path));
+            EXPECT_EQ(BytesReadSoFar() - before, 0u) << "refused by its size, unread";
+            const std::vector<std::string> lines = log.messagesWith(path);
+            ASSERT_EQ(lines.size(), 1u);
+            EXPECT_EQ(lines[0], "File \"" + path + "\": larger than " + std::to_string(kind.cap) +
+                                    " bytes: refused");
+        }
+    }
+    ZADA::setHeadlessGraphics(false);
+}
+
+// The meshes' loads say what went wrong in an alert, as for a missing file.
+TEST(FileProblemLog, AMeshOverItsCapIsRefusedUnread) {
+    ScopedFakePlatform platform;
+    TempDir dir;
+    const std::string path = SparseFileOf(dir, "giant.ase", kGiantFileBytes);
+    const uint64_t before = BytesReadSoFar();
+    K3D mesh;
+    EXPECT_FALSE(mesh.load(path.c_str(), 1, false));
+    EXPECT_FALSE(mesh.loadK3D(path.c_str(), false));
+    EXPECT_EQ(BytesReadSoFar() - before, 0u);
 }

@@ -1,6 +1,8 @@
 #include "KAtomicFile.h"
 #include "KRandom.h"
 
+#include "LogCapture.h"
+#include "NonRegularFiles.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +13,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -62,6 +65,90 @@ TEST(KAtomicFile, AStaleTemporaryIsReusedAndGone) {
     ASSERT_TRUE(KAtomicFile::write(path, "new"));
     EXPECT_EQ(TempDir::read(path), "new");
     EXPECT_EQ(Names(dir), std::vector<std::string>{"options.dat"});
+}
+
+// Whatever stands at a file's temporary name when it is written is removed, never opened or
+// followed: a pipe there never holds the write, a link never leads it out of the folder.
+TEST(KAtomicFile, WhateverTakesTheTemporaryNameGoesAndIsNeverFollowed) {
+    enum class Taker { Pipe, LinkToAFile, LinkToNothing, LinkToAFolder, ReadOnlyFile };
+    const char* const names[] = {"save.lua", "mission.save", "player.data", "options.dat",
+                                 "profile.dat"};
+    for (Taker taker : {Taker::Pipe, Taker::LinkToAFile, Taker::LinkToNothing, Taker::LinkToAFolder,
+                        Taker::ReadOnlyFile}) {
+        for (const char* name : names) {
+            SCOPED_TRACE(testing::Message() << name << ", taken by " << int(taker));
+            TempDir dir, elsewhere;
+            const std::string path = dir.write(name, "old");
+            const std::string tmp = path + ".tmp";
+            const std::string outside = elsewhere.write("kept.txt", "not the game's");
+            std::filesystem::create_directory(elsewhere.file("folder"));
+            std::unique_ptr<NamedPipe> pipe;
+            switch (taker) {
+            case Taker::Pipe:
+                pipe = std::make_unique<NamedPipe>(tmp, 5, NamedPipe::Expects::Writer);
+                break;
+            case Taker::LinkToAFile:
+                std::filesystem::create_symlink(outside, tmp);
+                break;
+            case Taker::LinkToNothing:
+                std::filesystem::create_symlink(elsewhere.file("new.txt"), tmp);
+                break;
+            case Taker::LinkToAFolder:
+                std::filesystem::create_directory_symlink(elsewhere.file("folder"), tmp);
+                break;
+            case Taker::ReadOnlyFile:
+                dir.write(std::string(name) + ".tmp", "stale");
+                std::filesystem::permissions(tmp, std::filesystem::perms::owner_read);
+                break;
+            }
+            EXPECT_TRUE(KAtomicFile::write(path, "new"));
+            EXPECT_EQ(TempDir::read(path), "new");
+            EXPECT_EQ(Names(dir), std::vector<std::string>{name});
+            EXPECT_EQ(Names(elsewhere), (std::vector<std::string>{"folder", "kept.txt"}));
+            EXPECT_EQ(TempDir::read(outside), "not the game's");
+            EXPECT_TRUE(std::filesystem::is_empty(elsewhere.file("folder")));
+            if (pipe) {
+                EXPECT_FALSE(pipe->unblockedAWriter()) << "the write waited for a reader";
+            }
+        }
+    }
+}
+
+// The file's own name is replaced by the rename: a link there is never written through, a pipe
+// there never waited on.
+TEST(KAtomicFile, ALinkOrAPipeAtTheFilesOwnNameIsReplacedNeverFollowed) {
+    TempDir dir, elsewhere;
+    const std::string outside = elsewhere.write("kept.txt", "not the game's");
+    std::filesystem::create_symlink(outside, dir.file("options.dat"));
+    NamedPipe pipe(dir.file("player.data"), 5, NamedPipe::Expects::Writer);
+    for (const char* name : {"options.dat", "player.data"}) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(KAtomicFile::write(dir.file(name), "new"));
+        EXPECT_TRUE(
+            std::filesystem::is_regular_file(std::filesystem::symlink_status(dir.file(name))));
+        EXPECT_EQ(TempDir::read(dir.file(name)), "new");
+    }
+    EXPECT_EQ(TempDir::read(outside), "not the game's");
+    EXPECT_FALSE(pipe.unblockedAWriter());
+}
+
+// A folder is never removed to make room: the write fails at once, the file stays as it was,
+// and the log says so once.
+TEST(KAtomicFile, AFolderAtTheTemporaryNameFailsTheWriteAndTheLogSaysSo) {
+    LogCapture log;
+    TempDir dir;
+    const std::string path = dir.write("player.data", "[PlayerData]\n\nMission=4\n\n");
+    dir.write("player.data.tmp/inside.txt", "the player's");
+    EXPECT_FALSE(KAtomicFile::write(path, "[PlayerData]\n\nMission=5\n\n"));
+    EXPECT_FALSE(KAtomicFile::write(path, "[PlayerData]\n\nMission=6\n\n"));
+    EXPECT_EQ(TempDir::read(path), "[PlayerData]\n\nMission=4\n\n");
+    EXPECT_EQ(TempDir::read(dir.file("player.data.tmp/inside.txt")), "the player's");
+    EXPECT_EQ(log.messagesWith(path).size(), 1u);
+    EXPECT_EQ(log.messagesWith("could not be written").size(), 1u);
+
+    std::filesystem::remove(dir.file("player.data.tmp/inside.txt"));
+    EXPECT_FALSE(KAtomicFile::stage(path, "x")) << "not even an empty folder goes";
+    EXPECT_TRUE(std::filesystem::is_directory(dir.file("player.data.tmp")));
 }
 
 // Writes killed at any moment leave the file whole, old or new, and at most one temporary.

@@ -1,6 +1,7 @@
 #include "KGraphicGL.h"
 
 #include "KPlatformFake.h"
+#include "KReadCaps.h"
 #include "LogCapture.h"
 #include "NonRegularFiles.h"
 #include "PictureFiles.h"
@@ -76,8 +77,8 @@ TEST_F(KGraphicGLFilesTest, LoadTGARefusesPipesDevicesAndHugeFilesUnreadWithOneL
     std::filesystem::create_symlink("/dev/zero", dir.file("zero.tga"));
     // Sparse: a terabyte on paper, nothing on the disk.
     std::filesystem::resize_file(dir.write("huge.tga", ""), uint64_t(1) << 40);
-    // Just beyond what the largest picture's file can hold.
-    std::filesystem::resize_file(dir.write("big.tga", ""), 4096ull * 4096 * 5 + (1 << 20) + 1);
+    // Just beyond the cap of picture files.
+    std::filesystem::resize_file(dir.write("big.tga", ""), KReadCaps::kPictureBytes + 1);
     struct Case {
         const char* name;
         const char* reason;
@@ -106,14 +107,79 @@ TEST_F(KGraphicGLFilesTest, LoadTGARefusesPipesDevicesAndHugeFilesUnreadWithOneL
     EXPECT_TRUE(platform->alerts.empty());
 }
 
-TEST_F(KGraphicGLFilesTest, LoadQuicktimeBitmapFailsHereWithItsMessage) {
-    const std::string path = dir.write("p.png", encodePNG(patternPicture(8, 8)));
+TEST_F(KGraphicGLFilesTest, LoadQuicktimeBitmapDecodesPicturesIntoTheDecodeSurface) {
+    const TestPicture pattern = patternPicture(9, 5);
+    const TestPicture halves = halvesPicture(16, 8);
+    struct Case {
+        std::string path;
+        const TestPicture& picture;
+        bool exact; // JPEG is lossy: its size and colours only
+    } cases[] = {
+        {dir.write("p.png", encodePNG(pattern)), pattern, true},
+        {dir.write("p.tga", encodeTGA(pattern, true, 32, false)), pattern, true},
+        {dir.write("p.jpg", encodeJPEG(halves)), halves, false},
+        // A name that names no format is read by its first bytes.
+        {dir.write("p.picture", encodePNG(pattern)), pattern, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        KGraphicGL picture;
+        ASSERT_TRUE(picture.LoadQuicktimeBitmap(c.path.c_str()));
+        const KDecodedPicture& surface = picture.decodeSurface();
+        ASSERT_EQ(surface.width, c.picture.width);
+        ASSERT_EQ(surface.height, c.picture.height);
+        if (c.exact) {
+            EXPECT_EQ(bytesOf(surface.pixels), c.picture.rgba);
+        } else {
+            const unsigned char* left = surface.pixels.data() + (4 * 16 + 1) * 4;
+            const unsigned char* right = surface.pixels.data() + (4 * 16 + 14) * 4;
+            EXPECT_GT(left[0], 200);
+            EXPECT_LT(left[1], 60);
+            EXPECT_GT(right[1], 200);
+            EXPECT_LT(right[0], 60);
+        }
+        EXPECT_EQ(picture.getWidth(), 0) << "no texture is made";
+        picture.QTDeleteBitmap();
+        EXPECT_FALSE(picture.hasDecodeSurface());
+    }
+    for (const auto& alert : platform->alerts)
+        EXPECT_NE(alert.first, " hImageDF == 0 ");
+}
+
+TEST_F(KGraphicGLFilesTest, LoadQuicktimeBitmapFailsWithItsMessageAndOneLogLine) {
+    const std::string png = encodePNG(patternPicture(9, 5));
+    // Sparse: far beyond any picture's file, nothing on the disk.
+    std::filesystem::resize_file(dir.write("huge.png", ""), uint64_t(1) << 40);
+    struct Case {
+        std::string path;
+        const char* reason;
+    } cases[] = {
+        {dir.file("missing.png"), "missing"},
+        {dir.write("cut.png", png.substr(0, png.size() / 2)), "damaged"},
+        {dir.write("noise.tga", std::string(300, '\x5a')), "damaged"},
+        {dir.write("empty.jpg", ""), "empty"},
+        {dir.file("huge.png"), "larger than"},
+    };
+    LogCapture log;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        KGraphicGL picture;
+        // What an earlier load left is released too.
+        ASSERT_TRUE(picture.LoadQuicktimeBitmap(dir.write("before.png", png).c_str()));
+        platform->alerts.clear();
+        const uint64_t before = BytesReadSoFar();
+        EXPECT_FALSE(picture.LoadQuicktimeBitmap(c.path.c_str()));
+        EXPECT_LT(BytesReadSoFar() - before, uint64_t(1) << 20) << "read no further than a cap";
+        EXPECT_EQ(lastAlert(), " hImageDF == 0  | " + c.path);
+        EXPECT_FALSE(picture.hasDecodeSurface());
+        const std::vector<std::string> lines = log.messagesWith(c.path);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0].rfind("File \"" + c.path + "\": " + c.reason, 0), 0u) << lines[0];
+    }
     KGraphicGL picture;
     platform->alerts.clear();
-    EXPECT_FALSE(picture.LoadQuicktimeBitmap(path.c_str()));
-    EXPECT_EQ(lastAlert(), " hImageDF == 0  | " + path);
-    EXPECT_FALSE(picture.hasDecodeSurface());
-    EXPECT_EQ(picture.getWidth(), 0);
+    EXPECT_FALSE(picture.LoadQuicktimeBitmap(nullptr));
+    EXPECT_EQ(lastAlert(), " hImageDF == 0  | ");
 }
 
 TEST_F(KGraphicGLFilesTest, EveryLoadReleasesItsDecodeSurface) {

@@ -345,7 +345,7 @@ TEST_F(KGraphicGLTest, ColourKeyClearsMatchingPixelsOfFilesAndArrays) {
 
 TEST_F(KGraphicGLTest, SplicingAnUnlistedSizeFailsWithOneLogLine) {
     const std::string log = dir.file("engine.log");
-    ZADA::enableLog(log.c_str(), "test", "1");
+    StartTestLog(log, "test", "1");
     const std::string path =
         dir.write("Back.tga", encodeTGA(solidPicture(640, 480, 1, 2, 3, 255), false, 24, false));
     KGraphicGL g;
@@ -412,7 +412,7 @@ TEST_F(KGraphicGLTest, ArbitraryQuadOnASplicedPictureUsesThePieceThatHoldsIt) {
 
 TEST_F(KGraphicGLTest, CallerPieceListsAreCheckedAndClipped) {
     const std::string log = dir.file("engine.log");
-    ZADA::enableLog(log.c_str(), "test", "1");
+    StartTestLog(log, "test", "1");
     // A 600 x 100 strip: the second piece is out of bounds and starts at the origin again.
     KGraphicSplice pieces[] = {
         {0, 0, 512, 100, 0, 0, 0},
@@ -636,7 +636,7 @@ TEST_F(KGraphicGLTest, MaskGreenGivesAlphaAndDecidesWhichPixelsBorrowColour) {
 
 TEST_F(KGraphicGLTest, MaskedSplicingWithoutAListFailsQuietly) {
     const std::string log = dir.file("engine.log");
-    ZADA::enableLog(log.c_str(), "test", "1");
+    StartTestLog(log, "test", "1");
     const TestPicture picture = solidPicture(640, 480, 1, 2, 3, 255);
     const std::string path = dir.write("odd.tga", encodeTGA(picture, false, 24, false));
     KGraphicGL g;

@@ -4,6 +4,7 @@
 
 #include "GLTestContext.h"
 #include "KGLCaps.h"
+#include "LogCapture.h"
 #include "PictureFiles.h"
 #include "TempDir.h"
 #include "ZADA.h"
@@ -148,7 +149,7 @@ TEST(KGraphicTargetContext, WithoutAContextATargetFailsWithOneLogLine) {
     KGraphicGL target;
     gl.reset();
     const std::string log = dir.file("engine.log");
-    ZADA::enableLog(log.c_str(), "test", "1");
+    StartTestLog(log, "test", "1");
     EXPECT_FALSE(target.makeRenderTarget(64, 64, false, true));
     EXPECT_EQ(target.getWidth(), 0);
     ZADA::closeLogFile();

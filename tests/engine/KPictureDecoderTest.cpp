@@ -97,19 +97,42 @@ TEST(KPictureDecoder, EveryTruncationOfEveryFormatFails) {
     }
 }
 
-TEST(KPictureDecoder, PathChoosesTheDecoderElseTheContentDoes) {
+TEST(KPictureDecoder, TheFileNamesExtensionChoosesTheDecoderElseTheContentDoes) {
     const TestPicture picture = patternPicture(4, 4);
     const std::string png = encodePNG(picture);
     const std::string tga = encodeTGA(picture, false, 32, true);
     const std::string jpg = encodeJPEG(picture);
-    KDecodedPicture out;
-    EXPECT_FALSE(decodeAs(png, "a.jpg.png", out)); // ".jpg" anywhere wins
-    EXPECT_FALSE(decodeAs(png, "pics/a.tga", out));
-    EXPECT_FALSE(decodeAs(png, "a.tga.png", out)); // ".tga" before ".png"
-    EXPECT_TRUE(decodeAs(png, "a.bmp", out));
-    EXPECT_TRUE(decodeAs(jpg, "a.jpeg", out));
-    EXPECT_TRUE(decodeAs(tga, "a.dat", out));
-    EXPECT_EQ(bytesOf(out.pixels), picture.rgba);
+    const struct {
+        const char* path;
+        const std::string& file;
+        bool decodes;
+    } cases[] = {
+        // The extension alone, in any letter case; folders' names never count.
+        {"a.jpg.png", png, true},
+        {"x.ogg.jpg/y.png.wav.tga/a.png", png, true},
+        {"Game.TGA/pictures.jpg/A.PNG", png, true},
+        {"x.jpg\\a.png", png, true},
+        {"a.Jpg", jpg, true},
+        {"y.png.wav.tga/a.tga", tga, true},
+        // A name that asks for another decoder than its bytes need is refused.
+        {"pics/a.tga", png, false},
+        {"a.png.jpg", png, false},
+        {"a.png/b.JPG", png, false},
+        // No extension of the three: the first bytes decide (TGA has none of its own).
+        {"a.bmp", png, true},
+        {"a.jpeg", jpg, true},
+        {"a.dat", tga, true},
+        {"x.jpg/a", png, true},
+        {"x.png/a.", jpg, true},
+        {"x.tga/", png, true},
+    };
+    for (const auto& c : cases) {
+        KDecodedPicture out;
+        EXPECT_EQ(decodeAs(c.file, c.path, out), c.decodes) << c.path;
+        if (c.decodes && &c.file != &jpg) {
+            EXPECT_EQ(bytesOf(out.pixels), picture.rgba) << c.path;
+        }
+    }
 }
 
 TEST(KPictureDecoder, RefusesSizesBeyondTheLimitsBeforeReadingPixels) {

@@ -1,5 +1,4 @@
 #include "KResourceArchive.h"
-#include "KResourceQRX.h"
 
 #include "ArchiveWriter.h"
 #include "LogCapture.h"
@@ -308,7 +307,7 @@ TEST(KResourceRegistry, ArchivesAnswerBeforeTheFileSystemInRegistrationOrder) {
         }
     }
     std::vector<unsigned char> whole;
-    EXPECT_EQ(KResource::readFile("MAPS/ONE.TXT", whole), KReadProblem::None);
+    EXPECT_EQ(KResource::readFile("MAPS/ONE.TXT", whole, 100), KReadProblem::None);
     EXPECT_TRUE(KResource::exists("MAPS/ONE.TXT"));
     EXPECT_EQ(std::string(whole.begin(), whole.end()), "from qrx");
 

@@ -133,7 +133,8 @@ TEST(KResourcePlain, ReadFile) {
     };
     for (const Case& c : cases) {
         std::vector<unsigned char> out{1, 2, 3};
-        EXPECT_EQ(KResource::readFile(dir.file(c.name).c_str(), out), c.problem) << c.name;
+        EXPECT_EQ(KResource::readFile(dir.file(c.name).c_str(), out, KResource::kNoCap), c.problem)
+            << c.name;
         EXPECT_EQ(std::string(out.begin(), out.end()), c.contents) << c.name;
         KResource reader;
         EXPECT_EQ(reader.open(dir.file(c.name).c_str(), K_RES_READ),
@@ -162,7 +163,7 @@ TEST(KResourcePlain, ReadFileReadsAtMostTheCapAndOneByte) {
     EXPECT_EQ(BytesReadSoFar() - before, 0u) << "refused by its size, unread";
 
     // A file of the system that claims no size and holds kilobytes: read up to the cap's end.
-    ASSERT_EQ(KResource::readFile("/proc/self/maps", out), KReadProblem::None);
+    ASSERT_EQ(KResource::readFile("/proc/self/maps", out, 1 << 20), KReadProblem::None);
     ASSERT_GT(out.size(), 200u);
     before = BytesReadSoFar();
     EXPECT_EQ(KResource::readFile("/proc/self/maps", out, 100), KReadProblem::TooLarge);

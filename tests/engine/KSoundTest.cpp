@@ -163,7 +163,7 @@ TEST_F(KSoundTest, TwelvePlaysOnTenChannelsRestartChannelsZeroAndOne) {
     EXPECT_EQ(voicesAt(151), 0);
 }
 
-TEST_F(KSoundTest, OggAnywhereInThePathTakesTheVorbisDecoder) {
+TEST_F(KSoundTest, TheFileNamesOwnOggExtensionTakesTheVorbisDecoder) {
     std::string ogg = oggVorbisFile(sineSamples(4410, 1, 44100, 441, 8000), 1, 44100);
     std::string wav = monoWave(100, 1000);
     struct {
@@ -171,9 +171,16 @@ TEST_F(KSoundTest, OggAnywhereInThePathTakesTheVorbisDecoder) {
         const std::string& contents;
         bool loads;
     } cases[] = {
-        {"a/music.ogg/click.wav", ogg, true}, {"b/music.ogg/click.wav", wav, false},
-        {"c/click.wav", wav, true},           {"d/click.wav", ogg, false},
+        // A folder's name never counts, only the file's own extension, in any letter case.
+        {"a/music.ogg/click.wav", wav, true},
+        {"b/music.ogg/click.wav", ogg, false},
+        {"x.ogg.jpg/y.png.wav.tga/click.wav", wav, true},
+        {"c/click.wav", wav, true},
+        {"d/click.wav", ogg, false},
         {"e/click.ogg", ogg, true},
+        {"f/CLICK.OGG", ogg, true},
+        {"g/click.ogg.wav", wav, true},
+        {"h/click.wav.ogg", wav, false},
     };
     for (auto& c : cases) {
         std::string path = dir.write(c.name, c.contents);

@@ -1,6 +1,7 @@
 #include "KInput.h"
 #include "KPlatformFake.h"
 #include "KWindowGL.h"
+#include "LogCapture.h"
 #include "TempDir.h"
 #include "ZADA.h"
 
@@ -29,7 +30,7 @@ std::array<int, 4> viewport() {
 template <class F> std::vector<std::string> logged(F f) {
     TempDir dir;
     std::string path = dir.file("engine.log");
-    ZADA::enableLog(path.c_str(), "Velmarra", "1");
+    StartTestLog(path, "Velmarra", "1");
     f();
     ZADA::closeLogFile();
     std::vector<std::string> out;
@@ -215,6 +216,30 @@ TEST_F(FullScreen, RefusedFullScreenDrawsIntoTheWindowItHasAndSaysSoOnce) {
                          "OpenGL: Widescreen not detected",
                          "OpenGL: Set screen mode to 800x600x32",
                          "OpenGL: Full screen not granted, drawing into the 800x600 window",
+                     }));
+}
+
+// The player's window manager may take a granted full screen away (its full-screen key) and
+// give it back: the picture follows, and nothing was refused.
+TEST_F(FullScreen, FullScreenTakenAwayLaterWasGranted) {
+    p->desktopWidth = 1024;
+    p->desktopHeight = 768;
+    p->drawableWidth = 1024;
+    p->drawableHeight = 768;
+    std::vector<std::string> lines = logged([&] {
+        ASSERT_TRUE(window.createGameWindow(800, 600, 32, false, "Velmarra"));
+        for (int width : {800, 1024}) {
+            p->drawableWidth = width;
+            p->drawableHeight = width * 3 / 4;
+            resized();
+            window.setWorldView(0, 0, 0, 1, false);
+            EXPECT_EQ(viewport(), (std::array<int, 4>{0, 0, width, width * 3 / 4}));
+        }
+    });
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         "OpenGL: Desktop is 1024x768",
+                         "OpenGL: Widescreen not detected",
+                         "OpenGL: Set screen mode to 800x600x32",
                      }));
 }
 

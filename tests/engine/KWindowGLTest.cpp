@@ -5,6 +5,7 @@
 #include "GLTestContext.h"
 #include "KInput.h"
 #include "KPictureFile.h"
+#include "KPlatformCurrent.h"
 #include "OffscreenGL.h"
 #include "TempDir.h"
 #include "ZADAFactory.h"
@@ -229,7 +230,8 @@ TEST_F(RealWindow, SdlMouseButtonsWheelAndClose) {
 TEST_F(RealWindow, FullScreenKeepsTheDesktopModeAndScalesTheGame) {
     window->toggleFullScreen(true);
     int w = 0, h = 0;
-    SDL_GL_GetDrawableSize(static_cast<SDL_Window*>(KPlatform::current().nativeWindow()), &w, &h);
+    SDL_GL_GetDrawableSize(static_cast<SDL_Window*>(KPlatformCurrent::get().nativeWindow()), &w,
+                           &h);
     ASSERT_EQ(w, 1024); // the offscreen driver's desktop
     ASSERT_EQ(h, 768);
     EXPECT_EQ(window->getWindowHandle(), nullptr);

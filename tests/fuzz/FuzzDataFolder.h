@@ -7,6 +7,7 @@
 // that look-up reads the listings, so a file written later under its exact name is still found.
 
 #include "KMiscTools.h"
+#include "KPlatformCurrent.h"
 #include "KPlatformSDL.h"
 
 #include <cstdint>
@@ -72,7 +73,7 @@ inline const std::string& fuzzAppFolder(const char* name) {
             abort();
         // Kept until exit: the engine reaches its platform until then.
         fuzzPlatform() = new FuzzPlatform(pattern);
-        KPlatform::install(fuzzPlatform());
+        KPlatformCurrent::install(fuzzPlatform());
         KMiscTools::resetMiscTools();
         KMiscTools::initMiscTools();
         static const std::string root = pattern;

@@ -6,6 +6,7 @@
 
 #include "FuzzCheck.h"
 #include "KMiscTools.h"
+#include "KPlatformCurrent.h"
 #include "KPlatformSDL.h"
 #include "OMiniGameEffect.h"
 #include "OMiniGameParticles.h"
@@ -61,7 +62,7 @@ public:
 const std::string& EffectFile() {
     static const std::string path = [] {
         auto* platform = new FuzzPlatform; // kept until exit: the engine reaches it until then
-        KPlatform::install(platform);
+        KPlatformCurrent::install(platform);
         KMiscTools::resetMiscTools();
         KMiscTools::initMiscTools();
         static const std::string root = platform->folder;

@@ -1,9 +1,9 @@
 // A mission's "resources_01.ini" on arbitrary bytes, read by the world as a mission loads it:
 // the opening stock, the fifteen build costs and the intro and outro characters (whose
 // prototypes are then looked up in a registry that knows a man and a queen). Whatever the values,
-// the well holds at most its limit, the names fit the reader's 299 characters, and every build
-// cost is then asked, paid from the stock when affordable and capped as the resource bar does,
-// leaving every counter at 0 or above.
+// every counter opens at 0 or above and the well at most its limit, the names fit the reader's
+// 299 characters, and every build cost is then asked, paid from the stock when affordable and
+// capped as the resource bar does, leaving every counter at 0 or above.
 
 #include "FuzzCheck.h"
 #include "FuzzRegistry.h"
@@ -39,6 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     world.LoadMissionProperties(1);
 
     Check(gProfile.Resources.Water <= sResources::MAX_WATER);
+    for (int r = 0; r < RESOURCE_COUNT; r++)
+        Check(gProfile.Resources.Get(eResource(r)) >= 0);
     for (const std::string* name :
          {&gProfile.IntroNPC01, &gProfile.IntroNPC02, &gProfile.OutroNPC01, &gProfile.OutroNPC02})
         Check(name->size() <= 299);

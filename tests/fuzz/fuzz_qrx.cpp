@@ -2,7 +2,7 @@
 // member reads.
 
 #include "FuzzFile.h"
-#include "KResourceQRX.h"
+#include "KResourceArchive.h"
 
 #include <cstring>
 

@@ -1,5 +1,6 @@
 #include "GeneratedFiles.h"
 
+#include "SampleData.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
@@ -99,4 +100,27 @@ std::vector<std::string> listFiles(const std::string& root) {
             files.push_back(std::filesystem::relative(e.path(), root).string());
     std::sort(files.begin(), files.end());
     return files;
+}
+
+TempDir* WholeSampleSet::dir = nullptr;
+
+void WholeSampleSet::SetUpTestSuite() {
+    dir = new TempDir;
+    SampleDataOptions options;
+    options.outDir = dir->path();
+    std::string error;
+    ASSERT_TRUE(generateSampleData(options, error)) << error;
+}
+
+void WholeSampleSet::TearDownTestSuite() {
+    delete dir;
+    dir = nullptr;
+}
+
+std::string WholeSampleSet::Data(const std::string& name) {
+    return dir->path() + "/data/" + name;
+}
+
+std::string WholeSampleSet::Mission(const std::string& number, const std::string& name) {
+    return Data("missions/" + number + "/" + name);
 }

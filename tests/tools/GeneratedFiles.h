@@ -1,6 +1,8 @@
 #pragma once
 // Reading the generator's output back in the tests: pictures through libpng and libjpeg,
-// INI files into maps, folder listings.
+// INI files into maps, folder listings; and the whole sample data set made once for a suite.
+
+#include <gtest/gtest.h>
 
 #include <cstdint>
 #include <map>
@@ -27,3 +29,18 @@ IniSections readIni(const std::string& path);
 
 // Every file below root, as paths relative to it, sorted.
 std::vector<std::string> listFiles(const std::string& root);
+
+class TempDir;
+
+// The tests of a suite over the whole sample data set, which the suite generates once into a
+// temporary folder.
+class WholeSampleSet : public ::testing::Test {
+protected:
+    static void SetUpTestSuite();
+    static void TearDownTestSuite();
+    // A file below the set's "data" folder, and one of a mission's folder ("03").
+    static std::string Data(const std::string& name);
+    static std::string Mission(const std::string& number, const std::string& name);
+
+    static TempDir* dir;
+};

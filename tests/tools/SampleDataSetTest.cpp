@@ -1,6 +1,7 @@
 // The whole sample data set read the way the game reads it: the prototype list with the
 // registry, the texts with the profile's reader, the scripts with the script kit, and the
-// pictures, block maps and placements whose numbers a rule of the game reads.
+// pictures whose numbers a rule of the game reads. The islands (sites, block maps, what the
+// texts promise) have their own tests beside these.
 
 #include "GeneratedFiles.h"
 #include "SampleData.h"
@@ -79,7 +80,8 @@ const sTexts kTexts[] = {
       "The palaces I have built",
       "notes_title",
       "objectives_title",
-      "Dear Zoverove"}},
+      "Dear Zoverove",
+      "msg_nothing_to_build"}},
     // The merchant's ship and the pirates' demands.
     {"",
      {"msg_merchant_ship_welcome",
@@ -128,51 +130,7 @@ const sTexts kTexts[] = {
 const char* const kMissions[] = {"01", "02", "03", "04", "05", "06", "07", "08",
                                  "09", "10", "11", "12", "13", "14", "15"};
 
-// A piece of a mission's scenery (its backgrounds file's rocks, ponds and groves): where its
-// picture stands.
-struct sScenery {
-    std::string name;
-    float x, y, width, height;
-};
-
-class SampleDataSet : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        dir = new TempDir;
-        SampleDataOptions options;
-        options.outDir = dir->path();
-        std::string error;
-        ASSERT_TRUE(generateSampleData(options, error)) << error;
-    }
-    static void TearDownTestSuite() {
-        delete dir;
-        dir = nullptr;
-    }
-    static std::string Data(const std::string& name) { return dir->path() + "/data/" + name; }
-    static std::string Mission(const char* number, const std::string& name) {
-        return Data(std::string("missions/") + number + "/" + name);
-    }
-
-    static std::vector<sScenery> Scenery(const std::string& mission) {
-        std::vector<sScenery> pieces;
-        const std::string file =
-            Mission(mission.c_str(), "entities/backgrounds_" + mission + ".ini");
-        for (auto& [section, keys] : readIni(file)) {
-            const std::string proto = keys["Proto"];
-            if (proto.rfind("scenery_", 0) != 0)
-                continue;
-            const std::string model = proto.substr(0, proto.size() - 4);
-            IniSections glyphs = readIni(Data("models/backgrounds/" + model + "/_glyphs.ini"));
-            pieces.push_back({model, std::stof(keys["WindowPosX"]), std::stof(keys["WindowPosY"]),
-                              std::stof(glyphs[model]["Width"]),
-                              std::stof(glyphs[model]["Height"])});
-        }
-        return pieces;
-    }
-
-    static TempDir* dir;
-};
-TempDir* SampleDataSet::dir = nullptr;
+using SampleDataSet = WholeSampleSet;
 
 TEST_F(SampleDataSet, EveryListedPrototypeMakesOneOfItsClass) {
     ScopedAppFolder app(dir->path());
@@ -253,182 +211,6 @@ TEST_F(SampleDataSet, EveryTextAMissionScriptNamesIsInItsTexts) {
     }
 }
 
-// The block maps leave free the points people walk to: the saw-mill and transport targets, the
-// tavern queue, and every placed building's entrance, transport and builder points. They block
-// the cells under the scenery, which people walk round.
-TEST_F(SampleDataSet, TheBlockMapsLeaveTheWalkedPointsFree) {
-    constexpr int columns = 40, rows = 30, cell = 20;
-    for (const char* mission : kMissions) {
-        std::vector<std::pair<std::string, pos2>> points = {{"saw", {647, 352}},
-                                                            {"transport", {30, 470}}};
-        for (int i = 0; i < OProfile::TAVERN_QUEUE_PLACES; i++)
-            points.push_back({"queue " + std::to_string(i), gProfile.TavernQueuePositions[i]});
-        IniSections placed =
-            readIni(Mission(mission, std::string("entities/buildings_") + mission + ".ini"));
-        for (auto& [section, keys] : placed) {
-            IniSections proto = readIni(Data("entities/buildings/" + keys["Proto"]));
-            const float x = std::stof(keys["WindowPosX"]), y = std::stof(keys["WindowPosY"]);
-            for (auto& [key, value] : proto["Positions"]) {
-                const bool walked = key.rfind("Entrance", 0) == 0 ||
-                                    key.rfind("Transport", 0) == 0 || key.rfind("Builder", 0) == 0;
-                if (!walked || key.back() != 'X')
-                    continue;
-                const std::string point = key.substr(0, key.size() - 1);
-                points.push_back(
-                    {keys["ScriptName"] + " " + point,
-                     {x + std::stof(value), y + std::stof(proto["Positions"][point + "Y"])}});
-            }
-        }
-        for (const char* map : {"blockmap_", "blockmap_palace_"}) {
-            const std::string file = std::string(map) + mission + ".dat";
-            const std::string cells = TempDir::read(Mission(mission, file));
-            ASSERT_EQ(cells.size(), size_t(columns * rows)) << file;
-            EXPECT_EQ(cells.substr(0, 11 * columns), std::string(11 * columns, '1'))
-                << file << ": rows 0 to 10 are sea";
-            for (const auto& [name, at] : points) {
-                const bool inside =
-                    at.x >= 0 && at.y >= 0 && at.x < columns * cell && at.y < rows * cell;
-                ASSERT_TRUE(inside) << file << ": " << name << " off the map";
-                const size_t index = size_t(int(at.y) / cell * columns + int(at.x) / cell);
-                EXPECT_EQ(cells[index], '0')
-                    << file << ": " << name << " at " << at.x << "," << at.y;
-            }
-            for (const sScenery& piece : Scenery(mission))
-                for (int row = int(piece.y) / cell; row * cell < piece.y + piece.height; row++)
-                    for (int column = int(piece.x) / cell; column * cell < piece.x + piece.width;
-                         column++)
-                        EXPECT_EQ(cells[size_t(row * columns + column)], '1')
-                            << file << ": " << piece.name << " at cell " << column << "," << row;
-        }
-    }
-}
-
-// Where placed buildings stand in every mission the data holds: each building's site is its
-// lower picture at its placement position, and a farm's garden and tree pictures stand at the
-// farm prototype's layout points for its number, so close beside its site (a farm N placed away
-// from the shared sites of farm N would leave them behind). No two sites overlap, but for the
-// buildings the game puts in one another's place: farm N on house N's site, which it covers (the
-// farm order freezes that house for good), and the special building and the vortex on the palace's
-// field, where the build menu shows all three. The tavern queue's forty places stand clear of
-// every site, a person's whole figure included, so the queue is a free path. The scenery (rocks,
-// ponds, groves) keeps off the sites and the queue as well.
-TEST_F(SampleDataSet, BuildingsKeepToTheirOwnSitesAndTheTavernQueueStandsClear) {
-    struct sRect {
-        std::string name;
-        float x1, y1, x2, y2;
-        bool Overlaps(const sRect& o) const {
-            return x1 < o.x2 && o.x1 < x2 && y1 < o.y2 && o.y1 < y2;
-        }
-        bool Covers(const sRect& o) const {
-            return x1 <= o.x1 && y1 <= o.y1 && o.x2 <= x2 && o.y2 <= y2;
-        }
-        // Pixels between the two, along x or y, whichever is more; 0 when they touch.
-        float Gap(const sRect& o) const {
-            return std::max({0.0f, o.x1 - x2, x1 - o.x2, o.y1 - y2, y1 - o.y2});
-        }
-    };
-    struct sSite {
-        sRect rect;
-        std::string kind; // "house", "farm", "field" (palace, special, vortex), "piece", "other"
-        int number;
-    };
-    auto sizeOf = [](const IniSections& glyphs, const std::string& sprite) {
-        auto found = glyphs.find(sprite);
-        EXPECT_NE(found, glyphs.end()) << sprite;
-        if (found == glyphs.end())
-            return std::pair<float, float>{0, 0};
-        auto keys = found->second;
-        return std::pair<float, float>{std::stof(keys["Width"]), std::stof(keys["Height"])};
-    };
-    // A person standing at a queue place: the standing man's picture around his pivot.
-    IniSections manGlyphs = readIni(Data("models/units/man/_glyphs.ini"));
-    IniSections manPivots = readIni(Data("models/units/man/_pivots.ini"));
-    const auto [manW, manH] = sizeOf(manGlyphs, "man_stand_stop_000");
-    const float pivotX = std::stof(manPivots["Pivots"]["Pivot_man_stand_stop_000_X"]);
-    const float pivotY = std::stof(manPivots["Pivots"]["Pivot_man_stand_stop_000_Y"]);
-
-    int missions = 0;
-    for (const auto& entry : fs::directory_iterator(Data("missions"))) {
-        const std::string number = entry.path().filename().string();
-        const std::string placements =
-            entry.path().string() + "/entities/buildings_" + number + ".ini";
-        if (!fs::exists(placements))
-            continue;
-        missions++;
-        SCOPED_TRACE("mission " + number);
-        std::vector<sSite> sites;
-        for (auto& [section, keys] : readIni(placements)) {
-            IniSections proto = readIni(Data("entities/buildings/" + keys["Proto"]));
-            const std::string model = proto["Base"]["Model"];
-            const std::string folder =
-                proto["Base"].count("ModelDir") ? proto["Base"]["ModelDir"] : "buildings/" + model;
-            IniSections glyphs = readIni(Data("models/" + folder + "/_glyphs.ini"));
-            const float x = std::stof(keys["WindowPosX"]), y = std::stof(keys["WindowPosY"]);
-            const int n = keys.count("BuildingNumber") ? std::stoi(keys["BuildingNumber"]) : 1;
-            auto [w, h] = sizeOf(glyphs, model + "_low");
-            const bool farm = proto["Positions"].count("TreeSprite01X") > 0;
-            const bool field = model.find("palace") != std::string::npos ||
-                               proto["Base"]["SpecialBuilding"] == "true" ||
-                               proto["Base"]["SpecialWortex"] == "true";
-            const std::string kind = keys["Proto"] == "house.ent" ? "house"
-                                     : farm                       ? "farm"
-                                     : field                      ? "field"
-                                                                  : "other";
-            sites.push_back({{keys["ScriptName"], x, y, x + w, y + h}, kind, n});
-            if (!farm || n < 1 || n > 4)
-                continue;
-            for (const char* piece : {"Garden", "Tree"}) {
-                const std::string at = std::string(piece) + "Sprite0" + std::to_string(n);
-                const float px = std::stof(proto["Positions"][at + "X"]);
-                const float py = std::stof(proto["Positions"][at + "Y"]);
-                auto [pw, ph] = sizeOf(
-                    glyphs,
-                    model + "_" + (piece == std::string("Garden") ? "garden" : "tree") + "_01");
-                const sRect pieceRect{keys["ScriptName"] + " " + piece, px, py, px + pw, py + ph};
-                EXPECT_LE(pieceRect.Gap(sites.back().rect), 60) << pieceRect.name << " beside it";
-                sites.push_back({pieceRect, "piece", n});
-            }
-        }
-        for (const sScenery& piece : Scenery(number))
-            sites.push_back(
-                {{piece.name, piece.x, piece.y, piece.x + piece.width, piece.y + piece.height},
-                 "other",
-                 0});
-        for (size_t i = 0; i < sites.size(); i++)
-            for (size_t j = i + 1; j < sites.size(); j++) {
-                const sSite& a = sites[i];
-                const sSite& b = sites[j];
-                const bool farmAndHouse =
-                    a.number == b.number && ((a.kind == "farm" && b.kind == "house") ||
-                                             (a.kind == "house" && b.kind == "farm"));
-                const bool ownPiece = a.number == b.number &&
-                                      (a.kind == "piece" || b.kind == "piece") &&
-                                      (a.kind != "other" && b.kind != "other" &&
-                                       a.kind != "field" && b.kind != "field");
-                const bool oneField = a.kind == "field" && b.kind == "field";
-                if (farmAndHouse) {
-                    const sRect& farm = a.kind == "farm" ? a.rect : b.rect;
-                    const sRect& house = a.kind == "farm" ? b.rect : a.rect;
-                    EXPECT_TRUE(farm.Covers(house)) << farm.name << " covers " << house.name;
-                } else if (!ownPiece && !oneField) {
-                    EXPECT_FALSE(a.rect.Overlaps(b.rect))
-                        << a.rect.name << " (" << a.rect.x1 << ", " << a.rect.y1 << ") and "
-                        << b.rect.name << " (" << b.rect.x1 << ", " << b.rect.y1 << ")";
-                }
-            }
-        for (int i = 0; i < OProfile::TAVERN_QUEUE_PLACES; i++) {
-            const pos2 at = gProfile.TavernQueuePositions[i];
-            const sRect person{"", at.x - pivotX, at.y - pivotY, at.x - pivotX + manW,
-                               at.y - pivotY + manH};
-            for (const sSite& site : sites)
-                EXPECT_FALSE(person.Overlaps(site.rect))
-                    << "queue place " << i << " (" << at.x << ", " << at.y << ") on "
-                    << site.rect.name;
-        }
-    }
-    EXPECT_EQ(missions, 15);
-}
-
 // A wind-mill grain stops where its pivot meets the right edge of the picture ahead of it; the
 // drawn grains, the opaque columns of their pictures, stand clear of one another in that queue
 // for every pair of kinds, so each grain's letter can be read.
@@ -464,6 +246,28 @@ TEST_F(SampleDataSet, TheWindMillsGrainsQueueWithoutOverlapping) {
             const int behindLeft = ahead.width - ahead.pivotX - behind.pivotX + behind.left;
             EXPECT_GE(behindLeft, aheadRight) << behind.name << " behind " << ahead.name;
         }
+}
+
+// A saw-mill stone is hit by a click anywhere in its 40 x 40 cell, also where it lies half over
+// the stones of the layer below: so each stone's picture is a whole tile, opaque over its cell,
+// and a click meant for a stone below never lands on a see-through corner of the one above.
+TEST_F(SampleDataSet, TheSawMillsStonesAreWholeTiles) {
+    const std::string folder = "models/minigames/sawmill/stones/";
+    IniSections glyphs = readIni(Data(folder + "_glyphs.ini"));
+    ASSERT_EQ(glyphs.size(), 10u);
+    for (auto& [name, keys] : glyphs) {
+        SCOPED_TRACE(name);
+        DecodedPicture sheet;
+        ASSERT_TRUE(decodePng(Data("spritefonts/" + keys["SpriteFontFile"]), sheet));
+        ASSERT_EQ(keys["Width"], "40");
+        ASSERT_EQ(keys["Height"], "40");
+        const int x0 = std::stoi(keys["PosX"]), y0 = std::stoi(keys["PosY"]);
+        int seeThrough = 0;
+        for (int y = 0; y < 40; y++)
+            for (int x = 0; x < 40; x++)
+                seeThrough += sheet.at(x0 + x, y0 + y)[3] != 255;
+        EXPECT_EQ(seeThrough, 0);
+    }
 }
 
 // Pictures of their own whose size the screens rely on: full-window backgrounds and the cutscene

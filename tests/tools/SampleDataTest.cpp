@@ -406,8 +406,8 @@ TEST(SampleData, TheFirstMissionAndTheMenuMissionsHaveTheirWorlds) {
     for (const char* map : {"blockmap_01.dat", "blockmap_palace_01.dat"}) {
         const std::string cells = TempDir::read(mission + map);
         ASSERT_EQ(cells.size(), 1200u) << map;
-        EXPECT_EQ(cells.substr(0, 440), std::string(440, '1')) << "rows 0 to 10 are sea";
-        EXPECT_EQ(cells.substr(440), std::string(760, '0')) << map;
+        EXPECT_EQ(cells.substr(0, 480), std::string(480, '1')) << "rows 0 to 10 sea, 11 shore";
+        EXPECT_EQ(cells.substr(480), std::string(720, '0')) << map;
     }
     // The island fills the layout.
     IniSections scenery = readIni(mission + "entities/backgrounds_01.ini");

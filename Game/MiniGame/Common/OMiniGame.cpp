@@ -1,9 +1,14 @@
 #include "OMiniGame.h"
 
+#include "IMiniGameKingdom.h"
 #include "OMiniGameLogic.h"
 #include "OMiniGameView.h"
 
 OMiniGame::OMiniGame(IMiniGameKingdom& kingdom) : kingdom(kingdom) {}
+
+OMiniGame::OMiniGame(std::unique_ptr<IMiniGameKingdom> owned) : OMiniGame(*owned) {
+    ownedKingdom = std::move(owned);
+}
 
 OMiniGame::~OMiniGame() {
     logic.reset();

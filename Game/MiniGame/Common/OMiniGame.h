@@ -5,8 +5,8 @@
 // handles no message, so the view's exit message goes on to the kingdom's game object.
 //
 // A game is an OMiniGameOf<Logic, View>, made with the kingdom it pays into and reads from,
-// which it hands to its logic; the creators that the game object calls are registered by
-// RegisterMiniGames (MiniGames.h, above the games).
+// which it hands to its logic; the creators that the game object calls with the kingdom's
+// world are registered by RegisterMiniGames (MiniGames.h, above the games).
 
 #include "OGismo.h"
 
@@ -19,7 +19,9 @@ class OMiniGameView;
 class OMiniGame : public OGismo {
 public:
     explicit OMiniGame(IMiniGameKingdom& kingdom);
-    // Deletes the logic (with its world and data), then the view.
+    // A game that owns the kingdom it is handed (the program's games, made for one entry).
+    explicit OMiniGame(std::unique_ptr<IMiniGameKingdom> kingdom);
+    // Deletes the logic (with its world and data), then the view, then a kingdom it owns.
     ~OMiniGame() override;
 
     // Joins parent, makes the logic and creates it, then makes the view on the logic and
@@ -37,6 +39,9 @@ public:
 protected:
     virtual OMiniGameLogic* NewLogic() = 0;
     virtual OMiniGameView* NewView(OMiniGameLogic& gameLogic) = 0;
+
+private:
+    std::unique_ptr<IMiniGameKingdom> ownedKingdom; // kingdom, when the game owns it
 };
 
 // A game of its own logic and view classes; Logic takes the kingdom and View its Logic& in

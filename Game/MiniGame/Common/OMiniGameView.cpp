@@ -8,6 +8,7 @@
 #include "OMiniGameBG.h"
 #include "OMiniGameLogic.h"
 #include "OMiniGameWorld.h"
+#include "OSound.h"
 
 namespace {
 
@@ -15,20 +16,25 @@ const char* const PORTRAIT = "Zoverove";
 const char* const EXIT_TEXT = "mg_exit";
 // The tavern's notice whose every answer leaves the game.
 const char* const TAVERN_LEAVE_DIALOG = "TavernExit2";
-// The water mill may also be left from this state.
-constexpr int WATERMILL_AIMING = 29;
+// The water mill's lost state, while the balls fall (OWaterMillGameLogic::STATE_LOST): its help
+// and back buttons work there too.
+constexpr int WATERMILL_LOST = 29;
 
 } // namespace
 
 OMiniGameView::OMiniGameView(OMiniGameLogic& logic, const sMiniGameInfo& info)
     : logic(logic), info(info) {
-    if (gLuaFrame)
-        gLuaFrame->SetMiniGameView(this);
+    if (!gLuaFrame)
+        return;
+    gLuaFrame->SetMiniGameView(this);
+    gSound.effectsMuted = mutesEffects = true;
 }
 
 OMiniGameView::~OMiniGameView() {
     if (gLuaFrame && gLuaFrame->miniGameView == this)
         gLuaFrame->SetMiniGameView(nullptr);
+    if (mutesEffects)
+        gSound.effectsMuted = false;
 }
 
 void OMiniGameView::Create(OGismo* parent) {
@@ -47,7 +53,7 @@ bool OMiniGameView::ButtonsAllowed() const {
     case MINIGAME_TAVERN:
         return true;
     case MINIGAME_WATERMILL:
-        return logic.state == OMiniGameLogic::STATE_PLAY || logic.state == WATERMILL_AIMING;
+        return logic.state == OMiniGameLogic::STATE_PLAY || logic.state == WATERMILL_LOST;
     default:
         return logic.state == OMiniGameLogic::STATE_PLAY;
     }

@@ -3,7 +3,12 @@
 // the help screen, the exit question and the game-over notice, the kingdom clock's pause
 // copied into the game's world, and the registration with the script host (from the
 // constructor to the destructor the view is the host's mini-game view: script dialogs and log
-// lines come here and the kingdom's sounds are silent).
+// lines come here).
+//
+// While the view is registered, the sound manager's effects are muted (gSound.effectsMuted):
+// the kingdom ticking behind the game (its buildings and people), the buttons and the panels
+// play nothing, and the game is heard through its own sounds (OMiniGameSound), which play
+// whatever the flag says. Leaving the game unmutes them.
 //
 // Help and back work only in the states the game allows (state 0; the water mill also 29, the
 // tavern any state). Help pauses the kingdom clock and the world until the help screen closes.
@@ -22,9 +27,9 @@ struct sMiniGameInfo;
 
 class OMiniGameView : public OGameViewBase {
 public:
-    // Registers with the running script host.
+    // Registers with the running script host and mutes the sound manager's effects.
     OMiniGameView(OMiniGameLogic& logic, const sMiniGameInfo& info);
-    // Unregisters first.
+    // Unregisters first and unmutes them.
     ~OMiniGameView() override;
 
     // The base under parent, the resource bar of the games that pay into the kingdom's
@@ -68,4 +73,6 @@ protected:
 
 private:
     bool OnDialogClosed(int value);
+
+    bool mutesEffects = false; // the view muted gSound's effects when it registered
 };

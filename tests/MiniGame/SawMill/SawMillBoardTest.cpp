@@ -1,5 +1,6 @@
 #include "SawMillBoard.h"
 
+#include "KReadCaps.h"
 #include "MiniGameLevelFile.h"
 #include "OFHelper.h"
 #include "OSawMillGameData.h"
@@ -230,9 +231,10 @@ TEST(SawMillGameData, ListsTheStonesOfTheLayersInPlayAndClearsThem) {
 
 TEST(SawMillGameData, RefusesAFolderAndAFileOverAMebibyte) {
     TempDir dir;
-    const std::string largest = dir.write("largest.dat", std::string(MINIGAME_LEVEL_FILE_MAX, ' '));
+    const std::string largest =
+        dir.write("largest.dat", std::string(KReadCaps::kMiniGameLevelBytes, ' '));
     const std::string larger =
-        dir.write("larger.dat", std::string(MINIGAME_LEVEL_FILE_MAX + 1, ' '));
+        dir.write("larger.dat", std::string(KReadCaps::kMiniGameLevelBytes + 1, ' '));
     dir.write("folder.dat/0000.dat", "");
     OSawMillGameData data;
     EXPECT_TRUE(data.LoadSawMillLayers(largest.c_str()));

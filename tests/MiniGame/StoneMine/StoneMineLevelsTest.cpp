@@ -2,6 +2,7 @@
 // data object reading a file of the data folder.
 
 #include "StoneMineLevels.h"
+#include "KReadCaps.h"
 #include "MiniGameLevelFile.h"
 #include "OStoneMineGameData.h"
 #include "TempDir.h"
@@ -116,8 +117,8 @@ TEST(StoneMineLevels, TheDataRefusesAFolderAndAFileOverAMebibyte) {
     TempDir dir;
     const std::string level = "1 16 100 120";
     auto padded = [&](size_t size) { return level + std::string(size - level.size(), ' '); };
-    const std::string largest = dir.write("largest.dat", padded(MINIGAME_LEVEL_FILE_MAX));
-    const std::string larger = dir.write("larger.dat", padded(MINIGAME_LEVEL_FILE_MAX + 1));
+    const std::string largest = dir.write("largest.dat", padded(KReadCaps::kMiniGameLevelBytes));
+    const std::string larger = dir.write("larger.dat", padded(KReadCaps::kMiniGameLevelBytes + 1));
     dir.write("folder.dat/0000.dat", level);
 
     OStoneMineGameData data;

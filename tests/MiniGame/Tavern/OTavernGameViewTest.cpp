@@ -5,9 +5,12 @@
 #include "KRandom.h"
 #include "MiniGameInfo.h"
 #include "ODialog.h"
+#include "OGameLogic.h"
 #include "OHelpScreen.h"
 #include "OProfile.h"
 #include "OTavernGame.h"
+#include "OUnit.h"
+#include "OWorld.h"
 #include "RunningMiniGame.h"
 #include "TavernWorldFixture.h"
 
@@ -139,6 +142,17 @@ TEST_F(TavernGameTest, APizzaThatCannotStartSaysWhyAndAnyAnswerLeavesWithNothing
 }
 
 TEST_F(TavernGameTest, APizzaIsMadeAndServedWithTheMouse) {
+    // Three people of the kingdom wait at the tavern (frozen, so that only the feeding changes
+    // them).
+    std::vector<OUnit*> guests;
+    for (int i = 0; i < 3; i++) {
+        OUnit* guest = t.game->logic->world->CreateUnit("man.ent", pos3{100.0f + 20 * i, 300, 0});
+        ASSERT_NE(guest, nullptr);
+        guest->Freeze(true);
+        guest->satiety = 10;
+        gProfile.TavernQueueUnits[i] = {ENTITY_UNIT, guest->id};
+        guests.push_back(guest);
+    }
     EnterAndPlay();
     for (int i = 0; i < TAVERN_ORDER_ITEMS; i++) {
         SCOPED_TRACE(i);
@@ -157,6 +171,11 @@ TEST_F(TavernGameTest, APizzaIsMadeAndServedWithTheMouse) {
     EXPECT_EQ(gProfile.People.TavernQueueCount, 1);
     EXPECT_EQ(gProfile.Resources.Meal, 18);
     EXPECT_EQ(gProfile.Resources.Flour, 18);
+    // The game fed the kingdom's first two guests through the kingdom it was made with.
+    EXPECT_EQ(guests[0]->satiety, 200);
+    EXPECT_EQ(guests[1]->satiety, 200);
+    EXPECT_EQ(guests[2]->satiety, 10);
+    EXPECT_EQ(gProfile.TavernQueueUnits[2], (sEntityIdentifier{ENTITY_UNIT, guests[2]->id}));
     ASSERT_TRUE(StepTo(Logic::STATE_WALK_IN));
 }
 

@@ -2,7 +2,7 @@
 # Plays a run script on a real X server: a fresh Xvfb of 1024 x 768 (the desktop), with a
 # window manager or without one, and the driver on SDL's X11 video driver.
 #
-#   run-on-x.sh <driver> <script> <run folder> none|matchbox
+#   run-on-x.sh <driver> <script> <run folder> none|matchbox|openbox
 #
 # Exits with the driver's code; 77 (a skip for CTest, with the reason printed) when Xvfb or the
 # window manager is not installed, so that a machine without X never passes these silently.
@@ -15,8 +15,21 @@ for tool in Xvfb xprop; do
     exit 77
   fi
 done
-if [ "$wm" = matchbox ] && ! command -v matchbox-window-manager >/dev/null 2>&1; then
-  echo "skipped: matchbox-window-manager is not installed (tools/install-deps.sh installs it)"
+case $wm in
+  none) wm_command=() ;;
+  # A window manager that grants full screen and gives every other window the whole desktop
+  # below its title bar, whatever size the window asked for.
+  matchbox) wm_command=(matchbox-window-manager -use_titlebar yes) ;;
+  # A window manager that keeps a window at the size it asks for, and a window of fixed size at
+  # that size, and grants full screen when asked.
+  openbox) wm_command=(openbox --sm-disable) ;;
+  *)
+    echo "unknown window manager: $wm"
+    exit 2
+    ;;
+esac
+if [ ${#wm_command[@]} -gt 0 ] && ! command -v "${wm_command[0]}" >/dev/null 2>&1; then
+  echo "skipped: ${wm_command[0]} is not installed (tools/install-deps.sh installs it)"
   exit 77
 fi
 
@@ -43,12 +56,10 @@ wait_for() {
 }
 wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 
-if [ "$wm" = matchbox ]; then
-  # A window manager that grants full screen and gives every other window the whole desktop
-  # below its title bar, whatever size the window asked for. Started again once or twice when
-  # it gives up at once, as it may when the machine is loaded.
+if [ ${#wm_command[@]} -gt 0 ]; then
+  # Started again once or twice when it gives up at once, as it may when the machine is loaded.
   for _ in 1 2 3; do
-    matchbox-window-manager -use_titlebar yes >"$tmp/wm.log" 2>&1 &
+    "${wm_command[@]}" >"$tmp/wm.log" 2>&1 &
     wm_pid=$!
     wait_for wm_ready && break
     kill "$wm_pid" 2>/dev/null

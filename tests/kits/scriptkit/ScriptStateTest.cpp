@@ -84,15 +84,29 @@ TEST_F(ScriptStateTest, SignaturesWithUnknownLettersOrTooManyArgumentsAreRefused
 TEST_F(ScriptStateTest, ACompileErrorRunsNothingAndARunTimeErrorKeepsWhatRanBefore) {
     EXPECT_FALSE(script.Run("function OnA() end\nx = = 1"));
     EXPECT_NE(script.LastError().find(":2:"), std::string::npos) << script.LastError();
+    EXPECT_EQ(script.LastErrorLine(), 2);
+    EXPECT_TRUE(script.LastErrorCompiling());
     EXPECT_FALSE(script.IsFunction("OnA"));
 
     EXPECT_FALSE(script.Run("function OnA() end\nerror('half way')\nfunction OnB() end"));
     EXPECT_NE(script.LastError().find("half way"), std::string::npos);
+    EXPECT_EQ(script.LastErrorLine(), 2);
+    EXPECT_FALSE(script.LastErrorCompiling());
     EXPECT_TRUE(script.IsFunction("OnA"));
     EXPECT_FALSE(script.IsFunction("OnB"));
 
-    EXPECT_FALSE(script.Run("error({})"));
+    EXPECT_FALSE(script.Run("\n\nerror({})"));
     EXPECT_EQ(script.LastError(), "(error object is not a string)");
+    EXPECT_EQ(script.LastErrorLine(), 3);
+
+    // The line of the innermost script function: inside a function the chunk defined, also
+    // for an error a library function raises; a chunk named "=name" names itself so.
+    EXPECT_FALSE(script.Run("function Inner()\n  return ('x'):rep(nil)\nend\nInner()", "=mine"));
+    EXPECT_EQ(script.LastErrorLine(), 2) << script.LastError();
+    EXPECT_EQ(script.LastError().rfind("mine:2: bad argument", 0), 0u) << script.LastError();
+    EXPECT_FALSE(script.Run("x = = 2", "=mine"));
+    EXPECT_EQ(script.LastError().rfind("mine:1:", 0), 0u) << script.LastError();
+    EXPECT_EQ(script.LastErrorLine(), 1);
 }
 
 TEST_F(ScriptStateTest, FunctionsAreFoundAndCalledByValue) {
@@ -105,6 +119,7 @@ TEST_F(ScriptStateTest, FunctionsAreFoundAndCalledByValue) {
     EXPECT_FALSE(script.CallFunction("OnMissing"));
     EXPECT_FALSE(script.CallFunction("OnBad"));
     EXPECT_NE(script.LastError().find("inside"), std::string::npos);
+    EXPECT_EQ(script.LastErrorLine(), 4);
     // The state is usable after the error.
     EXPECT_TRUE(script.CallFunction("OnA"));
     EXPECT_TRUE(script.Run("assert(n == 2)"));

@@ -19,6 +19,7 @@
 #include "OMiniGameLogic.h"
 #include "OProfile.h"
 #include "Trace.h"
+#include "WindowManagerX11.h"
 
 #include <filesystem>
 #include <utility>
@@ -39,6 +40,8 @@ constexpr float kWindowWidth = 800;
 constexpr float kWindowHeight = 600;
 // The moves of a drag between its press and its release, one a frame.
 constexpr int kDragMoves = 4;
+// Real time the window manager has to change the window as asked.
+constexpr int kWindowManagerMs = 10000;
 
 bool InWindow(pos2 at) {
     return at.x >= 0 && at.y >= 0 && at.x < kWindowWidth && at.y < kWindowHeight;
@@ -207,6 +210,7 @@ Driver::Step Driver::Run(const Command& c) {
     case Op::Cut:
     case Op::Replace:
     case Op::Remove:
+    case Op::Sparse:
     case Op::Restamp:
         return RunFileCommand(c) ? Step::Next : Step::Failed;
     case Op::Quit:
@@ -228,10 +232,30 @@ Driver::Step Driver::Run(const Command& c) {
     case Op::Screenshot:
         screenshot = Resolve(c.path);
         return screenshot.empty() ? Step::Failed : Step::NextFrame;
+    case Op::WindowManager:
+        return AskWindowManager(c.name == "fullscreen");
     case Op::Restart:
         return Fail("the game is still running: end it with quit, close or exits first");
     }
     return Fail("unknown command");
+}
+
+Driver::Step Driver::AskWindowManager(bool fullScreen) {
+    const unsigned long window = platform.x11Window();
+    if (!window)
+        return Fail("the game's window is not on an X server");
+    // No frame is presented meanwhile; the game takes in what the desktop sends it.
+    const std::string seen = WindowManagerX11::SetFullScreen(window, fullScreen, kWindowManagerMs,
+                                                             [this] { platform.pumpEvents(); });
+    if (!seen.empty())
+        return Fail(seen);
+    // A frame read back before is of the window as it was.
+    platform.captured = {};
+    int width = 0, height = 0;
+    DrawableSize(platform, width, height);
+    trace.Line("the window manager has made the window " + std::to_string(width) + "x" +
+               std::to_string(height));
+    return Step::Next;
 }
 
 Driver::Step Driver::Click(const Command& c) {
@@ -397,6 +421,10 @@ bool Driver::Holds(const Condition& c, std::string& seen) {
         seen = "no reward text "
                " + c.name + "
                " shows";
+        break;
+    case ConditionKind::Resident:
+        holds = DriverFiles::PeakResidentKb() < uint64_t(c.number) * 1024;
+        seen = DriverFiles::ResidentSet();
         break;
     case ConditionKind::QuietLog: {
         const std::string noise =

@@ -47,6 +47,9 @@ private:
 
     Step Run(const RunScript::Command& c);
     Step Click(const RunScript::Command& c);
+    // Has the window manager put the game's window in full screen or take it out, and waits
+    // until it has, in real time: no frame passes.
+    Step AskWindowManager(bool fullScreen);
     // Gestures of the running mini-game's player, each as its events are delivered.
     Step Play(const RunScript::Command& c);
     // A move to at, a press and a release: queued, one a frame.

@@ -8,6 +8,7 @@
 #include "OProfile.h"
 #include "Trace.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <system_error>
@@ -149,6 +150,9 @@ bool Driver::RunFileCommand(const RunScript::Command& c) {
     case Op::Remove:
         done = RemoveFile(path, error);
         break;
+    case Op::Sparse:
+        done = SparseFile(path, c.bytes, error);
+        break;
     case Op::Restamp:
         done = Restamp(path, error);
         break;
@@ -190,6 +194,18 @@ std::string DriverFiles::LogNoise(const std::string& path) {
             return message;
     }
     return {};
+}
+
+uint64_t DriverFiles::PeakResidentKb() {
+    std::string status;
+    ReadFile("/proc/self/status", status);
+    const size_t at = status.find("\nVmHWM:");
+    if (at == std::string::npos)
+        return UINT64_MAX;
+    const char* digits = status.c_str() + at + 7;
+    char* end = nullptr;
+    const unsigned long long kb = strtoull(digits, &end, 10);
+    return end == digits ? UINT64_MAX : uint64_t(kb);
 }
 
 std::string DriverFiles::ResidentSet() {

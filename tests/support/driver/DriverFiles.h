@@ -28,5 +28,8 @@ std::string LogNoise(const std::string& path);
 // textures the OpenGL driver holds for the pictures:
 // "VmRSS 51234 kB, VmHWM 60000 kB, textures 20000 kB"; "unknown" where it cannot be read.
 std::string ResidentSet();
+// The peak of this process's resident set in kB (VmHWM); the largest number when it cannot be
+// read, so that no limit holds.
+uint64_t PeakResidentKb();
 
 } // namespace DriverFiles

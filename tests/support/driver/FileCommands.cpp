@@ -113,4 +113,24 @@ bool RemoveFile(const std::string& path, std::string& error) {
     return false;
 }
 
+bool SparseFile(const std::string& path, uint64_t bytes, std::string& error) {
+    std::error_code code;
+    const fs::file_status status = fs::symlink_status(path, code);
+    if (fs::exists(status) && !fs::is_regular_file(status)) {
+        error = "is not a file";
+        return false;
+    }
+    fs::create_directories(fs::path(path).parent_path(), code);
+    if (!std::ofstream(path, std::ios::binary | std::ios::trunc)) {
+        error = "cannot be made";
+        return false;
+    }
+    fs::resize_file(path, bytes, code);
+    if (code) {
+        error = "cannot be made " + std::to_string(bytes) + " bytes long: " + code.message();
+        return false;
+    }
+    return true;
+}
+
 } // namespace DriverFiles

@@ -1,8 +1,9 @@
 #pragma once
 // The run scripts' plain file commands, on full paths: reading, writing, copying, cutting,
-// replacing in and removing a file. Each says whether it did its work, with the reason when it
-// did not; a file that cannot be read is never taken for an empty one.
+// replacing in, removing and making a sparse file. Each says whether it did its work, with the
+// reason when it did not; a file that cannot be read is never taken for an empty one.
 
+#include <cstdint>
 #include <string>
 
 namespace DriverFiles {
@@ -28,5 +29,8 @@ bool ReplaceInFile(const std::string& path, const std::string& text, const std::
 // Removes the file; true also when there is none, false when one stands there and stays, or when
 // something other than a file (a folder) stands there.
 bool RemoveFile(const std::string& path, std::string& error);
+// Makes path a file of bytes zeros that takes no room on the disk (a hole), its folder made
+// when missing; a file that stood there is replaced, anything else there fails.
+bool SparseFile(const std::string& path, uint64_t bytes, std::string& error);
 
 } // namespace DriverFiles

@@ -95,6 +95,15 @@ struct Parser {
         value = int(number);
         return true;
     }
+    // A number from 0 to the largest signed 64-bit one.
+    bool Unsigned(Words& w, const char* what, uint64_t& value) {
+        std::string word;
+        long long number = 0;
+        if (!w.Next(word) || !Number(word, 0, INT64_MAX, number))
+            return Fail(std::string("expected ") + what + " from 0 to 9223372036854775807");
+        value = uint64_t(number);
+        return true;
+    }
     bool Word(Words& w, const char* what, std::string& value) {
         if (!w.Next(value) || value.empty())
             return Fail(std::string("expected ") + what);
@@ -147,6 +156,7 @@ struct Parser {
             {"frame", ConditionKind::Frame},
             {"drawable", ConditionKind::Drawable},
             {"log", ConditionKind::QuietLog},
+            {"resident", ConditionKind::Resident},
         };
         const auto found = kinds.find(kind);
         if (found == kinds.end())
@@ -191,6 +201,12 @@ struct Parser {
         case ConditionKind::QuietLog: {
             std::string quiet;
             return (w.Next(quiet) && quiet == "quiet") || Fail("expected \"log quiet\"");
+        }
+        case ConditionKind::Resident: {
+            std::string below;
+            if (!w.Next(below) || below != "below")
+                return Fail("expected \"below\" and a number of MB");
+            return Int(w, 1, 1'000'000, "a number of MB from 1 to 1000000", c.number);
         }
         }
         return false;
@@ -281,12 +297,7 @@ struct Parser {
         }
         if (name == "reseed") {
             c.op = Op::Reseed;
-            std::string word;
-            long long seed = 0;
-            if (!w.Next(word) || !Number(word, 0, INT64_MAX, seed))
-                return Fail("expected a seed from 0 to 9223372036854775807");
-            c.seed = uint64_t(seed);
-            return true;
+            return Unsigned(w, "a seed", c.seed);
         }
         if (name == "wait") {
             c.op = Op::Wait;
@@ -336,6 +347,10 @@ struct Parser {
             c.op = Op::Remove;
             return PathWord(w, c.path);
         }
+        if (name == "sparse") {
+            c.op = Op::Sparse;
+            return PathWord(w, c.path) && Unsigned(w, "a size in bytes", c.bytes);
+        }
         if (name == "screenshot") {
             c.op = Op::Screenshot;
             return PathWord(w, c.path);
@@ -343,6 +358,12 @@ struct Parser {
         if (name == "restamp") {
             c.op = Op::Restamp;
             return PathWord(w, c.path);
+        }
+        if (name == "wm") {
+            c.op = Op::WindowManager;
+            if (!w.Next(c.name) || (c.name != "fullscreen" && c.name != "windowed"))
+                return Fail("expected fullscreen or windowed");
+            return true;
         }
         if (name == "memory") {
             c.op = Op::Memory;

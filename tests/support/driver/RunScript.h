@@ -41,6 +41,7 @@ enum class ConditionKind {
     Frame,    // name: the presented frame shows the splash picture of this name, scaled whole
     Drawable, // name: the window's drawable is this size now ("1016x744")
     QuietLog, // "engine.log" holds no line but the start's, the display's and the end's
+    Resident, // number: the process's resident set has stayed below this many MB (its peak)
 };
 
 struct Condition {
@@ -78,6 +79,7 @@ enum class Op {
     Cut,           // path: keeps its first half
     Replace,       // path, text by text2 (the last occurrence)
     Remove,        // path
+    Sparse,        // path, bytes: a file of that size that takes no room on the disk
     Restamp,       // path: a mission save, given the stamp of the "save.lua" beside it
     Quit,          // the platform's quit request
     Close,         // the window's close box
@@ -85,6 +87,8 @@ enum class Op {
     Restart,       // the rest runs in a new process
     Memory,        // name: a label for the trace's line of the resident set
     Screenshot,    // path: a PNG file of the next frame as drawn
+    WindowManager, // name: "fullscreen" or "windowed", what the window manager is asked to make
+                   // of the game's window on a real X server
 };
 
 struct Command {
@@ -102,6 +106,7 @@ struct Command {
     uint32_t key = 0;
     bool onLoad = false;
     uint64_t seed = 0;
+    uint64_t bytes = 0;
     Path path;
     Path other;
     Condition condition;

@@ -13,6 +13,7 @@
 #include "DriverPlatform.h"
 #include "Game.h"
 #include "GameHooks.h"
+#include "KPlatformCurrent.h"
 #include "OMainWindow.h"
 #include "RunScript.h"
 #include "Trace.h"
@@ -118,7 +119,7 @@ int main(int argc, char** argv) {
     // Never deleted: the game's objects of static lifetime reach the platform after main.
     auto* platform = new DriverPlatform;
     platform->realClock = parsed.script.realClock;
-    KPlatform::install(platform);
+    KPlatformCurrent::install(platform);
     Trace trace(work + "/trace.txt");
     trace.Line(from == 0 ? "run " + scriptPath : "restarted at command " + std::to_string(from));
     Driver driver(parsed.script, Lines(text), from, *platform, trace, work);

@@ -1,6 +1,6 @@
 #include "ArchiveWriter.h"
 
-#include "KResourceQRX.h"
+#include "KResourceArchive.h"
 
 #include <cstdio>
 #include <cstring>

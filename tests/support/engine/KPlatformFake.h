@@ -4,7 +4,7 @@
 // test. The window and its OpenGL context are real offscreen ones, so code under test has a
 // context for its drawing; focus, desktop size, full screen and the pointer are pretended.
 
-#include "KPlatform.h"
+#include "KPlatformCurrent.h"
 #include "KPlatformSDL.h"
 
 #include <deque>
@@ -144,8 +144,8 @@ public:
 // Installs a fresh fake for the life of the object and puts the default back afterwards.
 class ScopedFakePlatform {
 public:
-    ScopedFakePlatform() { KPlatform::install(&fake); }
-    ~ScopedFakePlatform() { KPlatform::install(nullptr); }
+    ScopedFakePlatform() { KPlatformCurrent::install(&fake); }
+    ~ScopedFakePlatform() { KPlatformCurrent::install(nullptr); }
     KPlatformFake* operator->() { return &fake; }
     KPlatformFake fake;
 };

@@ -2,6 +2,7 @@
 // The engine log "engine.log" opened in a temporary folder for one test and closed afterwards,
 // with what was logged read back.
 
+#include "KMiscTools.h"
 #include "TempDir.h"
 #include "ZADA.h"
 
@@ -9,9 +10,16 @@
 #include <string>
 #include <vector>
 
+// Starts the engine log at path as the game does.
+inline void StartTestLog(const std::string& path, const char* appName = "T",
+                         const char* version = "1") {
+    ZADA::enableLog(KMiscTools::openLogFile(path.c_str()), appName, version,
+                    KMiscTools::systemName().c_str());
+}
+
 class LogCapture {
 public:
-    LogCapture() { ZADA::enableLog(dir_.file("engine.log").c_str(), "T", "1"); }
+    LogCapture() { StartTestLog(dir_.file("engine.log")); }
     ~LogCapture() { ZADA::closeLogFile(); }
     LogCapture(const LogCapture&) = delete;
     LogCapture& operator=(const LogCapture&) = delete;

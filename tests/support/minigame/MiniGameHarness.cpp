@@ -5,6 +5,12 @@
 #include "OMiniGameProto.h"
 #include "OMiniGameSound.h"
 #include "OProfile.h"
+#include "OProfileKingdom.h"
+
+IMiniGameKingdom& ProfileKingdom() {
+    static OProfileKingdom kingdom(gProfile);
+    return kingdom;
+}
 
 MiniGameHarness::MiniGameHarness(const std::vector<std::string>& subsets, bool nullSheets)
     : savedMessages(gProfile.Messages) {

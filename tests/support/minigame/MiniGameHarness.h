@@ -4,7 +4,6 @@
 // folders, the tuning and the texts read, the prototype registry made from them and loaded as
 // the loading screen loads it, particles and sounds recorded, the clock standing still.
 
-#include "MiniGames.h"
 #include "OEntityProtoRegistry.h"
 #include "OMiniGameWorld.h"
 #include "RecordingParticles.h"
@@ -15,7 +14,12 @@
 #include <string>
 #include <vector>
 
+class IMiniGameKingdom;
 class OMiniGameSound;
+
+// gProfile's kingdom without a world (an OProfileKingdom), for games and their parts made apart
+// from a running mission; the program's games are each handed one of their own.
+IMiniGameKingdom& ProfileKingdom();
 
 // The entities of a world's list, as T, that pass the test, in handle order.
 template <typename T, typename Test>

@@ -1,6 +1,6 @@
 #include "TestMiniGame.h"
 
-#include "MiniGames.h"
+#include "MiniGameHarness.h"
 #include "OEntityProtoRegistry.h"
 #include "OGame.h"
 #include "OMiniGameProto.h"
@@ -51,7 +51,7 @@ void TestGameLogic::Restart() {
 
 namespace {
 
-OGismo* NewTestGame() {
+OGismo* NewTestGame(IWorld*) {
     return new TestGame(ProfileKingdom());
 }
 

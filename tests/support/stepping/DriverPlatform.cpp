@@ -1,6 +1,8 @@
 #include "DriverPlatform.h"
 
 #include <GL/gl.h>
+#include <SDL.h>
+#include <SDL_syswm.h>
 
 uint64_t DriverPlatform::microseconds() {
     return realClock ? KPlatformSDL::microseconds() : now;
@@ -36,4 +38,19 @@ void DriverPlatform::swapBuffers() {
     frames++;
     if (onFrame)
         onFrame();
+}
+
+unsigned long DriverPlatform::x11Window() {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    auto* window = static_cast<SDL_Window*>(nativeWindow());
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (window && SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11)
+        return info.info.x11.window;
+#endif
+    return 0;
+}
+
+void DriverPlatform::pumpEvents() {
+    SDL_PumpEvents();
 }

@@ -20,6 +20,12 @@ public:
     void sleepMicroseconds(uint64_t us) override;
     void swapBuffers() override;
 
+    // The game window's X11 window; 0 when there is none or it is not on X11.
+    unsigned long x11Window();
+    // Lets SDL read what the window system has sent into its queue, taking nothing from it: the
+    // game takes it at its next frame.
+    void pumpEvents();
+
     uint64_t now = 1'000'000;      // the clock; not 0, which the main loop reads as no frame yet
     uint32_t frameMs = 20;         // the clock's move per presented frame
     uint64_t frames = 0;           // frames presented

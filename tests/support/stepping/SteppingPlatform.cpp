@@ -1,6 +1,7 @@
 #include "SteppingPlatform.h"
 
 #include "DriverPlatform.h"
+#include "KPlatformCurrent.h"
 
 namespace {
 DriverPlatform* gStepping = nullptr;
@@ -10,7 +11,7 @@ void SteppingPlatform::Install() {
     if (gStepping)
         return;
     gStepping = new DriverPlatform;
-    KPlatform::install(gStepping);
+    KPlatformCurrent::install(gStepping);
 }
 
 void SteppingPlatform::SetFrameMs(uint32_t ms) {

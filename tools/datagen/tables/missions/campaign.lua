@@ -1,13 +1,27 @@
 -- The frame the small missions of the campaign (03 to 14) share; the data generator puts the
 -- mission's own part after it. That part fills Mission: the flags it enables, the buildings it
--- builds at once, its objectives, Start (after the objectives are shown) and Won (the word of
--- victory, a dialog named "Won"), and defines its own callbacks, which call Mission.Met. The
--- mission is won once every objective is met; the word of it waits for the kingdom view (the
--- player may be in a mini-game then) and closing it ends the mission, so no mini-game is cut
--- short. Only QZ is kept at the top level; a continued mission runs this file again before QZ
--- comes back.
+-- builds at once, its objectives in the order they are to be met, Start (after the objectives
+-- are shown) and Won (the word of victory, a dialog named "Won"), and defines its own
+-- callbacks, which call Mission.Met. The mission is won once every objective is met; the word
+-- of it waits for the kingdom view (the player may be in a mini-game then) and closing it ends
+-- the mission, so no mini-game is cut short. Only QZ is kept at the top level; a continued
+-- mission runs this file again before QZ comes back.
 QZ = QZ or {}
 local Mission = {enabled = {}, built = {}, goals = {}}
+
+-- The strip under the kingdom shows one objective: the first one still open. Completing any
+-- objective empties it, and a continued mission shows the last objective by name, so the strip
+-- is shown again after each objective met and once in every run of this file.
+local stripShown = false
+local function showOpenObjective()
+  stripShown = true
+  for _, id in ipairs(Mission.goals) do
+    if not QZ.met[id] then
+      _ShowObjective(id)
+      return
+    end
+  end
+end
 
 -- Completes an objective once; the last one wins the mission.
 function Mission.Met(id)
@@ -15,27 +29,66 @@ function Mission.Met(id)
   QZ.met[id] = true
   _CompleteObjective(id)
   for _, goal in ipairs(Mission.goals) do
-    if not QZ.met[goal] then return end
+    if not QZ.met[goal] then
+      showOpenObjective()
+      return
+    end
   end
   QZ.won = true
+end
+
+-- The buildings the player may still order: those the mission enables, less those built at
+-- the start and those ordered since. With none left the build menu is empty, and a word says
+-- why while it is open.
+local BUILDINGS = {"House01", "House02", "House03", "House04", "Farm01", "Farm02", "Farm03",
+                   "Farm04", "SawMill", "WindMill", "WaterMill", "Tavern", "GoldMine", "StoneMine"}
+for _, name in ipairs(BUILDINGS) do
+  _G["OnBuildingStarted_" .. name] = function()
+    QZ.ordered = QZ.ordered or {}
+    QZ.ordered[name] = true
+  end
+end
+local function nothingToBuild()
+  for _, flag in ipairs(Mission.enabled) do
+    local name = string.match(flag, "^(%w+)Enabled$")
+    if name and not (QZ.ordered or {})[name] then return false end
+  end
+  return true
+end
+function OnBuildMenuOpened()
+  if nothingToBuild() then
+    QZ.nothingToBuild = true
+    _ShowWarning("msg_nothing_to_build")
+  end
+end
+function OnBuildMenuClosed()
+  if QZ.nothingToBuild then
+    QZ.nothingToBuild = nil
+    _HideWarning()
+  end
 end
 
 function OnEverySecond()
   if not QZ.started then
     QZ.started = true
     QZ.met = {}
+    QZ.ordered = {}
     for _, name in ipairs(Mission.enabled) do
       _SetVariableBool(name, true)
     end
     for _, name in ipairs(Mission.built) do
+      QZ.ordered[name] = true
       _Build(name, 100)
     end
-    for _, id in ipairs(Mission.goals) do
-      _ShowObjective(id)
+    -- Every objective in the diary from the start; the first one on the strip.
+    for i = #Mission.goals, 1, -1 do
+      _ShowObjective(Mission.goals[i])
     end
+    stripShown = true
     Mission.Start()
     return
   end
+  if not stripShown then showOpenObjective() end
   if Mission.EverySecond then Mission.EverySecond() end
   -- A dialog stops the kingdom's clock, so this second comes again only once it is closed.
   if QZ.won and event.GameState == "MainGame" then Mission.Won() end

@@ -1,5 +1,5 @@
--- The first island, the tutorial: a farm, then a saw mill. The mission is won once the saw mill
--- stands; the word of it waits for the kingdom view (the player may be in a mini-game then),
+-- The first island, the tutorial: the family's house becomes a farm, then a saw mill is built
+-- (offered only once the farm stands). The mission is won once the saw mill stands; the word of it waits for the kingdom view (the player may be in a mini-game then),
 -- and the mission ends when that word is closed, so no mini-game is cut short. Only QZ is kept
 -- at the top level; a continued mission runs this file again before QZ comes back.
 QZ = QZ or {}
@@ -8,7 +8,6 @@ function OnEverySecond()
     QZ.started = true
     _SetVariableBool("BabyBornEnabled", true); _SetVariableBool("KidGrowUpEnabled", true)
     _SetVariableBool("House01Enabled", true); _SetVariableBool("Farm01Enabled", true)
-    _SetVariableBool("SawMillEnabled", true)
     _Build("House01", 100)                     -- a man and a woman move in at once
     _ShowObjective("m01_obj_farm"); _CreateTimer("welcome", 0, 2)
     return
@@ -21,6 +20,10 @@ end
 function OnTimerEnded_welcome() _ShowDialog("Welcome", "m01_welcome", "Zoverove", "OK") end
 function OnDialogClosed_Welcome() _ShowWarning("m01_warn_build"); _Blink("BuildButton", true) end
 function OnBuildMenuOpened() _Blink("BuildButton", false); _HideWarning() end
-function OnBuildingCompleted_Farm01() _CompleteObjective("m01_obj_farm"); _ShowObjective("m01_obj_sawmill") end
+function OnBuildingCompleted_Farm01()
+  _CompleteObjective("m01_obj_farm")
+  _SetVariableBool("SawMillEnabled", true)
+  _ShowObjective("m01_obj_sawmill")
+end
 function OnBuildingCompleted_SawMill() _CompleteObjective("m01_obj_sawmill"); QZ.won = true end
 function OnDialogClosed_Won() _EndMission() end

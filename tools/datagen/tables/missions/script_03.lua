@@ -1,4 +1,4 @@
--- Mission 3, the mill stream: the water mill stands; the player visits it and builds a new
+-- Mission 3, by the stream: the water mill stands; the player visits it and builds a new
 -- house.
 Mission.enabled = {"House01Enabled", "House02Enabled", "House03Enabled", "WaterMillEnabled"}
 Mission.built = {"House01", "House03", "WaterMill"}

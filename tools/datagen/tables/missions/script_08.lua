@@ -1,4 +1,4 @@
--- Mission 8, the windy hill: the wind mill stands; flour ground in it wins.
+-- Mission 8, the windy island: the wind mill stands; flour ground in it wins.
 Mission.enabled = {"House01Enabled", "WindMillEnabled"}
 Mission.built = {"House01", "WindMill"}
 Mission.goals = {"m08_obj_flour"}
