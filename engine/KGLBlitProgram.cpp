@@ -16,6 +16,8 @@ namespace {
 // What release unbinds with: the function of the context `use` bound in, even when the
 // programs were forced off in between.
 PFNGLUSEPROGRAMPROC boundWith = nullptr;
+// The program it bound; bound again, it is not bound twice.
+unsigned boundProgram = 0;
 } // namespace
 
 namespace {
@@ -135,8 +137,10 @@ bool KGLBlitProgram::use(unsigned target, Colour colour) {
     }
     if (program == kFailed)
         return false;
-    gl->useProgram(program);
+    if (boundWith != gl->useProgram || boundProgram != program)
+        gl->useProgram(program);
     boundWith = gl->useProgram;
+    boundProgram = program;
     ++_uses;
     return true;
 }
@@ -178,6 +182,7 @@ void KGLBlitProgram::release() {
     if (boundWith)
         boundWith(0);
     boundWith = nullptr;
+    boundProgram = 0;
 }
 
 // The same context (a new size of the same window) still has its programs; a new one has none
@@ -191,5 +196,6 @@ void KGLBlitProgram::forget() {
             if (program != kFailed && (!gl || gl->isProgram(program) != GL_TRUE))
                 program = 0;
     boundWith = nullptr;
+    boundProgram = 0;
     _compilerReleased = false;
 }

@@ -1,6 +1,7 @@
 #include "KGLCaps.h"
 
 #include "KPlatformCurrent.h"
+#include "KPlatformThreads.h"
 
 #include <cstdio>
 #include <cstring>
@@ -16,6 +17,8 @@ bool KGLCaps::_haveFramebuffers = false;
 KGLPrograms KGLCaps::_programs;
 bool KGLCaps::_havePrograms = false;
 std::optional<bool> KGLCaps::_programsOverride;
+std::optional<int> KGLCaps::_rasteriserThreads;
+std::optional<int> KGLCaps::_rasteriserOverride;
 
 namespace {
 // Whole names only: "GL_X" must not match inside "GL_X_more".
@@ -135,4 +138,16 @@ const KGLPrograms* KGLCaps::programs() {
 
 void KGLCaps::overridePrograms(std::optional<bool> value) {
     _programsOverride = value;
+}
+
+int KGLCaps::rasteriserThreads() {
+    if (_rasteriserOverride)
+        return *_rasteriserOverride;
+    if (!_rasteriserThreads)
+        _rasteriserThreads = KPlatformThreads::rasteriserThreads();
+    return *_rasteriserThreads;
+}
+
+void KGLCaps::overrideRasteriserThreads(std::optional<int> value) {
+    _rasteriserOverride = value;
 }

@@ -72,6 +72,11 @@ public:
     // false stands for a context without them (tests draw both ways); nullopt goes back to
     // what the context reported.
     static void overridePrograms(std::optional<bool> value);
+    // The threads the rasteriser draws with (KPlatformThreads::rasteriserThreads, asked once),
+    // unless overridden: the draw queue chooses how to draw by it (KDrawChoices).
+    static int rasteriserThreads();
+    // Tests draw as on a rasteriser of so many threads; nullopt goes back to the platform's.
+    static void overrideRasteriserThreads(std::optional<int> value);
     // Whether a GL_SHADING_LANGUAGE_VERSION string names GLSL 1.30 or later.
     static bool glsl130(const char* version);
 
@@ -87,4 +92,6 @@ private:
     static KGLPrograms _programs;
     static bool _havePrograms;
     static std::optional<bool> _programsOverride;
+    static std::optional<int> _rasteriserThreads;
+    static std::optional<int> _rasteriserOverride;
 };

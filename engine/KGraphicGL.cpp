@@ -24,9 +24,10 @@ short KGraphicGL::actualScreenHeight = 0;
 std::vector<KGraphicGL*>& KGraphicGL::_surfaceList = *new std::vector<KGraphicGL*>;
 std::map<std::string, KGraphicGL::Ahead>& KGraphicGL::_uploadedAhead =
     *new std::map<std::string, KGraphicGL::Ahead>;
-unsigned KGraphicGL::_oldBindedText = KGraphicGL::kNoTexture;
 bool KGraphicGL::_holesLeft = false;
 KGraphicGL* KGraphicGL::_lpCurRenderTarget = nullptr;
+KDrawQueue& KGraphicGL::_queue = *new KDrawQueue;
+long KGraphicGL::_bandLoads = 0;
 
 namespace {
 constexpr GLenum kRectangle = GL_TEXTURE_RECTANGLE_ARB;
@@ -138,7 +139,7 @@ KGraphicGL::KGraphicGL()
         KMiscTools::messageBox("Screen Dimensions not specified, you will not see anything",
                                "KGraphicGL::SetScreenSize Not Called!");
     KGLCaps::detect();
-    addSurfaceToList();
+    _surfaceList.push_back(this);
 }
 
 KGraphicGL::~KGraphicGL() {
@@ -148,18 +149,14 @@ KGraphicGL::~KGraphicGL() {
 
 void KGraphicGL::setScreenSize(short width, short height, short, KWindow*) {
     // Quads queued in an earlier context are not drawn into this one.
-    g_nVCount = 0;
-    _queueExplicit = false;
+    _queue.newContext();
     screenWidth = width;
     screenHeight = height;
     actualScreenHeight = height;
-    // Client arrays belong to a context: a new one has them off.
-    g_bArraysEnabled = false;
     KGLCaps::detect();
     KGLBlitProgram::forget();
     glEnable(GL_TEXTURE_2D);
     glShadeModel(GL_FLAT);
-    forgetGLState();
 }
 
 void KGraphicGL::freeAll() {
@@ -171,16 +168,6 @@ void KGraphicGL::freeAll() {
 // to do.
 bool KGraphicGL::haveContext() {
     return KPlatformCurrent::get().glContextCurrent();
-}
-
-void KGraphicGL::forgetGLState() {
-    _oldBindedText = kNoTexture;
-    _filterNow = kUnknown;
-    _enabledTarget = kUnknown;
-    _blendOn = kUnknown;
-    _blendSourceNow = kUnknown;
-    _blendDestinationNow = kUnknown;
-    _colourKnown = false;
 }
 
 // --- Loading ------------------------------------------------------------------------------
@@ -274,25 +261,9 @@ bool KGraphicGL::takeUploadedAhead(const char* path, bool& loaded, bool onDemand
     return true;
 }
 
-bool KGraphicGL::loadPicture(const char* path, bool hiQuality, bool hasAlpha, bool splice,
-                             long step, KGraphicSplice* pieces) {
-    bool loaded = false;
-    if (step == 0 && !splice && _textureOnDemand && !_colorKey.on)
-        return takeUploadedAhead(path, loaded, true, hiQuality, hasAlpha)
-                   ? loaded
-                   : loadOnDemand(path, hiQuality, hasAlpha);
-    if (step == 0 && hiQuality && hasAlpha && !splice && !_colorKey.on &&
-        takeUploadedAhead(path, loaded, false, true, true))
-        return loaded;
-    if (step == 0 && !splice && loadInBands(path, hiQuality, hasAlpha))
-        return true;
-    return loadInSteps(step, hiQuality, hasAlpha,
-                       [&] { return decodeFile(path, hasAlpha, splice, pieces); });
-}
-
 bool KGraphicGL::loadOnDemand(const char* path, bool hiQuality, bool hasAlpha) {
     freePicture();
-    QTDeleteBitmap();
+    releaseDecodeSurface();
     std::vector<unsigned char> bytes;
     KDecodedPicture pic;
     // Transparent pixels are filled in the conversion: a picture filled ahead will do.
@@ -371,7 +342,7 @@ bool KGraphicGL::loadInSteps(long step, bool hiQuality, bool hasAlpha,
                 return true;
         }
     } catch (const std::bad_alloc&) {
-        QTDeleteBitmap();
+        releaseDecodeSurface();
         freePicture();
         return false;
     }
@@ -404,7 +375,7 @@ void KGraphicGL::chooseTextureSize(long width, long height, bool rectangleAllowe
 
 bool KGraphicGL::decodeFile(const char* path, bool hasAlpha, bool splice, KGraphicSplice* pieces) {
     freePicture();
-    QTDeleteBitmap();
+    releaseDecodeSurface();
     // Filled ahead or here, transparent pixels end up with the same colours when they keep
     // their alpha.
     bool ok = KPictureDecoder::loadFile(path, _colorKey, _decodeSurface, hasAlpha);
@@ -415,7 +386,7 @@ bool KGraphicGL::decodeFile(const char* path, bool hasAlpha, bool splice, KGraph
     }
     ok = ok && convertDecoded(_decodeSurface, hasAlpha, list);
     // Released whatever became of the load.
-    QTDeleteBitmap();
+    releaseDecodeSurface();
     return ok;
 }
 
@@ -444,68 +415,79 @@ bool KGraphicGL::convertDecoded(KDecodedPicture& pic, bool hasAlpha, const KGrap
     const long h = pic.height;
     if (w <= 0 || h <= 0 || pic.pixels.size() != size_t(w * h) * 4)
         return false;
-
-    if (!list) {
-        // Converted where it lies, the picture becomes the texture's buffer; a larger texture
-        // only adds its pad.
-        chooseTextureSize(w, h, KGLCaps::rectangleTextures());
-        if (!hasAlpha)
-            convertPixels(pic, 0, 0, w, h, pic.pixels.data(), w, h, 0, 0, false);
-        else if (!pic.filled)
-            KPictureDecoder::fillTransparent(pic);
-        _pixelBuffers[0] = std::move(pic.pixels);
-        pic = {};
-        // Padding is transparent; so may be texels a filter reads beside the picture.
-        _opaque = long(_textureWidth) == w && long(_textureHeight) == h;
-        if (_opaque && hasAlpha) {
-            const unsigned char* texels = _pixelBuffers[0].data();
-            for (size_t i = 3; i < _pixelBuffers[0].size() && _opaque; i += 4)
-                _opaque = texels[i] == 255;
-        }
-        // Which texels hide what lies below them (the quad queue's covers); an opaque picture
-        // needs no bits.
-        _opaqueMask = _opaque ? KOpaqueMask() : KOpaqueMask(_pixelBuffers[0].data(), w, h, w);
-        _opaqueInside.clear();
-        padTexels(_pixelBuffers[0], w, h, long(_textureWidth), long(_textureHeight));
-        // A rectangle texture (coordinates in texels, never repeated) holds no more than its
-        // edges, clamped, repeat into the picture.
-        if (_textureTarget == kRectangle)
-            keepClampedExtent(_pixelBuffers[0].data(), w, h);
-    } else {
-        int count = 0;
-        long highest = -1;
-        for (; list[count].right - list[count].left != 0; ++count)
-            highest = std::max(highest, list[count].textureIndex);
-        _textureCount = int(std::min<long>(highest + 1, kMaxTextures));
-        if (_textureCount <= 0)
-            return false;
-        _pieceCount = std::min(count, kMaxPieces);
-        std::copy(list, list + _pieceCount, _pieces);
-        _textureTarget = GL_TEXTURE_2D;
-        _textureWidth = _textureHeight = float(kSpliceTextureSize);
-
-        for (int t = 0; t < _textureCount; ++t) {
-            KPixelBuffer& buffer = _pixelBuffers[t];
-            buffer.assign(size_t(kSpliceTextureSize * kSpliceTextureSize) * 4, 0);
-            for (int i = 0; i < count; ++i) {
-                const KGraphicSplice& p = list[i];
-                if (i > 0 && p.left <= 0 && p.top <= 0)
-                    ZADA::log("OpenGL: Dubious splicing list for %ldx%ld texture, WARNING.", w, h);
-                if (p.right - p.left + p.destX > kSpliceTextureSize ||
-                    p.bottom - p.top + p.destY > kSpliceTextureSize)
-                    ZADA::log("OpenGL: Out of bounds on line %d in splicing list for %ldx%ld "
-                              "texture, WARNING.",
-                              i + 1, w, h);
-                // A faulty piece is clipped to its texture instead of writing past it.
-                if (p.textureIndex == t)
-                    convertPixels(pic, toWhole(p.left), toWhole(p.top), toWhole(p.right),
-                                  toWhole(p.bottom), buffer.data(), kSpliceTextureSize,
-                                  kSpliceTextureSize, toWhole(p.destX), toWhole(p.destY), hasAlpha);
-            }
-        }
-    }
+    if (!list)
+        convertWhole(pic, hasAlpha);
+    else if (!convertSpliced(pic, hasAlpha, list))
+        return false;
     _pictureWidth = float(w);
     _pictureHeight = float(h);
+    return true;
+}
+
+// Converted where it lies, the picture becomes the texture's buffer; a larger texture only adds
+// its pad.
+void KGraphicGL::convertWhole(KDecodedPicture& pic, bool hasAlpha) {
+    const long w = pic.width;
+    const long h = pic.height;
+    chooseTextureSize(w, h, KGLCaps::rectangleTextures());
+    if (!hasAlpha)
+        convertPixels(pic, 0, 0, w, h, pic.pixels.data(), w, h, 0, 0, false);
+    else if (!pic.filled)
+        KPictureDecoder::fillTransparent(pic);
+    _pixelBuffers[0] = std::move(pic.pixels);
+    pic = {};
+    // Padding is transparent; so may be texels a filter reads beside the picture.
+    _opaque = long(_textureWidth) == w && long(_textureHeight) == h;
+    if (_opaque && hasAlpha) {
+        const unsigned char* texels = _pixelBuffers[0].data();
+        for (size_t i = 3; i < _pixelBuffers[0].size() && _opaque; i += 4)
+            _opaque = texels[i] == 255;
+    }
+    // Which texels hide what lies below them (the quad queue's covers); an opaque picture
+    // needs no bits.
+    _opaqueMask = _opaque ? KOpaqueMask() : KOpaqueMask(_pixelBuffers[0].data(), w, h, w);
+    _opaqueInside.clear();
+    padTexels(_pixelBuffers[0], w, h, long(_textureWidth), long(_textureHeight));
+    // A rectangle texture (coordinates in texels, never repeated) holds no more than its
+    // edges, clamped, repeat into the picture.
+    if (_textureTarget == kRectangle)
+        keepClampedExtent(_pixelBuffers[0].data(), w, h);
+}
+
+bool KGraphicGL::convertSpliced(const KDecodedPicture& pic, bool hasAlpha,
+                                const KGraphicSplice* list) {
+    const long w = pic.width;
+    const long h = pic.height;
+    int count = 0;
+    long highest = -1;
+    for (; list[count].right - list[count].left != 0; ++count)
+        highest = std::max(highest, list[count].textureIndex);
+    _textureCount = int(std::min<long>(highest + 1, kMaxTextures));
+    if (_textureCount <= 0)
+        return false;
+    _pieceCount = std::min(count, kMaxPieces);
+    std::copy(list, list + _pieceCount, _pieces);
+    _textureTarget = GL_TEXTURE_2D;
+    _textureWidth = _textureHeight = float(kSpliceTextureSize);
+    for (int t = 0; t < _textureCount; ++t) {
+        KPixelBuffer& buffer = _pixelBuffers[t];
+        buffer.assign(size_t(kSpliceTextureSize * kSpliceTextureSize) * 4, 0);
+        for (int i = 0; i < count; ++i) {
+            const KGraphicSplice& p = list[i];
+            if (i > 0 && p.left <= 0 && p.top <= 0)
+                ZADA::log("OpenGL: Dubious splicing list for %ldx%ld texture, WARNING.", w, h);
+            if (p.right - p.left + p.destX > kSpliceTextureSize ||
+                p.bottom - p.top + p.destY > kSpliceTextureSize)
+                ZADA::log("OpenGL: Out of bounds on line %d in splicing list for %ldx%ld "
+                          "texture, WARNING.",
+                          i + 1, w, h);
+            // A faulty piece is clipped to its texture instead of writing past it.
+            if (p.textureIndex == t)
+                convertPixels(pic, toWhole(p.left), toWhole(p.top), toWhole(p.right),
+                              toWhole(p.bottom), buffer.data(), kSpliceTextureSize,
+                              kSpliceTextureSize, toWhole(p.destX), toWhole(p.destY), hasAlpha);
+        }
+    }
     return true;
 }
 
@@ -583,20 +565,19 @@ bool KGraphicGL::eightBitColour(unsigned target) {
 
 void KGraphicGL::uploadTexture(unsigned& name, const void* pixels, int internalFormat,
                                unsigned sourceFormat, long rowTexels) {
-    flushQueue();
+    _queue.flush();
     GLuint id = 0;
     glGenTextures(1, &id);
     name = id;
     glBindTexture(_textureTarget, name);
-    _oldBindedText = name;
-    _filterNow = kUnknown;
+    _queue.noteBound(name);
     // Rows of the source may be longer than the texture holds.
     const bool part = pixels && rowTexels > 0 && rowTexels != storedWidth();
     if (part)
         glPixelStorei(GL_UNPACK_ROW_LENGTH, GLint(rowTexels));
     // Colour textures are asked for in the window's byte order (blue, green, red, alpha) at the
     // driver's own size, so that a quad drawn from one texel for pixel can be copied onto the
-    // window as it is (copyQuads): a driver may keep a sized format in another order. Where it
+    // window as it is (KRunCopy): a driver may keep a sized format in another order. Where it
     // gives fewer than 8 bits a channel, a picture asking for them is made at the size asked.
     const bool colour =
         sourceFormat == GL_RGBA && (internalFormat == GL_RGBA8 || internalFormat == GL_RGBA);
@@ -616,7 +597,7 @@ void KGraphicGL::uploadTexture(unsigned& name, const void* pixels, int internalF
 }
 
 void KGraphicGL::setWrap(bool repeat) const {
-    flushQueue();
+    _queue.flush();
     // Rectangle textures cannot repeat. Edges clamp to the edge texel (GL 1.2), never to the
     // border colour, so linear filtering does not fade a picture towards its edges.
     GLint mode = repeat && _textureTarget == GL_TEXTURE_2D ? GL_REPEAT : GL_CLAMP_TO_EDGE;
@@ -630,7 +611,7 @@ bool KGraphicGL::upload(bool hiQuality, bool hasAlpha) {
     const int internalFormat =
         hiQuality ? (hasAlpha ? GL_RGBA8 : GL_RGB8) : (hasAlpha ? GL_RGBA : GL_RGB);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    useTarget(_textureTarget);
+    _queue.useTarget(_textureTarget);
     if (_textureCount > 0) {
         for (int t = 0; t < _textureCount; ++t) {
             uploadTexture(_splicedTextures[t], _pixelBuffers[t].data(), internalFormat, GL_RGBA);
@@ -659,7 +640,7 @@ bool KGraphicGL::makePictureFromArray(uint32_t* pixels, long width, long height,
     chooseTextureSize(width, height, KGLCaps::rectangleTextures());
     _pictureWidth = float(width);
     _pictureHeight = float(height);
-    useTarget(_textureTarget);
+    _queue.useTarget(_textureTarget);
     if (!uploadArray(pixels, hiQuality)) {
         freePicture();
         return false;
@@ -709,7 +690,7 @@ bool KGraphicGL::uploadArray(const uint32_t* pixels, bool hiQuality) {
 void KGraphicGL::pollArray() {
     if (!_pixelArray || _textureName == kNoTexture || !haveContext())
         return;
-    flushQueue();
+    _queue.flush();
     bindTexture(_textureName);
     const size_t count = size_t(_pictureWidth) * size_t(_pictureHeight);
     if ((_greyTexture && !greyOnly(_pixelArray, count)) || holdsLess()) {
@@ -739,14 +720,48 @@ void KGraphicGL::deleteTexture(unsigned& name) {
     if (name == kNoTexture)
         return;
     if (haveContext()) {
-        flushQueue();
+        _queue.flush();
         GLuint id = name;
         glDeleteTextures(1, &id);
     }
     // A deleted name may come back for another texture: never trust it as bound.
-    if (_oldBindedText == name)
-        _oldBindedText = kNoTexture;
+    _queue.forgetTexture(name);
     name = kNoTexture;
+}
+
+// A render target being drawn into is left first.
+void KGraphicGL::releaseFramebuffer() {
+    if (_lpCurRenderTarget == this)
+        endRenderToTarget();
+    if (_framebuffer) {
+        const KGLFramebuffers* fb = KGLCaps::framebuffers();
+        if (fb && haveContext()) {
+            GLuint id = _framebuffer;
+            fb->remove(1, &id);
+        }
+        _framebuffer = 0;
+    }
+    _isRenderTarget = false;
+    _clearPending = false;
+}
+
+void KGraphicGL::endRenderToTarget() {
+    if (_lpCurRenderTarget != this)
+        return;
+    _queue.flush();
+    _lpCurRenderTarget = nullptr;
+    const KGLFramebuffers* fb = KGLCaps::framebuffers();
+    if (fb && haveContext() && _viewBefore) {
+        fb->bind(GL_FRAMEBUFFER, 0);
+        const int* v = _viewBefore->viewport;
+        glViewport(v[0], v[1], v[2], v[3]);
+        glMatrixMode(GL_PROJECTION);
+        glLoadMatrixf(_viewBefore->projection);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadMatrixf(_viewBefore->modelview);
+    }
+    _queue.forgetState();
+    screenHeight = actualScreenHeight;
 }
 
 void KGraphicGL::freePicture() {
@@ -776,7 +791,7 @@ void KGraphicGL::setFilters() const {
     GLint filter = _linearFiltering ? GL_LINEAR : GL_NEAREST;
     glTexParameteri(_textureTarget, GL_TEXTURE_MIN_FILTER, filter);
     glTexParameteri(_textureTarget, GL_TEXTURE_MAG_FILTER, filter);
-    _filterNow = unsigned(filter);
+    _queue.noteFilter(unsigned(filter));
 }
 
 // Once made, the textures have the filters of the flag: the same flag again changes nothing (and
@@ -790,16 +805,16 @@ void KGraphicGL::setTextureQuality(bool linear) {
 
 void KGraphicGL::applyTextureQuality(bool linear) {
     // Queued quads of the picture were drawn with the filter it had.
-    flushQueue();
+    _queue.flush();
     _linearFiltering = linear;
     if (_textureCount > 0) {
         if (_splicedTextures[0] == kNoTexture)
             return;
-        flushQueue();
-        useTarget(GL_TEXTURE_2D);
+        _queue.flush();
+        _queue.useTarget(GL_TEXTURE_2D);
         for (int t = 0; t < _textureCount; ++t) {
             glBindTexture(GL_TEXTURE_2D, _splicedTextures[t]);
-            _oldBindedText = _splicedTextures[t];
+            _queue.noteBound(_splicedTextures[t]);
             setFilters();
         }
     } else if (_textureName != kNoTexture) {
@@ -827,89 +842,18 @@ void KGraphicGL::setColorKey(bool enable, unsigned char r, unsigned char g, unsi
 
 // --- Drawing state ------------------------------------------------------------------------
 
-bool KGraphicGL::useTexture(unsigned target, unsigned name) {
-    useTarget(target);
-    if (name == _oldBindedText)
-        return false;
-    closeRun();
-    glBindTexture(target, name == kNoTexture ? 0 : name);
-    _oldBindedText = name;
-    _filterNow = kUnknown;
-    return true;
-}
-
-// One texture target on, the other off; switched only when it changes.
-void KGraphicGL::useTarget(unsigned target) {
-    if (target == _enabledTarget)
-        return;
-    closeRun();
-    enableTarget(target);
-    _enabledTarget = target;
-}
-
-void KGraphicGL::enableTarget(unsigned target) {
-    if (target != GL_TEXTURE_2D)
-        glDisable(GL_TEXTURE_2D);
-    if (target != kRectangle)
-        glDisable(kRectangle);
-    if (target)
-        glEnable(target);
-}
-
-void KGraphicGL::useBlend(bool on, unsigned source, unsigned destination) {
-    if (!on) {
-        if (_blendOn != 0) {
-            closeRun();
-            glDisable(GL_BLEND);
-            _blendOn = 0;
-        }
-        return;
-    }
-    if (_blendOn != 1) {
-        closeRun();
-        glEnable(GL_BLEND);
-        _blendOn = 1;
-    }
-    if (source != _blendSourceNow || destination != _blendDestinationNow) {
-        closeRun();
-        glBlendFunc(source, destination);
-        _blendSourceNow = source;
-        _blendDestinationNow = destination;
-    }
-}
-
-void KGraphicGL::useColour(float r, float g, float b, float a) {
-    if (_colourKnown && _colourNow[0] == r && _colourNow[1] == g && _colourNow[2] == b &&
-        _colourNow[3] == a)
-        return;
-    glColor4f(r, g, b, a);
-    _colourNow[0] = r;
-    _colourNow[1] = g;
-    _colourNow[2] = b;
-    _colourNow[3] = a;
-    _colourKnown = true;
-}
-
-const float* KGraphicGL::currentColour() {
-    if (!_colourKnown) {
-        glGetFloatv(GL_CURRENT_COLOR, _colourNow);
-        _colourKnown = true;
-    }
-    return _colourNow;
-}
-
 // The binding rule: a texture other than the last bound is bound on the picture's target
 // (the other target off) and given the picture's filters.
 void KGraphicGL::bindTexture(unsigned name) const {
-    if (useTexture(_textureTarget, name))
+    if (_queue.useTexture(_textureTarget, name))
         setFilters();
 }
 
 void KGraphicGL::bindSplicedTexture(unsigned name) const {
-    if (!useTexture(GL_TEXTURE_2D, name))
+    if (!_queue.useTexture(GL_TEXTURE_2D, name))
         return;
     // Every spliced texture has the picture's filters (applyTextureQuality).
-    _filterNow = _linearFiltering ? GL_LINEAR : GL_NEAREST;
+    _queue.noteFilter(_linearFiltering ? GL_LINEAR : GL_NEAREST);
     if (KGLCaps::edgeClamp()) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
@@ -920,28 +864,27 @@ void KGraphicGL::bindSplicedTexture(unsigned name) const {
 // binding bypasses the bind rule, so the rule forgets what it bound.
 void KGraphicGL::selectTexture() {
     textureReady();
-    flushQueue();
-    useTarget(_textureTarget);
+    _queue.flush();
+    _queue.useTarget(_textureTarget);
     glBindTexture(_textureTarget, _textureName == kNoTexture ? 0 : _textureName);
-    _oldBindedText = kNoTexture;
-    _filterNow = kUnknown;
+    _queue.noteBound(kNoTexture);
 }
 
 void KGraphicGL::untextured() {
-    flushQueue();
-    useTarget(0);
-    _oldBindedText = kNoTexture;
+    _queue.flush();
+    _queue.useTarget(0);
+    _queue.forgetBinding();
 }
 
 void KGraphicGL::applyBlitColor(float alpha) const {
     if (_blitColorSet)
-        useColour(_blitColor[0], _blitColor[1], _blitColor[2], _blitColor[3] * alpha);
+        _queue.useColour(_blitColor[0], _blitColor[1], _blitColor[2], _blitColor[3] * alpha);
     else
-        useColour(1, 1, 1, alpha);
+        _queue.useColour(1, 1, 1, alpha);
 }
 
 void KGraphicGL::blendOn() const {
-    useBlend(true, _blendSource, _blendDestination);
+    _queue.useBlend(true, _blendSource, _blendDestination);
 }
 
 void KGraphicGL::setBlitColor(float r, float g, float b, float a) {

@@ -3,7 +3,7 @@
 // every routine turns a game-area y into screenHeight - y.
 
 #include "KCoverCull.h"
-#include "KGLBlitProgram.h"
+#include "KDrawQueue.h"
 #include "KGraphic.h"
 #include "KOpaqueMask.h"
 #include "KPictureDecoder.h"
@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+class KPngRows;
 class KWindow;
 
 class KGraphicGL : public KGraphic {
@@ -155,32 +156,18 @@ public:
     // The pictures on that list.
     static size_t liveSurfaces() { return _surfaceList.size(); }
 
-    // glDrawArrays calls made by endBatching since the program started (for tests).
-    static long batchDraws() { return _batchDraws; }
-    // Every textured quad is queued; a run of quads sharing texture, blending and texture
-    // target is drawn with one glDrawArrays. A quad of another texture or blend closes the
-    // run, which waits with its state; the queue's runs are drawn, in order, when something
-    // else comes: a primitive, a read-back, a grab, a render-target switch, a change of a
-    // queued texture, the window's own drawing, or the end of the frame. Waiting till then,
-    // what later quads certainly cover is left out (KCoverCull). This draws the queue now;
-    // whoever draws or reads pixels with OpenGL behind the pictures' back calls it first (and
-    // forgetGLState after). Quads queued with blitBatchedFxF wait for endBatching.
-    static void flushQueue();
-    // glDrawArrays calls made by the queue and endBatching since the program started (for
-    // tests).
-    static long drawCalls() { return _drawCalls; }
-    // Pixels of queued quads left out because later quads cover them, since the program started
-    // (for tests and benches).
-    static long hiddenPixels() { return _hiddenPixels; }
-    // Quads asking for blending drawn without it, since nothing below them shows through, since
-    // the program started (for tests).
-    static long unblendedQuads() { return _unblendedQuads; }
-    // Opaque insides of blended quads drawn apart without blending, since the program started
-    // (for tests).
-    static long opaqueInsides() { return _opaqueInsides; }
-    // Quads copied onto the window from their textures rather than drawn (copyRun), since the
-    // program started (for tests).
-    static long copiedQuads() { return _copiedQuads; }
+    // Every textured quad goes to the draw queue (KDrawQueue), which draws it later with the
+    // quads around it. This draws the queue now; whoever draws or reads pixels with OpenGL
+    // behind the pictures' back calls it first (and forgetGLState after). Quads queued with
+    // blitBatchedFxF wait for endBatching.
+    static void flushQueue() { _queue.flush(); }
+    // The queue's counters since the program started (for tests and benches): KDrawQueue.
+    static long batchDraws() { return _queue.batchDraws(); }
+    static long drawCalls() { return _queue.drawCalls(); }
+    static long hiddenPixels() { return _queue.hiddenPixels(); }
+    static long unblendedQuads() { return _queue.unblendedQuads(); }
+    static long opaqueInsides() { return _queue.opaqueInsides(); }
+    static long copiedQuads() { return _queue.copiedQuads(); }
     // Pictures loaded a band of rows at a time (loadInBands) since the program started (for
     // tests).
     static long bandLoads() { return _bandLoads; }
@@ -213,7 +200,7 @@ public:
     // For whoever changed OpenGL state behind the pictures' back (the window's gamma overlay,
     // the 3D mesh): the cached texturing, bound texture, blending and colour are read or set
     // again.
-    static void forgetGLState();
+    static void forgetGLState() { _queue.forgetState(); }
 
     // The texture's size in texels (512 x 512 for spliced pictures), on which coordinates are
     // taken, and its target. The texture may hold less (storedWidth, storedHeight): sampled
@@ -229,9 +216,7 @@ public:
 private:
     static constexpr int kMaxTextures = 8;
     static constexpr int kMaxPieces = 16;
-    static constexpr unsigned kNoTexture = 0xFFFFFFFFu;
-
-    static constexpr int kBatchVertices = 24000;
+    static constexpr unsigned kNoTexture = KDrawQueue::kNoTexture;
 
     // What uploadAhead made for path, or the failure of reading it: true when there was one
     // the load takes (loaded: whether it loaded). A texture for a load that makes one, a kept
@@ -259,11 +244,17 @@ private:
     // the whole decode. False when the load is not one for it, or the file turns out damaged:
     // the whole decode then loads it (and logs what it finds).
     bool loadInBands(const char* path, bool hiQuality, bool hasAlpha);
+    // The rows into the texture a band at a time through the window (a band and a row on each
+    // side), marking the opaque mask; opaque: every pixel was. False when a row does not read.
+    bool uploadBands(KPngRows& rows, KDecodedPicture& window, bool hasAlpha, bool& opaque);
     bool decodeWithMask(const char* path, const char* maskPath, bool hasAlpha, bool splice,
                         KGraphicSplice* pieces);
     // Fills the texture buffers from a decoded picture, unspliced when list is null. An
     // unspliced picture's own pixels become its buffer: the picture is left empty.
     bool convertDecoded(KDecodedPicture& pic, bool hasAlpha, const KGraphicSplice* list);
+    void convertWhole(KDecodedPicture& pic, bool hasAlpha);
+    // False for a list that names no texture.
+    bool convertSpliced(const KDecodedPicture& pic, bool hasAlpha, const KGraphicSplice* list);
     bool upload(bool hiQuality, bool hasAlpha);
     // The texture of an array picture (its size chosen, its target on) made from the array:
     // padded where the texture is larger, in luminance and alpha where the array is grey. False
@@ -300,53 +291,14 @@ private:
     void bindSplicedTexture(unsigned name) const;
     void applyBlitColor(float alpha) const;
     void blendOn() const;
-    // The cached OpenGL state. A change that would change how the queued quads look closes the
-    // open run (closeRun), which keeps the state it is drawn in.
-    // The texture target on (0: none) and name bound; true when the name was bound here.
-    static bool useTexture(unsigned target, unsigned name);
-    static void useTarget(unsigned target);
-    // OpenGL's texturing on the target alone (0: none), the cache left as it is.
-    static void enableTarget(unsigned target);
-    static void useBlend(bool on, unsigned source = 0, unsigned destination = 0);
-    // The current colour; it travels with each queued quad, so changing it flushes nothing.
-    static void useColour(float r, float g, float b, float a);
-    static const float* currentColour();
-    // Queues one textured quad: four corners in the projection (x, y pairs), their texture
-    // coordinates (s, t pairs, already on the texture's scale), in the current colour.
-    // opaqueTexels: every texel the quad can sample is opaque; opaqueOnCentres: every texel it
-    // samples when its pixel centres fall on texel centres is. texelsPerS, texelsPerT: texels
-    // per unit of s and t when that product is exact (1 on a rectangle texture, the size of a
-    // power-of-two one), else 0.
-    // cull: where the quad lies and what it hides (KCoverCull); null for its bounds alone.
-    static void queueQuad(const float xy[8], const float st[8], bool opaqueTexels,
-                          bool opaqueOnCentres, float texelsPerS = 0, float texelsPerT = 0,
-                          const KCullQuad* cull = nullptr);
-    // The pixels a quad's corners can touch; empty for corners far outside any screen.
-    static KCullRect quadBounds(const float xy[8]);
     // Where this picture's quad lies, whether it may be cut and what it hides.
     KCullQuad cullQuad(const float xy[8], const float st[8]) const;
     // The largest rectangle of opaque texels inside a source rectangle (remembered).
     KCullRect opaqueInside(const KCullRect& source) const;
-    // The open run waits, closed, with its texture and blending, for the queue to be drawn.
-    static void closeRun();
-    // The same for this picture's bound texture.
+    // Queues a quad of this picture's bound texture.
     void queuePictureQuad(const float xy[8], const float st[8]) const;
-    // Every pixel centre of the quad lands on a texel centre: the texel corners are the
-    // projection corners moved by whole texels, each axis possibly mirrored.
-    static bool onTexelCentres(const float xy[8], const float st[8], float texelsPerS,
-                               float texelsPerT);
-    static void enableArrays();
-    // colour: the blit program's (Smooth or White as OpenGL's shade model is smooth then, the
-    // colour being the same at every corner, White only when every corner is white and the
-    // texture environment replaces); target: the texture target on for them.
-    static void drawQuads(int first, int count, KGLBlitProgram::Colour colour, unsigned target);
     // The bound texture of the target keeps 8 bits or more for each colour channel.
     static bool eightBitColour(unsigned target);
-    // Copies quads of one rectangle texture onto the window as KQuadCopy works them out, when
-    // every one is such a quad and the context can: corners as window positions and as texels
-    // (x, y pairs, four a quad). false, with nothing copied, when it cannot.
-    static bool copyQuads(unsigned target, unsigned texture, const float* window,
-                          const float* texCoords, int quads);
     // Where a blit's corners land: (a x + b y + tx, c x + d y + ty). The translate, turn and
     // zoom of a blit are applied here rather than on the matrix stack, so that the driver sees
     // no state change between consecutive blits and can draw them as one batch.
@@ -397,6 +349,12 @@ private:
     // Render targets and grabs.
     void releaseFramebuffer();
     bool grab(bool front);
+    // The view drawing had before beginRenderToTarget; endRenderToTarget gives it back.
+    struct SavedView {
+        int viewport[4] = {};
+        float projection[16] = {};
+        float modelview[16] = {};
+    };
 
     unsigned _textureName = kNoTexture;
     int _textureCount = 0;
@@ -410,8 +368,10 @@ private:
         bool hasAlpha = true;
     };
     std::unique_ptr<KeptFile> _keptFile;
-    // The picture a file is decoded into; empty outside a load.
+    // The picture a file is decoded into; empty outside a load. A new value, so that the memory
+    // goes back at once.
     KDecodedPicture _decodeSurface;
+    void releaseDecodeSurface() { _decodeSurface = KDecodedPicture(); }
     unsigned _splicedTextures[kMaxTextures];
     // Texture-sized RGBA buffers that live from decoding to upload.
     KPixelBuffer _pixelBuffers[kMaxTextures];
@@ -447,6 +407,7 @@ private:
     bool _isRenderTarget = false;
     unsigned _framebuffer = 0;
     bool _clearPending = false;
+    std::unique_ptr<SavedView> _viewBefore;
     // The caller's array of the last makePictureFromArray, for pollArray, until forgetArray; not
     // owned.
     uint32_t* _pixelArray = nullptr;
@@ -462,45 +423,11 @@ private:
         std::unique_ptr<KGraphicGL> picture;
     };
     static std::map<std::string, Ahead>& _uploadedAhead;
-    static unsigned _oldBindedText;
     static KGraphicGL* _lpCurRenderTarget;
-
-    // The queue shared by every picture, with room behind it for one quad drawn at once (a
-    // blit that comes while blitBatchedFxF's quads wait for endBatching).
-    static float g_fVertexBuf[(kBatchVertices + 4) * 3];
-    static float g_fColorBuf[(kBatchVertices + 4) * 4];
-    static float g_fTexCoordBuf[(kBatchVertices + 4) * 2];
-    static int g_nVCount;
-    static bool g_bArraysEnabled;
-    // The queued quads came from blitBatchedFxF or blitBatchedArbitraryQuad: endBatching's
-    // picture supplies their texture and blending.
-    static bool _queueExplicit;
-    // Blending cannot change any pixel of the queued run (KOpaqueQuad::paintsOver): it is
-    // drawn without it; the same when it turns out sampled on texel centres.
-    static bool _runOpaque;
-    static bool _runOpaqueOnCentres;
-    // Every quad of the queued run samples its texture at texel centres, where linear
-    // filtering gives the texel itself: the run is sampled nearest, which costs less.
-    static bool _runOnTexelCentres;
-    // Every quad of the queued run is white: it is drawn with the texels as they are.
-    static bool _runWhite;
-    // The filter setFilters gave the bound texture (kUnknown after a bind without it).
-    static unsigned _filterNow;
-    static long _batchDraws;
-    static long _drawCalls;
-    static long _hiddenPixels;
-    static long _unblendedQuads;
-    static long _copiedQuads;
-    static long _opaqueInsides;
+    // The draw queue every picture draws through, with the OpenGL state it caches (the texture
+    // last bound, _oldBindedText, among it). Never destroyed, as the list above.
+    static KDrawQueue& _queue;
     static long _bandLoads;
     // A picture freed textures of kHoleBytes or more since the last giveBackFreedTextures.
     static bool _holesLeft;
-    // What OpenGL has now. kUnknown: not known (after forgetGLState).
-    static constexpr unsigned kUnknown = 0xFFFFFFFEu;
-    static unsigned _enabledTarget;
-    static unsigned _blendOn; // 0, 1 or kUnknown
-    static unsigned _blendSourceNow;
-    static unsigned _blendDestinationNow;
-    static bool _colourKnown;
-    static float _colourNow[4];
 };

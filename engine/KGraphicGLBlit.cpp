@@ -1,5 +1,5 @@
 // The blit family, the stretched and centre-adjusted blits, and the untextured primitives.
-// Every textured quad goes to the queue (KGraphicGLBatch.cpp) with its corners already placed,
+// Every textured quad goes to the draw queue (KDrawQueue) with its corners already placed,
 // in the current colour; primitives draw the queue first and are drawn at once. A picture
 // loaded on demand makes its texture at its first draw (textureReady).
 
@@ -93,7 +93,7 @@ void KGraphicGL::opaqueRect(float sx1, float sy1, float sx2, float sy2, float dx
     }
     if (zoom <= 0)
         return;
-    useBlend(false);
+    _queue.useBlend(false);
     placeRect(sx1, sy1, sx2, sy2, dx, dy, angle, zoom, flipX, flipY, cx, cy, transform,
               wholePixels);
 }
@@ -108,7 +108,7 @@ void KGraphicGL::alphaRectFx(float sx1, float sy1, float sx2, float sy2, float d
     blendOn();
     placeRect(sx1, sy1, sx2, sy2, dx, dy, angle, zoom, flipX, flipY, cx, cy,
               angle != 0 || zoom != 1, wholePixels);
-    useColour(1, 1, 1, 1);
+    _queue.useColour(1, 1, 1, 1);
 }
 
 void KGraphicGL::blitRect(float sx1, float sy1, float sx2, float sy2, short dx, short dy,
@@ -196,7 +196,7 @@ void KGraphicGL::blitSplicedRectFxF(float sx1, float sy1, float sx2, float sy2, 
     if (zoom <= 0)
         return;
     applyBlitColor(1);
-    useBlend(false);
+    _queue.useBlend(false);
     drawSpliced(sx1, sy1, sx2, sy2, dx, dy, angle, zoom, flipX, flipY, cx, cy);
 }
 
@@ -283,7 +283,7 @@ void KGraphicGL::drawSpliced(float sx1, float sy1, float sx2, float sy2, float d
 void KGraphicGL::blitTiledRect(short x, short y, short w, short h, float repeat, float angle) {
     if (!textureReady())
         return;
-    useBlend(false);
+    _queue.useBlend(false);
     bindTexture(_textureName);
     const short hw = short(w / 2);
     const short hh = short(h / 2);
@@ -351,16 +351,16 @@ void KGraphicGL::blitAlphaRectFxCenterAdjust(float sx1, float sy1, float sx2, fl
     if (zoom <= 0 || alpha <= 0)
         return;
     if (_blitColorSet)
-        useColour(_blitColor[0], _blitColor[1], _blitColor[2], _blitColor[3]);
+        _queue.useColour(_blitColor[0], _blitColor[1], _blitColor[2], _blitColor[3]);
     else
-        useColour(1, 1, 1, alpha);
+        _queue.useColour(1, 1, 1, alpha);
     blendOn();
     // The pivot is the destination's centre moved by (cx, cy).
     const float cx = centreX ? 0 : -(sx2 - sx1) / 2;
     const float cy = centreY ? 0 : -(sy2 - sy1) / 2;
     placeRect(sx1, sy1, sx2, sy2, dx, dy, angle, zoom, false, false, cx, cy,
               angle != 0 || zoom != 1, true);
-    useColour(1, 1, 1, 1);
+    _queue.useColour(1, 1, 1, 1);
 }
 
 // Unturned, the corners are cut to whole pixels; turned, the same quad turns about the
@@ -375,7 +375,7 @@ void KGraphicGL::stretchAlphaRect(float sx1, float sy1, float sx2, float sy2, fl
     if (_blitColorSet)
         applyBlitColor(alpha);
     else
-        useColour(1, 1, 1, alpha >= 0 && alpha != 1 ? alpha : 1);
+        _queue.useColour(1, 1, 1, alpha >= 0 && alpha != 1 ? alpha : 1);
     const float top = screenHeight - dy1;
     const float bottom = screenHeight - dy2;
     if (angle == 0) {
@@ -389,7 +389,7 @@ void KGraphicGL::stretchAlphaRect(float sx1, float sy1, float sx2, float sy2, fl
         texturedQuad(sx1, sy1, sx2, sy2, dx1 - cx, top - cy, dx2 - dx1, top - bottom, flipX, flipY,
                      Placement::about(cx, cy, angle, 1));
     }
-    useColour(1, 1, 1, 1);
+    _queue.useColour(1, 1, 1, 1);
 }
 
 void KGraphicGL::K_strlower(char* text) {
@@ -405,33 +405,28 @@ void KGraphicGL::drawArbitraryQuad(float x1, float y1, float x2, float y2, float
     untextured();
     if (a != 1) {
         blendOn();
-        useColour(r, g, b, a);
+        _queue.useColour(r, g, b, a);
     } else {
-        useBlend(false);
-        useColour(r, g, b, currentColour()[3]);
+        _queue.useBlend(false);
+        _queue.useColour(r, g, b, _queue.currentColour()[3]);
     }
     const float corners[4][2] = {{x1, y1}, {x2, y2}, {x3, y3}, {x4, y4}};
     glBegin(GL_QUADS);
     for (const auto& c : corners)
         glVertex2f(std::trunc(c[0]), std::trunc(screenHeight - c[1]));
     glEnd();
-    useBlend(false);
-    useColour(1, 1, 1, 1);
+    _queue.useBlend(false);
+    _queue.useColour(1, 1, 1, 1);
 }
 
-bool KGraphicGL::clearAsRect(float x1, float y1, float x2, float y2, float r, float g, float b) {
-    // Components of 0 or 1 convert to the same bytes cleared or shaded.
-    const float alpha = currentColour()[3];
-    for (float component : {r, g, b, alpha}) {
-        if (component != 0 && component != 1)
-            return false;
-    }
-    if (_lpCurRenderTarget)
-        return false;
-    untextured();
-    // The view moves, turns or zooms nothing in the plane (what it does to depth alone is
-    // left aside: the game draws at depth 0), and the projection is a plain one that keeps
-    // depth 0 inside: the rectangle goes straight to the projection.
+namespace {
+
+// The view moves, turns or zooms nothing in the plane (what it does to depth alone is left
+// aside: the game draws at depth 0), the projection is a plain one that keeps depth 0 inside,
+// and the rectangle (its corners cut to whole pixels, y flipped against height) reaches past the
+// outermost pixel centres of the viewport on every side (half a pixel from its edge). area: the
+// viewport.
+bool coversView(float x1, float y1, float x2, float y2, float height, GLint area[4]) {
     GLfloat view[16], projection[16];
     glGetFloatv(GL_MODELVIEW_MATRIX, view);
     glGetFloatv(GL_PROJECTION_MATRIX, projection);
@@ -443,23 +438,22 @@ bool KGraphicGL::clearAsRect(float x1, float y1, float x2, float y2, float r, fl
     if (projection[1] != 0 || projection[2] != 0 || projection[3] != 0 || projection[4] != 0 ||
         projection[6] != 0 || projection[7] != 0 || w <= 0 || std::fabs(projection[14]) > w)
         return false;
-    GLint area[4];
     glGetIntegerv(GL_VIEWPORT, area);
     if (area[2] <= 0 || area[3] <= 0)
         return false;
-    // The corners as the quad takes them, in the projection's units; the rectangle must reach
-    // past the outermost pixel centres of the area on every side (half a pixel from its edge).
+    // The corners as the quad takes them, in the projection's units.
     const float xs[2] = {std::trunc(x1) * projection[0] + projection[12],
                          std::trunc(x2) * projection[0] + projection[12]};
-    const float ys[2] = {std::trunc(screenHeight - y1) * projection[5] + projection[13],
-                         std::trunc(screenHeight - y2) * projection[5] + projection[13]};
+    const float ys[2] = {std::trunc(height - y1) * projection[5] + projection[13],
+                         std::trunc(height - y2) * projection[5] + projection[13]};
     const float marginX = w * (1 - 0.5f / float(area[2]));
     const float marginY = w * (1 - 0.5f / float(area[3]));
-    if (std::min(xs[0], xs[1]) > -marginX || std::max(xs[0], xs[1]) < marginX ||
-        std::min(ys[0], ys[1]) > -marginY || std::max(ys[0], ys[1]) < marginY)
-        return false;
-    useBlend(false);
-    // A clip in force narrows the area as it would the rectangle.
+    return !(std::min(xs[0], xs[1]) > -marginX || std::max(xs[0], xs[1]) < marginX ||
+             std::min(ys[0], ys[1]) > -marginY || std::max(ys[0], ys[1]) < marginY);
+}
+
+// Clears the area to the colour; a clip in force narrows it as it would the rectangle.
+void clearArea(const GLint area[4], float r, float g, float b, float alpha) {
     const bool clipped = glIsEnabled(GL_SCISSOR_TEST);
     GLint clip[4] = {area[0], area[1], area[2], area[3]};
     if (clipped)
@@ -467,19 +461,38 @@ bool KGraphicGL::clearAsRect(float x1, float y1, float x2, float y2, float r, fl
     const GLint left = std::max(area[0], clip[0]), bottom = std::max(area[1], clip[1]);
     const GLint right = std::min(area[0] + area[2], clip[0] + clip[2]);
     const GLint top = std::min(area[1] + area[3], clip[1] + clip[3]);
+    if (right <= left || top <= bottom)
+        return;
     GLfloat before[4];
     glGetFloatv(GL_COLOR_CLEAR_VALUE, before);
-    if (right > left && top > bottom) {
-        glEnable(GL_SCISSOR_TEST);
-        glScissor(left, bottom, right - left, top - bottom);
-        glClearColor(r, g, b, alpha);
-        glClear(GL_COLOR_BUFFER_BIT);
-        glClearColor(before[0], before[1], before[2], before[3]);
-        glScissor(clip[0], clip[1], clip[2], clip[3]);
-        if (!clipped)
-            glDisable(GL_SCISSOR_TEST);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(left, bottom, right - left, top - bottom);
+    glClearColor(r, g, b, alpha);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glClearColor(before[0], before[1], before[2], before[3]);
+    glScissor(clip[0], clip[1], clip[2], clip[3]);
+    if (!clipped)
+        glDisable(GL_SCISSOR_TEST);
+}
+
+} // namespace
+
+bool KGraphicGL::clearAsRect(float x1, float y1, float x2, float y2, float r, float g, float b) {
+    // Components of 0 or 1 convert to the same bytes cleared or shaded.
+    const float alpha = _queue.currentColour()[3];
+    for (float component : {r, g, b, alpha}) {
+        if (component != 0 && component != 1)
+            return false;
     }
-    useColour(1, 1, 1, 1);
+    if (_lpCurRenderTarget)
+        return false;
+    untextured();
+    GLint area[4];
+    if (!coversView(x1, y1, x2, y2, screenHeight, area))
+        return false;
+    _queue.useBlend(false);
+    clearArea(area, r, g, b, alpha);
+    _queue.useColour(1, 1, 1, 1);
     return true;
 }
 
@@ -495,13 +508,13 @@ void KGraphicGL::drawRect(float x1, float y1, float x2, float y2, float r, float
 void KGraphicGL::drawLine(float x1, float y1, float x2, float y2, float r, float g, float b,
                           float a) {
     untextured();
-    useBlend(true, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    useColour(r, g, b, a);
+    _queue.useBlend(true, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    _queue.useColour(r, g, b, a);
     glBegin(GL_LINES);
     glVertex2f(x1, screenHeight - y1);
     glVertex2f(x2, screenHeight - y2);
     glEnd();
-    useColour(1, 1, 1, 1);
+    _queue.useColour(1, 1, 1, 1);
 }
 
 void KGraphicGL::plotPixel(float x, float y, float r, float g, float b, float a) {

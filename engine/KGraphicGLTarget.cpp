@@ -10,18 +10,11 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <memory>
 #include <new>
 
 namespace {
 constexpr GLenum kRectangle = GL_TEXTURE_RECTANGLE_ARB;
-
-// The view drawing had before beginRenderToTarget; endRenderToTarget gives it back.
-struct SavedView {
-    GLint viewport[4] = {};
-    GLfloat projection[16] = {};
-    GLfloat modelview[16] = {};
-};
-SavedView gSavedView;
 
 long powerOfTwoAtLeast(long v, long from) {
     long p = from;
@@ -58,7 +51,7 @@ bool KGraphicGL::makeRenderTarget(long width, long height, bool, bool alpha) {
         _textureTarget = GL_TEXTURE_2D;
         _textureWidth = _textureHeight = float(powerOfTwoAtLeast(std::max(width, height), 1));
     }
-    useTarget(_textureTarget);
+    _queue.useTarget(_textureTarget);
     uploadTexture(_textureName, nullptr, alpha ? GL_RGBA8 : GL_RGB8, GL_RGBA);
     setWrap(false);
     setFilters();
@@ -86,21 +79,6 @@ bool KGraphicGL::makeRenderTarget(long width, long height, bool, bool alpha) {
     return true;
 }
 
-void KGraphicGL::releaseFramebuffer() {
-    if (_lpCurRenderTarget == this)
-        endRenderToTarget();
-    if (_framebuffer) {
-        const KGLFramebuffers* fb = KGLCaps::framebuffers();
-        if (fb && haveContext()) {
-            GLuint id = _framebuffer;
-            fb->remove(1, &id);
-        }
-        _framebuffer = 0;
-    }
-    _isRenderTarget = false;
-    _clearPending = false;
-}
-
 // Inside the target, every drawing routine's y flip (against a screen height of 0) and the
 // move up by the texture's height put game row y on texture row y, the row order of every
 // picture, so the target blits upright.
@@ -110,10 +88,12 @@ void KGraphicGL::beginRenderToTarget() {
         return;
     if (_lpCurRenderTarget)
         _lpCurRenderTarget->endRenderToTarget();
-    flushQueue();
-    glGetIntegerv(GL_VIEWPORT, gSavedView.viewport);
-    glGetFloatv(GL_PROJECTION_MATRIX, gSavedView.projection);
-    glGetFloatv(GL_MODELVIEW_MATRIX, gSavedView.modelview);
+    _queue.flush();
+    if (!_viewBefore)
+        _viewBefore = std::make_unique<SavedView>();
+    glGetIntegerv(GL_VIEWPORT, _viewBefore->viewport);
+    glGetFloatv(GL_PROJECTION_MATRIX, _viewBefore->projection);
+    glGetFloatv(GL_MODELVIEW_MATRIX, _viewBefore->modelview);
 
     fb->bind(GL_FRAMEBUFFER, _framebuffer);
     glViewport(0, 0, GLsizei(_textureWidth), GLsizei(_textureHeight));
@@ -130,27 +110,8 @@ void KGraphicGL::beginRenderToTarget() {
     }
     glEnable(GL_TEXTURE_2D);
     screenHeight = 0;
-    forgetGLState();
+    _queue.forgetState();
     _lpCurRenderTarget = this;
-}
-
-void KGraphicGL::endRenderToTarget() {
-    if (_lpCurRenderTarget != this)
-        return;
-    flushQueue();
-    _lpCurRenderTarget = nullptr;
-    const KGLFramebuffers* fb = KGLCaps::framebuffers();
-    if (fb && haveContext()) {
-        fb->bind(GL_FRAMEBUFFER, 0);
-        const GLint* v = gSavedView.viewport;
-        glViewport(v[0], v[1], v[2], v[3]);
-        glMatrixMode(GL_PROJECTION);
-        glLoadMatrixf(gSavedView.projection);
-        glMatrixMode(GL_MODELVIEW);
-        glLoadMatrixf(gSavedView.modelview);
-    }
-    forgetGLState();
-    screenHeight = actualScreenHeight;
 }
 
 bool KGraphicGL::grabBackBuffer() {
@@ -169,7 +130,7 @@ bool KGraphicGL::grab(bool front) {
     GLint view[4] = {};
     if (!haveContext() || width <= 0 || height <= 0)
         return false;
-    flushQueue();
+    _queue.flush();
     glGetIntegerv(GL_VIEWPORT, view);
     if (view[2] <= 0 || view[3] <= 0)
         return false;
@@ -206,11 +167,11 @@ bool KGraphicGL::grab(bool front) {
     _textureWidth = float(tw);
     _textureHeight = float(th);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    useTarget(_textureTarget);
+    _queue.useTarget(_textureTarget);
     uploadTexture(_textureName, texels.data(), GL_RGB, GL_RGB);
     setWrap(false);
     setFilters();
-    _oldBindedText = kNoTexture;
+    _queue.forgetBinding();
     _pictureWidth = float(width);
     _pictureHeight = float(height);
     return true;

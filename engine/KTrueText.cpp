@@ -183,6 +183,52 @@ long KTrueText::layoutAtlas(const sKTrueTextMetrics* metrics, long lineHeight, l
     return side;
 }
 
+namespace {
+
+// A glyph's coverage into its cell of the atlas (side pixels a row), as white pixels whose alpha
+// is the coverage, clipped to the cell, which lies inside the atlas.
+void fillCell(const sKTrueTextGlyph& cell, const sKTrueTextMetrics& metrics,
+              const std::vector<unsigned char>& coverage, uint32_t* pixels, long side) {
+    if (cell.width <= 0 || cell.height <= 0)
+        return;
+    const long w = std::min(metrics.width, long(cell.width));
+    const long h = std::min(metrics.height, long(cell.height));
+    for (long row = 0; row < h; row++) {
+        const unsigned char* src = coverage.data() + size_t(row * metrics.width);
+        uint32_t* dst = pixels + (size_t(long(cell.y) + row) * size_t(side) + size_t(cell.x));
+        for (long col = 0; col < w; col++) {
+            const unsigned char rgba[4] = {255, 255, 255, src[col]};
+            memcpy(&dst[col], rgba, 4);
+        }
+    }
+}
+
+} // namespace
+
+// The glyph of code i as loaded: its metrics, and its coverage, rows top first.
+bool KTrueText::renderGlyph(int i, sKTrueTextMetrics& metrics,
+                            std::vector<unsigned char>& coverage) {
+    if (!loadGlyph(kFirstCode + i))
+        return false;
+    const FT_GlyphSlot slot = _face->glyph;
+    const FT_Bitmap& bitmap = slot->bitmap;
+    metrics = {true,
+               long(bitmap.width),
+               long(bitmap.rows),
+               slot->bitmap_left,
+               slot->bitmap_top,
+               int(slot->advance.x >> 6)};
+    if (bitmap.width == 0 || bitmap.rows == 0)
+        return true;
+    // Rows top first, bitmap.width bytes each; a negative pitch stores them bottom up.
+    const long pitch = bitmap.pitch;
+    const unsigned char* top = bitmap.buffer + (pitch < 0 ? -pitch * (long(bitmap.rows) - 1) : 0);
+    coverage.resize(size_t(bitmap.width) * size_t(bitmap.rows));
+    for (long row = 0; row < long(bitmap.rows); row++)
+        memcpy(coverage.data() + size_t(row) * bitmap.width, top + row * pitch, bitmap.width);
+    return true;
+}
+
 void KTrueText::render() {
     if (!_face)
         return;
@@ -194,28 +240,8 @@ void KTrueText::render() {
     // Each glyph is rendered once: its coverage is kept until it is copied into its cell.
     sKTrueTextMetrics metrics[kGlyphCount];
     std::vector<unsigned char> coverage[kGlyphCount];
-    for (int i = 0; i < kGlyphCount; i++) {
-        if (!loadGlyph(kFirstCode + i))
-            continue;
-        const FT_GlyphSlot slot = _face->glyph;
-        const FT_Bitmap& bitmap = slot->bitmap;
-        metrics[i] = {true,
-                      long(bitmap.width),
-                      long(bitmap.rows),
-                      slot->bitmap_left,
-                      slot->bitmap_top,
-                      int(slot->advance.x >> 6)};
-        if (bitmap.width == 0 || bitmap.rows == 0)
-            continue;
-        // Rows top first, bitmap.width bytes each; a negative pitch stores them bottom up.
-        const long pitch = bitmap.pitch;
-        const unsigned char* top =
-            bitmap.buffer + (pitch < 0 ? -pitch * (long(bitmap.rows) - 1) : 0);
-        coverage[i].resize(size_t(bitmap.width) * size_t(bitmap.rows));
-        for (long row = 0; row < long(bitmap.rows); row++)
-            memcpy(coverage[i].data() + size_t(row) * bitmap.width, top + row * pitch,
-                   bitmap.width);
-    }
+    for (int i = 0; i < kGlyphCount; i++)
+        renderGlyph(i, metrics[i], coverage[i]);
     const long side = layoutAtlas(metrics, getHeightPix(), ascender, _glyphs);
 
     // White pixels whose alpha is the coverage; bytes red, green, blue, alpha in memory, freed
@@ -230,22 +256,8 @@ void KTrueText::render() {
     else
         pagedPixels.assign(count, 0);
     uint32_t* const pixels = heapPixels.empty() ? pagedPixels.data() : heapPixels.data();
-    for (int i = 0; i < kGlyphCount; i++) {
-        const sKTrueTextGlyph& cell = _glyphs[i];
-        if (cell.width <= 0 || cell.height <= 0)
-            continue;
-        // Clipped to the cell, which lies inside the atlas.
-        const long w = std::min(metrics[i].width, long(cell.width));
-        const long h = std::min(metrics[i].height, long(cell.height));
-        for (long row = 0; row < h; row++) {
-            const unsigned char* src = coverage[i].data() + size_t(row * metrics[i].width);
-            uint32_t* dst = pixels + (size_t(long(cell.y) + row) * size_t(side) + size_t(cell.x));
-            for (long col = 0; col < w; col++) {
-                const unsigned char rgba[4] = {255, 255, 255, src[col]};
-                memcpy(&dst[col], rgba, 4);
-            }
-        }
-    }
+    for (int i = 0; i < kGlyphCount; i++)
+        fillCell(_glyphs[i], metrics[i], coverage[i], pixels, side);
     std::unique_ptr<KGraphic> atlas(ZADA::createKGraphic());
     if (!atlas->makePictureFromArray(pixels, side, side, true, false))
         return;

@@ -105,6 +105,9 @@ private:
     // Loads and renders a glyph into the face's slot; an outline larger than any atlas is never
     // rendered and gives false.
     bool loadGlyph(int code);
+    // Glyph i (code kFirstCode + i) loaded: its metrics and its coverage, rows top first. False,
+    // with both left as they are, when it does not load.
+    bool renderGlyph(int i, sKTrueTextMetrics& metrics, std::vector<unsigned char>& coverage);
     // Builds the atlas when missing; false when there is none to draw from.
     bool atlasReady();
     void blitGlyph(const sKTrueTextGlyph& glyph, long x, long y);

@@ -164,7 +164,8 @@ TEST_F(KGraphicCopy, CopiedRunsLeaveTheBytesDrawingLeaves) {
         const std::vector<Rgba> expected =
             frame(r, c.drawReference ? c.drawReference : c.draw, referenceCopied);
         EXPECT_TRUE(drawn == expected);
-        EXPECT_EQ(copied, c.copied);
+        // Copies are made only where the rasteriser has few threads.
+        EXPECT_EQ(copied, GLTestContext::choices().copies ? c.copied : 0);
         EXPECT_EQ(referenceCopied, 0);
     }
 }

@@ -264,7 +264,7 @@ TEST_F(KGraphicQueue, QuadsOverOpaqueTexelsDrawTheSameWithoutBlending) {
         EXPECT_TRUE(frames[0] == frames[1]);
         EXPECT_EQ(unblended[0], c.unblended ? 3 : 0);
         EXPECT_EQ(unblended[1], 0);
-        EXPECT_EQ(insides[0], c.insides ? 3 : 0);
+        EXPECT_EQ(insides[0], c.insides && GLTestContext::choices().insides ? 3 : 0);
         EXPECT_EQ(insides[1], 0);
     }
 }
@@ -515,7 +515,8 @@ TEST_F(KGraphicQueue, CoversFollowTheOpaqueTexelsWhereverTheBlitPutsThem) {
             hidden[oneByOne] = KGraphicGL::hiddenPixels() - before;
         }
         EXPECT_TRUE(frames[0] == frames[1]);
-        EXPECT_EQ(hidden[0], c.linear ? 38 * 58 : 40 * 60);
+        // Left out only where the rasteriser has few threads.
+        EXPECT_EQ(hidden[0], GLTestContext::choices().covers ? (c.linear ? 38 * 58 : 40 * 60) : 0);
         EXPECT_EQ(hidden[1], 0);
     }
 }
@@ -642,8 +643,13 @@ TEST_F(KGraphicQueueFrame, QuadsHiddenByLaterOnesAreLeftOutWithTheSamePixels) {
         differing += !(queued[i] == separate[i]);
     EXPECT_EQ(differing, 0);
     EXPECT_GT(separateCalls, 100);
-    // Much was left out: more than a tenth of the screen.
-    EXPECT_GT(KGraphicGL::hiddenPixels() - hiddenBefore, long(queued.size()) / 10);
+    // Much was left out, more than a tenth of the screen, where the rasteriser has few threads.
+    const long hidden = KGraphicGL::hiddenPixels() - hiddenBefore;
+    if (GLTestContext::choices().covers) {
+        EXPECT_GT(hidden, long(queued.size()) / 10);
+    } else {
+        EXPECT_EQ(hidden, 0);
+    }
 }
 
 } // namespace

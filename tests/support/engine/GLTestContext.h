@@ -47,6 +47,12 @@ public:
 
     // depthBuffer: the context also has a depth buffer (3D drawing).
     explicit GLTestContext(bool depthBuffer = false) : gl_(depthBuffer) {
+        // Every saving the draw queue has, unless the run asks for a rasteriser of so many
+        // threads: then that rasteriser's choices.
+        const std::optional<int> threads = threadsAsked();
+        KGLCaps::overrideRasteriserThreads(threads);
+        KDrawQueue::overrideChoices(threads ? std::nullopt
+                                            : std::optional<KDrawChoices>({true, true, true}));
         if (!gl_.ok())
             return;
         KGraphicGL::setScreenSize(kWidth, kHeight, 32, nullptr);
@@ -57,7 +63,17 @@ public:
         KGLCaps::overrideRectangleTextures(std::nullopt);
         KGLCaps::overrideNonPowerOfTwo(std::nullopt);
         KGLCaps::overridePrograms(std::nullopt);
+        KGLCaps::overrideRasteriserThreads(std::nullopt);
+        KDrawQueue::overrideChoices(std::nullopt);
     }
+    // The rasteriser's threads VELMARRA_RASTERISER_THREADS asks for (further runs of the
+    // read-back tests set it).
+    static std::optional<int> threadsAsked() {
+        const char* set = std::getenv("VELMARRA_RASTERISER_THREADS");
+        return set ? std::optional<int>(std::atoi(set)) : std::nullopt;
+    }
+    // What the draw queue chooses now.
+    static KDrawChoices choices() { return KDrawQueue::choices(); }
     GLTestContext(const GLTestContext&) = delete;
     GLTestContext& operator=(const GLTestContext&) = delete;
 

@@ -1,6 +1,4 @@
-// Quads drawn texel for pixel from one texture, copied onto the window as framebuffer blits.
-
-#include "KGraphicGL.h"
+#include "KRunCopy.h"
 
 #include "KGLCaps.h"
 #include "KQuadCopy.h"
@@ -8,12 +6,32 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
-#include <vector>
+#include <cmath>
 
-long KGraphicGL::_copiedQuads = 0;
+bool KRunCopy::copy(const KPixelGrid& grid, const KQueuedRun& run, const float* vertices,
+                    const float* texCoords) {
+    return worthCopying(grid, run, vertices + run.first * 3) &&
+           copyQuads(run.target, run.texture, texCoords + run.first * 2, run.count / 4);
+}
 
-bool KGraphicGL::copyQuads(unsigned target, unsigned texture, const float* window,
-                           const float* texCoords, int quads) {
+bool KRunCopy::worthCopying(const KPixelGrid& grid, const KQueuedRun& run, const float* vertices) {
+    const bool onCentres = run.filter == GL_NEAREST || run.filter == GL_LINEAR;
+    const bool paintsOver = run.opaque || (onCentres && run.opaqueOnCentres) || run.blendOn == 0;
+    if (!run.onTexelCentres || !run.white || !paintsOver || run.count < 4 ||
+        !grid.inside(vertices, run.count))
+        return false;
+    _window.resize(size_t(run.count) * 2);
+    for (int v = 0; v < run.count; ++v)
+        grid.window(vertices, v, _window.data() + size_t(v) * 2);
+    double area = 0;
+    for (int q = 0; q < run.count / 4; ++q) {
+        const float* w = _window.data() + q * 8;
+        area += std::fabs(double(w[4] - w[0]) * double(w[5] - w[1]));
+    }
+    return area * 4 >= double(grid.viewport[2]) * grid.viewport[3];
+}
+
+bool KRunCopy::copyQuads(unsigned target, unsigned texture, const float* texCoords, int quads) {
     const KGLFramebuffers* fb = KGLCaps::framebuffers();
     // Rectangle textures only, whose coordinates are texels already.
     if (!fb || !fb->blit || texture == 0 || quads <= 0 || target != GL_TEXTURE_RECTANGLE_ARB)
@@ -34,7 +52,7 @@ bool KGraphicGL::copyQuads(unsigned target, unsigned texture, const float* windo
     // Every quad's copies first: a run with a quad that is not one is drawn.
     std::vector<KCopyRect> all, one;
     for (int q = 0; q < quads; ++q) {
-        if (!KQuadCopy::copies(window + q * 8, texCoords + q * 8, held[0], held[1], one))
+        if (!KQuadCopy::copies(_window.data() + q * 8, texCoords + q * 8, held[0], held[1], one))
             return false;
         all.insert(all.end(), one.begin(), one.end());
     }
@@ -53,7 +71,5 @@ bool KGraphicGL::copyQuads(unsigned target, unsigned texture, const float* windo
                      GL_NEAREST);
     fb->bind(GL_READ_FRAMEBUFFER, GLuint(reading));
     fb->remove(1, &from);
-    if (complete)
-        _copiedQuads += quads;
     return complete;
 }

@@ -1,0 +1,431 @@
+#include "KDrawQueue.h"
+
+#include "KGLCaps.h"
+#include "KOpaqueQuad.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <cmath>
+
+std::optional<KDrawChoices> KDrawQueue::_choicesOverride;
+
+namespace {
+
+constexpr GLenum kRectangle = GL_TEXTURE_RECTANGLE_ARB;
+
+bool whole(float v) {
+    return std::floor(v) == v;
+}
+
+// Every pixel centre of the quad lands on a texel centre: the texel corners are the projection
+// corners moved by whole texels, each axis possibly mirrored.
+bool onTexelCentres(const float xy[8], const float st[8], float texelsPerS, float texelsPerT) {
+    if (texelsPerS <= 0 || texelsPerT <= 0)
+        return false;
+    const float scale[2] = {texelsPerS, texelsPerT};
+    for (int axis = 0; axis < 2; ++axis) {
+        const float texel0 = st[axis] * scale[axis];
+        const float moved = texel0 - xy[axis];
+        const float mirrored = texel0 + xy[axis];
+        bool move = true, mirror = true;
+        for (int i = 0; i < 4; ++i) {
+            const float p = xy[i * 2 + axis];
+            const float texel = st[i * 2 + axis] * scale[axis];
+            if (!whole(p) || !whole(texel))
+                return false;
+            move = move && texel - p == moved;
+            mirror = mirror && texel + p == mirrored;
+        }
+        if (!move && !mirror)
+            return false;
+    }
+    return true;
+}
+
+// OpenGL's texturing and blending before a flush, put back after its runs.
+struct SavedState {
+    GLint bound2D = 0, boundRectangle = 0, blendSource = GL_ONE, blendDestination = GL_ZERO;
+    bool on2D = false, onRectangle = false, blending = false;
+
+    static SavedState read() {
+        SavedState s;
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &s.bound2D);
+        glGetIntegerv(GL_TEXTURE_BINDING_RECTANGLE_ARB, &s.boundRectangle);
+        glGetIntegerv(GL_BLEND_SRC, &s.blendSource);
+        glGetIntegerv(GL_BLEND_DST, &s.blendDestination);
+        s.on2D = glIsEnabled(GL_TEXTURE_2D);
+        s.onRectangle = glIsEnabled(kRectangle);
+        s.blending = glIsEnabled(GL_BLEND);
+        return s;
+    }
+    void putBack() const {
+        glBindTexture(GL_TEXTURE_2D, GLuint(bound2D));
+        glBindTexture(kRectangle, GLuint(boundRectangle));
+        (on2D ? glEnable : glDisable)(GL_TEXTURE_2D);
+        (onRectangle ? glEnable : glDisable)(kRectangle);
+        (blending ? glEnable : glDisable)(GL_BLEND);
+        glBlendFunc(GLenum(blendSource), GLenum(blendDestination));
+    }
+};
+
+} // namespace
+
+void KDrawQueue::newContext() {
+    g_nVCount = 0;
+    _queueExplicit = false;
+    _runs.clear();
+    _cull.clear();
+    _runStart = 0;
+    g_bArraysEnabled = false;
+    forgetState();
+}
+
+// --- The cached OpenGL state ----------------------------------------------------------------
+
+bool KDrawQueue::useTexture(unsigned target, unsigned name) {
+    useTarget(target);
+    if (name == _oldBindedText)
+        return false;
+    closeRun();
+    glBindTexture(target, name == kNoTexture ? 0 : name);
+    _oldBindedText = name;
+    _filterNow = kUnknown;
+    return true;
+}
+
+void KDrawQueue::useTarget(unsigned target) {
+    if (target == _enabledTarget)
+        return;
+    closeRun();
+    enableTarget(target);
+    _enabledTarget = target;
+}
+
+void KDrawQueue::enableTarget(unsigned target) {
+    if (target != GL_TEXTURE_2D)
+        glDisable(GL_TEXTURE_2D);
+    if (target != kRectangle)
+        glDisable(kRectangle);
+    if (target)
+        glEnable(target);
+}
+
+void KDrawQueue::useBlend(bool on, unsigned source, unsigned destination) {
+    if (!on) {
+        if (_blendOn != 0) {
+            closeRun();
+            glDisable(GL_BLEND);
+            _blendOn = 0;
+        }
+        return;
+    }
+    if (_blendOn != 1) {
+        closeRun();
+        glEnable(GL_BLEND);
+        _blendOn = 1;
+    }
+    if (source != _blendSourceNow || destination != _blendDestinationNow) {
+        closeRun();
+        glBlendFunc(source, destination);
+        _blendSourceNow = source;
+        _blendDestinationNow = destination;
+    }
+}
+
+void KDrawQueue::useColour(float r, float g, float b, float a) {
+    if (_colourKnown && _colourNow[0] == r && _colourNow[1] == g && _colourNow[2] == b &&
+        _colourNow[3] == a)
+        return;
+    glColor4f(r, g, b, a);
+    _colourNow[0] = r;
+    _colourNow[1] = g;
+    _colourNow[2] = b;
+    _colourNow[3] = a;
+    _colourKnown = true;
+}
+
+const float* KDrawQueue::currentColour() {
+    if (!_colourKnown) {
+        glGetFloatv(GL_CURRENT_COLOR, _colourNow);
+        _colourKnown = true;
+    }
+    return _colourNow;
+}
+
+void KDrawQueue::forgetState() {
+    _oldBindedText = kNoTexture;
+    _filterNow = kUnknown;
+    _enabledTarget = kUnknown;
+    _blendOn = kUnknown;
+    _blendSourceNow = kUnknown;
+    _blendDestinationNow = kUnknown;
+    _colourKnown = false;
+}
+
+// --- The queue ------------------------------------------------------------------------------
+
+// A change of texture, blending or texture target closes the open run; it is drawn with the
+// rest of the queue.
+void KDrawQueue::closeRun() {
+    if (_queueExplicit || g_nVCount == _runStart)
+        return;
+    _runs.push_back({_runStart, g_nVCount - _runStart, _enabledTarget, _oldBindedText, _filterNow,
+                     _blendOn, _blendSourceNow, _blendDestinationNow, _runOpaque,
+                     _runOpaqueOnCentres, _runOnTexelCentres, _runWhite});
+    _runStart = g_nVCount;
+}
+
+void KDrawQueue::queueQuad(const float xy[8], const float st[8], bool opaqueTexels,
+                           bool opaqueOnCentres, float texelsPerS, float texelsPerT,
+                           const KCullQuad& cull) {
+    const float* colour = currentColour();
+    if (!_queueExplicit && g_nVCount + 4 > kBatchVertices)
+        flush();
+    const int at = g_nVCount;
+    if (at == _runStart) {
+        _runOpaque = true;
+        _runOpaqueOnCentres = true;
+        _runOnTexelCentres = true;
+        _runWhite = true;
+    }
+    _runWhite = _runWhite && colour[0] == 1 && colour[1] == 1 && colour[2] == 1 && colour[3] == 1;
+    _runOnTexelCentres = _runOnTexelCentres && onTexelCentres(xy, st, texelsPerS, texelsPerT);
+    _runOpaque = _runOpaque && KOpaqueQuad::paintsOver(_blendSourceNow, _blendDestinationNow,
+                                                       colour[3], opaqueTexels);
+    _runOpaqueOnCentres =
+        _runOpaqueOnCentres &&
+        KOpaqueQuad::paintsOver(_blendSourceNow, _blendDestinationNow, colour[3], opaqueOnCentres);
+    for (int i = 0; i < 4; ++i) {
+        float* v = g_fVertexBuf + (at + i) * 3;
+        v[0] = xy[i * 2];
+        v[1] = xy[i * 2 + 1];
+        v[2] = 0;
+        g_fTexCoordBuf[(at + i) * 2] = st[i * 2];
+        g_fTexCoordBuf[(at + i) * 2 + 1] = st[i * 2 + 1];
+        std::copy(colour, colour + 4, g_fColorBuf + (at + i) * 4);
+    }
+    if (!_queueExplicit) {
+        _cull.push_back(cull);
+        g_nVCount += 4;
+        return;
+    }
+    // Explicitly batched quads wait: this one is drawn at once, from the room behind them.
+    enableArrays();
+    drawQuads(at, 4, KGLBlitProgram::Colour::Flat, _enabledTarget);
+    KGLBlitProgram::release();
+    glColor4fv(_colourNow);
+}
+
+KCullRect KDrawQueue::quadBounds(const float xy[8]) {
+    float x1 = xy[0], x2 = xy[0], y1 = xy[1], y2 = xy[1];
+    for (int i = 1; i < 4; ++i) {
+        x1 = std::min(x1, xy[i * 2]);
+        x2 = std::max(x2, xy[i * 2]);
+        y1 = std::min(y1, xy[i * 2 + 1]);
+        y2 = std::max(y2, xy[i * 2 + 1]);
+    }
+    // Far outside any screen, a quad is kept as it is.
+    if (!(std::fabs(x1) < 1e6f && std::fabs(x2) < 1e6f && std::fabs(y1) < 1e6f &&
+          std::fabs(y2) < 1e6f))
+        return {};
+    return {int(std::floor(x1)), int(std::floor(y1)), int(std::ceil(x2)), int(std::ceil(y2))};
+}
+
+// Drawing from arrays leaves the current colour undefined: it is set again.
+void KDrawQueue::flush() {
+    if (g_nVCount == 0 || _queueExplicit)
+        return;
+    closeRun();
+    enableArrays();
+    KPixelGrid grid;
+    const bool onGrid = KPixelGrid::read(grid);
+    const SavedState saved = SavedState::read();
+    const KQuadArrays queued{g_fVertexBuf, g_fColorBuf, g_fTexCoordBuf};
+    const KDrawChoices choices = KDrawQueue::choices();
+    const bool cut = onGrid && (choices.covers || choices.insides) &&
+                     _cut.cut(_runs, _cull, queued, grid, choices.covers, choices.insides);
+    if (cut) {
+        _hiddenPixels += _cut.hiddenPixels();
+        pointArrays(_cut.arrays());
+    }
+    const std::vector<KQueuedRun>& runs = cut ? _cut.runs() : _runs;
+    const float* vertices = cut ? _cut.arrays().vertices : g_fVertexBuf;
+    for (size_t r = 0; r < runs.size(); ++r) {
+        const int index = cut ? _cut.queuedRun()[r] : int(r);
+        drawRun(runs[r], index >= 0 ? &_runs[size_t(index)] : nullptr, onGrid ? &grid : nullptr,
+                vertices, choices);
+    }
+    endRuns();
+    if (cut)
+        pointArrays(queued);
+    saved.putBack();
+    _runs.clear();
+    _cull.clear();
+    _runStart = 0;
+    g_nVCount = 0;
+    if (_colourKnown)
+        glColor4fv(_colourNow);
+}
+
+void KDrawQueue::drawRun(const KQueuedRun& run, const KQueuedRun* queued, const KPixelGrid* grid,
+                         const float* vertices, const KDrawChoices& choices) {
+    if (run.count == 0)
+        return;
+    if (choices.copies && grid && queued && run.target != kUnknown && run.target != 0 &&
+        run.texture != kNoTexture && _copy.copy(*grid, *queued, g_fVertexBuf, g_fTexCoordBuf)) {
+        _copiedQuads += queued->count / 4;
+        return;
+    }
+    if (run.target != kUnknown) {
+        enableTarget(run.target);
+        if (run.target)
+            glBindTexture(run.target, run.texture == kNoTexture ? 0 : run.texture);
+    }
+    // A run whose pixel centres all land on texel centres, inside the screen, draws the same
+    // however the rasteriser splits and samples it. Linear filtering there reads four texels
+    // for the one it shows: the run samples the nearest. Each quad has one colour, so smooth
+    // shading draws the same colours as flat; with it the rasteriser fills an upright quad as
+    // one rectangle rather than two triangles.
+    const bool exact =
+        run.onTexelCentres && grid && grid->inside(vertices + run.first * 3, run.count);
+    const bool nearest =
+        exact && run.filter == GL_LINEAR && run.target != 0 && run.target != kUnknown;
+    sampleNearest(run, nearest);
+    shadeSmooth(exact);
+    const bool onCentres = exact && (nearest || run.filter == GL_NEAREST);
+    blendRun(run, run.opaque || (onCentres && run.opaqueOnCentres));
+    // Texels times white are the texels: such a run that is white takes them as they are,
+    // sparing the rasteriser a multiplication per pixel (the blit program's white one has no
+    // colour at all; it ignores the texture environment).
+    const bool replace = exact && run.white;
+    takeTexels(replace);
+    using Colour = KGLBlitProgram::Colour;
+    drawQuads(run.first, run.count,
+              replace ? Colour::White : (exact ? Colour::Smooth : Colour::Flat), run.target);
+}
+
+// The state a run sets stays for the next run that wants it, and is put back once, at the end
+// of the flush: flat shading, the texture environment modulating, the filters the pictures gave.
+void KDrawQueue::sampleNearest(const KQueuedRun& run, bool nearest) {
+    const std::pair<unsigned, unsigned> texture{run.target, run.texture};
+    const auto at = std::find(_nearestNow.begin(), _nearestNow.end(), texture);
+    const bool now = at != _nearestNow.end();
+    if (nearest == now || run.target == 0 || run.target == kUnknown)
+        return;
+    const GLint filter = nearest ? GL_NEAREST : GL_LINEAR;
+    glTexParameteri(run.target, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(run.target, GL_TEXTURE_MAG_FILTER, filter);
+    if (nearest)
+        _nearestNow.push_back(texture);
+    else
+        _nearestNow.erase(at);
+}
+
+void KDrawQueue::shadeSmooth(bool smooth) {
+    if (smooth != _smoothNow)
+        glShadeModel(smooth ? GL_SMOOTH : GL_FLAT);
+    _smoothNow = smooth;
+}
+
+void KDrawQueue::takeTexels(bool replace) {
+    if (replace != _replaceNow)
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, replace ? GL_REPLACE : GL_MODULATE);
+    _replaceNow = replace;
+}
+
+void KDrawQueue::endRuns() {
+    shadeSmooth(false);
+    takeTexels(false);
+    for (const auto& [target, texture] : _nearestNow) {
+        glBindTexture(target, texture == kNoTexture ? 0 : texture);
+        glTexParameteri(target, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(target, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    }
+    _nearestNow.clear();
+    KGLBlitProgram::release();
+}
+
+// Blending that cannot change a pixel only costs the rasteriser a read of every pixel covered:
+// the run goes without it.
+void KDrawQueue::blendRun(const KQueuedRun& run, bool paintsOver) {
+    if (run.blendOn == 1 && !paintsOver) {
+        glEnable(GL_BLEND);
+        glBlendFunc(run.source, run.destination);
+    } else if (run.blendOn != kUnknown) {
+        glDisable(GL_BLEND);
+        if (run.inside)
+            _opaqueInsides += run.count / 4;
+        else if (run.blendOn == 1)
+            _unblendedQuads += run.count / 4;
+    }
+}
+
+void KDrawQueue::enableArrays() {
+    if (g_bArraysEnabled)
+        return;
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_COLOR_ARRAY);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    pointArrays({g_fVertexBuf, g_fColorBuf, g_fTexCoordBuf});
+    g_bArraysEnabled = true;
+}
+
+void KDrawQueue::pointArrays(const KQuadArrays& arrays) {
+    glVertexPointer(3, GL_FLOAT, 0, arrays.vertices);
+    glColorPointer(4, GL_FLOAT, 0, arrays.colours);
+    glTexCoordPointer(2, GL_FLOAT, 0, arrays.texCoords);
+}
+
+// Textured quads go through the blit program where the context has one; untextured ones, and
+// every quad where it has none, through fixed function.
+void KDrawQueue::drawQuads(int first, int count, KGLBlitProgram::Colour colour, unsigned target) {
+    if (!KGLBlitProgram::use(target, colour))
+        KGLBlitProgram::release();
+    glDrawArrays(GL_QUADS, first, count);
+    ++_drawCalls;
+}
+
+KDrawChoices KDrawQueue::choices() {
+    return _choicesOverride ? *_choicesOverride
+                            : KDrawChoices::forThreads(KGLCaps::rasteriserThreads());
+}
+
+void KDrawQueue::overrideChoices(std::optional<KDrawChoices> choices) {
+    _choicesOverride = choices;
+}
+
+KDrawChoices KDrawChoices::forThreads(int threads) {
+    return {threads <= kCopyThreads, false, false};
+}
+
+// --- Explicitly batched quads ---------------------------------------------------------------
+
+// Quads a blit queued before are drawn first: the batch starts on an empty queue.
+void KDrawQueue::beginBatch() {
+    flush();
+    g_nVCount = 0;
+    _queueExplicit = false;
+}
+
+void KDrawQueue::batchVertex(float x, float y, float s, float t, const float colour[4]) {
+    float* v = g_fVertexBuf + g_nVCount * 3;
+    v[0] = x;
+    v[1] = y;
+    v[2] = 0;
+    g_fTexCoordBuf[g_nVCount * 2] = s;
+    g_fTexCoordBuf[g_nVCount * 2 + 1] = t;
+    std::copy(colour, colour + 4, g_fColorBuf + g_nVCount * 4);
+    ++g_nVCount;
+}
+
+void KDrawQueue::drawBatch() {
+    enableArrays();
+    drawQuads(0, g_nVCount, KGLBlitProgram::Colour::Flat, _enabledTarget);
+    KGLBlitProgram::release();
+    ++_batchDraws;
+    g_nVCount = 0;
+    _queueExplicit = false;
+    _colourKnown = false;
+    useColour(1, 1, 1, 1);
+}

@@ -1,0 +1,221 @@
+#pragma once
+// The draw queue every picture draws through. Each textured quad is queued; a run of quads
+// sharing texture, blending and texture target is drawn with one glDrawArrays. A change of that
+// state closes the open run, which waits with its state; the queue's runs are drawn, in order,
+// at flush: when something else draws or reads pixels (a primitive, a read-back, a grab, a
+// render-target switch, a change of a queued texture, the window's own drawing, the end of the
+// frame), or when the queue is full.
+//
+// What may change how a flush draws, and only where the pixels stay the same to the byte: on the
+// pixel grid, what later quads certainly cover is left out and a blended run's large opaque
+// insides are drawn without blending (KRunCut); a large run drawn texel for pixel is copied onto
+// the window (KRunCopy); a run sampled on texel centres is sampled nearest, shaded smooth and,
+// when white, takes its texels as they are; blending that cannot change a pixel is left off.
+// Which of the savings a flush makes depends on the rasteriser's threads (KDrawChoices).
+//
+// The queue keeps the OpenGL state the pictures bind, blend and colour through (the cache:
+// a state set again costs nothing), since a change of it closes the open run. One queue serves
+// every picture; the pictures (KGraphicGL) own it. Main thread only.
+
+#include "KCoverCull.h"
+#include "KGLBlitProgram.h"
+#include "KPixelGrid.h"
+#include "KRunCopy.h"
+#include "KRunCut.h"
+
+#include <optional>
+#include <utility>
+#include <vector>
+
+// What a flush does beyond drawing the runs as queued, chosen for the rasteriser's threads. Each
+// spares the rasteriser work at a cost on the calling thread, which no other thread shares: what
+// pays on two threads may not on eight, where that work is spread thin. Measured on llvmpipe
+// with the game frame (bench/frame_bench) from 0 to 8 threads.
+struct KDrawChoices {
+    // Large runs drawn texel for pixel copied onto the window (KRunCopy). A copy waits for what
+    // was drawn before it and is made by the calling thread alone (a background: about 0.3 ms),
+    // sparing the rasteriser the work of drawing it (about 1.5 ms of its threads' time): it pays
+    // up to kCopyThreads threads.
+    bool copies = true;
+    // What later quads cover left out (KRunCut): work for the calling thread on every quad and
+    // every flush. On the game frame the pixels left out are those of quads the rasteriser draws
+    // cheaply (opaque, nearest) or of a background copied whole anyway: on no count of threads
+    // did it spare the rasteriser as much as it cost, so no count chooses it; tests force it.
+    bool covers = false;
+    // Blended runs' large opaque insides drawn apart, unblended (KRunCut), from the same covers:
+    // likewise.
+    bool insides = false;
+
+    static constexpr int kCopyThreads = 4;
+    static KDrawChoices forThreads(int threads);
+    bool operator==(const KDrawChoices&) const = default;
+};
+
+class KDrawQueue {
+public:
+    static constexpr int kBatchVertices = 24000;
+    static constexpr unsigned kNoTexture = 0xFFFFFFFFu;
+    // A state not known (after forgetState).
+    static constexpr unsigned kUnknown = 0xFFFFFFFEu;
+
+    KDrawQueue() = default;
+    KDrawQueue(const KDrawQueue&) = delete;
+    KDrawQueue& operator=(const KDrawQueue&) = delete;
+
+    // A new context: what was queued in the old one is dropped, its client arrays are off in
+    // this one and the cached state is forgotten.
+    void newContext();
+
+    // --- The cached OpenGL state ------------------------------------------------------------
+    // The texture target on (0: none) and name bound; true when the name was bound here.
+    bool useTexture(unsigned target, unsigned name);
+    // One texture target on, the other off; switched only when it changes.
+    void useTarget(unsigned target);
+    // OpenGL's texturing on the target alone (0: none), the cache left as it is.
+    static void enableTarget(unsigned target);
+    void useBlend(bool on, unsigned source = 0, unsigned destination = 0);
+    // The current colour; it travels with each queued quad, so changing it flushes nothing.
+    void useColour(float r, float g, float b, float a);
+    const float* currentColour();
+    // For whoever changed OpenGL state behind the cache's back: it is read or set again.
+    void forgetState();
+    void forgetColour() { _colourKnown = false; }
+    // A texture bound behind the cache's back (kNoTexture: none known), its filter not known.
+    void noteBound(unsigned name) {
+        _oldBindedText = name;
+        _filterNow = kUnknown;
+    }
+    // No texture known to be bound (the filter noted stays).
+    void forgetBinding() { _oldBindedText = kNoTexture; }
+    // A deleted texture: its name may come back for another, never to be trusted as bound.
+    void forgetTexture(unsigned name) {
+        if (_oldBindedText == name)
+            _oldBindedText = kNoTexture;
+    }
+    // The filter the bound texture was given.
+    void noteFilter(unsigned filter) { _filterNow = filter; }
+    // Blending on (0, 1 or kUnknown) and its factors.
+    unsigned blending() const { return _blendOn; }
+    unsigned blendSource() const { return _blendSourceNow; }
+    unsigned blendDestination() const { return _blendDestinationNow; }
+
+    // --- The queue ----------------------------------------------------------------------------
+    // Queues one textured quad: four corners in the projection (x, y pairs), their texture
+    // coordinates (s, t pairs, already on the texture's scale), in the current colour.
+    // opaqueTexels: every texel the quad can sample is opaque; opaqueOnCentres: every texel it
+    // samples when its pixel centres fall on texel centres is. texelsPerS, texelsPerT: texels
+    // per unit of s and t when that product is exact (1 on a rectangle texture, the size of a
+    // power-of-two one), else 0. cull: where the quad lies and what it hides (KCoverCull).
+    void queueQuad(const float xy[8], const float st[8], bool opaqueTexels, bool opaqueOnCentres,
+                   float texelsPerS, float texelsPerT, const KCullQuad& cull);
+    // What a flush chooses now: KDrawChoices for KGLCaps::rasteriserThreads, unless overridden.
+    static KDrawChoices choices();
+    // Tests draw with the choices given (every saving, say); nullopt goes back to the threads'.
+    static void overrideChoices(std::optional<KDrawChoices> choices);
+    // A flush would look at what quads hide (their covers): without that, a quad's bounds are
+    // all it needs queued with.
+    static bool coversWanted() {
+        const KDrawChoices now = choices();
+        return now.covers || now.insides;
+    }
+    // The pixels a quad's corners can touch; empty for corners far outside any screen.
+    static KCullRect quadBounds(const float xy[8]);
+    // Draws every queued run, in order, each in its own state, and leaves OpenGL as the pictures
+    // set it.
+    void flush();
+
+    // --- Explicitly batched quads -------------------------------------------------------------
+    // They wait for the picture's endBatching, which supplies their texture and blending; a
+    // quad queued meanwhile is drawn at once, from the room behind them.
+    void beginBatch();
+    bool batchOpen() const { return _queueExplicit; }
+    bool batchFull() const { return _queueExplicit && g_nVCount + 4 > kBatchVertices; }
+    void openBatch() { _queueExplicit = true; }
+    void batchVertex(float x, float y, float s, float t, const float colour[4]);
+    int queuedVertices() const { return g_nVCount; }
+    // Draws the batch in the state the picture set, and empties it; the colour white after.
+    void drawBatch();
+
+    // --- Counters since the program started (for tests and benches) --------------------------
+    // glDrawArrays calls made by the queue and the batches; those made by the batches alone.
+    long drawCalls() const { return _drawCalls; }
+    long batchDraws() const { return _batchDraws; }
+    // Pixels of queued quads left out because later quads cover them.
+    long hiddenPixels() const { return _hiddenPixels; }
+    // Quads asking for blending drawn without it, since nothing below them shows through.
+    long unblendedQuads() const { return _unblendedQuads; }
+    // Opaque insides of blended quads drawn apart without blending.
+    long opaqueInsides() const { return _opaqueInsides; }
+    // Quads copied onto the window from their textures rather than drawn.
+    long copiedQuads() const { return _copiedQuads; }
+
+private:
+    // The open run waits, closed, with its texture and blending, for the queue to be drawn.
+    void closeRun();
+    void enableArrays();
+    // colour: the blit program's (Smooth or White as OpenGL's shade model is smooth then, the
+    // colour being the same at every corner, White only when every corner is white and the
+    // texture environment replaces); target: the texture target on for them.
+    // The blit program is left bound for the next run of a flush (released at its end).
+    void drawQuads(int first, int count, KGLBlitProgram::Colour colour, unsigned target);
+    // One run of a flush in its own state; queued: the run as queued when it is drawn whole,
+    // else null; grid: null off the pixel grid; vertices: the arrays drawn from.
+    void drawRun(const KQueuedRun& run, const KQueuedRun* queued, const KPixelGrid* grid,
+                 const float* vertices, const KDrawChoices& choices);
+    // A run's texture sampled nearest or with the filter its picture gave; smooth or flat
+    // shading; texels taken as they are or times the colour: each set only when it changes.
+    void sampleNearest(const KQueuedRun& run, bool nearest);
+    void shadeSmooth(bool smooth);
+    void takeTexels(bool replace);
+    // The end of a flush's runs: the state put back as the pictures set it.
+    void endRuns();
+    // Sets the blending a run is drawn in, counting quads drawn without the blending they ask.
+    void blendRun(const KQueuedRun& run, bool paintsOver);
+    void pointArrays(const KQuadArrays& arrays);
+
+    // The queue, with room behind it for one quad drawn at once (a blit that comes while
+    // explicitly batched quads wait for endBatching).
+    float g_fVertexBuf[(kBatchVertices + 4) * 3];
+    float g_fColorBuf[(kBatchVertices + 4) * 4];
+    float g_fTexCoordBuf[(kBatchVertices + 4) * 2];
+    int g_nVCount = 0;
+    bool g_bArraysEnabled = false;
+    // The queued quads came from the explicit batch: the picture supplies their state.
+    bool _queueExplicit = false;
+    std::vector<KQueuedRun> _runs;
+    int _runStart = 0;            // the first vertex of the open run
+    std::vector<KCullQuad> _cull; // of every queued quad
+    // The open run: blending cannot change any of its pixels (KOpaqueQuad::paintsOver), the
+    // same when sampled on texel centres; every quad samples its texture at texel centres,
+    // where linear filtering gives the texel itself; every quad is white.
+    bool _runOpaque = true;
+    bool _runOpaqueOnCentres = true;
+    bool _runOnTexelCentres = true;
+    bool _runWhite = true;
+    KRunCut _cut;
+    // The state the runs of a flush set: textures (target, name) sampled nearest, smooth
+    // shading, texels taken as they are.
+    std::vector<std::pair<unsigned, unsigned>> _nearestNow;
+    bool _smoothNow = false;
+    bool _replaceNow = false;
+    KRunCopy _copy;
+
+    // What OpenGL has now.
+    unsigned _oldBindedText = kNoTexture;
+    unsigned _filterNow = kUnknown;
+    unsigned _enabledTarget = kUnknown;
+    unsigned _blendOn = kUnknown;
+    unsigned _blendSourceNow = 0;
+    unsigned _blendDestinationNow = 0;
+    bool _colourKnown = false;
+    float _colourNow[4] = {1, 1, 1, 1};
+
+    long _drawCalls = 0;
+    long _batchDraws = 0;
+    long _hiddenPixels = 0;
+    long _unblendedQuads = 0;
+    long _opaqueInsides = 0;
+    long _copiedQuads = 0;
+
+    static std::optional<KDrawChoices> _choicesOverride;
+};
