@@ -66,8 +66,8 @@ goal=""
 
 # The blits and the game frame on a rasteriser of so many threads.
 for threads in 2 4 8; do
-  if [ "$(nproc)" -lt "$threads" ]; then
-    echo "== blit_bench, frame_bench on $threads threads: skipped, the machine has $(nproc) cores"
+  if [ "$(nproc --all)" -lt "$threads" ]; then
+    echo "== blit_bench, frame_bench on $threads threads: skipped, the machine has $(nproc --all) cores"
     continue
   fi
   launcher=(taskset -c "0-$((threads - 1))")
