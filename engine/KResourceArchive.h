@@ -77,6 +77,9 @@ public:
 
 private:
     void clearRecords();
+    // The record list that follows the header (whose first offset field a version 3 archive
+    // scrambles in place), up to an all-zero record or one that runs past the file's end.
+    void readRecords(unsigned char* header);
 
     int _version = 1;
     KList<KQRXRecord> _records;

@@ -60,7 +60,11 @@ int KResourceQRX::open(const char* path, long flags) {
     }
     _version = version;
     ZADA::log("Resource: Add QRX%d resource archive \"%s\"", _version, path);
+    readRecords(header);
+    return K_RES_OK;
+}
 
+void KResourceQRX::readRecords(unsigned char* header) {
     uint64_t next = 0;
     if (_version == 3) {
         unsigned char* b = header + KQRXFormat::kFirstOffsetField;
@@ -88,7 +92,6 @@ int KResourceQRX::open(const char* path, long flags) {
         else if (seekTo(int64_t(end)) != K_RES_OK)
             break;
     }
-    return K_RES_OK;
 }
 
 int KResourceQRX::openResource(const char* path, KResource* reader) {
