@@ -4,8 +4,9 @@
 
 namespace {
 
-// Pairs of quads compared for one run before it is taken to touch what it is compared with.
-constexpr int kMostPairs = 512;
+// Rectangles compared for one run (a joined run's bounds, or a pair of quads) before it is taken
+// to touch what it is compared with: a queue of many small runs costs a bounded look each.
+constexpr int kMostLooks = 512;
 
 bool overlap(const KCullRect& a, const KCullRect& b) {
     return a.empty() || b.empty() || (a.x1 < b.x2 && b.x1 < a.x2 && a.y1 < b.y2 && b.y1 < a.y2);
@@ -68,7 +69,7 @@ bool KRunMerge::merge(const std::vector<KQueuedRun>& runs, const std::vector<KCu
 // Back from the last joined run: the first drawn alike takes it, unless one it touches comes
 // first.
 int KRunMerge::place(const KQueuedRun& run, const KCullRect& bounds) const {
-    int budget = kMostPairs;
+    int budget = kMostLooks;
     for (size_t j = _used; j-- > 0;) {
         if (drawnAlike(_joined[j].run, run))
             return int(j);
@@ -80,6 +81,8 @@ int KRunMerge::place(const KQueuedRun& run, const KCullRect& bounds) const {
 
 bool KRunMerge::touches(const Joined& joined, const KQueuedRun& run, const KCullRect& bounds,
                         int& budget) const {
+    if (--budget < 0)
+        return true;
     if (!overlap(joined.bounds, bounds))
         return false;
     const std::vector<KCullQuad>& cull = *_cull;

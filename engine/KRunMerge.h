@@ -31,7 +31,7 @@ private:
     // Where a queued run goes: the index of a joined run, or -1 for a new one at the end.
     int place(const KQueuedRun& run, const KCullRect& bounds) const;
     // A quad of the joined run can touch a pixel that a quad of the queued run touches; true
-    // also when telling would compare more than `budget` pairs (counted down).
+    // also when telling would compare more than `budget` rectangles (counted down).
     bool touches(const Joined& joined, const KQueuedRun& run, const KCullRect& bounds,
                  int& budget) const;
     void join(Joined& joined, const KQueuedRun& run, const KCullRect& bounds);

@@ -119,16 +119,25 @@ TEST(KRunMerge, RunsDrawnAlikeJoinWhereNothingBetweenTouchesThem) {
     }
 }
 
-// Telling whether a run may move past many quads compares them pair by pair: past a bound, the
-// run is taken to touch them and stays where it is, though it lies in a gap between them.
+// Telling whether a run may move past others compares rectangles (their bounds, then pairs of
+// quads): past a bound, the run is taken to touch them and stays where it is, though it lies
+// apart from them (in a gap between many quads of one run, or beside many runs).
 TEST(KRunMerge, ALookTooLongKeepsTheRunInPlace) {
     for (const int between : {10, 2000}) {
         SCOPED_TRACE(between);
-        Queued many{2, {}};
-        for (int i = 0; i < between; ++i)
-            many.quads.push_back(square(i % 40 * 12, 100 + i / 40 * 12));
-        const QueuedRuns queue({{1, {square(0, 0)}}, many, {1, {KCullRect{10, 100, 12, 102}}}});
-        KRunMerge merge;
-        EXPECT_EQ(merge.merge(queue.runs, queue.cull), between == 10);
+        Queued oneRun{2, {}};
+        std::vector<Queued> manyRuns{{1, {square(0, 0)}}};
+        for (int i = 0; i < between; ++i) {
+            const KCullRect grid = square(i % 40 * 12, 100 + i / 40 * 12);
+            oneRun.quads.push_back(grid);
+            manyRuns.push_back({unsigned(3 + i), {grid}});
+        }
+        manyRuns.push_back({1, {square(600, 0)}});
+        const KCullRect inGap{10, 100, 12, 102};
+        for (const QueuedRuns& queue :
+             {QueuedRuns({{1, {square(0, 0)}}, oneRun, {1, {inGap}}}), QueuedRuns(manyRuns)}) {
+            KRunMerge merge;
+            EXPECT_EQ(merge.merge(queue.runs, queue.cull), between == 10);
+        }
     }
 }
