@@ -182,6 +182,8 @@ void KDrawQueue::queueQuad(const float xy[8], const float st[8], bool opaqueTexe
     const float* colour = currentColour();
     if (!_queueExplicit && g_nVCount + 4 > kBatchVertices)
         flush();
+    else if (!_queueExplicit && g_nVCount == _runStart && _runs.size() == 1)
+        startEarly();
     const int at = g_nVCount;
     if (at == _runStart) {
         _runOpaque = true;
@@ -217,6 +219,22 @@ void KDrawQueue::queueQuad(const float xy[8], const float st[8], bool opaqueTexe
     glColor4fv(_colourNow);
 }
 
+// A large run opening the queue (a background) is drawn while the rest is queued.
+void KDrawQueue::startEarly() {
+    if (!choices().headStart)
+        return;
+    const KQueuedRun& run = _runs.front();
+    long area = 0;
+    for (int q = run.first / 4; q < (run.first + run.count) / 4; ++q)
+        area += _cull[size_t(q)].bounds.area();
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    if (area * 4 < long(viewport[2]) * long(viewport[3]))
+        return;
+    flush();
+    glFlush();
+}
+
 KCullRect KDrawQueue::quadBounds(const float xy[8]) {
     float x1 = xy[0], x2 = xy[0], y1 = xy[1], y2 = xy[1];
     for (int i = 1; i < 4; ++i) {
@@ -241,8 +259,10 @@ void KDrawQueue::flush() {
     KPixelGrid grid;
     const bool onGrid = KPixelGrid::read(grid);
     const SavedState saved = SavedState::read();
-    const KQuadArrays queued{g_fVertexBuf, g_fColorBuf, g_fTexCoordBuf};
     const KDrawChoices choices = KDrawQueue::choices();
+    if (onGrid && choices.joins)
+        joinRuns();
+    const KQuadArrays queued{g_fVertexBuf, g_fColorBuf, g_fTexCoordBuf};
     const bool cut = onGrid && (choices.covers || choices.insides) &&
                      _cut.cut(_runs, _cull, queued, grid, choices.covers, choices.insides);
     if (cut) {
@@ -266,6 +286,34 @@ void KDrawQueue::flush() {
     g_nVCount = 0;
     if (_colourKnown)
         glColor4fv(_colourNow);
+}
+
+// A run whose target or blending is not known draws in what the run before it left: then
+// nothing moves.
+void KDrawQueue::joinRuns() {
+    for (const KQueuedRun& run : _runs)
+        if (run.target == kUnknown || run.blendOn == kUnknown)
+            return;
+    if (!_merge.merge(_runs, _cull) || _merge.order().size() != _cull.size())
+        return;
+    const size_t quads = _cull.size();
+    _moved.resize(quads * 36);
+    float* vertices = _moved.data();
+    float* colours = vertices + quads * 12;
+    float* texCoords = colours + quads * 16;
+    std::copy_n(g_fVertexBuf, quads * 12, vertices);
+    std::copy_n(g_fColorBuf, quads * 16, colours);
+    std::copy_n(g_fTexCoordBuf, quads * 8, texCoords);
+    _movedCull = _cull;
+    const std::vector<int>& order = _merge.order();
+    for (size_t to = 0; to < quads; ++to) {
+        const size_t from = size_t(order[to]);
+        std::copy_n(vertices + from * 12, 12, g_fVertexBuf + to * 12);
+        std::copy_n(colours + from * 16, 16, g_fColorBuf + to * 16);
+        std::copy_n(texCoords + from * 8, 8, g_fTexCoordBuf + to * 8);
+        _cull[to] = _movedCull[from];
+    }
+    _runs = _merge.runs();
 }
 
 void KDrawQueue::drawRun(const KQueuedRun& run, const KQueuedRun* queued, const KPixelGrid* grid,
@@ -396,7 +444,10 @@ void KDrawQueue::overrideChoices(std::optional<KDrawChoices> choices) {
 }
 
 KDrawChoices KDrawChoices::forThreads(int threads) {
-    return {threads <= kCopyThreads, false, false};
+    KDrawChoices choices;
+    choices.copies = threads <= kCopyThreads;
+    choices.headStart = !choices.copies;
+    return choices;
 }
 
 // --- Explicitly batched quads ---------------------------------------------------------------

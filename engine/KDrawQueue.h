@@ -4,10 +4,11 @@
 // state closes the open run, which waits with its state; the queue's runs are drawn, in order,
 // at flush: when something else draws or reads pixels (a primitive, a read-back, a grab, a
 // render-target switch, a change of a queued texture, the window's own drawing, the end of the
-// frame), or when the queue is full.
+// frame), when the queue is full, or when a large run opening it is closed (a head start).
 //
 // What may change how a flush draws, and only where the pixels stay the same to the byte: on the
-// pixel grid, what later quads certainly cover is left out and a blended run's large opaque
+// pixel grid, runs drawn alike are joined where no quad between them touches their pixels
+// (KRunMerge), what later quads certainly cover is left out and a blended run's large opaque
 // insides are drawn without blending (KRunCut); a large run drawn texel for pixel is copied onto
 // the window (KRunCopy); a run sampled on texel centres is sampled nearest, shaded smooth and,
 // when white, takes its texels as they are; blending that cannot change a pixel is left off.
@@ -22,6 +23,7 @@
 #include "KPixelGrid.h"
 #include "KRunCopy.h"
 #include "KRunCut.h"
+#include "KRunMerge.h"
 
 #include <optional>
 #include <utility>
@@ -32,10 +34,10 @@
 // pays on two threads may not on eight, where that work is spread thin. Measured on llvmpipe
 // with the game frame (bench/frame_bench) from 0 to 8 threads.
 struct KDrawChoices {
-    // Large runs drawn texel for pixel copied onto the window (KRunCopy). A copy waits for what
-    // was drawn before it and is made by the calling thread alone (a background: about 0.3 ms),
-    // sparing the rasteriser the work of drawing it (about 1.5 ms of its threads' time): it pays
-    // up to kCopyThreads threads.
+    // Large runs drawn texel for pixel copied onto the window (KRunCopy). A copy is made by the
+    // calling thread alone, after waiting for what was drawn before it (at least the frame's
+    // clear: a start of the rasteriser's threads), sparing the rasteriser the work of drawing it
+    // (a background: about 2 ms of its threads' time): it pays up to kCopyThreads threads.
     bool copies = true;
     // What later quads cover left out (KRunCut): work for the calling thread on every quad and
     // every flush. On the game frame the pixels left out are those of quads the rasteriser draws
@@ -45,8 +47,18 @@ struct KDrawChoices {
     // Blended runs' large opaque insides drawn apart, unblended (KRunCut), from the same covers:
     // likewise.
     bool insides = false;
+    // Runs drawn alike joined across the runs between them where no quad of those touches a
+    // pixel of theirs (KRunMerge): fewer draws, each of which costs the calling thread the
+    // rasteriser's set-up (llvmpipe stores its whole state, some 33 KB, at each change of
+    // texture), for a look at the quads' bounds. It paid on every count measured.
+    bool joins = true;
+    // A large run opening the queue (a background) drawn as soon as the next run begins, the
+    // rasteriser set going on it while the calling thread queues the rest of the frame: one more
+    // start of the rasteriser's threads a frame, repaid wherever the background is drawn rather
+    // than copied (a tenth of the game frame on eight threads).
+    bool headStart = false;
 
-    static constexpr int kCopyThreads = 4;
+    static constexpr int kCopyThreads = 2;
     static KDrawChoices forThreads(int threads);
     bool operator==(const KDrawChoices&) const = default;
 };
@@ -167,6 +179,10 @@ private:
     void sampleNearest(const KQueuedRun& run, bool nearest);
     void shadeSmooth(bool smooth);
     void takeTexels(bool replace);
+    // The open run waits no longer when it is large and opens the queue (KDrawChoices).
+    void startEarly();
+    // Runs drawn alike joined (KRunMerge), the queued quads put in their new order.
+    void joinRuns();
     // The end of a flush's runs: the state put back as the pictures set it.
     void endRuns();
     // Sets the blending a run is drawn in, counting quads drawn without the blending they ask.
@@ -193,6 +209,9 @@ private:
     bool _runOnTexelCentres = true;
     bool _runWhite = true;
     KRunCut _cut;
+    KRunMerge _merge;
+    std::vector<float> _moved; // the queue's arrays while joinRuns reorders them
+    std::vector<KCullQuad> _movedCull;
     // The state the runs of a flush set: textures (target, name) sampled nearest, smooth
     // shading, texels taken as they are.
     std::vector<std::pair<unsigned, unsigned>> _nearestNow;

@@ -20,6 +20,7 @@ KOpaqueMask::KOpaqueMask(long width, long height) {
 void KOpaqueMask::markRows(const unsigned char* rgba, long first, long count, long stride) {
     if (!rgba || stride < _width)
         return;
+    _answers[0] = _answers[1] = Answer{};
     for (long y = std::max(first, 0L); y < std::min(first + count, _height); ++y) {
         const unsigned char* row = rgba + size_t((y - first) * stride) * 4;
         uint64_t* bits = _bits.data() + y * _words;
@@ -33,6 +34,16 @@ void KOpaqueMask::markRows(const unsigned char* rgba, long first, long count, lo
 bool KOpaqueMask::opaque(long x1, long y1, long x2, long y2) const {
     if (x1 < 0 || y1 < 0 || x2 > _width || y2 > _height || x1 >= x2 || y1 >= y2)
         return false;
+    for (const Answer& a : _answers)
+        if (a.x1 == x1 && a.y1 == y1 && a.x2 == x2 && a.y2 == y2)
+            return a.opaque;
+    const bool opaque = look(x1, y1, x2, y2);
+    _answers[_older] = {x1, y1, x2, y2, opaque};
+    _older = 1 - _older;
+    return opaque;
+}
+
+bool KOpaqueMask::look(long x1, long y1, long x2, long y2) const {
     for (long y = y1; y < y2; ++y) {
         const uint64_t* bits = _bits.data() + y * _words;
         for (long x = x1; x < x2;) {

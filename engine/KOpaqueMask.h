@@ -22,6 +22,8 @@ public:
 
     bool empty() const { return _width <= 0 || _height <= 0; }
     // Every texel of [x1, x2) x [y1, y2) is opaque; false when any lies outside the picture.
+    // The last two answers are kept: a picture drawn whole frame after frame (a background) is
+    // asked the same rectangles each time, and a large one costs a look at every row.
     bool opaque(long x1, long y1, long x2, long y2) const;
     // A largest rectangle of opaque texels inside [x1, x2) x [y1, y2) (the part inside the
     // picture); empty when none is.
@@ -31,9 +33,17 @@ public:
 
 private:
     bool bit(long x, long y) const { return (_bits[size_t(y * _words + x / 64)] >> (x % 64)) & 1; }
+    bool look(long x1, long y1, long x2, long y2) const;
+
+    struct Answer {
+        long x1 = 0, y1 = 0, x2 = 0, y2 = 0; // empty: no question yet
+        bool opaque = false;
+    };
 
     long _width = 0;
     long _height = 0;
     long _words = 0; // a row's 64-bit words
     std::vector<uint64_t> _bits;
+    mutable Answer _answers[2];
+    mutable int _older = 0; // the answer the next question replaces
 };

@@ -167,6 +167,7 @@ TEST(KOpaqueMask, OpaqueOnlyWhenEveryTexelIs) {
     EXPECT_FALSE(banded.opaque(0, 0, 1, 1));
     for (long first = 0; first < h; first += 2)
         banded.markRows(rgba.data() + size_t(first * w) * 4, first, 2, w);
+    EXPECT_TRUE(banded.opaque(0, 0, 1, 1));
     std::vector<unsigned char> wide(size_t((w + 5) * h) * 4, 0);
     for (int y = 0; y < h; ++y)
         std::copy_n(rgba.data() + size_t(y * w) * 4, size_t(w) * 4,

@@ -62,17 +62,18 @@ TEST(KDrawChoices, TheRasterisersThreadsComeFromItsVariableElseTheProcessorsAllo
     }
 }
 
-// Up to a few threads (or none: the rasteriser on the calling thread) copy backgrounds, more do
-// not; nothing chooses covers or insides, which a test's override forces, and the queue reads
-// the override.
-TEST(KDrawChoices, FewThreadsCopyAndTestsForceTheRest) {
-    const KDrawChoices all{true, true, true}, copies{true, false, false}, none{false, false, false};
-    for (int threads : {0, 1, 2, KDrawChoices::kCopyThreads})
+// Up to a few threads (or none: the rasteriser on the calling thread) copy backgrounds, more
+// give them a head start; every count joins runs; nothing chooses covers or insides, which a
+// test's override forces, and the queue reads the override.
+TEST(KDrawChoices, FewThreadsCopyMoreStartEarlyAndTestsForceTheRest) {
+    const KDrawChoices all{true, true, true}, copies{true, false, false},
+        early{false, false, false, true, true};
+    for (int threads : {0, 1, KDrawChoices::kCopyThreads})
         EXPECT_EQ(KDrawChoices::forThreads(threads), copies) << threads;
-    for (int threads : {KDrawChoices::kCopyThreads + 1, 8, 64})
-        EXPECT_EQ(KDrawChoices::forThreads(threads), none) << threads;
+    for (int threads : {KDrawChoices::kCopyThreads + 1, 4, 8, 64})
+        EXPECT_EQ(KDrawChoices::forThreads(threads), early) << threads;
     KGLCaps::overrideRasteriserThreads(8);
-    EXPECT_EQ(KDrawQueue::choices(), none);
+    EXPECT_EQ(KDrawQueue::choices(), early);
     EXPECT_FALSE(KDrawQueue::coversWanted());
     KDrawQueue::overrideChoices(all);
     EXPECT_EQ(KDrawQueue::choices(), all);

@@ -143,8 +143,9 @@ TEST_F(KGraphicQueue, FreeingAQueuedPictureDrawsItFirst) {
     EXPECT_EQ(gl.pixel(3, 3), kRed);
 }
 
-// A run of 300 quads of one texture, some tinted, is one call; alternating textures are one call
-// each.
+// A run of 300 quads of one texture, some tinted, is one call. Alternating textures are one call
+// each where each quad overlaps the one before, so that their order shows; apart, the quads of
+// each texture are joined into one call.
 TEST_F(KGraphicQueue, RunsOfOneTextureAreOneCall) {
     long before = KGraphicGL::drawCalls();
     for (int i = 0; i < 300; ++i) {
@@ -155,13 +156,49 @@ TEST_F(KGraphicQueue, RunsOfOneTextureAreOneCall) {
     KGraphicGL::flushQueue();
     EXPECT_EQ(KGraphicGL::drawCalls() - before, 1);
 
-    before = KGraphicGL::drawCalls();
-    for (int i = 0; i < 10; ++i)
-        (i % 2 ? green : red)->blitAlphaRectF(0, 0, 8, 8, float(i) * 10, 200, false, false);
-    KGraphicGL::flushQueue();
-    EXPECT_EQ(KGraphicGL::drawCalls() - before, 10);
-    EXPECT_EQ(gl.pixel(3, 203), kRed);
-    EXPECT_EQ(gl.pixel(13, 203), kGreen);
+    for (const int step : {10, 4}) {
+        SCOPED_TRACE(step);
+        const float y = step == 10 ? 200 : 300;
+        before = KGraphicGL::drawCalls();
+        for (int i = 0; i < 10; ++i)
+            (i % 2 ? green : red)->blitAlphaRectF(0, 0, 8, 8, float(i * step), y, false, false);
+        KGraphicGL::flushQueue();
+        EXPECT_EQ(KGraphicGL::drawCalls() - before, step == 10 ? 2 : 10);
+        EXPECT_EQ(gl.pixel(3, int(y) + 3), kRed);
+        EXPECT_EQ(gl.pixel(step + 3, int(y) + 3), kGreen);
+        EXPECT_EQ(gl.pixel(2 * step + 3, int(y) + 3), kRed);
+    }
+}
+
+// A large run opening the queue (a quarter of the area or more) is drawn as soon as the next run
+// begins where the choices give a head start; a small one, or one without the choice, waits for
+// the flush. The pixels are the same either way.
+TEST_F(KGraphicQueue, ALargeRunOpeningTheQueueIsDrawnAsTheNextBegins) {
+    pictures.push_back(solidPicture(400, 300, 0, 0, 255, 255));
+    const auto blue = GLTestContext::picture(pictures.back().rgba, 400, 300);
+    struct Case {
+        float width; // of the first run, drawn 300 high from (0, 0)
+        bool headStart;
+        long drawnAtOnce;
+    };
+    const Case cases[] = {{400, true, 1}, {400, false, 0}, {390, true, 0}};
+    const Rgba blueOpaque{0, 0, 255, 255};
+    // Drawn, not copied: a copy makes no call.
+    KDrawChoices choices = GLTestContext::choices();
+    choices.copies = false;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << (c.headStart ? " head start" : ""));
+        choices.headStart = c.headStart;
+        KDrawQueue::overrideChoices(choices);
+        gl.clear();
+        const long before = KGraphicGL::drawCalls();
+        blue->blitRectF(0, 0, c.width, 300, 0, 0, false, false);
+        red->blitAlphaRectF(0, 0, 8, 8, 10, 10, false, false);
+        EXPECT_EQ(KGraphicGL::drawCalls() - before, c.drawnAtOnce);
+        EXPECT_EQ(gl.pixel(13, 13), kRed);
+        EXPECT_EQ(gl.pixel(30, 30), blueOpaque);
+        EXPECT_EQ(gl.pixel(int(c.width) + 1, 30), kBlack);
+    }
 }
 
 // A blit between explicitly batched quads is drawn at once; the batch waits for endBatching,
@@ -604,6 +641,26 @@ TEST_F(KGraphicQueueFrame, QueuedAndOneByOneDrawTheSamePixels) {
     if (KGLCaps::programs()) {
         EXPECT_GT(KGLBlitProgram::uses(), programUses);
     }
+}
+
+// The frame's people alternate between two sheets: joining the runs of each where nothing
+// between touches them draws the same pixels in far fewer calls.
+TEST_F(KGraphicQueueFrame, JoinedRunsDrawTheSamePixelsInFewerCalls) {
+    fromArrays();
+    std::vector<Rgba> frames[2];
+    long calls[2] = {0, 0};
+    KDrawChoices choices = GLTestContext::choices();
+    for (int joins = 0; joins < 2; ++joins) {
+        choices.joins = joins == 1;
+        KDrawQueue::overrideChoices(choices);
+        calls[joins] = draw(false);
+        frames[joins] = gl.readAll();
+    }
+    long differing = 0;
+    for (size_t i = 0; i < frames[0].size(); ++i)
+        differing += !(frames[0][i] == frames[1][i]);
+    EXPECT_EQ(differing, 0);
+    EXPECT_LT(calls[1] * 4, calls[0] * 3);
 }
 
 // The blit program draws what fixed function draws, on the whole game frame: each picture
