@@ -21,8 +21,11 @@
 
 class OLoadingAhead {
 public:
-    // The decoded results held ahead of the staged loading, at most.
-    static constexpr size_t AHEAD_BYTES = size_t(48) << 20;
+    // The decoded results held ahead of the staged loading, at most: enough for the workers
+    // to keep ahead of the uploads. More only raises the start-up's peak resident set, by as
+    // much, whenever the main thread is held up (the GL driver compiling its first shaders),
+    // and hardly shortens the loading.
+    static constexpr size_t AHEAD_BYTES = size_t(24) << 20;
 
     // Starts the workers; the plan comes with Plan (pictures can be asked for before).
     OLoadingAhead();
