@@ -6,6 +6,7 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 std::optional<KDrawChoices> KDrawQueue::_choicesOverride;
@@ -72,6 +73,9 @@ struct SavedState {
 } // namespace
 
 void KDrawQueue::newContext() {
+    // A clear waiting is still made, in this context, but never left out: the drawable may
+    // have another size now.
+    _clearWidth = _clearHeight = INT_MAX;
     g_nVCount = 0;
     _queueExplicit = false;
     _runs.clear();
@@ -252,8 +256,10 @@ KCullRect KDrawQueue::quadBounds(const float xy[8]) {
 
 // Drawing from arrays leaves the current colour undefined: it is set again.
 void KDrawQueue::flush() {
-    if (g_nVCount == 0 || _queueExplicit)
+    if (g_nVCount == 0 || _queueExplicit) {
+        makeClear();
         return;
+    }
     closeRun();
     enableArrays();
     KPixelGrid grid;
@@ -276,6 +282,7 @@ void KDrawQueue::flush() {
         drawRun(runs[r], index >= 0 ? &_runs[size_t(index)] : nullptr, onGrid ? &grid : nullptr,
                 vertices, choices);
     }
+    makeClear();
     endRuns();
     if (cut)
         pointArrays(queued);
@@ -286,6 +293,39 @@ void KDrawQueue::flush() {
     g_nVCount = 0;
     if (_colourKnown)
         glColor4fv(_colourNow);
+}
+
+void KDrawQueue::clearWindow(int width, int height) {
+    if (_queueExplicit || g_nVCount != 0) {
+        glClear(GL_COLOR_BUFFER_BIT);
+        return;
+    }
+    _clearWaiting = true;
+    _clearWidth = width;
+    _clearHeight = height;
+}
+
+void KDrawQueue::makeClear() {
+    if (!_clearWaiting)
+        return;
+    _clearWaiting = false;
+    glClear(GL_COLOR_BUFFER_BIT);
+}
+
+bool KDrawQueue::copyRun(const KQueuedRun& run, const KQueuedRun* queued, const KPixelGrid* grid,
+                         const KDrawChoices& choices) {
+    if (!choices.copies || !grid || !queued || run.target == kUnknown || run.target == 0 ||
+        run.texture == kNoTexture || !_copy.plan(*grid, *queued, g_fVertexBuf, g_fTexCoordBuf))
+        return false;
+    if (_clearWaiting && _copy.covers(_clearWidth, _clearHeight)) {
+        _clearWaiting = false;
+        ++_droppedClears;
+    }
+    makeClear();
+    if (!_copy.copy())
+        return false;
+    _copiedQuads += queued->count / 4;
+    return true;
 }
 
 // A run whose target or blending is not known draws in what the run before it left: then
@@ -318,13 +358,9 @@ void KDrawQueue::joinRuns() {
 
 void KDrawQueue::drawRun(const KQueuedRun& run, const KQueuedRun* queued, const KPixelGrid* grid,
                          const float* vertices, const KDrawChoices& choices) {
-    if (run.count == 0)
+    if (run.count == 0 || copyRun(run, queued, grid, choices))
         return;
-    if (choices.copies && grid && queued && run.target != kUnknown && run.target != 0 &&
-        run.texture != kNoTexture && _copy.copy(*grid, *queued, g_fVertexBuf, g_fTexCoordBuf)) {
-        _copiedQuads += queued->count / 4;
-        return;
-    }
+    makeClear();
     if (run.target != kUnknown) {
         enableTarget(run.target);
         if (run.target)
@@ -471,6 +507,7 @@ void KDrawQueue::batchVertex(float x, float y, float s, float t, const float col
 }
 
 void KDrawQueue::drawBatch() {
+    makeClear();
     enableArrays();
     drawQuads(0, g_nVCount, KGLBlitProgram::Colour::Flat, _enabledTarget);
     KGLBlitProgram::release();

@@ -4,7 +4,8 @@
 // state closes the open run, which waits with its state; the queue's runs are drawn, in order,
 // at flush: when something else draws or reads pixels (a primitive, a read-back, a grab, a
 // render-target switch, a change of a queued texture, the window's own drawing, the end of the
-// frame), when the queue is full, or when a large run opening it is closed (a head start).
+// frame), when the queue is full, or when a large run opening it is closed (a head start). The
+// window's clear waits likewise, and is left out when the first run is copied over all of it.
 //
 // What may change how a flush draws, and only where the pixels stay the same to the byte: on the
 // pixel grid, runs drawn alike are joined where no quad between them touches their pixels
@@ -75,7 +76,7 @@ public:
     KDrawQueue& operator=(const KDrawQueue&) = delete;
 
     // A new context: what was queued in the old one is dropped, its client arrays are off in
-    // this one and the cached state is forgotten.
+    // this one and the cached state is forgotten. A clear waiting is made in this one.
     void newContext();
 
     // --- The cached OpenGL state ------------------------------------------------------------
@@ -135,6 +136,11 @@ public:
     // Draws every queued run, in order, each in its own state, and leaves OpenGL as the pictures
     // set it.
     void flush();
+    // The window's colour clear, on a drawable of width x height pixels, with the queue empty:
+    // it waits for the next flush and is made there before the first run, unless that run is
+    // copied over every pixel it would clear (the copy then need not wait for it). Whoever
+    // changes what a clear does (the clear colour, the scissor, the framebuffer) flushes first.
+    void clearWindow(int width, int height);
 
     // --- Explicitly batched quads -------------------------------------------------------------
     // They wait for the picture's endBatching, which supplies their texture and blending; a
@@ -160,6 +166,7 @@ public:
     long opaqueInsides() const { return _opaqueInsides; }
     // Quads copied onto the window from their textures rather than drawn.
     long copiedQuads() const { return _copiedQuads; }
+    long droppedClears() const { return _droppedClears; }
 
 private:
     // The open run waits, closed, with its texture and blending, for the queue to be drawn.
@@ -183,6 +190,12 @@ private:
     void startEarly();
     // Runs drawn alike joined (KRunMerge), the queued quads put in their new order.
     void joinRuns();
+    // The run copied onto the window (KRunCopy) when it is one to copy; the clear waiting
+    // before it made first, unless the copies cover it.
+    bool copyRun(const KQueuedRun& run, const KQueuedRun* queued, const KPixelGrid* grid,
+                 const KDrawChoices& choices);
+    // The clear waiting, made now.
+    void makeClear();
     // The end of a flush's runs: the state put back as the pictures set it.
     void endRuns();
     // Sets the blending a run is drawn in, counting quads drawn without the blending they ask.
@@ -210,6 +223,9 @@ private:
     bool _runWhite = true;
     KRunCut _cut;
     KRunMerge _merge;
+    // The window's clear waiting for the flush (clearWindow), and the drawable's size.
+    bool _clearWaiting = false;
+    int _clearWidth = 0, _clearHeight = 0;
     std::vector<float> _moved; // the queue's arrays while joinRuns reorders them
     std::vector<KCullQuad> _movedCull;
     // The state the runs of a flush set: textures (target, name) sampled nearest, smooth
@@ -235,6 +251,7 @@ private:
     long _unblendedQuads = 0;
     long _opaqueInsides = 0;
     long _copiedQuads = 0;
+    long _droppedClears = 0;
 
     static std::optional<KDrawChoices> _choicesOverride;
 };

@@ -161,6 +161,11 @@ public:
     // behind the pictures' back calls it first (and forgetGLState after). Quads queued with
     // blitBatchedFxF wait for endBatching.
     static void flushQueue() { _queue.flush(); }
+    // The window's colour clear, the queue flushed first; it waits in the queue (KDrawQueue).
+    static void clearWindow(int width, int height) {
+        _queue.flush();
+        _queue.clearWindow(width, height);
+    }
     // The queue's counters since the program started (for tests and benches): KDrawQueue.
     static long batchDraws() { return _queue.batchDraws(); }
     static long drawCalls() { return _queue.drawCalls(); }
@@ -168,6 +173,7 @@ public:
     static long unblendedQuads() { return _queue.unblendedQuads(); }
     static long opaqueInsides() { return _queue.opaqueInsides(); }
     static long copiedQuads() { return _queue.copiedQuads(); }
+    static long droppedClears() { return _queue.droppedClears(); }
     // Pictures loaded a band of rows at a time (loadInBands) since the program started (for
     // tests).
     static long bandLoads() { return _bandLoads; }

@@ -1,5 +1,6 @@
 #include "KQuadCopy.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -104,5 +105,30 @@ bool KQuadCopy::copies(const float window[8], const float texel[8], int heldWidt
         for (int c = 0; c < columns; ++c)
             out.push_back({across[c].first, down[r].first, across[c].last, down[r].last,
                            across[c].at0, down[r].at0, across[c].at1, down[r].at1});
+    return true;
+}
+
+// Each cell between the destinations' edges (and the area's) is inside one destination.
+bool KQuadCopy::cover(const std::vector<KCopyRect>& copies, int width, int height) {
+    if (width <= 0 || height <= 0)
+        return true;
+    std::vector<int> xs{0, width}, ys{0, height};
+    for (const KCopyRect& c : copies) {
+        xs.insert(xs.end(), {std::clamp(c.dx0, 0, width), std::clamp(c.dx1, 0, width)});
+        ys.insert(ys.end(), {std::clamp(c.dy0, 0, height), std::clamp(c.dy1, 0, height)});
+    }
+    for (std::vector<int>* edges : {&xs, &ys}) {
+        std::sort(edges->begin(), edges->end());
+        edges->erase(std::unique(edges->begin(), edges->end()), edges->end());
+    }
+    for (size_t j = 0; j + 1 < ys.size(); ++j)
+        for (size_t i = 0; i + 1 < xs.size(); ++i) {
+            const bool inside = std::any_of(copies.begin(), copies.end(), [&](const KCopyRect& c) {
+                return std::min(c.dx0, c.dx1) <= xs[i] && xs[i + 1] <= std::max(c.dx0, c.dx1) &&
+                       std::min(c.dy0, c.dy1) <= ys[j] && ys[j + 1] <= std::max(c.dy0, c.dy1);
+            });
+            if (!inside)
+                return false;
+        }
     return true;
 }

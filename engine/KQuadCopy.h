@@ -26,4 +26,6 @@ public:
     // reading texels before the first.
     static bool copies(const float window[8], const float texel[8], int heldWidth, int heldHeight,
                        std::vector<KCopyRect>& out);
+    // The copies' destinations together cover every pixel of [0, width) x [0, height).
+    static bool cover(const std::vector<KCopyRect>& copies, int width, int height);
 };

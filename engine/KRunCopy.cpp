@@ -8,10 +8,11 @@
 
 #include <cmath>
 
-bool KRunCopy::copy(const KPixelGrid& grid, const KQueuedRun& run, const float* vertices,
+bool KRunCopy::plan(const KPixelGrid& grid, const KQueuedRun& run, const float* vertices,
                     const float* texCoords) {
+    _copies.clear();
     return worthCopying(grid, run, vertices + run.first * 3) &&
-           copyQuads(run.target, run.texture, texCoords + run.first * 2, run.count / 4);
+           planQuads(run.target, run.texture, texCoords + run.first * 2, run.count / 4);
 }
 
 bool KRunCopy::worthCopying(const KPixelGrid& grid, const KQueuedRun& run, const float* vertices) {
@@ -31,7 +32,7 @@ bool KRunCopy::worthCopying(const KPixelGrid& grid, const KQueuedRun& run, const
     return area * 4 >= double(grid.viewport[2]) * grid.viewport[3];
 }
 
-bool KRunCopy::copyQuads(unsigned target, unsigned texture, const float* texCoords, int quads) {
+bool KRunCopy::planQuads(unsigned target, unsigned texture, const float* texCoords, int quads) {
     const KGLFramebuffers* fb = KGLCaps::framebuffers();
     // Rectangle textures only, whose coordinates are texels already.
     if (!fb || !fb->blit || texture == 0 || quads <= 0 || target != GL_TEXTURE_RECTANGLE_ARB)
@@ -50,12 +51,23 @@ bool KRunCopy::copyQuads(unsigned target, unsigned texture, const float* texCoor
     glGetTexLevelParameteriv(target, 0, GL_TEXTURE_HEIGHT, &held[1]);
     glBindTexture(target, GLuint(bound));
     // Every quad's copies first: a run with a quad that is not one is drawn.
-    std::vector<KCopyRect> all, one;
     for (int q = 0; q < quads; ++q) {
-        if (!KQuadCopy::copies(_window.data() + q * 8, texCoords + q * 8, held[0], held[1], one))
+        _one.clear();
+        if (!KQuadCopy::copies(_window.data() + q * 8, texCoords + q * 8, held[0], held[1], _one)) {
+            _copies.clear();
             return false;
-        all.insert(all.end(), one.begin(), one.end());
+        }
+        _copies.insert(_copies.end(), _one.begin(), _one.end());
     }
+    _target = target;
+    _texture = texture;
+    return true;
+}
+
+bool KRunCopy::copy() {
+    const KGLFramebuffers* fb = KGLCaps::framebuffers();
+    if (_copies.empty() || !fb)
+        return false;
     // A framebuffer of our own to read the texture through, made for the copies: a name kept
     // from an earlier context could name another's framebuffer in this one.
     GLint reading = 0;
@@ -63,13 +75,14 @@ bool KRunCopy::copyQuads(unsigned target, unsigned texture, const float* texCoor
     GLuint from = 0;
     fb->gen(1, &from);
     fb->bind(GL_READ_FRAMEBUFFER, from);
-    fb->attachTexture(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, target, texture, 0);
+    fb->attachTexture(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, _target, _texture, 0);
     const bool complete = fb->status(GL_READ_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     if (complete)
-        for (const KCopyRect& r : all)
+        for (const KCopyRect& r : _copies)
             fb->blit(r.sx0, r.sy0, r.sx1, r.sy1, r.dx0, r.dy0, r.dx1, r.dy1, GL_COLOR_BUFFER_BIT,
                      GL_NEAREST);
     fb->bind(GL_READ_FRAMEBUFFER, GLuint(reading));
     fb->remove(1, &from);
+    _copies.clear();
     return complete;
 }

@@ -6,24 +6,30 @@
 // viewport: a copy waits for what was drawn before it, which a small one does not repay.
 
 #include "KPixelGrid.h"
+#include "KQuadCopy.h"
 #include "KRunCut.h"
 
 #include <vector>
 
 class KRunCopy {
 public:
-    // Copies the run, its quads as queued in vertices and texCoords: true when it was copied,
-    // false, with nothing drawn, when it is not such a run or the context cannot.
-    bool copy(const KPixelGrid& grid, const KQueuedRun& run, const float* vertices,
+    // Works out the copies of the run, its quads as queued in vertices and texCoords: true when
+    // it is such a run and the context can copy it. Nothing is drawn yet.
+    bool plan(const KPixelGrid& grid, const KQueuedRun& run, const float* vertices,
               const float* texCoords);
+    // The planned copies together cover every pixel of the window's [0, width) x [0, height).
+    bool covers(int width, int height) const { return KQuadCopy::cover(_copies, width, height); }
+    // Makes the planned copies: false, with nothing drawn, when the context cannot after all.
+    bool copy();
 
 private:
     // The run is one to copy: true with its quads' window corners.
     bool worthCopying(const KPixelGrid& grid, const KQueuedRun& run, const float* vertices);
-    // Copies quads of one rectangle texture as KQuadCopy works them out, when every one is such
-    // a quad: corners as window positions (_window) and as texels. false, with nothing copied,
-    // when it cannot.
-    bool copyQuads(unsigned target, unsigned texture, const float* texCoords, int quads);
+    // The copies of quads of one rectangle texture as KQuadCopy works them out, when every one
+    // is such a quad: corners as window positions (_window) and as texels.
+    bool planQuads(unsigned target, unsigned texture, const float* texCoords, int quads);
 
     std::vector<float> _window; // the window corners of the run
+    std::vector<KCopyRect> _copies, _one;
+    unsigned _target = 0, _texture = 0;
 };

@@ -284,8 +284,10 @@ void KWindowGL::setClearColor(float r, float g, float b, float a) {
     _clearColor[1] = g;
     _clearColor[2] = b;
     _clearColor[3] = a;
-    if (_windowOpen)
+    if (_windowOpen) {
+        KGraphicGL::flushQueue();
         glClearColor(r, g, b, a);
+    }
 }
 
 void KWindowGL::setMaxFrameRate(long fps) {
@@ -314,7 +316,7 @@ void KWindowGL::setWorldView(float translateX, float translateY, float angle, fl
     glViewport(_nAdjustedXOffset, _nAdjustedYOffset, _nAdjustedWidth, _nAdjustedHeight);
     glMatrixMode(GL_MODELVIEW);
     if (clear)
-        glClear(GL_COLOR_BUFFER_BIT);
+        KGraphicGL::clearWindow(_nScreenWidth, _nScreenHeight);
     glLoadIdentity();
     // Rotation and zoom act about the centre of the game area, in whole pixels.
     float centreX = float(_windowWidth / 2);

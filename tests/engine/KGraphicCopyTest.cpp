@@ -4,12 +4,14 @@
 #include "KGraphicGL.h"
 
 #include "GLTestContext.h"
+#include "KDrawQueue.h"
 #include "KGLCaps.h"
 #include "PictureFiles.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -171,3 +173,53 @@ TEST_F(KGraphicCopy, CopiedRunsLeaveTheBytesDrawingLeaves) {
 }
 
 } // namespace
+
+// The window's clear waits in the queue: a background copied over all of it makes it needless,
+// and the frame is the same as with the clear made first; anything less is drawn over it.
+TEST(KGraphicCopyClear, TheWindowsClearIsLeftOutOnlyUnderACopyOfAllItClears) {
+    GLTestContext gl;
+    ASSERT_TRUE(gl.ok());
+    constexpr int w = GLTestContext::kWidth, h = GLTestContext::kHeight;
+    TestPicture opaque = patternPicture(w, h);
+    for (size_t i = 3; i < opaque.rgba.size(); i += 4)
+        opaque.rgba[i] = 255;
+    auto whole = GLTestContext::picture(opaque.rgba, w, h);
+    KDrawChoices copies;
+    copies.copies = true;
+    KDrawQueue::overrideChoices(copies);
+    const Rgba red{255, 0, 0, 255}, blue{0, 0, 255, 255};
+    auto texel = [&](int x, int y) {
+        const unsigned char* t = opaque.at(x, y);
+        return Rgba{t[0], t[1], t[2], 255};
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> draw; // after the clear
+        long dropped;
+        Rgba topRight; // the pixel at (w - 1, 0); alpha 0: not checked
+    } cases[] = {
+        {"the whole window copied", [&] { whole->blitRectF(0, 0, w, h, 0, 0, false, false); }, 1,
+         texel(w - 1, 0)},
+        {"copied, a column short", [&] { whole->blitRectF(0, 0, w - 1, h, 0, 0, false, false); }, 0,
+         blue},
+        {"drawn, not copied (faded)",
+         [&] { whole->blitAlphaRectFxF(0, 0, w, h, 0, 0, 0, 1, 0.5f, false, false, 0, 0); }, 0,
+         Rgba{}},
+        {"nothing drawn", [] {}, 0, blue},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        gl.clear(1, 0, 0, 1);
+        glClearColor(0, 0, 1, 1);
+        const long before = KGraphicGL::droppedClears();
+        KGraphicGL::clearWindow(w, h);
+        c.draw();
+        const std::vector<Rgba> frame = gl.readAll();
+        EXPECT_EQ(KGraphicGL::droppedClears() - before, c.dropped);
+        EXPECT_EQ(std::count(frame.begin(), frame.end(), red), 0) << "the frame before shows";
+        if (c.topRight.a) {
+            EXPECT_EQ(frame[size_t(w - 1)], c.topRight);
+        }
+    }
+    KDrawQueue::overrideChoices(std::nullopt);
+}

@@ -135,3 +135,32 @@ TEST(KQuadCopy, QuadsThatAreNotTexelForPixelAreLeftToDrawing) {
 }
 
 } // namespace
+
+// Whether copies leave no pixel of an area uncovered: the window's clear waits on it.
+TEST(KQuadCopy, CopiesCoverAnAreaOnlyWhenNoPixelOfItIsLeft) {
+    auto rect = [](int x0, int y0, int x1, int y1) {
+        return KCopyRect{0, 0, 1, 1, x0, y0, x1, y1};
+    };
+    struct Case {
+        const char* what;
+        std::vector<KCopyRect> copies;
+        bool covers; // [0, 8) x [0, 6)
+    } cases[] = {
+        {"one copy, exactly", {rect(0, 0, 8, 6)}, true},
+        {"one copy, larger", {rect(-3, -1, 10, 9)}, true},
+        {"mirrored both ways", {rect(8, 6, 0, 0)}, true},
+        {"two halves", {rect(0, 0, 4, 6), rect(4, 0, 8, 6)}, true},
+        {"four overlapping quarters",
+         {rect(0, 0, 5, 4), rect(3, 0, 8, 4), rect(0, 2, 5, 6), rect(4, 3, 8, 6)},
+         true},
+        {"a column short", {rect(0, 0, 7, 6)}, false},
+        {"a row short at the top", {rect(0, 0, 8, 5)}, false},
+        {"a pixel-wide gap between halves", {rect(0, 0, 4, 6), rect(5, 0, 8, 6)}, false},
+        {"a hole where four meet", {rect(0, 0, 4, 3), rect(4, 0, 8, 3), rect(0, 3, 4, 6)}, false},
+        {"none", {}, false},
+        {"empty copies", {rect(0, 0, 0, 6), rect(0, 0, 8, 0)}, false},
+        {"all outside", {rect(8, 0, 16, 6)}, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(KQuadCopy::cover(c.copies, 8, 6), c.covers) << c.what;
+}

@@ -3,6 +3,7 @@
 
 #include "KWindowGL.h"
 #include "GLTestContext.h"
+#include "KGraphicGL.h"
 #include "KInput.h"
 #include "KPictureFile.h"
 #include "KPlatformCurrent.h"
@@ -42,8 +43,10 @@ protected:
         gEvents.clear();
         gNativeTypes.clear();
     }
-    // Game pixel (x, y) filled white through the current view.
+    // Game pixel (x, y) filled white through the current view, behind the pictures' back: what
+    // waits in their queue (the view's clear) goes first.
     static void fillGamePixel(int x, int y) {
+        KGraphicGL::flushQueue();
         glDisable(GL_TEXTURE_2D);
         glColor4f(1, 1, 1, 1);
         glBegin(GL_QUADS);
@@ -76,6 +79,14 @@ TEST_F(RealWindow, OpensActiveWithItsContext) {
     EXPECT_EQ(h, 600);
     window->flipBackBuffer(true, true); // returns: the background wait never hangs headless
     EXPECT_FALSE(window->isQuit());
+}
+
+// The view's clear waits for the pictures' next flush, in the colour of its time.
+TEST_F(RealWindow, AViewsClearIsMadeInTheColourAskedBeforeIt) {
+    window->setClearColor(1, 0, 0, 1);
+    window->setWorldView(0, 0, 0, 1, true);
+    window->setClearColor(0, 0, 1, 1);
+    EXPECT_EQ(OffscreenGL::readPixel(5, 5), (Rgba{255, 0, 0, 255}));
 }
 
 TEST_F(RealWindow, WorldViewMapsGamePixels) {
