@@ -36,9 +36,10 @@
 // with the game frame (bench/frame_bench) from 0 to 8 threads.
 struct KDrawChoices {
     // Large runs drawn texel for pixel copied onto the window (KRunCopy). A copy is made by the
-    // calling thread alone, after waiting for what was drawn before it (at least the frame's
-    // clear: a start of the rasteriser's threads), sparing the rasteriser the work of drawing it
-    // (a background: about 2 ms of its threads' time): it pays up to kCopyThreads threads.
+    // calling thread alone, after waiting for what was drawn before it (nothing, for a
+    // background copied over the whole window: the frame's clear is then left out), sparing the
+    // rasteriser the work of drawing it (a background: about 2 ms of its threads' time): it
+    // pays up to kCopyThreads threads.
     bool copies = true;
     // What later quads cover left out (KRunCut): work for the calling thread on every quad and
     // every flush. On the game frame the pixels left out are those of quads the rasteriser draws
@@ -59,7 +60,7 @@ struct KDrawChoices {
     // than copied (a tenth of the game frame on eight threads).
     bool headStart = false;
 
-    static constexpr int kCopyThreads = 2;
+    static constexpr int kCopyThreads = 4;
     static KDrawChoices forThreads(int threads);
     bool operator==(const KDrawChoices&) const = default;
 };

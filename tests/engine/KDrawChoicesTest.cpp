@@ -70,7 +70,7 @@ TEST(KDrawChoices, FewThreadsCopyMoreStartEarlyAndTestsForceTheRest) {
         early{false, false, false, true, true};
     for (int threads : {0, 1, KDrawChoices::kCopyThreads})
         EXPECT_EQ(KDrawChoices::forThreads(threads), copies) << threads;
-    for (int threads : {KDrawChoices::kCopyThreads + 1, 4, 8, 64})
+    for (int threads : {KDrawChoices::kCopyThreads + 1, 8, 64})
         EXPECT_EQ(KDrawChoices::forThreads(threads), early) << threads;
     KGLCaps::overrideRasteriserThreads(8);
     EXPECT_EQ(KDrawQueue::choices(), early);
