@@ -217,6 +217,7 @@ void KDrawQueue::queueQuad(const float xy[8], const float st[8], bool opaqueTexe
         return;
     }
     // Explicitly batched quads wait: this one is drawn at once, from the room behind them.
+    makeClear();
     enableArrays();
     drawQuads(at, 4, KGLBlitProgram::Colour::Flat, _enabledTarget);
     KGLBlitProgram::release();
@@ -296,7 +297,9 @@ void KDrawQueue::flush() {
 }
 
 void KDrawQueue::clearWindow(int width, int height) {
-    if (_queueExplicit || g_nVCount != 0) {
+    flush();
+    // Explicitly batched quads wait for endBatching, after this clear: it is made now.
+    if (_queueExplicit) {
         glClear(GL_COLOR_BUFFER_BIT);
         return;
     }
@@ -317,6 +320,8 @@ bool KDrawQueue::copyRun(const KQueuedRun& run, const KQueuedRun* queued, const 
     if (!choices.copies || !grid || !queued || run.target == kUnknown || run.target == 0 ||
         run.texture == kNoTexture || !_copy.plan(*grid, *queued, g_fVertexBuf, g_fTexCoordBuf))
         return false;
+    // Should the copy fail after all, the run is drawn instead: the same pixels, over all the
+    // clear would have touched.
     if (_clearWaiting && _copy.covers(_clearWidth, _clearHeight)) {
         _clearWaiting = false;
         ++_droppedClears;

@@ -137,10 +137,11 @@ public:
     // Draws every queued run, in order, each in its own state, and leaves OpenGL as the pictures
     // set it.
     void flush();
-    // The window's colour clear, on a drawable of width x height pixels, with the queue empty:
-    // it waits for the next flush and is made there before the first run, unless that run is
-    // copied over every pixel it would clear (the copy then need not wait for it). Whoever
-    // changes what a clear does (the clear colour, the scissor, the framebuffer) flushes first.
+    // The window's colour clear, on a drawable of width x height pixels, what is queued drawn
+    // first: it waits for the next flush and is made there before the first run, unless that
+    // run is copied over every pixel it would clear (the copy then need not wait for it).
+    // Whoever changes what a clear does (the clear colour, the scissor, the framebuffer)
+    // flushes first.
     void clearWindow(int width, int height);
 
     // --- Explicitly batched quads -------------------------------------------------------------

@@ -161,11 +161,8 @@ public:
     // behind the pictures' back calls it first (and forgetGLState after). Quads queued with
     // blitBatchedFxF wait for endBatching.
     static void flushQueue() { _queue.flush(); }
-    // The window's colour clear, the queue flushed first; it waits in the queue (KDrawQueue).
-    static void clearWindow(int width, int height) {
-        _queue.flush();
-        _queue.clearWindow(width, height);
-    }
+    // The window's colour clear, which waits in the queue (KDrawQueue::clearWindow).
+    static void clearWindow(int width, int height) { _queue.clearWindow(width, height); }
     // The queue's counters since the program started (for tests and benches): KDrawQueue.
     static long batchDraws() { return _queue.batchDraws(); }
     static long drawCalls() { return _queue.drawCalls(); }
