@@ -37,5 +37,7 @@ int Game(std::optional<uint64_t> seed) {
         gMainWindow->Loop();
     delete gMainWindow;
     gMainWindow = nullptr;
+    // A profile list whose last write failed (a full disk) gets its last chance.
+    gProfile.SaveProfilesIfBehind();
     return opened ? 0 : 1;
 }

@@ -174,11 +174,21 @@ public:
     // "Player" in a folder no folder on disk uses. A list that does not read whole (empty, cut
     // short, garbled), or a missing one beside profile folders, is said in the log and rebuilt:
     // the profiles it still names, then every other profile folder on disk, named after its
-    // folder (said in the log too). A file that is there but cannot be read is never replaced:
+    // folder (said in the log too). Any list read is mended the same way, one log line for each
+    // change, and written when it changed: a profile folder holding a profile's files that it
+    // does not name is listed again (a profile made while its list could not be written), an
+    // entry naming the folder of one before it gets a folder of its own, and a name reading
+    // alike one before it (or blank) a name of its own; a folder that finds no place among the
+    // five stays on disk unlisted. A file that is there but cannot be read is never replaced:
     // the game goes on with a "Player" kept in memory (ProfilesInMemory), and writes no profile
     // file.
     void LoadProfiles();
+    // Writes "profile.dat". A write that fails leaves the list on disk behind the one here
+    // (ProfileListBehind) until a write succeeds: every write into a profile's folder
+    // (ActiveProfileFileToWrite) and the end of the game try it again.
     void SaveProfiles();
+    void SaveProfilesIfBehind();
+    bool ProfileListBehind() const { return listBehind; }
     // The active profile's "options.dat": the sound manager's volumes and the window options.
     void LoadOptions();
     void SaveOptions();
@@ -204,15 +214,18 @@ public:
     bool ReadMissionStart(const std::vector<unsigned char>& text, std::string& damage);
     // Makes profile i active (rewrites "profile.dat") and reads its mission.
     void SetActiveProfile(unsigned i);
-    // Appends a profile with a folder number no profile of the list and no folder on disk uses,
-    // makes it active, creates its folder and writes its options. While the profiles are kept
-    // in memory the profile gets no folder.
-    void CreateProfile(const char* name);
-    // Deletes profile i with its folder; the active profile stays the same one where it can.
+    // Appends a profile named name without the blanks at its ends, with a folder number no
+    // profile of the list and no folder on disk uses, makes it active, creates its folder and
+    // writes its options. While the profiles are kept in memory the profile gets no folder. A
+    // name of blanks only makes no profile: false.
+    bool CreateProfile(const char* name);
+    // Deletes profile i with its folder; the active profile stays the same one where it can. A
+    // folder another profile of the list names too stays, with its files (said in the log).
     void DeleteProfile(unsigned i);
     // Empty when there is no active profile.
     std::string GetActiveProfileName() const;
-    // Compared without regard to letter case.
+    // Whether a profile's name reads alike name: the same without the blanks at their ends,
+    // letter case aside (SameProfileName).
     bool IsAlreadyUsedProfileName(const char* name) const;
 
     // The profile's section of "mission.save" (183 lines): the merchant items, resources,
@@ -224,6 +237,10 @@ public:
 
     // A file of the active profile's folder; empty when no profile is active.
     std::string ActiveProfileFile(const char* name) const;
+    // The same, for a file about to be written: a list write left behind is tried again first,
+    // and the folder is made again (with the folders above it) when it is not there, said in
+    // the log.
+    std::string ActiveProfileFileToWrite(const char* name);
 
     // Merges the entries of the present Locale from one messages file into Messages; a file
     // that cannot be read or parsed adds nothing.
@@ -298,11 +315,29 @@ private:
     // damaged one (also an empty one, and a missing one beside profile folders); or refused (it
     // is there but cannot be read, or its path cannot be made).
     ListRead ReadProfiles(std::string& damage);
-    // Completes the list a damaged "profile.dat" left with the profile folders on disk it does
-    // not name, writes it and says so in the log; a first profile when there is none at all.
+    // Completes the list a damaged "profile.dat" left (MendProfileList), writes it and says so
+    // in the log; a first profile when there is none at all.
     void RebuildProfileList(const std::string& damage);
+    // Mends a list read whole (MendProfileList), writes it when it changed and logs each change;
+    // a first profile when there is none at all.
+    void MendWholeList();
+    // The mending of a list read from disk (LoadProfiles), with one line for the log in said
+    // for each change and each folder left unlisted. True when the list changed.
+    bool MendProfileList(std::vector<std::string>& said);
+    bool GiveSharedFoldersTheirOwn(std::vector<std::string>& said);
+    bool GiveAlikeNamesTheirOwn(std::vector<std::string>& said);
+    bool ListProfileFoldersOnDisk(std::vector<std::string>& said);
     // A folder number for a new profile; -1 (no folder) while the profiles are kept in memory.
     int FreeProfileDirNum() const;
+    // A profile's folder "profiles/NN"; empty for a profile kept in memory (no folder) or when
+    // the preferences path is too long to hold it.
+    static std::string ProfileFolder(int dirNum);
+    // The numbers of the profile folders on disk; those that hold any of a profile's files,
+    // sorted.
+    static std::vector<int> ProfileFoldersOnDisk();
+    static std::vector<int> ProfilesOnDisk();
+
+    bool listBehind = false; // the last write of "profile.dat" failed
 };
 
 static_assert(BUILD_COST_SPECIAL_WORTEX + 1 == OProfile::BUILD_COST_COUNT);

@@ -10,70 +10,24 @@
 #include "OIniReader.h"
 #include "OMissionSaveHead.h"
 #include "OProfile.h"
+#include "OProfileNames.h"
 #include "OSound.h"
 #include "ZADA.h"
-
-#include <strings.h>
 
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <iterator>
 #include <optional>
 
 namespace {
-
-// The files of a profile's folder; a folder with none of them holds no profile.
-const char* const PROFILE_FILES[] = {"player.data", "options.dat", "mission.save", "save.lua"};
 
 std::string ProfileListPath() {
     return gFH.MakeFullPreferencesFolderPath("profile.dat");
 }
 
-// A profile's folder "profiles/NN"; empty for a profile kept in memory (no folder) or when the
-// preferences path is too long to hold it.
-std::string ProfileFolder(int dirNum) {
-    if (dirNum < 0)
-        return {};
-    return gFH.MakeFullPreferencesFolderPath(Format("profiles/%02u", unsigned(dirNum)).c_str());
-}
-
 int Clamp(long value, int low, int high) {
     return int(std::clamp(value, long(low), long(high)));
-}
-
-// The numbers of the profile folders on disk, gathered by NoteProfileFolder.
-std::vector<int> gFoldersOnDisk;
-
-bool NoteProfileFolder(char* name, bool isFolder) {
-    const size_t length = strlen(name);
-    if (isFolder && length >= 1 && length <= 9 && strspn(name, "0123456789") == length)
-        gFoldersOnDisk.push_back(int(strtol(name, nullptr, 10)));
-    return true;
-}
-
-std::vector<int> ProfileFoldersOnDisk() {
-    gFoldersOnDisk.clear();
-    const std::string profiles = gFH.MakeFullPreferencesFolderPath("profiles/");
-    if (!profiles.empty())
-        KMiscTools::enumerateFolder(profiles.c_str(), NoteProfileFolder);
-    return std::move(gFoldersOnDisk);
-}
-
-// The profile folders on disk that hold any of a profile's files, by number.
-std::vector<int> ProfilesOnDisk() {
-    std::vector<int> profiles;
-    for (int dirNum : ProfileFoldersOnDisk()) {
-        const std::string folder = ProfileFolder(dirNum);
-        if (!folder.empty() &&
-            std::any_of(std::begin(PROFILE_FILES), std::end(PROFILE_FILES), [&](const char* file) {
-                return KResource::exists((folder + "/" + file).c_str());
-            }))
-            profiles.push_back(dirNum);
-    }
-    std::sort(profiles.begin(), profiles.end());
-    return profiles;
 }
 
 // The text ends with a line break, as every file the game writes does: a file cut short ends
@@ -189,7 +143,7 @@ OProfile::ListRead OProfile::ReadProfileList(const std::vector<unsigned char>& t
         if (i < num && !(named && foldered))
             fault(Format("profile %d has no name or folder number", i));
         if (named && foldered && (i < num || !damage.empty())) {
-            list.push_back(sProfileData{name, int(dirNum)});
+            list.push_back(sProfileData{TrimmedProfileName(name), int(dirNum)});
             places.push_back(i);
         }
     }
@@ -208,9 +162,13 @@ void OProfile::LoadProfiles() {
     std::string damage;
     switch (ReadProfiles(damage)) {
     case ListRead::Listed:
+        MendWholeList();
         break;
     case ListRead::NoList:
-        CreateProfile("Player");
+        // A first start, or a whole list of no profile: it may still miss folders on disk.
+        Profiles.clear();
+        ActiveProfile = 0;
+        MendWholeList();
         break;
     case ListRead::Damaged:
         RebuildProfileList(damage);
@@ -223,24 +181,21 @@ void OProfile::LoadProfiles() {
     LoadMissionStart();
 }
 
+void OProfile::MendWholeList() {
+    std::vector<std::string> said;
+    const bool changed = MendProfileList(said);
+    for (const std::string& line : said)
+        ZADA::log("%s", line.c_str());
+    if (Profiles.empty())
+        CreateProfile("Player");
+    else if (changed)
+        SaveProfiles();
+}
+
 void OProfile::RebuildProfileList(const std::string& damage) {
     const std::string path = ProfileListPath();
-    std::vector<int> named, unlisted;
-    for (int dirNum : ProfilesOnDisk()) {
-        if (std::any_of(Profiles.begin(), Profiles.end(),
-                        [dirNum](const sProfileData& p) { return p.dirNum == dirNum; }))
-            continue;
-        if (Profiles.size() >= size_t(MAX_PROFILES)) {
-            unlisted.push_back(dirNum);
-            continue;
-        }
-        // The profile's own files keep no name: one is made from its folder.
-        std::string name = Format("Player %02d", dirNum);
-        for (int n = 2; IsAlreadyUsedProfileName(name.c_str()); n++)
-            name = Format("Player %02d-%d", dirNum, n);
-        Profiles.push_back(sProfileData{name, dirNum});
-        named.push_back(dirNum);
-    }
+    std::vector<std::string> said;
+    MendProfileList(said);
     if (Profiles.empty()) {
         ZADA::logFileProblem(
             path.c_str(),
@@ -252,21 +207,8 @@ void OProfile::RebuildProfileList(const std::string& damage) {
                                               "names and the profile folders on disk",
                                               damage.c_str(), int(Profiles.size()))
                                            .c_str());
-    for (int dirNum : named) {
-        const auto profile =
-            std::find_if(Profiles.begin(), Profiles.end(),
-                         [dirNum](const sProfileData& p) { return p.dirNum == dirNum; });
-        ZADA::log("Profile: folder \"%s\" listed again as \"%s\", a name made from its folder",
-                  ProfileFolder(dirNum).c_str(), profile->name.c_str());
-    }
-    for (int dirNum : unlisted)
-        ZADA::log("Profile: folder \"%s\" stays on disk unlisted: the list holds %d profiles",
-                  ProfileFolder(dirNum).c_str(), MAX_PROFILES);
-    if (ActiveProfile < 0 || ActiveProfile >= int(Profiles.size()))
-        ActiveProfile = 0;
-    for (const sProfileData& profile : Profiles)
-        if (profile.dirNum >= NextProfileDirNum && profile.dirNum < INT_MAX)
-            NextProfileDirNum = profile.dirNum + 1;
+    for (const std::string& line : said)
+        ZADA::log("%s", line.c_str());
     SaveProfiles();
 }
 
@@ -284,7 +226,12 @@ void OProfile::SaveProfiles() {
     const std::string path = ProfileListPath();
     if (ProfilesInMemory || path.empty())
         return; // the list on disk could not be read: it is never replaced
-    KAtomicFile::write(path, text);
+    listBehind = !KAtomicFile::write(path, text);
+}
+
+void OProfile::SaveProfilesIfBehind() {
+    if (listBehind)
+        SaveProfiles();
 }
 
 std::string OProfile::ActiveProfileFile(const char* name) const {
@@ -300,6 +247,21 @@ std::string OProfile::ActiveProfileFile(const char* name) const {
         return {};
     }
     return folder + "/" + name;
+}
+
+std::string OProfile::ActiveProfileFileToWrite(const char* name) {
+    SaveProfilesIfBehind();
+    std::string path = ActiveProfileFile(name);
+    if (path.empty())
+        return path;
+    // Made at the profile's creation; gone when that failed (a full disk) or was undone since.
+    const std::string folder = ProfileFolder(Profiles[size_t(ActiveProfile)].dirNum);
+    if (KMiscTools::pathKind(folder.c_str()) == KPathKind::Nothing) {
+        gFH.MakeDir(folder.c_str());
+        if (KMiscTools::pathKind(folder.c_str()) == KPathKind::Folder)
+            ZADA::log("Profile: folder \"%s\" was not there; made again", folder.c_str());
+    }
+    return path;
 }
 
 void OProfile::LoadOptions() {
@@ -322,7 +284,7 @@ void OProfile::ReadOptions(const KIniReader& ini) {
 }
 
 void OProfile::SaveOptions() {
-    std::string path = ActiveProfileFile("options.dat");
+    std::string path = ActiveProfileFileToWrite("options.dat");
     if (path.empty())
         return;
     KAtomicFile::write(path, Format("[Options]\n\nMusicVolume=%d\nSFXVolume=%d\nFullScreen=%d\n"
@@ -384,7 +346,7 @@ bool OProfile::ReadMissionStart(const std::vector<unsigned char>& text, std::str
 }
 
 void OProfile::SaveMissionStart() {
-    std::string path = ActiveProfileFile("player.data");
+    std::string path = ActiveProfileFileToWrite("player.data");
     if (path.empty())
         return;
     KAtomicFile::write(path, Format("[PlayerData]\n\nMission=%d\n\n", Mission));
@@ -397,32 +359,12 @@ void OProfile::SetActiveProfile(unsigned i) {
     LoadMissionStart();
 }
 
-int OProfile::FreeProfileDirNum() const {
-    if (ProfilesInMemory)
-        return -1;
-    // Above every folder on disk and never one another profile of the list names, even when
-    // the list is damaged or lost.
-    const std::vector<int> onDisk = ProfileFoldersOnDisk();
-    auto used = [&](int dirNum) {
-        return std::find(onDisk.begin(), onDisk.end(), dirNum) != onDisk.end() ||
-               std::any_of(Profiles.begin(), Profiles.end(),
-                           [dirNum](const sProfileData& p) { return p.dirNum == dirNum; });
-    };
-    int dirNum = std::max(NextProfileDirNum, 0);
-    for (int n : onDisk)
-        if (n < INT_MAX)
-            dirNum = std::max(dirNum, n + 1);
-    while (used(dirNum) && dirNum < INT_MAX)
-        dirNum++;
-    // No number is left above: the lowest free one.
-    for (int free = 0; used(dirNum); free++)
-        dirNum = free;
-    return dirNum;
-}
-
-void OProfile::CreateProfile(const char* name) {
+bool OProfile::CreateProfile(const char* name) {
+    std::string trimmed = TrimmedProfileName(name ? name : "");
+    if (trimmed.empty())
+        return false;
     const int dirNum = FreeProfileDirNum();
-    Profiles.push_back(sProfileData{name ? name : "", dirNum});
+    Profiles.push_back(sProfileData{std::move(trimmed), dirNum});
     if (dirNum >= NextProfileDirNum && dirNum < INT_MAX)
         NextProfileDirNum = dirNum + 1;
     SetActiveProfile(unsigned(Profiles.size() - 1));
@@ -430,16 +372,24 @@ void OProfile::CreateProfile(const char* name) {
     if (!folder.empty())
         gFH.MakeDir(folder.c_str());
     SaveOptions();
+    return true;
 }
 
 void OProfile::DeleteProfile(unsigned i) {
     if (i >= Profiles.size())
         return;
-    // Never on an empty folder part: that would name files at the top of the file system.
-    const std::string folder = ProfileFolder(Profiles[i].dirNum);
-    if (!folder.empty())
-        gFH.DeleteDir(folder.c_str());
+    const sProfileData deleted = Profiles[i];
     Profiles.erase(Profiles.begin() + i);
+    // Never on an empty folder part: that would name files at the top of the file system.
+    const std::string folder = ProfileFolder(deleted.dirNum);
+    const auto other = std::find_if(Profiles.begin(), Profiles.end(), [&](const sProfileData& p) {
+        return p.dirNum == deleted.dirNum;
+    });
+    if (other != Profiles.end() && !folder.empty())
+        ZADA::log("Profile: \"%s\" is deleted, but not its folder \"%s\": \"%s\" uses it too",
+                  deleted.name.c_str(), folder.c_str(), other->name.c_str());
+    else if (!folder.empty())
+        gFH.DeleteDir(folder.c_str());
     // The same profile stays active: the one before a deleted active one, or the new first.
     unsigned active = unsigned(ActiveProfile);
     if (i < active || (i == active && active > 0))
@@ -457,9 +407,7 @@ std::string OProfile::GetActiveProfileName() const {
 }
 
 bool OProfile::IsAlreadyUsedProfileName(const char* name) const {
-    for (const sProfileData& profile : Profiles) {
-        if (strcasecmp(profile.name.c_str(), name ? name : "") == 0)
-            return true;
-    }
-    return false;
+    return std::any_of(Profiles.begin(), Profiles.end(), [&](const sProfileData& profile) {
+        return SameProfileName(profile.name, name ? name : "");
+    });
 }

@@ -187,7 +187,7 @@ template <typename Archive> bool OGame::Fields(Archive& ar) {
 }
 
 void OGame::SaveMissionDuring() {
-    const std::string folder = gProfile.ActiveProfileFile("");
+    const std::string folder = gProfile.ActiveProfileFileToWrite("");
     if (folder.empty())
         return;
     std::string scriptSave;

@@ -47,7 +47,8 @@ public:
     // Writes the profile's "mission.save" and "save.lua" as one save (OMissionSaveFiles): the
     // version tag, the mission number, the view's section, the profile's, the clock's (with the
     // world's), the script host's and the stamp of the script's QZ, which goes to "save.lua".
-    // Nothing without an active profile.
+    // Nothing without an active profile. Into the profile's folder as it stands on disk
+    // (OProfile::ActiveProfileFileToWrite: made again when it is gone).
     void SaveMissionDuring();
     // Reads "mission.save" into this freshly made game, then QZ from the "save.lua" it was saved
     // with (without one, the mission goes on with QZ as its script made it). False, with the

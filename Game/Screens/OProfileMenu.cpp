@@ -1,6 +1,7 @@
 #include "OProfileMenu.h"
 
 #include "MenuStyle.h"
+#include "OProfileNames.h"
 
 namespace {
 
@@ -57,8 +58,10 @@ void OProfileMenu::CreateProfile() {
 }
 
 bool OProfileMenu::OnGismoCalling(OGismo* sender, int message, int value) {
+    // A name is taken without the blanks at its ends: one of blanks only is no name.
+    const bool blank = TrimmedProfileName(nameEntry.enteredText).empty();
     if (message == MSG_TEXT_CHANGED && sender == &nameEntry) {
-        if (value == 0) {
+        if (value == 0 || blank) {
             createButton.SetEnabled(false);
         } else if (gProfile.IsAlreadyUsedProfileName(nameEntry.enteredText.c_str())) {
             createButton.SetEnabled(false);
@@ -70,7 +73,7 @@ bool OProfileMenu::OnGismoCalling(OGismo* sender, int message, int value) {
         return true;
     }
     if (message == MSG_TEXT_CONFIRMED && sender == &nameEntry) {
-        if (!gProfile.IsAlreadyUsedProfileName(nameEntry.enteredText.c_str()))
+        if (!blank && !gProfile.IsAlreadyUsedProfileName(nameEntry.enteredText.c_str()))
             CreateProfile();
         return true;
     }

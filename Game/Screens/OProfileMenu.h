@@ -1,10 +1,11 @@
 #pragma once
 // The profile menu: the five profile places as rows (names, or "Available" for a free place),
 // the active one stuck; a Delete button beside the active row (not when it is the only
-// profile); a name entry with Create while a place is free; Done back to the main menu (only
-// once a profile exists). The menu never changes itself: every create, select or delete ends
-// with MSG_MENU_PROFILES and the host builds a new menu from the profile list. Done makes the
-// running options those of the selected profile.
+// profile); a name entry with Create while a place is free (off for a name of blanks only and
+// for one reading alike a profile's, without the blanks at its ends); Done back to the main
+// menu (only once a profile exists). The menu never changes itself: every create, select or
+// delete ends with MSG_MENU_PROFILES and the host builds a new menu from the profile list. Done
+// makes the running options those of the selected profile.
 
 #include "OGismo.h"
 #include "OPicture.h"

@@ -6,6 +6,7 @@
 #include "OProfile.h"
 #include "OSound.h"
 #include "RecordingSoundOutput.h"
+#include "ScopedFullDisk.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@
 #include <climits>
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace {
@@ -405,7 +407,7 @@ TEST(OProfileFiles, AListThatCannotBeReadIsNeverReplaced) {
 // the profiles it still names, then each other profile folder under a name made from it (said in
 // the log), so no player loses a profile; the rebuilt list is written, and the next start reads
 // it whole without a word. With no profile folder on disk ("bare") a first profile is made. A
-// whole list that names none (every profile deleted) is the player's.
+// whole list that names none beside folders holding profiles' files lists them as well.
 TEST(OProfileFiles, AListThatDoesNotReadWholeIsRebuiltFromTheProfileFolders) {
     const std::string full = ProfileList(1, 14, {{"Anna", 0}, {"Ben", 13}});
     enum Kind { Missing, Text, Bare };
@@ -478,7 +480,15 @@ TEST(OProfileFiles, AListThatDoesNotReadWholeIsRebuiltFromTheProfileFolders) {
          0,
          14,
          {}},
-        {"a whole list of none", Text, ProfileList(0, 14, {}), nullptr, "Player/14 ", 0, 15, {}},
+        // The folders still hold their profiles' files: they were never deleted.
+        {"a whole list of none",
+         Text,
+         ProfileList(0, 14, {}),
+         nullptr,
+         "Player 00/0 Player 13/13 ",
+         0,
+         14,
+         {0, 13}},
         {"whole", Text, full, nullptr, "Anna/0 Ben/13 ", 1, 14, {}},
         {"bare, empty",
          Bare,
@@ -630,6 +640,229 @@ TEST(OProfileFiles, AFailedWriteLeavesThePreviousFileIntact) {
     for (auto& entry : std::filesystem::recursive_directory_iterator(folders.Prefs("")))
         files += entry.is_regular_file();
     EXPECT_EQ(files, 3) << "no temporary file is left behind";
+}
+
+// "Bob" made while the disk is full: neither the list that names him nor his options reach the
+// disk, and his folder is not there (ext4 makes none without room). Once there is room, the next
+// save point writes the list left behind, makes his folder again and saves into it, and the next
+// start lists him, active, with what he saved. At exit the list is written as well.
+TEST(OProfileFiles, AProfileMadeOnAFullDiskIsListedOnceThereIsRoom) {
+    struct Case {
+        const char* what;
+        std::function<void(OProfile&)> savePoint;
+        const char* file; // written into Bob's folder; null: none
+        int mission;      // what the next start reads
+    } cases[] = {
+        {"player.data",
+         [](OProfile& p) {
+             p.Mission = 3;
+             p.SaveMissionStart();
+         },
+         "player.data", 3},
+        {"options.dat", [](OProfile& p) { p.SaveOptions(); }, "options.dat", 0},
+        {"at exit", [](OProfile& p) { p.SaveProfilesIfBehind(); }, nullptr, 0},
+    };
+    for (const Case& c : cases) {
+        ScopedGameFolders folders;
+        LogCapture log;
+        OProfile p;
+        p.LoadProfiles();
+        const std::string list = TempDir::read(folders.Prefs("profile.dat"));
+        {
+            ScopedFullDisk full;
+            p.CreateProfile("Bob");
+        }
+        std::filesystem::remove_all(folders.Prefs("profiles/01"));
+        EXPECT_EQ(TempDir::read(folders.Prefs("profile.dat")), list) << c.what;
+        EXPECT_TRUE(p.ProfileListBehind()) << c.what;
+        EXPECT_EQ(Names(p), "Player/0 Bob/1 ") << c.what;
+
+        c.savePoint(p);
+        EXPECT_FALSE(p.ProfileListBehind()) << c.what;
+        EXPECT_EQ(TempDir::read(folders.Prefs("profile.dat")),
+                  ProfileList(1, 2, {{"Player", 0}, {"Bob", 1}}))
+            << c.what;
+        if (c.file) {
+            EXPECT_TRUE(Exists(folders.Prefs(std::string("profiles/01/") + c.file))) << c.what;
+        }
+        EXPECT_EQ(log.messagesWith("was not there; made again").size(), c.file ? 1u : 0u) << c.what;
+
+        OProfile next;
+        next.LoadProfiles();
+        EXPECT_EQ(Names(next), "Player/0 Bob/1 ") << c.what;
+        EXPECT_EQ(next.GetActiveProfileName(), "Bob") << c.what;
+        EXPECT_EQ(next.Mission, c.mission) << c.what;
+    }
+}
+
+// A list that stays behind (its writes fail all along) while a profile's other saves land:
+// every save point tries it again, and the next start lists the profile folder it misses again,
+// with one log line, and finds the profile's mission there.
+TEST(OProfileFiles, AWholeListMissingAProfileFolderWithSavesListsItAgain) {
+    ScopedGameFolders folders;
+    OProfile p;
+    p.LoadProfiles();
+    {
+        ScopedFullDisk full("profile.dat");
+        p.CreateProfile("Bob");
+        p.Mission = 4;
+        p.SaveMissionStart();
+        EXPECT_TRUE(p.ProfileListBehind());
+    }
+    EXPECT_EQ(TempDir::read(folders.Prefs("profile.dat")), ProfileList(0, 1, {{"Player", 0}}));
+    // Folders that hold no profile's files stay unlisted.
+    std::filesystem::create_directories(folders.Prefs("profiles/02"));
+    folders.WritePrefs("profiles/03/notes.txt", "mine");
+
+    LogCapture log;
+    OProfile next;
+    next.LoadProfiles();
+    EXPECT_EQ(Names(next), "Player/0 Player 01/1 ");
+    const std::vector<std::string> logged = log.messages();
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_EQ(logged[0], "Profile: folder \"" + folders.Prefs("profiles/01") +
+                             "\" listed again as \"Player 01\", a name made from its folder");
+    EXPECT_EQ(TempDir::read(folders.Prefs("profile.dat")),
+              ProfileList(0, 2, {{"Player", 0}, {"Player 01", 1}}));
+    next.SetActiveProfile(1);
+    EXPECT_EQ(next.Mission, 4);
+    next.CreateProfile("Cid");
+    EXPECT_EQ(next.Profiles.back().dirNum, 4) << "never a folder on disk";
+
+    // Read whole the next time, without a word.
+    LogCapture again;
+    OProfile third;
+    third.LoadProfiles();
+    EXPECT_EQ(Names(third), "Player/0 Player 01/1 Cid/4 ");
+    EXPECT_TRUE(again.messages().empty());
+}
+
+// A whole list of five places beside another profile folder with saves: the folder stays on
+// disk as it is, unlisted, said in the log; the list is not rewritten.
+TEST(OProfileFiles, AFullListLeavesAnotherProfileFolderOnDiskAndSaysSo) {
+    ScopedGameFolders folders;
+    LogCapture log;
+    const std::string list = ProfileList(0, 5, {{"A", 0}, {"B", 1}, {"C", 2}, {"D", 3}, {"E", 4}});
+    folders.WritePrefs("profile.dat", list);
+    folders.WritePrefs("profiles/07/player.data", "[PlayerData]\n\nMission=6\n\n");
+    OProfile p;
+    p.LoadProfiles();
+    EXPECT_EQ(Names(p), "A/0 B/1 C/2 D/3 E/4 ");
+    const std::vector<std::string> logged = log.messages();
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_EQ(logged[0], "Profile: folder \"" + folders.Prefs("profiles/07") +
+                             "\" stays on disk unlisted: the list holds 5 profiles");
+    EXPECT_EQ(TempDir::read(folders.Prefs("profile.dat")), list);
+    EXPECT_EQ(TempDir::read(folders.Prefs("profiles/07/player.data")),
+              "[PlayerData]\n\nMission=6\n\n");
+}
+
+// A list naming the folder "profiles/00" twice, read whole or damaged: the first name keeps it
+// with its saves, the second gets a folder of its own (one log line), and deleting the second
+// leaves the first's saves as they are.
+TEST(OProfileFiles, AListNamingOneFolderTwiceGivesTheSecondAFolderOfItsOwn) {
+    const std::string whole = ProfileList(1, 2, {{"Anna", 0}, {"Ben", 0}, {"Cid", 1}});
+    struct Case {
+        const char* what;
+        std::string text;
+    } cases[] = {
+        {"whole", whole},
+        {"damaged", ReplaceAll(whole, "Num=3", "N\x01m=3")},
+    };
+    const std::vector<std::string> files = {"mission.save", "save.lua", "player.data",
+                                            "options.dat"};
+    for (const Case& c : cases) {
+        ScopedGameFolders folders;
+        LogCapture log;
+        folders.WritePrefs("profile.dat", c.text);
+        for (const std::string& file : files)
+            folders.WritePrefs("profiles/00/" + file, "[PlayerData]\n\nMission=5\n\n");
+        folders.WritePrefs("profiles/01/player.data", "[PlayerData]\n\nMission=2\n\n");
+        OProfile p;
+        p.LoadProfiles();
+        EXPECT_EQ(Names(p), "Anna/0 Ben/2 Cid/1 ") << c.what;
+        EXPECT_EQ(p.GetActiveProfileName(), "Ben") << c.what;
+        EXPECT_EQ(p.Mission, 0) << c.what << ": Ben's own folder holds nothing yet";
+        const std::vector<std::string> said = log.messagesWith("Profile: \"Ben\" named the folder");
+        ASSERT_EQ(said.size(), 1u) << c.what;
+        EXPECT_EQ(said[0], "Profile: \"Ben\" named the folder \"" + folders.Prefs("profiles/00") +
+                               "\" of \"Anna\"; it has a folder of its own now, \"" +
+                               folders.Prefs("profiles/02") + "\"")
+            << c.what;
+        EXPECT_EQ(TempDir::read(folders.Prefs("profile.dat")),
+                  ProfileList(1, 3, {{"Anna", 0}, {"Ben", 2}, {"Cid", 1}}))
+            << c.what;
+
+        p.DeleteProfile(1);
+        EXPECT_EQ(Names(p), "Anna/0 Cid/1 ") << c.what;
+        for (const std::string& file : files)
+            EXPECT_TRUE(Exists(folders.Prefs("profiles/00/" + file))) << c.what << " " << file;
+        p.SetActiveProfile(0);
+        EXPECT_EQ(p.Mission, 5) << c.what;
+    }
+}
+
+// However the list came to name one folder twice, deleting one of the two profiles leaves the
+// folder and its files to the other, and says so.
+TEST(OProfileFiles, DeletingNeverTouchesAFolderAnotherProfileUses) {
+    ScopedGameFolders folders;
+    LogCapture log;
+    folders.WritePrefs("profiles/00/mission.save", "x");
+    folders.WritePrefs("profiles/00/player.data", "[PlayerData]\n\nMission=5\n\n");
+    OProfile p;
+    p.Profiles = {{"Anna", 0}, {"Ben", 0}};
+    p.ActiveProfile = 1;
+    p.DeleteProfile(1);
+    EXPECT_EQ(Names(p), "Anna/0 ");
+    EXPECT_TRUE(Exists(folders.Prefs("profiles/00/mission.save")));
+    EXPECT_EQ(p.Mission, 5);
+    EXPECT_EQ(log.messagesWith("\"Ben\" is deleted, but not its folder").size(), 1u);
+
+    // The last one to use it takes it along.
+    p.DeleteProfile(0);
+    EXPECT_FALSE(Exists(folders.Prefs("profiles/00")));
+}
+
+// Names are stored, compared and shown without the blanks at their ends; one of blanks only
+// makes no profile. A list from before, with such names, reads them so: two that then read
+// alike, or a blank one, get names of their own, each said in the log.
+TEST(OProfileFiles, ProfileNamesGoWithoutTheBlanksAtTheirEnds) {
+    ScopedGameFolders folders;
+    OProfile p;
+    p.LoadProfiles();
+    EXPECT_TRUE(p.CreateProfile(" \tBob  "));
+    EXPECT_EQ(Names(p), "Player/0 Bob/1 ");
+    EXPECT_EQ(p.GetActiveProfileName(), "Bob");
+    EXPECT_NE(TempDir::read(folders.Prefs("profile.dat")).find("Name01=Bob\n"), std::string::npos);
+    for (const char* used : {"Bob", "bob ", "\tBOB", " player\t"})
+        EXPECT_TRUE(p.IsAlreadyUsedProfileName(used)) << used;
+    for (const char* free : {"Bo b", "Bobby", "Bob2"})
+        EXPECT_FALSE(p.IsAlreadyUsedProfileName(free)) << free;
+    const std::string list = TempDir::read(folders.Prefs("profile.dat"));
+    for (const char* blank : {"", "   ", " \t "}) {
+        EXPECT_FALSE(p.CreateProfile(blank)) << "[" << blank << "]";
+        EXPECT_EQ(Names(p), "Player/0 Bob/1 ") << "[" << blank << "]";
+    }
+    EXPECT_EQ(TempDir::read(folders.Prefs("profile.dat")), list);
+    EXPECT_FALSE(Exists(folders.Prefs("profiles/02")));
+
+    folders.WritePrefs(
+        "profile.dat",
+        ProfileList(1, 4, {{" Anna\t", 0}, {"anna ", 1}, {"  ", 2}, {"Player 02", 3}}));
+    LogCapture log;
+    OProfile old;
+    old.LoadProfiles();
+    EXPECT_EQ(Names(old), "Anna/0 anna-2/1 Player 02-2/2 Player 02/3 ");
+    EXPECT_EQ(old.GetActiveProfileName(), "anna-2");
+    EXPECT_EQ(log.messages(),
+              (std::vector<std::string>{
+                  "Profile: \"anna\" of folder \"" + folders.Prefs("profiles/01") +
+                      "\" reads alike a name before it; it is \"anna-2\" now",
+                  "Profile: the profile of folder \"" + folders.Prefs("profiles/02") +
+                      "\" has no name; it is \"Player 02-2\" now"}));
+    EXPECT_EQ(
+        TempDir::read(folders.Prefs("profile.dat")),
+        ProfileList(1, 4, {{"Anna", 0}, {"anna-2", 1}, {"Player 02-2", 2}, {"Player 02", 3}}));
 }
 
 TEST(OProfileFiles, GlobalIniSettings) {

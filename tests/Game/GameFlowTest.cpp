@@ -25,6 +25,7 @@
 #include "OSound.h"
 #include "OWorld.h"
 #include "RecordingSoundOutput.h"
+#include "ScopedFullDisk.h"
 #include "ScopedProfile.h"
 #include "ZADAPictures.h"
 
@@ -93,6 +94,30 @@ protected:
     // The active profile's folder, with a slash.
     std::string ProfileFolder() const {
         return folders.Prefs(Format("profiles/%02d/", gProfile.Profiles[0].dirNum));
+    }
+    // Mission 2 started anew, played for 60 frames and left for the menu, which saves it: the
+    // kingdom clock's ticks by then (0 when no game started).
+    uint64_t PlayMissionTwoAndSave() {
+        gProfile.Mission = 2;
+        gMainWindow->CallGismo(MSG_START_GAME, 0);
+        if (!TheGame())
+            return 0;
+        FramesUntil([] { return false; }, 60);
+        const uint64_t ticked = TheGame()->logic->tick;
+        gMainWindow->CallGismo(MSG_BACK_TO_MENU, 0);
+        return ticked;
+    }
+    // Play and then Resume from the main menu, and the frames until the game is there; false
+    // when Play offers no Resume.
+    bool ResumeFromTheMenu() {
+        FramesUntil([] { return false; }, 5);
+        Click(Menu()->mainMenu->playButton);
+        if (!Menu()->playMenu)
+            return false;
+        FramesUntil([] { return false; }, 2);
+        Click(Menu()->playMenu->resumeButton);
+        FramesUntil([&] { return gMainWindow->game != nullptr; }, 100);
+        return true;
     }
     OMenu* Menu() { return static_cast<OMenu*>(gMainWindow->menu); }
     OGame* TheGame() { return static_cast<OGame*>(gMainWindow->game); }
@@ -262,13 +287,8 @@ TEST_F(GameFlowTest, AnEndedMissionLeadsThroughTheProgressScreenIntoTheNextAndBa
 TEST_F(GameFlowTest, ADamagedProgressFileStillResumesTheSavedMission) {
     ToTheMenu();
     ASSERT_NE(Menu(), nullptr);
-    gProfile.Mission = 2;
-    gMainWindow->CallGismo(MSG_START_GAME, 0);
-    ASSERT_NE(TheGame(), nullptr);
-    FramesUntil([] { return false; }, 60);
-    const uint64_t ticked = TheGame()->logic->tick;
+    const uint64_t ticked = PlayMissionTwoAndSave();
     ASSERT_GT(ticked, 0u);
-    gMainWindow->CallGismo(MSG_BACK_TO_MENU, 0);
     ASSERT_NE(Menu(), nullptr);
     const std::string progress = ProfileFolder() + "player.data";
     ASSERT_EQ(TempDir::read(progress), "[PlayerData]\n\nMission=2\n\n");
@@ -281,15 +301,43 @@ TEST_F(GameFlowTest, ADamagedProgressFileStillResumesTheSavedMission) {
     gProfile.LoadProfiles();
     EXPECT_EQ(gProfile.Mission, 2);
     EXPECT_EQ(log.messagesWith(progress).size(), 1u);
-    FramesUntil([] { return false; }, 5);
 
-    Click(Menu()->mainMenu->playButton);
-    ASSERT_NE(Menu()->playMenu, nullptr) << "Play offers Resume";
-    FramesUntil([] { return false; }, 2);
-    Click(Menu()->playMenu->resumeButton);
-    FramesUntil([&] { return gMainWindow->game != nullptr; }, 100);
+    ASSERT_TRUE(ResumeFromTheMenu()) << "Play offers Resume";
     ASSERT_NE(TheGame(), nullptr);
     EXPECT_EQ(gProfile.Mission, 2);
     EXPECT_GE(TheGame()->logic->tick, ticked) << "continued from the save";
     EXPECT_EQ(TempDir::read(progress), "[PlayerData]\n\nMission=2\n\n");
+}
+
+// "Bob", made while the disk is full: the list that names him never reached the disk, nor did
+// his folder (ext4 makes none without room). Given room, he plays; the game's saves make his
+// folder again and bring the list up to date, and the next start lists him, active, with his
+// mission, which Play resumes.
+TEST_F(GameFlowTest, AProfileMadeOnAFullDiskPlaysSavesAndIsListedAtTheNextStart) {
+    ToTheMenu();
+    ASSERT_NE(Menu(), nullptr);
+    {
+        ScopedFullDisk full;
+        gProfile.CreateProfile("Bob");
+    }
+    ASSERT_EQ(gProfile.GetActiveProfileName(), "Bob");
+    const std::string folder =
+        folders.Prefs(Format("profiles/%02d/", gProfile.Profiles.back().dirNum));
+    std::filesystem::remove_all(folder);
+
+    const uint64_t ticked = PlayMissionTwoAndSave();
+    ASSERT_GT(ticked, 0u);
+    ASSERT_NE(Menu(), nullptr);
+    EXPECT_EQ(TempDir::read(folder + "player.data"), "[PlayerData]\n\nMission=2\n\n");
+    EXPECT_TRUE(std::filesystem::exists(folder + "mission.save"));
+
+    // The next start.
+    gProfile.Profiles.clear();
+    gProfile.Mission = 0;
+    gProfile.LoadProfiles();
+    EXPECT_EQ(gProfile.GetActiveProfileName(), "Bob");
+    EXPECT_EQ(gProfile.Mission, 2);
+    ASSERT_TRUE(ResumeFromTheMenu()) << "Play offers Resume";
+    ASSERT_NE(TheGame(), nullptr);
+    EXPECT_GE(TheGame()->logic->tick, ticked) << "continued from the save";
 }

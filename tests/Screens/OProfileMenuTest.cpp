@@ -109,7 +109,9 @@ TEST_F(ProfileMenuTest, OnlyAFreeNameCanBeCreated) {
         bool warning;
     } steps[] = {
         {"p1", false, true},  // another profile's name in other letters
-        {"x", true, false},   // "p1x" is free
+        {" ", false, true},   // "p1 " reads as "p1": blanks at the end do not count
+        {"x", true, false},   // "p1 x" is free
+        {"\b", false, true},  // "p1 " again
         {"\b", false, true},  // "p1" again
         {"\b", true, false},  // "p" is free
         {"\b", false, false}, // emptied: Create goes off, the warning stays as it was
@@ -140,13 +142,16 @@ TEST_F(ProfileMenuTest, OnlyAFreeNameCanBeCreated) {
 }
 
 TEST_F(ProfileMenuTest, ReturnOnAUsedNameDoesNothing) {
-    Profiles(1, 0);
-    OProfileMenu* p = Open();
-    Type("P0");
-    Press(K_VK_RETURN);
-    EXPECT_EQ(gProfile.Profiles.size(), 1u);
-    EXPECT_EQ(m.Take(), Log{});
-    EXPECT_EQ(m.window.firstChild, p);
+    for (const char* used : {"P0", "p0  "}) {
+        SCOPED_TRACE(used);
+        Profiles(1, 0);
+        OProfileMenu* p = Open();
+        Type(used);
+        Press(K_VK_RETURN);
+        EXPECT_EQ(gProfile.Profiles.size(), 1u);
+        EXPECT_EQ(m.Take(), Log{});
+        EXPECT_EQ(m.window.firstChild, p);
+    }
 }
 
 TEST_F(ProfileMenuTest, CreateWritesTheListAndTheNewProfilesOptions) {
@@ -156,7 +161,7 @@ TEST_F(ProfileMenuTest, CreateWritesTheListAndTheNewProfilesOptions) {
         std::filesystem::remove(m.h.folders.Prefs("profile.dat"));
         gSound.musicVolume = 60;
         OProfileMenu* p = Open();
-        Type("Bea");
+        Type("Bea  "); // kept without the blanks at its end
         if (byReturn)
             Press(K_VK_RETURN);
         else
@@ -166,7 +171,8 @@ TEST_F(ProfileMenuTest, CreateWritesTheListAndTheNewProfilesOptions) {
         EXPECT_EQ(gProfile.ActiveProfile, 1);
         EXPECT_EQ(gProfile.Mission, 0);
         const std::string list = TempDir::read(m.h.folders.Prefs("profile.dat"));
-        EXPECT_NE(list.find("Name01=Bea"), std::string::npos) << list;
+        EXPECT_NE(list.find("Name01=Bea\n"), std::string::npos) << list;
+        EXPECT_EQ(gProfile.Profiles[1].name, "Bea");
         EXPECT_NE(list.find("Active=1"), std::string::npos) << list;
         const std::string folder = Format("profiles/%02d/options.dat", gProfile.Profiles[1].dirNum);
         EXPECT_NE(TempDir::read(m.h.folders.Prefs(folder)).find("MusicVolume=60"),

@@ -1,0 +1,163 @@
+// The profile folders on disk, and the mending of a profile list read from disk against them
+// and against itself: every profile with a name and a folder of its own, and every profile
+// folder on disk listed while the list has a place.
+
+#include "KMiscTools.h"
+#include "KResource.h"
+#include "OFHelper.h"
+#include "OProfile.h"
+#include "OProfileNames.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <iterator>
+
+namespace {
+
+// The files of a profile's folder; a folder with none of them holds no profile.
+const char* const PROFILE_FILES[] = {"player.data", "options.dat", "mission.save", "save.lua"};
+
+// The numbers of the profile folders on disk, gathered by NoteProfileFolder.
+std::vector<int> gFoldersOnDisk;
+
+bool NoteProfileFolder(char* name, bool isFolder) {
+    const size_t length = strlen(name);
+    if (isFolder && length >= 1 && length <= 9 && strspn(name, "0123456789") == length)
+        gFoldersOnDisk.push_back(int(strtol(name, nullptr, 10)));
+    return true;
+}
+
+} // namespace
+
+std::string OProfile::ProfileFolder(int dirNum) {
+    if (dirNum < 0)
+        return {};
+    return gFH.MakeFullPreferencesFolderPath(Format("profiles/%02u", unsigned(dirNum)).c_str());
+}
+
+std::vector<int> OProfile::ProfileFoldersOnDisk() {
+    gFoldersOnDisk.clear();
+    const std::string profiles = gFH.MakeFullPreferencesFolderPath("profiles/");
+    if (!profiles.empty())
+        KMiscTools::enumerateFolder(profiles.c_str(), NoteProfileFolder);
+    return std::move(gFoldersOnDisk);
+}
+
+std::vector<int> OProfile::ProfilesOnDisk() {
+    std::vector<int> profiles;
+    for (int dirNum : ProfileFoldersOnDisk()) {
+        const std::string folder = ProfileFolder(dirNum);
+        if (!folder.empty() &&
+            std::any_of(std::begin(PROFILE_FILES), std::end(PROFILE_FILES), [&](const char* file) {
+                return KResource::exists((folder + "/" + file).c_str());
+            }))
+            profiles.push_back(dirNum);
+    }
+    std::sort(profiles.begin(), profiles.end());
+    return profiles;
+}
+
+bool OProfile::MendProfileList(std::vector<std::string>& said) {
+    // The first entry to name a folder keeps it; names are made distinct after that, so that a
+    // name made from a folder reads alike none.
+    bool changed = GiveSharedFoldersTheirOwn(said);
+    changed = GiveAlikeNamesTheirOwn(said) || changed;
+    changed = ListProfileFoldersOnDisk(said) || changed;
+    if (ActiveProfile < 0 || ActiveProfile >= int(Profiles.size()))
+        ActiveProfile = 0;
+    for (const sProfileData& profile : Profiles)
+        if (profile.dirNum >= NextProfileDirNum && profile.dirNum < INT_MAX)
+            NextProfileDirNum = profile.dirNum + 1;
+    return changed;
+}
+
+bool OProfile::GiveSharedFoldersTheirOwn(std::vector<std::string>& said) {
+    std::vector<int> dirNums;
+    for (const sProfileData& profile : Profiles)
+        dirNums.push_back(profile.dirNum);
+    const std::vector<size_t> shared = SharedProfileFolders(dirNums);
+    for (size_t i : shared) {
+        const auto owner =
+            std::find_if(Profiles.begin(), Profiles.end(),
+                         [&](const sProfileData& p) { return p.dirNum == Profiles[i].dirNum; });
+        const std::string folder = ProfileFolder(Profiles[i].dirNum);
+        // One at a time, so that each new number is one the list no longer has free.
+        Profiles[i].dirNum = FreeProfileDirNum();
+        said.push_back("Profile: \"" + Profiles[i].name + "\" named the folder \"" + folder +
+                       "\" of \"" + owner->name + "\"; it has a folder of its own now, \"" +
+                       ProfileFolder(Profiles[i].dirNum) + "\"");
+    }
+    return !shared.empty();
+}
+
+bool OProfile::GiveAlikeNamesTheirOwn(std::vector<std::string>& said) {
+    std::vector<std::string> names;
+    for (const sProfileData& profile : Profiles)
+        names.push_back(profile.name);
+    const std::vector<size_t> alike = ProfileNamesAlike(names);
+    for (size_t i : alike) {
+        const std::string was = names[i];
+        const std::string base =
+            was.empty() ? Format("Player %02d", Profiles[i].dirNum) : TrimmedProfileName(was);
+        names[i] = DistinctProfileName(base, names);
+        Profiles[i].name = names[i];
+        const std::string folder = "folder \"" + ProfileFolder(Profiles[i].dirNum) + "\"";
+        said.push_back("Profile: " +
+                       (was.empty()
+                            ? "the profile of " + folder + " has no name"
+                            : "\"" + was + "\" of " + folder + " reads alike a name before it") +
+                       "; it is \"" + names[i] + "\" now");
+    }
+    return !alike.empty();
+}
+
+bool OProfile::ListProfileFoldersOnDisk(std::vector<std::string>& said) {
+    bool changed = false;
+    for (int dirNum : ProfilesOnDisk()) {
+        if (std::any_of(Profiles.begin(), Profiles.end(),
+                        [dirNum](const sProfileData& p) { return p.dirNum == dirNum; }))
+            continue;
+        // Never deleted: a folder without a place stays for a place made free.
+        if (Profiles.size() >= size_t(MAX_PROFILES)) {
+            said.push_back(Format("Profile: folder \"%s\" stays on disk unlisted: the list "
+                                  "holds %d profiles",
+                                  ProfileFolder(dirNum).c_str(), MAX_PROFILES));
+            continue;
+        }
+        // The profile's own files keep no name: one is made from its folder.
+        std::vector<std::string> names;
+        for (const sProfileData& profile : Profiles)
+            names.push_back(profile.name);
+        Profiles.push_back(
+            sProfileData{DistinctProfileName(Format("Player %02d", dirNum), names), dirNum});
+        said.push_back("Profile: folder \"" + ProfileFolder(dirNum) + "\" listed again as \"" +
+                       Profiles.back().name + "\", a name made from its folder");
+        changed = true;
+    }
+    return changed;
+}
+
+int OProfile::FreeProfileDirNum() const {
+    if (ProfilesInMemory)
+        return -1;
+    // Above every folder on disk and never one another profile of the list names, even when
+    // the list is damaged or lost.
+    const std::vector<int> onDisk = ProfileFoldersOnDisk();
+    auto used = [&](int dirNum) {
+        return std::find(onDisk.begin(), onDisk.end(), dirNum) != onDisk.end() ||
+               std::any_of(Profiles.begin(), Profiles.end(),
+                           [dirNum](const sProfileData& p) { return p.dirNum == dirNum; });
+    };
+    int dirNum = std::max(NextProfileDirNum, 0);
+    for (int n : onDisk)
+        if (n < INT_MAX)
+            dirNum = std::max(dirNum, n + 1);
+    while (used(dirNum) && dirNum < INT_MAX)
+        dirNum++;
+    // No number is left above: the lowest free one.
+    for (int free = 0; used(dirNum); free++)
+        dirNum = free;
+    return dirNum;
+}

@@ -1,0 +1,63 @@
+#include "OProfileNames.h"
+
+#include <algorithm>
+
+namespace {
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+char Lower(char c) {
+    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+}
+
+} // namespace
+
+std::string TrimmedProfileName(std::string_view name) {
+    while (!name.empty() && IsBlank(name.front()))
+        name.remove_prefix(1);
+    while (!name.empty() && IsBlank(name.back()))
+        name.remove_suffix(1);
+    return std::string(name);
+}
+
+bool SameProfileName(std::string_view a, std::string_view b) {
+    const std::string x = TrimmedProfileName(a);
+    const std::string y = TrimmedProfileName(b);
+    return std::equal(x.begin(), x.end(), y.begin(), y.end(),
+                      [](char p, char q) { return Lower(p) == Lower(q); });
+}
+
+std::vector<size_t> ProfileNamesAlike(const std::vector<std::string>& names) {
+    std::vector<size_t> alike;
+    for (size_t i = 0; i < names.size(); i++) {
+        const bool blank = TrimmedProfileName(names[i]).empty();
+        if (blank || std::any_of(names.begin(), names.begin() + long(i), [&](const std::string& n) {
+                return SameProfileName(n, names[i]);
+            }))
+            alike.push_back(i);
+    }
+    return alike;
+}
+
+std::vector<size_t> SharedProfileFolders(const std::vector<int>& dirNums) {
+    std::vector<size_t> shared;
+    for (size_t i = 0; i < dirNums.size(); i++) {
+        if (std::find(dirNums.begin(), dirNums.begin() + long(i), dirNums[i]) !=
+            dirNums.begin() + long(i))
+            shared.push_back(i);
+    }
+    return shared;
+}
+
+std::string DistinctProfileName(const std::string& base, const std::vector<std::string>& names) {
+    auto taken = [&](const std::string& name) {
+        return std::any_of(names.begin(), names.end(),
+                           [&](const std::string& n) { return SameProfileName(n, name); });
+    };
+    std::string name = base;
+    for (int n = 2; taken(name); n++)
+        name = base + "-" + std::to_string(n);
+    return name;
+}
