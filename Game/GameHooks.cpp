@@ -33,5 +33,6 @@ void InstallGameHooks() {
         [](OGismo* game) { static_cast<OGame*>(game)->SaveMissionDuring(); },
         &OSplash::PicturePaths,
         []() -> std::unique_ptr<OHeadStart> { return std::make_unique<OLoadingHeadStart>(); },
+        [](OGismo* game) { static_cast<OGame*>(game)->SaveOnQuit(); },
     };
 }

@@ -89,6 +89,18 @@ void OMainWindow::Loop() {
     do {
         Frame();
     } while (!engineWindow->isQuit());
+    KeepOnQuit();
+}
+
+void OMainWindow::KeepOnQuit() {
+    // The close box, the desktop's quit request and the signals end the game at once: nothing
+    // since the last save is lost for that.
+    if (!palaces && !game)
+        return;
+    // The mission played, or the one the progress screen has moved on to.
+    gProfile.SaveMissionStart();
+    if (game && Screens.SaveMissionOnQuit)
+        Screens.SaveMissionOnQuit(game);
 }
 
 void OMainWindow::Frame() {

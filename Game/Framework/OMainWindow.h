@@ -49,6 +49,9 @@ struct sScreenHooks {
     std::vector<std::string> (*SplashPictures)() = nullptr;
     // The loading screen's head start, made with the splash and run while the splash shows.
     std::unique_ptr<OHeadStart> (*NewLoadingHeadStart)() = nullptr;
+    // Writes the mission save of a running game as a quit keeps it: only a save that resumes
+    // into the play the player left (the game decides, and says in the log what it kept).
+    void (*SaveMissionOnQuit)(OGismo* game) = nullptr;
 };
 
 class OMainWindow : public OWin {
@@ -73,8 +76,14 @@ public:
     // is logged and shown and false is returned; nothing else is done, no OpenGL call made.
     bool Create();
     using OGismo::Create;
-    // Frames until the engine window's quit flag is set.
+    // Frames until the engine window's quit flag is set; then what the player made is kept
+    // (KeepOnQuit).
     void Loop();
+    // What a quit keeps, as going back to the menu keeps it: a running game's mission save
+    // (through the hook, which writes only a save that resumes whole) and the progress file
+    // naming its mission; the progress screen's next mission. Nothing else: the menu and the
+    // start-up screens hold nothing the player made that is not written already.
+    void KeepOnQuit();
     // One frame: the steps, the frame presented (with its events), then the flags the steps
     // and the events raised.
     void Frame();

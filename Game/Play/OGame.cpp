@@ -117,6 +117,7 @@ void OGame::Create(OGismo* parent) {
 }
 
 bool OGame::Update() {
+    hasRun = true;
     logic->Update();
     // Cleared also while the view is hidden: an arrival during a mini-game shows nothing.
     if (gProfile.PirateArrived) {
@@ -186,16 +187,40 @@ template <typename Archive> bool OGame::Fields(Archive& ar) {
            Section(ar, *logic) && (!gLuaFrame || Section(ar, *gLuaFrame));
 }
 
-void OGame::SaveMissionDuring() {
+bool OGame::SaveMissionDuring() {
     const std::string folder = gProfile.ActiveProfileFileToWrite("");
     if (folder.empty())
-        return;
+        return false;
     std::string scriptSave;
     const std::string text = MissionSaveText(scriptSave);
     // A save that could not be written whole never replaces the one there.
-    if (text.empty() || !OMissionSaveFiles::Commit(folder, text, scriptSave))
-        ZADA::log("The mission could not be saved in \"%s\"; the save there is the one before",
-                  folder.c_str());
+    if (!text.empty() && OMissionSaveFiles::Commit(folder, text, scriptSave))
+        return true;
+    ZADA::log("The mission could not be saved in \"%s\"; the save there is the one before",
+              folder.c_str());
+    return false;
+}
+
+bool OGame::SaveOnQuit() {
+    for (const auto& [type, member] : kMembers) {
+        if (this->*member) {
+            ZADA::log("Quit inside the %s: the mission save made on entering it stands",
+                      MiniGameInfo(type).name);
+            return false;
+        }
+    }
+    if (!hasRun) {
+        ZADA::log("Quit as the mission started: the mission save stays as it was");
+        return false;
+    }
+    if (const std::string open = view ? view->OpenOverTheSave() : std::string(); !open.empty()) {
+        ZADA::log("Quit with %s open: the mission save stays the one before", open.c_str());
+        return false;
+    }
+    if (!SaveMissionDuring())
+        return false;
+    ZADA::log("Quit: the mission is saved in \"%s\"", gProfile.ActiveProfileFile("").c_str());
+    return true;
 }
 
 std::string OGame::MissionSaveText(std::string& scriptSave) {

@@ -48,8 +48,17 @@ public:
     // version tag, the mission number, the view's section, the profile's, the clock's (with the
     // world's), the script host's and the stamp of the script's QZ, which goes to "save.lua".
     // Nothing without an active profile. Into the profile's folder as it stands on disk
-    // (OProfile::ActiveProfileFileToWrite: made again when it is gone).
-    void SaveMissionDuring();
+    // (OProfile::ActiveProfileFileToWrite: made again when it is gone). False when nothing was
+    // written; a save that could not be written whole is said in the log, and the one there
+    // stays.
+    bool SaveMissionDuring();
+    // The save a quit makes (the close box, the desktop's quit request, a signal): the one
+    // above, as the main-menu button makes it, only when it resumes into the play the player
+    // left. Inside a mini-game the save made on entering it stands; a game that has run no step
+    // yet (the quit came as it started) has nothing new; nor is anything written while the view
+    // holds something open that the save does not (OGameView::OpenOverTheSave). One log line
+    // says what the quit kept. True when the mission was saved.
+    bool SaveOnQuit();
     // Reads "mission.save" into this freshly made game, then QZ from the "save.lua" it was saved
     // with (without one, the mission goes on with QZ as its script made it). False, with the
     // profile's LoadError cleared, when the file is missing or refused, of another version or
@@ -84,6 +93,7 @@ public:
     OGismo* goldMineGame = nullptr;
 
 private:
+    bool hasRun = false; // a step has run since the game was made
     void EnterMiniGame(const sMiniGameInfo& info);
     void ExitMiniGame(const sMiniGameInfo& info);
     // "mission.save" up to its stamp, over a save archive (OSaveFields.h): the version tag, the

@@ -17,6 +17,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <string>
 
 class OGUIBar;
 class OGameLogic;
@@ -28,6 +29,9 @@ class OGameView : public OGameViewBase {
 public:
     // Clicks reach a building within this many pixels.
     static constexpr float CLICK_REACH = 50;
+    // The view's own dialogs that wait for nothing: the main-menu question and the orb notice.
+    static constexpr const char* MAIN_MENU_DIALOG = "###_MainMenu_###";
+    static constexpr const char* ORB_LIMIT_DIALOG = "###_msg_max_3_orb_###";
 
     explicit OGameView(OGameLogic* logic);
     // Deletes the open panels, the screen saver and the two bars, and releases dialogElements.
@@ -51,11 +55,20 @@ public:
     void StartCutscene(const char* name, unsigned count, unsigned switchAt) override;
     const Objectives* GetObjectives() const override { return &objectives; }
 
-    // The view's section of "mission.save", ending in "GameView_END".
+    // The view's section of "mission.save", ending in "GameView_END". The screen saver is not
+    // kept: the bars are written as shown, as they are once it has ended.
     void SaveMissionDuring(FILE* file);
     // Reads the section back; a value that does not read or is out of its range sets the
     // profile's LoadError and stops.
     void LoadMissionDuring(FILE* file);
+    // What is open over the kingdom that the save does not hold and whose closing the mission
+    // may wait for, in a few words (the dialog "Won"), for a quit, which then keeps the save
+    // before; empty when a save now resumes into the same play. Counted: a dialog of the
+    // script or of a ship (the view's own two wait for nothing), the merchant's screen, a
+    // cutscene, an item taken from the chest; the build menu, the diary, the chest and the
+    // screen saver only while the script has taken their button away, since the player opens
+    // them again from the bar.
+    std::string OpenOverTheSave() const;
 
     OGameLogic* logic;                   // not owned
     OResourceBar* resourceBar = nullptr; // owned

@@ -29,8 +29,6 @@
 
 namespace {
 
-const char* const MAIN_MENU_DIALOG = "###_MainMenu_###";
-const char* const ORB_LIMIT_DIALOG = "###_msg_max_3_orb_###";
 const char* const SCROLL_HINT_DIALOG = "###_MERCHANT_SHOW_SCROLL_DIALOG_01_###";
 const char* const SCROLL_RESULT_DIALOG = "###_MERCHANT_SHOW_SCROLL_DIALOG_02_###";
 const char* const WIZARD = "Zoverove";

@@ -10,6 +10,7 @@
 #include "OSaveFields.h"
 
 #include <array>
+#include <string>
 #include <type_traits>
 
 namespace {
@@ -79,12 +80,37 @@ template <typename Archive> bool OGameView::Fields(Archive& ar) {
 }
 
 void OGameView::SaveMissionDuring(FILE* file) {
+    // The screen saver hides the bars only while it runs (its end shows them again); it is not
+    // saved, and a game resumed without it keeps the bars.
+    const bool shown = guiShown;
+    if (screenSaver)
+        guiShown = true;
     OSaveWriter out(file);
     Fields(out);
+    guiShown = shown;
 }
 
 void OGameView::LoadMissionDuring(FILE* file) {
     OSaveReader in(file);
     if (!Fields(in))
         gProfile.LoadError = true;
+}
+
+std::string OGameView::OpenOverTheSave() const {
+    const bool ownDialog =
+        dialog && dialog->props.closeMessage == MSG_DIALOG_CLOSED &&
+        (dialog->props.name == MAIN_MENU_DIALOG || dialog->props.name == ORB_LIMIT_DIALOG);
+    if (dialog && !ownDialog)
+        return "the dialog \"" + dialog->props.name + "\"";
+    if (merchant)
+        return "the merchant's screen";
+    if (cutscene)
+        return "a cutscene";
+    if (armedItem != 0)
+        return "an item taken from the chest";
+    // The player opens these again as before, unless the script has taken their button away.
+    if ((buildMenu && !enableBuild) || (diary && !enableDiary) || (chest && !enableGem) ||
+        (screenSaver && !enableScreenSaver))
+        return "a screen whose button the mission has taken away";
+    return {};
 }

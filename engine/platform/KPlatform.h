@@ -24,7 +24,7 @@ enum class KPlatformEventKind {
     KeyDown, // also each auto-repeat
     KeyUp,
     WindowClose, // the close box
-    Quit,        // the desktop or a signal asks the program to quit
+    Quit,        // the desktop or a signal (SIGTERM, SIGINT, SIGHUP) asks the program to quit
     FocusGained,
     FocusLost,
     Resized, // the window or its drawable may have a new size: ask drawableSize and windowSize

@@ -6,6 +6,7 @@
 #include <SDL.h>
 #include <dirent.h>
 #include <pwd.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -140,6 +141,28 @@ bool KPlatformSDL::listFolder(const std::string& folder, std::vector<KFolderEntr
 // ---- The game window, its OpenGL context and its events ----
 
 namespace {
+// Set by SIGHUP (the terminal the game was started from has closed, or the session ends);
+// pollEvent turns it into the quit request, as SDL turns SIGTERM and SIGINT into its own.
+volatile sig_atomic_t hangUpRaised = 0;
+
+void onHangUp(int) {
+    hangUpRaised = 1;
+}
+
+// Catches SIGHUP once its action is still the default one (ending the process): a hang-up
+// that someone chose to ignore (nohup) stays ignored. Kept for the rest of the process, as
+// SDL keeps its own handlers while its video is up.
+void catchHangUp() {
+    struct sigaction present {};
+    if (sigaction(SIGHUP, nullptr, &present) != 0 || present.sa_handler != SIG_DFL)
+        return;
+    struct sigaction action {};
+    action.sa_handler = &onHangUp;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGHUP, &action, nullptr);
+}
+
 // Offscreen and dummy windows never get the keyboard focus.
 bool headlessVideo() {
     const char* driver = SDL_GetCurrentVideoDriver();
@@ -285,6 +308,8 @@ bool KPlatformSDL::initVideo() {
     _videoReady = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
     if (!_videoReady)
         return false;
+    // SDL has caught SIGTERM and SIGINT here; a hang-up asks the same.
+    catchHangUp();
     SDL_GL_LoadLibrary(nullptr);
     // What the window manager does to the window without SDL passing it on (full screen) is
     // seen in the window system's own messages. Set while the queue is still empty: setting a
@@ -436,6 +461,12 @@ bool KPlatformSDL::pollEvent(KPlatformEvent& event) {
         _event = std::make_unique<SDL_Event>();
     if (!_videoReady)
         return false;
+    if (hangUpRaised) {
+        hangUpRaised = 0;
+        event = KPlatformEvent{};
+        event.kind = KPlatformEventKind::Quit;
+        return true;
+    }
     // A size noted while SDL read the window system's events comes after what SDL passed on.
     if (_sizeNoted)
         return takeNotedSize(event);

@@ -1,6 +1,10 @@
 #pragma once
 // The game's platform: POSIX for time and folders, SDL2 for the alert, the window, its
 // OpenGL context and its events, and the audio device, xdg-open for documents.
+//
+// Once video is up, SIGTERM and SIGINT (caught by SDL) and SIGHUP (caught here, unless it was
+// ignored before: nohup) no longer end the process: each comes out of pollEvent as the quit
+// request, so the game ends as when the desktop asks it to. Before that they end it at once.
 
 #include "KPlatform.h"
 

@@ -99,6 +99,8 @@ const sScreenHooks kTestScreens{
     [] {
         return std::vector<std::string>{"first.jpg", "second.jpg"};
     },
+    nullptr,
+    [](OGismo*) { gLog.push_back("save game on quit"); },
 };
 
 // The fake platform's clock and window under a main window made as the program makes it, with
@@ -754,6 +756,58 @@ TEST_F(ScreenSwitchTest, BackToTheMenuFromTheProgressScreenWritesTheProgress) {
               "[PlayerData]\n\nMission=4\n\n");
     EXPECT_EQ(window->palaces, nullptr);
     EXPECT_NE(window->menu, nullptr);
+}
+
+// The close box and the desktop's quit request end the game at once; what the player made is
+// kept on the way out as going back to the menu keeps it: the running game's mission (the game
+// decides what it can save whole) with the progress file naming it, or the progress screen's
+// next mission. The menu holds nothing unwritten.
+TEST_F(ScreenSwitchTest, AQuitKeepsTheMissionOrTheProgressAsGoingBackToTheMenuDoes) {
+    struct Case {
+        const char* screen;
+        int mission;
+        std::vector<std::string> log;
+        const char* progress; // null: no "player.data" written
+    } cases[] = {
+        {"game", 3, {"save game on quit"}, "[PlayerData]\n\nMission=3\n\n"},
+        {"palaces", 4, {}, "[PlayerData]\n\nMission=4\n\n"},
+        {"menu", 3, {}, nullptr},
+    };
+    const std::string progress = folders.Prefs("profiles/00/player.data");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.screen);
+        std::filesystem::remove(progress);
+        const std::string screen = c.screen;
+        Give(screen == "game"      ? window->game
+             : screen == "palaces" ? window->palaces
+                                   : window->menu,
+             c.screen);
+        gProfile.Mission = c.mission;
+        window->KeepOnQuit();
+        EXPECT_EQ(Take(), c.log);
+        if (c.progress)
+            EXPECT_EQ(TempDir::read(progress), c.progress);
+        else
+            EXPECT_FALSE(std::filesystem::exists(progress));
+        for (OGismo** shown : {&window->game, &window->palaces, &window->menu}) {
+            delete *shown;
+            *shown = nullptr;
+        }
+        Take();
+    }
+}
+
+TEST_F(ScreenSwitchTest, TheLoopEndedByTheCloseBoxKeepsTheRunningMission) {
+    delete window->splash;
+    window->splash = nullptr;
+    Give(window->game, "game");
+    KPlatformEvent close;
+    close.kind = KPlatformEventKind::WindowClose;
+    folders.app->queue(close);
+    window->Loop();
+    EXPECT_EQ(Take(), (std::vector<std::string>{"game draw", "game post", "save game on quit"}));
+    EXPECT_EQ(TempDir::read(folders.Prefs("profiles/00/player.data")),
+              "[PlayerData]\n\nMission=3\n\n");
 }
 
 TEST_F(MainWindowTest, TheWindowsCloseRequestEndsTheLoopAfterTheFrame) {

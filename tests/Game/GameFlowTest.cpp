@@ -107,19 +107,30 @@ protected:
         gMainWindow->CallGismo(MSG_BACK_TO_MENU, 0);
         return ticked;
     }
-    // Play and then Resume from the main menu, and the frames until the game is there; false
-    // when Play offers no Resume.
-    bool ResumeFromTheMenu() {
+    OMenu* Menu() { return static_cast<OMenu*>(gMainWindow->menu); }
+    // Play and then Resume in the main menu, and frames until the game has started.
+    void PlayAndResume() {
         FramesUntil([] { return false; }, 5);
         Click(Menu()->mainMenu->playButton);
-        if (!Menu()->playMenu)
-            return false;
+        ASSERT_NE(Menu()->playMenu, nullptr) << "Play offers Resume";
         FramesUntil([] { return false; }, 2);
         Click(Menu()->playMenu->resumeButton);
         FramesUntil([&] { return gMainWindow->game != nullptr; }, 100);
-        return true;
+        ASSERT_NE(gMainWindow->game, nullptr);
     }
-    OMenu* Menu() { return static_cast<OMenu*>(gMainWindow->menu); }
+    // The game ended by a platform event of kind after the frame it arrives in, as the program
+    // ends it (the loop returns), and started again up to its menu: the next start.
+    void QuitAndStartAgain(KPlatformEventKind kind) {
+        KPlatformEvent quit;
+        quit.kind = kind;
+        folders.app->queue(quit);
+        gMainWindow->Loop();
+        delete gMainWindow;
+        gMainWindow = new OMainWindow;
+        ASSERT_TRUE(gMainWindow->Create());
+        ToTheMenu();
+        ASSERT_NE(Menu(), nullptr);
+    }
     OGame* TheGame() { return static_cast<OGame*>(gMainWindow->game); }
 
     ScopedProfile profile;
@@ -302,8 +313,7 @@ TEST_F(GameFlowTest, ADamagedProgressFileStillResumesTheSavedMission) {
     EXPECT_EQ(gProfile.Mission, 2);
     EXPECT_EQ(log.messagesWith(progress).size(), 1u);
 
-    ASSERT_TRUE(ResumeFromTheMenu()) << "Play offers Resume";
-    ASSERT_NE(TheGame(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(PlayAndResume());
     EXPECT_EQ(gProfile.Mission, 2);
     EXPECT_GE(TheGame()->logic->tick, ticked) << "continued from the save";
     EXPECT_EQ(TempDir::read(progress), "[PlayerData]\n\nMission=2\n\n");
@@ -337,7 +347,56 @@ TEST_F(GameFlowTest, AProfileMadeOnAFullDiskPlaysSavesAndIsListedAtTheNextStart)
     gProfile.LoadProfiles();
     EXPECT_EQ(gProfile.GetActiveProfileName(), "Bob");
     EXPECT_EQ(gProfile.Mission, 2);
-    ASSERT_TRUE(ResumeFromTheMenu()) << "Play offers Resume";
-    ASSERT_NE(TheGame(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(PlayAndResume());
     EXPECT_GE(TheGame()->logic->tick, ticked) << "continued from the save";
+}
+
+// The close box in the middle of mission 1 ends the game at once and keeps the mission with its
+// farm, as the main-menu button would have: the next start resumes it where it stood.
+TEST_F(GameFlowTest, ClosingTheWindowDuringAMissionKeepsItForTheNextStart) {
+    ToTheMenu();
+    Click(Menu()->mainMenu->playButton);
+    FramesUntil([&] { return gMainWindow->game != nullptr; }, 100);
+    ASSERT_NE(TheGame(), nullptr);
+    // The welcome answered (a quit with it open would keep the save before), the farm ordered.
+    FramesUntil([&] { return TheGame()->view->dialog != nullptr; }, 200);
+    ASSERT_NE(TheGame()->view->dialog, nullptr);
+    FramesUntil([] { return false; }, 30);
+    Click(TheGame()->view->dialog->firstButton);
+    FramesUntil([&] { return TheGame()->view->dialog == nullptr; }, 200);
+    TheGame()->view->CallGismo(MSG_BUILD_FARM01, 0);
+    ASSERT_TRUE(gProfile.Buildings.Farm01Built);
+    FramesUntil([] { return false; }, 30);
+    const uint64_t ticked = TheGame()->logic->tick;
+    const std::string folder = ProfileFolder();
+    ASSERT_FALSE(std::filesystem::exists(folder + "mission.save")) << "nothing saved before";
+    {
+        LogCapture log;
+        QuitAndStartAgain(KPlatformEventKind::WindowClose);
+        // The next start logs here too: only the quit's line is asked for.
+        EXPECT_EQ(log.messagesWith("Quit: the mission is saved in \"" + folder + "\"").size(), 1u);
+    }
+
+    gProfile.Buildings.Farm01Built = false;
+    ASSERT_NO_FATAL_FAILURE(PlayAndResume());
+    EXPECT_TRUE(gProfile.Buildings.Farm01Built);
+    EXPECT_GE(TheGame()->logic->tick, ticked) << "continued from the quit's save";
+}
+
+// The desktop's quit request on the progress screen keeps the mission it has moved on to, as
+// its Menu button would: the next start plays mission 2, not the mission just won.
+TEST_F(GameFlowTest, AQuitOnTheProgressScreenKeepsTheNextMission) {
+    ToTheMenu();
+    Click(Menu()->mainMenu->playButton);
+    FramesUntil([&] { return gMainWindow->game != nullptr; }, 100);
+    ASSERT_NE(TheGame(), nullptr);
+    FramesUntil([] { return false; }, 20);
+    ASSERT_TRUE(gLuaFrame && gLuaFrame->state->Run("_EndMission()"));
+    gMainWindow->Frame();
+    ASSERT_NE(gMainWindow->palaces, nullptr);
+    QuitAndStartAgain(KPlatformEventKind::Quit);
+    EXPECT_EQ(TempDir::read(ProfileFolder() + "player.data"), "[PlayerData]\n\nMission=2\n\n");
+    gProfile.Mission = 0;
+    gProfile.LoadProfiles();
+    EXPECT_EQ(gProfile.Mission, 2);
 }

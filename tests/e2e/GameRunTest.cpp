@@ -1,8 +1,8 @@
 // The built game started headless on the sample data beside it, with a preferences folder of
 // the test's own: it shows the splash pictures and the loading screen, quits when the platform
-// asks it to (SIGTERM arrives as the platform's quit event), also while the loading screen's
-// workers read ahead, and leaves its log and profile list; with a pipe or a link where its log
-// belongs it starts without a log.
+// asks it to (SIGTERM, SIGINT and SIGHUP arrive as the platform's quit event), also while the
+// splash shows and while the loading screen's workers read ahead, and leaves its log and
+// profile list; with a pipe or a link where its log belongs it starts without a log.
 //
 // The test follows the run by the files the game opens (inotify): the splash pictures, the
 // loading screen's background and, when loading is done, the menu music.
@@ -24,6 +24,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -129,13 +130,13 @@ public:
         return exited;
     }
 
-    // Whether the process handles SIGTERM itself: the platform turns it into its quit event
-    // once its video is up (before that the signal ends the process).
-    bool HandlesSIGTERM() const {
+    // Whether the process handles the signal itself: the platform turns SIGTERM, SIGINT and
+    // SIGHUP into its quit event once its video is up (before that they end the process).
+    bool Handles(int signal) const {
         std::ifstream status(std::string("/proc/") + std::to_string(pid) + "/status");
         for (std::string line; std::getline(status, line);)
             if (line.starts_with("SigCgt:"))
-                return (std::stoull(line.substr(7), nullptr, 16) >> (SIGTERM - 1)) & 1;
+                return (std::stoull(line.substr(7), nullptr, 16) >> (signal - 1)) & 1;
         return false;
     }
 
@@ -143,6 +144,21 @@ public:
     bool exited = false;
     int status = 0;
 };
+
+// Waits, while the game runs, until ready says so or 30 s have passed.
+void WaitAtTheStart(GameProcess& game, const std::function<bool()>& ready) {
+    const auto end = Clock::now() + std::chrono::seconds(30);
+    while (game.running() && Clock::now() < end && !ready())
+        usleep(10000);
+}
+
+// Sends the signal: the game must end by itself, with exit code 0.
+void ExpectQuitOn(GameProcess& game, int signal) {
+    ASSERT_EQ(kill(game.pid, signal), 0);
+    ASSERT_TRUE(game.WaitForExit(kQuitLimit)) << "the game did not quit";
+    ASSERT_TRUE(WIFEXITED(game.status)) << "ended by signal " << WTERMSIG(game.status);
+    EXPECT_EQ(WEXITSTATUS(game.status), 0);
+}
 
 std::string GameFile(const std::string& name) {
     return (std::filesystem::path(VELMARRA_GAME).parent_path() / name).string();
@@ -222,6 +238,24 @@ TEST(GameRun, QuitsCleanlyOnSIGTERMWhileTheLoadingScreenReadsAhead) {
     EXPECT_TRUE(ended.ends_with(": Exit\n")) << ended;
 }
 
+// Ctrl-C in the terminal and the terminal closed end the game as SIGTERM does: its loop ends,
+// it exits with 0 and its log's last line is written.
+TEST(GameRun, QuitsCleanlyOnSIGINTAndSIGHUPWhileTheSplashShows) {
+    for (const int signal : {SIGINT, SIGHUP}) {
+        SCOPED_TRACE(strsignal(signal));
+        TempDir preferences;
+        GameProcess game(VELMARRA_GAME, preferences.path());
+        ASSERT_GT(game.pid, 0);
+        // The window is made before the splash shows; the platform catches the signals with it.
+        WaitAtTheStart(game, [&] { return game.Handles(SIGTERM) && game.Handles(signal); });
+        ASSERT_TRUE(game.running()) << "the game ended at its start";
+        ASSERT_TRUE(game.Handles(signal)) << "the signal is not caught";
+        ASSERT_NO_FATAL_FAILURE(ExpectQuitOn(game, signal));
+        const std::string log = TempDir::read(preferences.file("DrosketGames/Velmarra/engine.log"));
+        EXPECT_TRUE(log.ends_with(": Exit\n")) << log;
+    }
+}
+
 TEST(GameRun, ALogPathThatIsNoRegularFileLeavesTheGameRunningWithoutALogSaidOnce) {
     for (const bool pipe : {false, true}) {
         SCOPED_TRACE(pipe ? "a named pipe at engine.log" : "a symbolic link at engine.log");
@@ -240,16 +274,12 @@ TEST(GameRun, ALogPathThatIsNoRegularFileLeavesTheGameRunningWithoutALogSaidOnce
         GameProcess game(VELMARRA_GAME, preferences.path(), errors);
         ASSERT_GT(game.pid, 0);
         // The start goes on past the log: the profile list is written, the window is made.
-        const auto end = Clock::now() + std::chrono::seconds(30);
-        while (game.running() && Clock::now() < end &&
-               !(std::filesystem::exists(folder + "profile.dat") && game.HandlesSIGTERM()))
-            usleep(10000);
+        WaitAtTheStart(game, [&] {
+            return std::filesystem::exists(folder + "profile.dat") && game.Handles(SIGTERM);
+        });
         ASSERT_TRUE(game.running()) << "the game ended at its start";
-        ASSERT_TRUE(game.HandlesSIGTERM()) << "the game is held at its start";
-        ASSERT_EQ(kill(game.pid, SIGTERM), 0);
-        ASSERT_TRUE(game.WaitForExit(kQuitLimit)) << "the game did not quit";
-        ASSERT_TRUE(WIFEXITED(game.status)) << "ended by signal " << WTERMSIG(game.status);
-        EXPECT_EQ(WEXITSTATUS(game.status), 0);
+        ASSERT_TRUE(game.Handles(SIGTERM)) << "the game is held at its start";
+        ASSERT_NO_FATAL_FAILURE(ExpectQuitOn(game, SIGTERM));
 
         int said = 0;
         std::ifstream in(errors);

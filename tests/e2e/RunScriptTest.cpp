@@ -54,7 +54,9 @@ TEST(RunScript, ReadsEveryCommandWithItsLineAndArguments) {
               "move 799 0\n"
               "wm fullscreen\n"
               "wm windowed\n"
-              "sparse profile:player.data 3221225472\n");
+              "sparse profile:player.data 3221225472\n"
+              "signal TERM\n"
+              "signal HUP\n");
     ASSERT_TRUE(result.ok()) << result.errorLine << ": " << result.error;
     EXPECT_EQ(result.script.seed, 42u);
     EXPECT_FALSE(result.script.realClock);
@@ -167,6 +169,12 @@ TEST(RunScript, ReadsEveryCommandWithItsLineAndArguments) {
     c = Make(35, Op::Sparse);
     c.path = {Root::Profile, "player.data"};
     c.bytes = uint64_t(3) << 30;
+    expected.push_back(c);
+    c = Make(36, Op::Signal);
+    c.name = "TERM";
+    expected.push_back(c);
+    c = Make(37, Op::Signal);
+    c.name = "HUP";
     expected.push_back(c);
 
     ASSERT_EQ(result.script.commands.size(), expected.size());
@@ -305,6 +313,9 @@ TEST(RunScript, RefusesABadLineNamingItAndWhy) {
         {"expect mg hint", 1, "expected a value"},
         {"wm", 1, "expected fullscreen or windowed"},
         {"wm maximized", 1, "expected fullscreen or windowed"},
+        {"signal", 1, "expected TERM, INT or HUP"},
+        {"signal KILL", 1, "expected TERM, INT or HUP"},
+        {"signal 15", 1, "expected TERM, INT or HUP"},
         {"sparse work:a", 1, "expected a size in bytes"},
         {"sparse work:a -1", 1, "expected a size in bytes"},
         {"sparse ../a 10", 1, "expected a path"},

@@ -21,6 +21,7 @@
 #include "Trace.h"
 #include "WindowManagerX11.h"
 
+#include <csignal>
 #include <filesystem>
 #include <utility>
 
@@ -138,8 +139,8 @@ void Driver::OnFrame() {
         if (step == Step::NextFrame || awaitingExit)
             return;
     }
-    FailAt(script.commands.back().line,
-           "the script has ended with the game still running: end it with quit, close or exits");
+    FailAt(script.commands.back().line, "the script has ended with the game still running: end it "
+                                        "with quit, close, signal or exits");
 }
 
 void Driver::OnDrawn() {
@@ -222,6 +223,16 @@ Driver::Step Driver::Run(const Command& c) {
         exitLimit = kQuitFrames;
         return Step::NextFrame;
     }
+    case Op::Signal: {
+        // To the process, as the desktop or a terminal sends it; the platform takes it in at
+        // its next look at the queue.
+        const int signal = c.name == "TERM" ? SIGTERM : c.name == "INT" ? SIGINT : SIGHUP;
+        if (std::raise(signal) != 0)
+            return Fail("the signal could not be sent");
+        awaitingExit = true;
+        exitLimit = kQuitFrames;
+        return Step::NextFrame;
+    }
     case Op::Exits:
         awaitingExit = true;
         exitLimit = c.frames;
@@ -235,7 +246,7 @@ Driver::Step Driver::Run(const Command& c) {
     case Op::WindowManager:
         return AskWindowManager(c.name == "fullscreen");
     case Op::Restart:
-        return Fail("the game is still running: end it with quit, close or exits first");
+        return Fail("the game is still running: end it with quit, close, signal or exits first");
     }
     return Fail("unknown command");
 }

@@ -373,6 +373,12 @@ struct Parser {
             c.op = name == "quit" ? Op::Quit : name == "close" ? Op::Close : Op::Restart;
             return true;
         }
+        if (name == "signal") {
+            c.op = Op::Signal;
+            if (!w.Next(c.name) || (c.name != "TERM" && c.name != "INT" && c.name != "HUP"))
+                return Fail("expected TERM, INT or HUP");
+            return true;
+        }
         if (name == "exits") {
             c.op = Op::Exits;
             return Within(w, c.frames);

@@ -83,6 +83,7 @@ enum class Op {
     Restamp,       // path: a mission save, given the stamp of the "save.lua" beside it
     Quit,          // the platform's quit request
     Close,         // the window's close box
+    Signal,        // name: "TERM", "INT" or "HUP", the signal sent to the game's process
     Exits,         // frames: the limit for the game to end on its own
     Restart,       // the rest runs in a new process
     Memory,        // name: a label for the trace's line of the resident set
