@@ -911,19 +911,19 @@ TEST_F(GameTest, APreferencesFolderThatCannotBeMadeIsToldOnceAndTheGameGoesOn) {
 // A preferences folder on a read-only disk that holds the last run's files: the game plays on
 // from them, the player is told once that nothing will be kept, and the files stay as they were.
 TEST_F(GameTest, AReadOnlyPreferencesFolderIsToldOnceAndItsFilesStay) {
-    KPlatformEvent quit;
-    quit.kind = KPlatformEventKind::Quit;
-    folders.app->queue(quit);
-    ASSERT_EQ(Game(), 0);
-    ZADA::closeLogFile();
+    folders.WritePrefs("profile.dat", "[Profile]\n\nActive=0\n\nNextProfileDirNum=1\n\n"
+                                      "NextProfileCapacity=0\n\nNum=1\nName00=Anna\nDirNum00=0\n");
+    folders.WritePrefs("profiles/00/player.data", "[PlayerData]\n\nMission=3\n\n");
     folders.WritePrefs("profiles/00/mission.save", "the last mission's save\n");
     const std::map<std::string, std::string> before = TempDir::readAll(folders.Prefs(""));
-    ASSERT_EQ(before.count("profile.dat"), 1u);
+    KPlatformEvent quit;
+    quit.kind = KPlatformEventKind::Quit;
     ExpectInReadOnlyFolder(
         folders.Prefs(""), folders.root.path(),
         [&] {
             folders.app->queue(quit);
-            const bool ran = Game() == 0;
+            const bool ran = Game() == 0 && gProfile.Profiles.size() == 1 &&
+                             gProfile.Profiles[0].name == "Anna" && gProfile.Mission == 3;
             for (const auto& alert : folders.app->alerts)
                 fprintf(stderr, "alert: %s\n", alert.second.c_str());
             return ran && folders.app->alerts.size() == 1 &&

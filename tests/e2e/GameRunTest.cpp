@@ -2,7 +2,8 @@
 // the test's own: it shows the splash pictures and the loading screen, quits when the platform
 // asks it to (SIGTERM arrives as the platform's quit event), also while the loading screen's
 // workers read ahead, and leaves its log and profile list; with a pipe or a link where its log
-// belongs it starts without a log.
+// belongs it starts without a log; with preferences where nothing can be written (a file in
+// their path, a read-only disk) it says so once and plays on.
 //
 // The test follows the run by the files the game opens (inotify): the splash pictures, the
 // loading screen's background and, when loading is done, the menu music.
@@ -284,22 +285,10 @@ TEST(GameRun, ALogPathThatIsNoRegularFileLeavesTheGameRunningWithoutALogSaidOnce
         GameProcess game(VELMARRA_GAME, preferences.path(), errors);
         ASSERT_GT(game.pid, 0);
         // The start goes on past the log: the profile list is written, the window is made.
-        const auto end = Clock::now() + std::chrono::seconds(30);
-        while (game.running() && Clock::now() < end &&
-               !(std::filesystem::exists(folder + "profile.dat") && game.HandlesSIGTERM()))
-            usleep(10000);
-        ASSERT_TRUE(game.running()) << "the game ended at its start";
-        ASSERT_TRUE(game.HandlesSIGTERM()) << "the game is held at its start";
-        ASSERT_EQ(kill(game.pid, SIGTERM), 0);
-        ASSERT_TRUE(game.WaitForExit(kQuitLimit)) << "the game did not quit";
-        ASSERT_TRUE(WIFEXITED(game.status)) << "ended by signal " << WTERMSIG(game.status);
-        EXPECT_EQ(WEXITSTATUS(game.status), 0);
+        std::string failure;
+        ASSERT_TRUE(RunUntilTheWindowThenQuit(game, folder + "profile.dat", failure)) << failure;
 
-        int said = 0;
-        std::ifstream in(errors);
-        for (std::string line; std::getline(in, line);)
-            said += line.find(log) != std::string::npos;
-        EXPECT_EQ(said, 1) << TempDir::read(errors);
+        EXPECT_EQ(LinesWith(errors, log).size(), 1u) << TempDir::read(errors);
         EXPECT_EQ(TempDir::read(target), "the player's own notes\n");
         EXPECT_EQ(std::filesystem::symlink_status(log).type(),
                   pipe ? std::filesystem::file_type::fifo : std::filesystem::file_type::symlink);
