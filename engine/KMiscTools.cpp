@@ -147,6 +147,10 @@ KPathKind KMiscTools::pathKind(const char* path, uint64_t* size) {
     return KPathKind::Other;
 }
 
+KFolderProblem KMiscTools::folderProblem(const char* folder) {
+    return KPlatformFiles::probeFolder(folder ? folder : "");
+}
+
 bool KMiscTools::deleteFile(const char* path) {
     return path && *path && KPlatformFiles::removeFile(path) == KPlatformFiles::KRemoval::Removed;
 }
@@ -170,24 +174,6 @@ void KMiscTools::enumerateFolder(const char* folder, bool (*callback)(char* name
         if (!callback(name.data(), e.isFolder))
             return;
     }
-}
-
-std::FILE* KMiscTools::openLogFile(const char* path) {
-    KFileRefusal refusal = KFileRefusal::Missing;
-    std::FILE* file = path ? KPlatformFiles::openLogForWriting(path, refusal) : nullptr;
-    if (file)
-        return file;
-    const char* why = refusal == KFileRefusal::Folder     ? "a folder stands there"
-                      : refusal == KFileRefusal::NotAFile ? "not a regular file (a link, a pipe, "
-                                                            "a device or a socket stands there)"
-                      : refusal == KFileRefusal::Missing  ? "its folder is missing"
-                                                          : "it cannot be written";
-    fprintf(stderr, "Log file \"%s\": %s; running without a log.\n", path ? path : "", why);
-    return nullptr;
-}
-
-std::string KMiscTools::systemName() {
-    return KPlatform::systemName();
 }
 
 int KMiscTools::messageBox(const char* first, const char* second) {

@@ -2,6 +2,8 @@
 // The bottom of the engine: the millisecond clock, the application's folders and the
 // path builder, small file-system helpers, the fatal-error alert and byte order.
 
+#include "KFolderProblem.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -67,20 +69,16 @@ public:
     // What stands at path (the path as given, without the case-insensitive fallback), and a
     // file's size in bytes.
     static KPathKind pathKind(const char* path, uint64_t* size = nullptr);
+    // Whether new files can be written in folder, found by writing a small file there and
+    // removing it; else why not, as the system says. For a folder that is missing, the reason is
+    // what keeps it from being made (a file in its path, a read-only file system above it).
+    static KFolderProblem folderProblem(const char* folder);
     // Removes a file, or a folder that is empty; false when nothing was removed.
     static bool deleteFile(const char* path);
     static bool deleteDirectory(const char* path);
     // Calls callback(name, isFolder) for each entry of folder until it returns false.
     // A folder string ending in "*.*" lists the folder itself.
     static void enumerateFolder(const char* folder, bool (*callback)(char* name, bool isFolder));
-
-    // Opens the engine's log file at path for ZADA::enableLog: created or emptied, never through
-    // a symbolic link and never waiting. Where no regular file can be written (a link, a pipe, a
-    // device or a folder stands there, or the folder refuses) it says so in one line on standard
-    // error and gives null: the program runs without a log.
-    static std::FILE* openLogFile(const char* path);
-    // The operating system's name and the machine's ("Linux x86_64"), for the log's first line.
-    static std::string systemName();
 
     // The fatal-error alert; returns the item hit.
     static int messageBox(const char* first, const char* second);

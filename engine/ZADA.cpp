@@ -1,6 +1,13 @@
 #include "ZADA.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/utsname.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdarg>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -14,20 +21,112 @@ bool _bLogEnabled = false;
 // A line holds at most this many characters, its newline included.
 constexpr size_t kMaxLine = 1022;
 
+const char* const kNotAFile =
+    "not a regular file (a link, a pipe, a device or a socket stands there)";
+
 // The files already reported by logFileProblem. Never destroyed: files are still reported from
 // the destructors of objects of static lifetime.
 std::set<std::string>& reportedFiles() {
     static auto* files = new std::set<std::string>;
     return *files;
 }
+
+// The operating system's name and the machine's ("Linux x86_64"); "Linux" when they cannot be
+// told.
+std::string systemName() {
+    utsname u{};
+    return uname(&u) == 0 ? std::string(u.sysname) + " " + u.machine : std::string("Linux");
+}
+
+// In words, why the system would not make or open the log file.
+std::string reasonOf(int error) {
+    switch (error) {
+    case ENOENT:
+        return "its folder is missing";
+    case ENOTDIR:
+        return "a file stands in place of its folder";
+    case EISDIR:
+        return "a folder stands there";
+    case ELOOP: // a link, refused by O_NOFOLLOW
+    case ENXIO: // a pipe without a reader, or a device without its driver
+        return kNotAFile;
+    case EROFS:
+        return "the file system is read-only";
+    case EACCES:
+    case EPERM:
+        return "permission denied";
+    case ENOSPC:
+    case EDQUOT:
+        return "no space is left on the disk";
+    default:
+        return std::string("it cannot be written (") + strerror(error) + ")";
+    }
+}
+
+// The log file at path opened for writing and empty: a regular file that no other name shares,
+// never reached through a link and never waited for. -1 with the reason in why.
+int openLogFile(const char* path, std::string& why) {
+    struct stat st {};
+    // A first look spares opening what is plainly no log file: a link, a pipe, a device.
+    if (lstat(path, &st) == 0 && !S_ISREG(st.st_mode)) {
+        why = S_ISDIR(st.st_mode) ? "a folder stands there" : kNotAFile;
+        return -1;
+    }
+    const int flags = O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    int fd = open(path, flags, 0644);
+    if (fd < 0) {
+        why = reasonOf(errno);
+        return -1;
+    }
+    // What was opened is judged, whatever the name shows by now.
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        why = kNotAFile;
+        return -1;
+    }
+    if (st.st_nlink > 1) {
+        // Other names share this file, and emptying it would empty theirs: this name alone
+        // goes, and is made anew as a file of its own.
+        close(fd);
+        fd = unlink(path) == 0 ? open(path, flags | O_EXCL, 0644) : -1;
+    } else if (ftruncate(fd, 0) != 0) {
+        const int error = errno;
+        close(fd);
+        fd = -1;
+        errno = error;
+    }
+    if (fd < 0)
+        why = reasonOf(errno);
+    return fd;
+}
+
+// The log's stream over the file at path; null with the reason in why.
+FILE* openLogStream(const char* path, std::string& why) {
+    const int fd = openLogFile(path, why);
+    if (fd < 0)
+        return nullptr;
+    // Writes wait again from here on: a log line is never dropped half written.
+    const int flags = fcntl(fd, F_GETFL);
+    FILE* file =
+        flags != -1 && fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0 ? fdopen(fd, "w") : nullptr;
+    if (!file) {
+        why = reasonOf(errno);
+        close(fd);
+    }
+    return file;
+}
 } // namespace
 
-void ZADA::enableLog(std::FILE* file, const char* appName, const char* version,
-                     const char* systemName) {
-    if (!file)
+void ZADA::enableLog(const char* path, const char* appName, const char* version) {
+    // While a log is open nothing is opened: a second start never empties the log in use.
+    if (_fLogFile)
         return;
-    if (_fLogFile) {
-        fclose(file);
+    if (!path)
+        path = "";
+    std::string why;
+    FILE* file = openLogStream(path, why);
+    if (!file) {
+        fprintf(stderr, "Log file \"%s\": %s; running without a log.\n", path, why.c_str());
         return;
     }
     static bool registered = false;
@@ -39,7 +138,7 @@ void ZADA::enableLog(std::FILE* file, const char* appName, const char* version,
     _bLogEnabled = true;
     reportedFiles().clear();
     log("Begin %s version %s (%s)", appName ? appName : "", version ? version : "",
-        systemName ? systemName : "");
+        systemName().c_str());
 }
 
 void ZADA::log(const char* format, ...) {

@@ -10,12 +10,56 @@
 #include <ctime>
 #include <string>
 
+namespace {
+
+// Why the preferences folder takes no files, in the player's words.
+const char* WhyNotWritten(KFolderProblem problem) {
+    switch (problem) {
+    case KFolderProblem::None:
+        break;
+    case KFolderProblem::Missing:
+        return "it is missing and could not be made";
+    case KFolderProblem::BrokenLink:
+        return "a link to a folder that does not exist stands in its path";
+    case KFolderProblem::NotAFolder:
+        return "a file stands in its path where a folder should be";
+    case KFolderProblem::ReadOnly:
+        return "it is on a read-only file system";
+    case KFolderProblem::NoPermission:
+        return "permission to write there is denied";
+    case KFolderProblem::NoSpace:
+        return "the disk is full";
+    case KFolderProblem::Refused:
+        return "the system refuses to write there";
+    }
+    return "";
+}
+
+// Every file the game keeps lies in the preferences folder (made on first use): when none can
+// be written there, the player is told once, and the game goes on without keeping anything.
+void CheckPreferencesFolder() {
+    gFH.MakeFullPreferencesFolderPath("");
+    const std::string& folder = gFH.preferencesBase;
+    const KFolderProblem problem = KMiscTools::folderProblem(folder.c_str());
+    if (problem == KFolderProblem::None)
+        return;
+    const std::string why = WhyNotWritten(problem);
+    ZADA::log("Game: the preferences folder \"%s\" cannot be written (%s)", folder.c_str(),
+              why.c_str());
+    KMiscTools::messageBox("Velmarra", ("Your progress cannot be saved: the preferences folder \"" +
+                                        folder + "\" cannot be written (" + why +
+                                        "). The game goes on, but nothing of it will be kept.")
+                                           .c_str());
+}
+
+} // namespace
+
 int Game(std::optional<uint64_t> seed) {
     KMiscTools::initMiscTools();
     const std::string version = Format("%s, %s", __DATE__, __TIME__);
     // Also makes the preferences folder on the first run. The engine closes the log after main.
-    std::FILE* log = KMiscTools::openLogFile(gFH.MakeFullPreferencesFolderPath("engine.log"));
-    ZADA::enableLog(log, "Velmarra", version.c_str(), KMiscTools::systemName().c_str());
+    ZADA::enableLog(gFH.MakeFullPreferencesFolderPath("engine.log"), "Velmarra", version.c_str());
+    CheckPreferencesFolder();
     // Without its data the game shows nothing but black screens: the player is told, and the
     // game goes on.
     const char* data = gFH.MakeFullPath("");

@@ -122,8 +122,4 @@ public:
     virtual void lockAudio() = 0;
     virtual void unlockAudio() = 0;
     virtual void closeAudio() = 0;
-
-    // The operating system's name and the machine's ("Linux x86_64"); "Linux" when they cannot
-    // be told. The same whichever platform is installed.
-    static std::string systemName();
 };

@@ -17,15 +17,13 @@ KFileRefusal RefusalOfMode(mode_t mode) {
 }
 
 // The stream (mode as fdopen takes it) over fd, opened without waiting, when fd is a regular
-// file; fd waits again from then on, and is emptied first when empty is set. Otherwise null with
-// the reason in refusal, fd closed.
-std::FILE* RegularStream(int fd, const char* mode, bool empty, KFileRefusal& refusal) {
+// file; fd waits again from then on. Otherwise null with the reason in refusal, fd closed.
+std::FILE* RegularStream(int fd, const char* mode, KFileRefusal& refusal) {
     struct stat st {};
     refusal = fstat(fd, &st) == 0 ? RefusalOfMode(st.st_mode) : KFileRefusal::Unreadable;
     const int flags = refusal == KFileRefusal::None ? fcntl(fd, F_GETFL) : -1;
     std::FILE* stream = nullptr;
-    if (flags != -1 && fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0 &&
-        (!empty || ftruncate(fd, 0) == 0))
+    if (flags != -1 && fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0)
         stream = fdopen(fd, mode);
     if (!stream) {
         ::close(fd);
@@ -33,6 +31,45 @@ std::FILE* RegularStream(int fd, const char* mode, bool empty, KFileRefusal& ref
             refusal = KFileRefusal::Unreadable;
     }
     return stream;
+}
+
+KFolderProblem ProblemOfError(int error) {
+    switch (error) {
+    case 0:
+        return KFolderProblem::None;
+    case ENOENT:
+        return KFolderProblem::Missing;
+    case ENOTDIR:
+        return KFolderProblem::NotAFolder;
+    case EROFS:
+        return KFolderProblem::ReadOnly;
+    case EACCES:
+    case EPERM:
+        return KFolderProblem::NoPermission;
+    case ENOSPC:
+    case EDQUOT:
+        return KFolderProblem::NoSpace;
+    default:
+        return KFolderProblem::Refused;
+    }
+}
+
+// The system's error on making a small file in folder, writing a byte into it (which takes room
+// on the disk, where an empty file may not) and removing it; 0 when all went.
+int ProbeError(const std::string& folder) {
+    const std::string probe = folder + "/.write-probe.tmp";
+    unlink(probe.c_str()); // a probe left by a start cut short
+    const int fd =
+        ::open(probe.c_str(),
+               O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return errno;
+    int error = writeSome(fd, "v", 1) == 1 ? 0 : errno;
+    if (::close(fd) != 0 && error == 0)
+        error = errno;
+    if (unlink(probe.c_str()) != 0 && error == 0)
+        error = errno;
+    return error;
 }
 
 } // namespace
@@ -66,7 +103,7 @@ std::FILE* openForReading(const std::string& path, KFileRefusal& refusal) {
             errno == ENOENT || errno == ENOTDIR ? KFileRefusal::Missing : KFileRefusal::Unreadable;
         return nullptr;
     }
-    return RegularStream(fd, "rb", false, refusal);
+    return RegularStream(fd, "rb", refusal);
 }
 
 bool streamSize(std::FILE* stream, uint64_t& size) {
@@ -146,23 +183,24 @@ bool removeFolder(const std::string& path) {
     return !path.empty() && rmdir(path.c_str()) == 0;
 }
 
-std::FILE* openLogForWriting(const std::string& path, KFileRefusal& refusal) {
-    // A first look spares opening what is plainly no log file: a link, a pipe, a device.
+KFolderProblem probeFolder(const std::string& path) {
+    // The name without trailing slashes, so that a link there is looked at, not followed.
+    const size_t last = path.find_last_not_of('/');
+    if (last == std::string::npos)
+        return path.empty() ? KFolderProblem::Missing : ProblemOfError(ProbeError("/"));
+    const std::string folder = path.substr(0, last + 1);
+    const KFolderProblem problem = ProblemOfError(ProbeError(folder));
+    if (problem != KFolderProblem::Missing)
+        return problem;
     struct stat st {};
-    refusal = lstat(path.c_str(), &st) == 0 ? RefusalOfMode(st.st_mode) : KFileRefusal::None;
-    if (refusal != KFileRefusal::None)
-        return nullptr;
-    // Not emptied before what was opened is known to be a regular file.
-    const int fd = ::open(
-        path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        refusal = errno == ENOENT || errno == ENOTDIR ? KFileRefusal::Missing
-                  : errno == EISDIR                   ? KFileRefusal::Folder
-                  : errno == ELOOP || errno == ENXIO  ? KFileRefusal::NotAFile
-                                                      : KFileRefusal::Unreadable;
-        return nullptr;
-    }
-    return RegularStream(fd, "w", true, refusal);
+    if (lstat(folder.c_str(), &st) == 0)
+        return S_ISLNK(st.st_mode) ? KFolderProblem::BrokenLink : problem;
+    // Nothing stands at its name: the folder above tells why none could be made there.
+    const size_t slash = folder.find_last_of('/');
+    if (slash == std::string::npos)
+        return KFolderProblem::Missing;
+    const KFolderProblem above = probeFolder(slash == 0 ? "/" : folder.substr(0, slash));
+    return above == KFolderProblem::None ? KFolderProblem::Missing : above;
 }
 
 } // namespace KPlatformFiles

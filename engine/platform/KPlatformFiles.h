@@ -5,6 +5,8 @@
 // Paths are the system's own (no case matching, no data folder: the callers do that). Sizes
 // are bytes. Nothing here logs or shows anything; every failure is a result the caller acts on.
 
+#include "KFolderProblem.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -72,12 +74,10 @@ bool syncFolder(const std::string& folder);
 bool makeFolder(const std::string& path);
 // Removes a folder that is empty; false when nothing was removed.
 bool removeFolder(const std::string& path);
-
-// Opens a log file at path for writing: created (owner read and write, others read) or
-// emptied, but only a regular file, never through a symbolic link and never waiting (a pipe
-// without a reader cannot hold the caller); what stands there otherwise is left as it was.
-// Null on failure, with the reason in refusal (Missing: the folder is missing; Unreadable: the
-// system refused); the caller closes the stream with fclose.
-std::FILE* openLogForWriting(const std::string& path, KFileRefusal& refusal);
+// Whether new files can be written in folder: a small file ".write-probe.tmp" is made there
+// exclusively (what stood at that name removed first, never followed), given a byte and removed.
+// Else why not, from the system's error; for a folder that is missing, why none could be made:
+// the nearest folder above that stands is asked the same.
+KFolderProblem probeFolder(const std::string& folder);
 
 } // namespace KPlatformFiles

@@ -7,12 +7,14 @@
 #include "KRandom.h"
 #include "KSound.h"
 #include "KWindow.h"
+#include "OFHelper.h"
 #include "OParticleFrame.h"
 #include "OProfile.h"
 #include "OSound.h"
 #include "OSprite.h"
 #include "ParticleEffects.h"
 #include "PictureFiles.h"
+#include "ReadOnlyFolder.h"
 #include "RecordingSoundOutput.h"
 #include "ScopedProfile.h"
 #include "ZADA.h"
@@ -23,6 +25,7 @@
 #include <algorithm>
 #include <ctime>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -919,6 +922,71 @@ TEST_F(GameTest, AMissingDataFolderIsToldToThePlayerAndTheGameGoesOn) {
     EXPECT_NE(log.find("Game: the data folder \"" + folders.Data("") + "\" is missing"),
               std::string::npos)
         << log;
+}
+
+namespace {
+
+std::string ProgressCannotBeSaved(const std::string& folder, const std::string& why) {
+    return "Your progress cannot be saved: the preferences folder \"" + folder +
+           "\" cannot be written (" + why + "). The game goes on, but nothing of it will be kept.";
+}
+
+} // namespace
+
+// A file where a folder of the preferences belongs: the player is told once what keeps the game
+// from saving (not that the folder is missing), the game plays on and the file stays.
+TEST_F(GameTest, APreferencesFolderThatCannotBeMadeIsToldOnceAndTheGameGoesOn) {
+    const std::string inTheWay =
+        folders.root.write("config/DrosketGames", "the player's own file\n");
+    folders.app->prefsFolder = folders.root.file("config");
+    gFH.preferencesBase.clear();
+    KPlatformEvent quit;
+    quit.kind = KPlatformEventKind::Quit;
+    folders.app->queue(quit);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Game(), 0);
+    const std::string said = testing::internal::GetCapturedStderr();
+
+    const std::string folder = folders.root.file("config/DrosketGames/Velmarra/");
+    ASSERT_EQ(folders.app->alerts.size(), 1u);
+    EXPECT_EQ(folders.app->alerts[0].first, "Velmarra");
+    EXPECT_EQ(folders.app->alerts[0].second,
+              ProgressCannotBeSaved(folder, "a file stands in its path where a folder should be"));
+    EXPECT_NE(said.find("Log file \"" + folder +
+                        "engine.log\": a file stands in place of its folder; running without a "
+                        "log.\n"),
+              std::string::npos)
+        << said;
+    EXPECT_EQ(said.find("missing"), std::string::npos) << said;
+    EXPECT_FALSE(gLog.empty()) << "the game went on to its splash";
+    EXPECT_EQ(TempDir::read(inTheWay), "the player's own file\n");
+}
+
+// A preferences folder on a read-only disk that holds the last run's files: the game plays on
+// from them, the player is told once that nothing will be kept, and the files stay as they were.
+TEST_F(GameTest, AReadOnlyPreferencesFolderIsToldOnceAndItsFilesStay) {
+    folders.WritePrefs("profile.dat", "[Profile]\n\nActive=0\n\nNextProfileDirNum=1\n\n"
+                                      "NextProfileCapacity=0\n\nNum=1\nName00=Anna\nDirNum00=0\n");
+    folders.WritePrefs("profiles/00/player.data", "[PlayerData]\n\nMission=3\n\n");
+    folders.WritePrefs("profiles/00/mission.save", "the last mission's save\n");
+    const std::map<std::string, std::string> before = TempDir::readAll(folders.Prefs(""));
+    KPlatformEvent quit;
+    quit.kind = KPlatformEventKind::Quit;
+    ExpectInReadOnlyFolder(
+        folders.Prefs(""), folders.root.path(),
+        [&] {
+            folders.app->queue(quit);
+            const bool ran = Game() == 0 && gProfile.Profiles.size() == 1 &&
+                             gProfile.Profiles[0].name == "Anna" && gProfile.Mission == 3;
+            for (const auto& alert : folders.app->alerts)
+                fprintf(stderr, "alert: %s\n", alert.second.c_str());
+            return ran && folders.app->alerts.size() == 1 &&
+                   folders.app->alerts[0].second ==
+                       ProgressCannotBeSaved(folders.Prefs(""),
+                                             "it is on a read-only file system") &&
+                   TempDir::readAll(folders.Prefs("")) == before;
+        },
+        "alert: .*\\(it is on a read-only file system\\)");
 }
 
 TEST_F(GameTest, AWindowThatCannotBeMadeIsReportedAndEndsTheProgram) {

@@ -78,6 +78,79 @@ TEST(FileCommands, ACopyThatCannotBeWrittenFails) {
     EXPECT_EQ(error, "the target cannot be written");
 }
 
+// A move in one file system is a rename; a move that cannot be made leaves the source where it
+// was and the target as it was.
+TEST(FileCommands, MovesAFileWholeOrLeavesBothAsTheyWere) {
+    struct {
+        const char* name;
+        const char* from;   // below the folder
+        const char* to;     // below the folder
+        std::string before; // the target's bytes before, "" for none
+        bool moved;
+        const char* error;
+    } cases[] = {
+        {"into a new folder", "source.bin", "saves/target.bin", "", true, ""},
+        {"over an older file", "source.bin", "saves/target.bin", "older", true, ""},
+        {"a missing file", "missing.bin", "saves/target.bin", "", false,
+         "the source does not exist"},
+        {"below a file where a folder belongs", "source.bin", "in-the-way/target.bin", "", false,
+         "the target cannot be written"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string source = dir.write("source.bin", kBytes);
+        const std::string inTheWay = dir.write("in-the-way", "a file");
+        const std::string target = dir.file(c.to);
+        if (!c.before.empty())
+            dir.write(c.to, c.before);
+        std::string error;
+        EXPECT_EQ(MoveFile(dir.file(c.from), target, error), c.moved);
+        EXPECT_EQ(error, c.error);
+        EXPECT_EQ(std::filesystem::exists(source), !c.moved);
+        if (!c.moved) {
+            EXPECT_EQ(TempDir::read(source), kBytes);
+        }
+        EXPECT_EQ(TempDir::read(target), c.moved ? kBytes : c.before);
+        EXPECT_EQ(TempDir::read(inTheWay), "a file");
+    }
+}
+
+// A file system other than the temporary folder's: the shared-memory one, where the system has
+// it.
+class OtherFileSystemFolder {
+public:
+    explicit OtherFileSystemFolder(const std::string& than) {
+        struct stat here {
+        }, there{};
+        std::string pattern = "/dev/shm/velmarra-test-XXXXXX";
+        if (stat(than.c_str(), &here) == 0 && stat("/dev/shm", &there) == 0 &&
+            here.st_dev != there.st_dev && mkdtemp(pattern.data()))
+            path = pattern;
+    }
+    ~OtherFileSystemFolder() {
+        std::error_code ignored;
+        if (!path.empty())
+            std::filesystem::remove_all(path, ignored);
+    }
+    std::string path; // empty when there is none
+};
+
+TEST(FileCommands, MovesAFileOntoAnotherFileSystemByCopyingIt) {
+    TempDir dir;
+    const OtherFileSystemFolder other(dir.path());
+    if (other.path.empty())
+        GTEST_SKIP() << "no file system other than the temporary folder's at /dev/shm";
+    const std::string source = dir.write("profiles/00/mission.save", kBytes);
+    const std::string target = other.path + "/checkpoint/mission.save";
+    std::string error;
+    ASSERT_TRUE(MoveFile(source, target, error)) << error;
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(TempDir::read(target), kBytes);
+    EXPECT_FALSE(std::filesystem::exists(source));
+    EXPECT_FALSE(std::filesystem::exists(target + ".tmp"));
+}
+
 TEST(FileCommands, RemovesAFileOrSaysWhyItStays) {
     TempDir dir;
     std::string error;

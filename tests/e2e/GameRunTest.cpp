@@ -2,12 +2,15 @@
 // the test's own: it shows the splash pictures and the loading screen, quits when the platform
 // asks it to (SIGTERM, SIGINT and SIGHUP arrive as the platform's quit event), also while the
 // splash shows and while the loading screen's workers read ahead, and leaves its log and
-// profile list; with a pipe or a link where its log belongs it starts without a log.
+// profile list; with a pipe or a link where its log belongs it starts without a log; with
+// preferences where nothing can be written (a file in their path, a read-only disk) it says so
+// once and plays on.
 //
 // The test follows the run by the files the game opens (inotify): the splash pictures, the
 // loading screen's background and, when loading is done, the menu music.
 
 #include "NonRegularFiles.h"
+#include "ReadOnlyFolder.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
@@ -78,11 +81,11 @@ private:
 };
 
 // The game process; killed when the test ends before it has exited. Its standard error goes to
-// errors when that is given.
+// errors when that is given; with readOnly it sees that folder read-only.
 class GameProcess {
 public:
     GameProcess(const std::string& program, const std::string& preferences,
-                const std::string& errors = "") {
+                const std::string& errors = "", const ReadOnlyFolder* readOnly = nullptr) {
         std::vector<std::string> env;
         for (char** e = environ; *e; e++) {
             const std::string entry = *e;
@@ -99,6 +102,21 @@ public:
         envp.push_back(nullptr);
         std::string name = program;
         char* argv[] = {name.data(), nullptr};
+        if (readOnly) {
+            // Between fork and exec only system calls, on what is prepared here.
+            pid = fork();
+            if (pid == 0) {
+                const int fd =
+                    errors.empty()
+                        ? -1
+                        : open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+                if ((fd >= 0 && dup2(fd, STDERR_FILENO) < 0) || !readOnly->enter())
+                    _exit(126);
+                execve(program.c_str(), argv, envp.data());
+                _exit(127);
+            }
+            return;
+        }
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         if (!errors.empty())
@@ -162,6 +180,33 @@ void ExpectQuitOn(GameProcess& game, int signal) {
 
 std::string GameFile(const std::string& name) {
     return (std::filesystem::path(VELMARRA_GAME).parent_path() / name).string();
+}
+
+// Waits until the game handles SIGTERM (its window is up), then quits it: false, with the reason
+// in failure, when it ended or was held at its start, or did not end cleanly.
+bool RunUntilTheWindowThenQuit(GameProcess& game, const std::string& untilFile,
+                               std::string& failure) {
+    WaitAtTheStart(game, [&] {
+        return (untilFile.empty() || std::filesystem::exists(untilFile)) && game.Handles(SIGTERM);
+    });
+    failure = !game.running()                 ? "the game ended at its start"
+              : !game.Handles(SIGTERM)        ? "the game is held at its start"
+              : kill(game.pid, SIGTERM) != 0  ? "SIGTERM could not be sent"
+              : !game.WaitForExit(kQuitLimit) ? "the game did not quit"
+              : !WIFEXITED(game.status) || WEXITSTATUS(game.status) != 0
+                  ? "the game did not end cleanly: status " + std::to_string(game.status)
+                  : "";
+    return failure.empty();
+}
+
+// The lines of the file at path that hold text.
+std::vector<std::string> LinesWith(const std::string& path, const std::string& text) {
+    std::vector<std::string> found;
+    std::ifstream in(path);
+    for (std::string line; std::getline(in, line);)
+        if (line.find(text) != std::string::npos)
+            found.push_back(line);
+    return found;
 }
 
 } // namespace
@@ -274,20 +319,67 @@ TEST(GameRun, ALogPathThatIsNoRegularFileLeavesTheGameRunningWithoutALogSaidOnce
         GameProcess game(VELMARRA_GAME, preferences.path(), errors);
         ASSERT_GT(game.pid, 0);
         // The start goes on past the log: the profile list is written, the window is made.
-        WaitAtTheStart(game, [&] {
-            return std::filesystem::exists(folder + "profile.dat") && game.Handles(SIGTERM);
-        });
-        ASSERT_TRUE(game.running()) << "the game ended at its start";
-        ASSERT_TRUE(game.Handles(SIGTERM)) << "the game is held at its start";
-        ASSERT_NO_FATAL_FAILURE(ExpectQuitOn(game, SIGTERM));
+        std::string failure;
+        ASSERT_TRUE(RunUntilTheWindowThenQuit(game, folder + "profile.dat", failure)) << failure;
 
-        int said = 0;
-        std::ifstream in(errors);
-        for (std::string line; std::getline(in, line);)
-            said += line.find(log) != std::string::npos;
-        EXPECT_EQ(said, 1) << TempDir::read(errors);
+        EXPECT_EQ(LinesWith(errors, log).size(), 1u) << TempDir::read(errors);
         EXPECT_EQ(TempDir::read(target), "the player's own notes\n");
         EXPECT_EQ(std::filesystem::symlink_status(log).type(),
                   pipe ? std::filesystem::file_type::fifo : std::filesystem::file_type::symlink);
+    }
+}
+
+// Preferences where nothing can be written: a file where its folder belongs, or a read-only disk
+// that holds the last run's files. With no display the alert is the lines on standard error: the
+// player is told once that progress cannot be saved, and why; the log's own line says why too
+// (not "missing" where the folder stands); the game plays on and what stood there stays.
+TEST(GameRun, PreferencesThatCannotBeWrittenAreToldOnceAndTheGameGoesOn) {
+    struct Case {
+        const char* what;
+        bool readOnly;
+        const char* why;    // in the alert
+        const char* logWhy; // in the log's line
+    } cases[] = {
+        {"a file where the folder belongs", false,
+         "a file stands in its path where a folder should be",
+         "a file stands in place of its folder"},
+        {"a read-only disk with the last run's files", true, "it is on a read-only file system",
+         "the file system is read-only"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir preferences, output;
+        const std::string folder = preferences.file("DrosketGames/Velmarra/");
+        const ReadOnlyFolder readOnly(preferences.path());
+        std::string failure;
+        if (!c.readOnly) {
+            preferences.write("DrosketGames", "the player's own file\n");
+        } else if (!readOnly.available()) {
+            GTEST_SKIP() << "this system gives no process a mount namespace of its own";
+        } else {
+            GameProcess first(VELMARRA_GAME, preferences.path());
+            ASSERT_TRUE(RunUntilTheWindowThenQuit(first, folder + "profile.dat", failure))
+                << failure;
+        }
+        const std::map<std::string, std::string> before = TempDir::readAll(preferences.path());
+
+        const std::string errors = output.file("stderr.txt");
+        GameProcess game(VELMARRA_GAME, preferences.path(), errors,
+                         c.readOnly ? &readOnly : nullptr);
+        ASSERT_GT(game.pid, 0);
+        EXPECT_TRUE(RunUntilTheWindowThenQuit(game, "", failure)) << failure;
+
+        const std::vector<std::string> told = LinesWith(errors, "progress cannot be saved");
+        ASSERT_EQ(told.size(), 1u) << TempDir::read(errors);
+        EXPECT_NE(told[0].find("\"" + folder + "\" cannot be written (" + c.why + ")"),
+                  std::string::npos)
+            << told[0];
+        EXPECT_EQ(LinesWith(errors, "Log file \"" + folder + "engine.log\": " + c.logWhy +
+                                        "; running without a log.")
+                      .size(),
+                  1u)
+            << TempDir::read(errors);
+        EXPECT_TRUE(LinesWith(errors, "missing").empty()) << TempDir::read(errors);
+        EXPECT_EQ(TempDir::readAll(preferences.path()), before);
     }
 }

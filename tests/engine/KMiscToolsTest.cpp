@@ -1,6 +1,7 @@
 #include "KMiscTools.h"
 
 #include "KPlatformFake.h"
+#include "ReadOnlyFolder.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 TEST(KMiscToolsClock, MillisecondsAreMicrosecondsOverAThousandTruncatedTo32Bits) {
     ScopedFakePlatform p;
@@ -169,6 +171,49 @@ TEST(KMiscToolsFolders, ResolvePathCaseFindsFilesInAnyLetterCase) {
          {dir.path() + "/models/gui/other.png", dir.path() + "/Models/Gui/other.png",
           dir.path() + "/Models/Gui/Button.PNG/inside", dir.path() + "/Models/Gui/"})
         EXPECT_EQ(KMiscTools::resolvePathCase(missing), missing);
+}
+
+// What keeps files from being written in a folder, as the system says it; a folder that is
+// missing is said to be so only when nothing above it stops it being made.
+TEST(KMiscToolsFolders, FolderProblemSaysWhatKeepsFilesFromBeingWrittenThere) {
+    TempDir dir;
+    const std::string file = dir.write("file", "a file\n");
+    const std::string folder = dir.file("folder");
+    std::filesystem::create_directory(folder);
+    // A pipe at the probe's own name (a start cut short, or a trap) is never opened.
+    ASSERT_EQ(mkfifo((folder + "/.write-probe.tmp").c_str(), 0644), 0);
+    std::filesystem::create_symlink(dir.file("nowhere"), dir.file("dangling"));
+    struct Case {
+        std::string folder;
+        KFolderProblem problem;
+    } cases[] = {
+        {folder, KFolderProblem::None},
+        {folder + "/", KFolderProblem::None},
+        {folder + "/DrosketGames/Velmarra", KFolderProblem::Missing},
+        {file, KFolderProblem::NotAFolder},
+        {file + "/Velmarra/", KFolderProblem::NotAFolder},
+        {"/dev/null/DrosketGames/Velmarra", KFolderProblem::NotAFolder},
+        {dir.file("dangling"), KFolderProblem::BrokenLink},
+        {dir.file("dangling/Velmarra/"), KFolderProblem::BrokenLink},
+        {"", KFolderProblem::Missing},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(KMiscTools::folderProblem(c.folder.c_str()), c.problem) << c.folder;
+    EXPECT_TRUE(std::filesystem::is_empty(folder)) << "the probe is removed";
+    EXPECT_EQ(TempDir::read(file), "a file\n");
+    EXPECT_FALSE(std::filesystem::exists(dir.file("nowhere"))) << "nothing made through a link";
+}
+
+// A folder on a read-only disk, and one missing below it, which could not be made there.
+TEST(KMiscToolsFolders, FolderProblemSaysAReadOnlyDiskIsReadOnly) {
+    TempDir dir;
+    const std::string folder = dir.file("config");
+    dir.write("config/profile.dat", "a save\n");
+    ExpectInReadOnlyFolder(folder, dir.path(), [&] {
+        return KMiscTools::folderProblem(folder.c_str()) == KFolderProblem::ReadOnly &&
+               KMiscTools::folderProblem((folder + "/DrosketGames/Velmarra/").c_str()) ==
+                   KFolderProblem::ReadOnly;
+    });
 }
 
 TEST(KMiscToolsAlerts, MessageBoxAndLaunchesGoThroughThePlatform) {

@@ -1,11 +1,14 @@
 #include "ZADA.h"
 
-#include "KMiscTools.h"
 #include "LogCapture.h"
 #include "NonRegularFiles.h"
+#include "ReadOnlyFolder.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/utsname.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <sstream>
@@ -24,27 +27,50 @@ std::vector<std::string> lines(const std::string& text) {
 TEST(ZADALog, BeginLineOnceMessagesAndExit) {
     TempDir dir;
     std::string path = dir.write("engine.log", "the last run's log\n");
-    // The log writes what it is handed: the file and the system's name.
-    ZADA::enableLog(KMiscTools::openLogFile(path.c_str()), "Velmarra", "Dec 14 2026, 10:00:00",
-                    "TestOS x1");
-    StartTestLog(dir.file("other.log"), "Other", "2");
+    ZADA::enableLog(path.c_str(), "Velmarra", "Dec 14 2026, 10:00:00");
     ZADA::log("Resource: Add QRX%d resource archive \"%s\"", 3, "x.qrx");
+    // A second start, on the log's own file or another, opens nothing: the log in use goes on
+    // whole, and the other file is never made.
+    ZADA::enableLog(path.c_str(), "Again", "2");
+    StartTestLog(dir.file("other.log"), "Other", "2");
+    ZADA::log("still %s", "here");
     ZADA::closeLogFile();
     ZADA::log("after close");
     ZADA::closeLogFile();
 
-    std::vector<std::string> l = lines(TempDir::read(path));
-    ASSERT_EQ(l.size(), 3u);
-    EXPECT_EQ(l[0].substr(8), ": Begin Velmarra version Dec 14 2026, 10:00:00 (TestOS x1)");
+    const std::string text = TempDir::read(path);
+    EXPECT_EQ(text.find('\0'), std::string::npos) << "the log was emptied under its writer";
+    std::vector<std::string> l = lines(text);
+    ASSERT_EQ(l.size(), 4u) << text;
+    utsname system{};
+    ASSERT_EQ(uname(&system), 0);
+    EXPECT_EQ(l[0].substr(8), std::string(": Begin Velmarra version Dec 14 2026, 10:00:00 (") +
+                                  system.sysname + " " + system.machine + ")");
     EXPECT_EQ(l[0][2], ':');
     EXPECT_EQ(l[1].substr(10), "Resource: Add QRX3 resource archive \"x.qrx\"");
-    EXPECT_EQ(l[2].substr(10), "Exit");
-    EXPECT_EQ(TempDir::read(dir.file("other.log")), "");
+    EXPECT_EQ(l[2].substr(10), "still here");
+    EXPECT_EQ(l[3].substr(10), "Exit");
+    EXPECT_FALSE(std::filesystem::exists(dir.file("other.log")));
+}
 
-    // As the game starts it: this system's name.
+// A file that other names share is never emptied through the log's name: the name takes a new
+// file of its own, and the other names keep theirs.
+TEST(ZADALog, AHardLinkAtTheLogIsReplacedAndTheFileItSharedKeepsItsContents) {
+    TempDir dir;
+    const std::string elsewhere = dir.write("notes/precious.txt", "keep me\n");
+    const std::string path = dir.file("engine.log");
+    std::filesystem::create_hard_link(elsewhere, path);
     StartTestLog(path, "Velmarra", "1");
+    ZADA::log("a line");
     ZADA::closeLogFile();
-    EXPECT_NE(TempDir::read(path).find("Begin Velmarra version 1 (Linux"), std::string::npos);
+
+    EXPECT_EQ(TempDir::read(elsewhere), "keep me\n");
+    EXPECT_EQ(std::filesystem::hard_link_count(elsewhere), 1u);
+    EXPECT_EQ(std::filesystem::hard_link_count(path), 1u);
+    std::vector<std::string> l = lines(TempDir::read(path));
+    ASSERT_EQ(l.size(), 3u);
+    EXPECT_NE(l[0].find("Begin Velmarra version 1 ("), std::string::npos);
+    EXPECT_EQ(l[1].substr(10), "a line");
 }
 
 TEST(ZADALog, LongMessageIsCutButKeepsItsNewline) {
@@ -88,6 +114,7 @@ TEST(ZADALog, WhereNoRegularFileCanBeWrittenTheRunGoesOnWithoutALogSaidOnce) {
         {"/dev/null", "not a regular file"},
         {dir.file("folder.log"), "a folder stands there"},
         {dir.file("no-folder/engine.log"), "its folder is missing"},
+        {dir.file("precious.txt/engine.log"), "a file stands in place of its folder"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
@@ -107,4 +134,19 @@ TEST(ZADALog, WhereNoRegularFileCanBeWrittenTheRunGoesOnWithoutALogSaidOnce) {
     EXPECT_TRUE(std::filesystem::is_symlink(dir.file("linked.log")));
     EXPECT_FALSE(std::filesystem::exists(dir.file("nowhere.txt"))) << "nothing made through it";
     EXPECT_FALSE(pipe.unblockedAReader());
+}
+
+// On a read-only disk the log of the last run stays as it was, and the one line says why: the
+// folder is there, so it is not said to be missing.
+TEST(ZADALog, InAReadOnlyFolderTheRunGoesOnWithoutALogSayingWhy) {
+    TempDir dir;
+    const std::string path = dir.write("config/engine.log", "the last run's log\n");
+    ExpectInReadOnlyFolder(
+        dir.file("config"), dir.path(),
+        [&] {
+            StartTestLog(path);
+            return !ZADA::isLogEnabled() && TempDir::read(path) == "the last run's log\n";
+        },
+        "Log file \"[^\"]*/config/engine.log\": the file system is read-only; running without a "
+        "log.");
 }

@@ -429,9 +429,7 @@ bool Driver::Holds(const Condition& c, std::string& seen) {
     }
     case ConditionKind::MgText:
         holds = GameProbe::RewardTextShown(c.name);
-        seen = "no reward text "
-               " + c.name + "
-               " shows";
+        seen = "no reward text \"" + c.name + "\" shows";
         break;
     case ConditionKind::Resident:
         holds = DriverFiles::PeakResidentKb() < uint64_t(c.number) * 1024;

@@ -24,6 +24,35 @@ const char* const kSaves[] = {"mission.save", "save.lua"};
 const char* const kProfileSaves[] = {"mission.save", "save.lua", "save.lua.prev"};
 const char* const kKeptSuffix = ".kept-by-driver";
 
+// Puts what was set aside back, and removes what the checkpoint's save left in the profile
+// where nothing had been: the profile's files as they were.
+void PutBack(const std::string& profile) {
+    for (const char* name : kProfileSaves) {
+        std::error_code ignored;
+        if (FileExists(profile + name + kKeptSuffix))
+            fs::rename(profile + name + kKeptSuffix, profile + name, ignored);
+        else
+            fs::remove(profile + name, ignored);
+    }
+}
+
+// Sets the profile's own save aside (each name to name + kKeptSuffix); false with error when a
+// file cannot be, whatever was set aside then put back.
+bool SetAside(const std::string& profile, std::string& error) {
+    for (const char* name : kProfileSaves) {
+        std::error_code code;
+        if (FileExists(profile + name))
+            fs::rename(profile + name, profile + name + kKeptSuffix, code);
+        if (code) {
+            error =
+                std::string("the profile's ") + name + " cannot be set aside: " + code.message();
+            PutBack(profile);
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 bool Checkpoint(OGismo* game, const std::string& folder, std::string& error) {
@@ -32,28 +61,21 @@ bool Checkpoint(OGismo* game, const std::string& folder, std::string& error) {
         error = "no active profile";
         return false;
     }
-    std::error_code ignored;
-    for (const char* name : kProfileSaves) {
-        if (FileExists(profile + name))
-            fs::rename(profile + name, profile + name + kKeptSuffix, ignored);
-    }
+    // Nothing is saved over a save of the profile's that could not be set aside.
+    if (!SetAside(profile, error))
+        return false;
     static_cast<OGame*>(game)->SaveMissionDuring();
-    fs::create_directories(folder, ignored);
     bool written = true;
     for (const char* name : kSaves) {
-        const fs::path target = fs::path(folder) / name;
-        fs::remove(target, ignored);
-        if (FileExists(profile + name)) {
-            fs::rename(profile + name, target, ignored);
-        } else {
+        std::string why = "the game wrote none";
+        const bool moved = FileExists(profile + name) &&
+                           MoveFile(profile + name, (fs::path(folder) / name).string(), why);
+        if (!moved && written) {
             written = false;
-            error = std::string("the game wrote no ") + name;
+            error = std::string(name) + ": " + why;
         }
     }
-    for (const char* name : kProfileSaves) {
-        if (FileExists(profile + name + kKeptSuffix))
-            fs::rename(profile + name + kKeptSuffix, profile + name, ignored);
-    }
+    PutBack(profile);
     return written;
 }
 

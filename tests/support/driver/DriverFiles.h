@@ -12,9 +12,10 @@ class OGismo;
 namespace DriverFiles {
 
 // The running game's "mission.save" and "save.lua", written by the game's own save, moved into
-// folder (made when missing; older copies there replaced). The profile's files, when there
-// are any, are put back afterwards. False with a message when no profile is active or nothing
-// was written.
+// folder (made when missing; older copies there replaced; copied where the folder lies on another
+// file system). The profile's files stay as they were: its own save is set aside meanwhile and
+// put back. False with a message naming the file when no profile is active, the profile's save
+// cannot be set aside (then nothing is saved) or a file was not written into folder.
 bool Checkpoint(OGismo* game, const std::string& folder, std::string& error);
 // Gives the mission save at missionSave the stamp of the "save.lua" beside it, as if the game
 // had saved the two together. False with a message when either cannot be read or the save

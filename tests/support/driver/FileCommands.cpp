@@ -77,6 +77,25 @@ bool CopyFile(const std::string& from, const std::string& to, std::string& error
     return true;
 }
 
+bool MoveFile(const std::string& from, const std::string& to, std::string& error) {
+    if (!FileExists(from)) {
+        error = "the source does not exist";
+        return false;
+    }
+    std::error_code code;
+    fs::create_directories(fs::path(to).parent_path(), code);
+    fs::rename(from, to, code);
+    if (!code)
+        return true;
+    if (!CopyFile(from, to, error))
+        return false;
+    if (!fs::remove(from, code)) {
+        error = "the source cannot be removed: " + code.message();
+        return false;
+    }
+    return true;
+}
+
 bool CutFile(const std::string& path, std::string& error) {
     std::string bytes;
     if (!ReadExisting(path, bytes, error))

@@ -21,6 +21,11 @@ bool WriteFile(const std::string& path, const std::string& bytes);
 // the path, which the caller names as its user wrote it: "does not exist", "cannot be read", ...;
 // a copy's starts with the file it concerns, "the source" or "the target".
 bool CopyFile(const std::string& from, const std::string& to, std::string& error);
+// Moves the file to the target, its folder made when missing and a file there replaced: renamed
+// where the system can, else (another file system) copied whole and then removed. A failed move
+// leaves the source where it was, and the target as it was unless the copy was made but the
+// source stays ("the source cannot be removed").
+bool MoveFile(const std::string& from, const std::string& to, std::string& error);
 // Keeps the first half of the file.
 bool CutFile(const std::string& path, std::string& error);
 // Replaces the last occurrence of text by replacement.

@@ -2,7 +2,6 @@
 // The engine log "engine.log" opened in a temporary folder for one test and closed afterwards,
 // with what was logged read back.
 
-#include "KMiscTools.h"
 #include "TempDir.h"
 #include "ZADA.h"
 
@@ -13,8 +12,7 @@
 // Starts the engine log at path as the game does.
 inline void StartTestLog(const std::string& path, const char* appName = "T",
                          const char* version = "1") {
-    ZADA::enableLog(KMiscTools::openLogFile(path.c_str()), appName, version,
-                    KMiscTools::systemName().c_str());
+    ZADA::enableLog(path.c_str(), appName, version);
 }
 
 class LogCapture {

@@ -37,3 +37,11 @@ std::string TempDir::read(const std::string& fullPath) {
     s << in.rdbuf();
     return s.str();
 }
+
+std::map<std::string, std::string> TempDir::readAll(const std::string& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        if (entry.is_regular_file())
+            files[entry.path().lexically_relative(folder).string()] = read(entry.path().string());
+    return files;
+}

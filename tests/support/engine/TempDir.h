@@ -3,6 +3,7 @@
 // that made it only: a forked child (a death test) that exits runs the destructors of the
 // parent's static folders too, and must leave them to the parent.
 
+#include <map>
 #include <string>
 #include <sys/types.h>
 
@@ -19,6 +20,8 @@ public:
     // Writes a file below the folder (creating its folders) and returns its full path.
     std::string write(const std::string& name, const std::string& contents) const;
     static std::string read(const std::string& fullPath);
+    // Every regular file below folder with its contents, by its path there ("profiles/00/x").
+    static std::map<std::string, std::string> readAll(const std::string& folder);
 
 private:
     std::string path_;

@@ -1,0 +1,13 @@
+#pragma once
+// Why new files cannot be written in a folder, as the system tells it (KMiscTools::folderProblem).
+
+enum class KFolderProblem {
+    None,         // files can be written there
+    Missing,      // no folder of that name, and the folders above would let one be made
+    BrokenLink,   // a symbolic link to nothing stands at its name
+    NotAFolder,   // a file (or a device) stands at its name or at a folder's name above it
+    ReadOnly,     // its file system is mounted read-only
+    NoPermission, // the system denies this user writing there
+    NoSpace,      // the disk, or the user's share of it, is full
+    Refused,      // the system refuses for another reason
+};
