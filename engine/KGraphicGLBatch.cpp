@@ -7,7 +7,6 @@
 
 #include <GL/gl.h>
 
-#include <algorithm>
 #include <cmath>
 
 void KGraphicGL::queuePictureQuad(const float xy[8], const float st[8]) const {

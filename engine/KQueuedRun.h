@@ -31,8 +31,9 @@ struct KGridRect {
     int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
 
     // The pixels a quad with these corners (x, y pairs in the projection, on the pixel grid)
-    // can touch, floor to ceiling: empty for a quad of no area, everything() for corners far
-    // outside any screen or not numbers, which tell nothing of where it lies.
+    // can touch, floor to ceiling: empty when every corner has the same whole x, or the same
+    // whole y (a quad of no pixels); everything() for corners far outside any screen or not
+    // numbers, which tell nothing of where it lies.
     static KGridRect around(const float xy[8]);
     // Holds every pixel a quad can touch; its area still fits a long.
     static constexpr KGridRect everything() { return {-kFar, -kFar, kFar, kFar}; }
