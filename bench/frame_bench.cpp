@@ -87,9 +87,9 @@ struct OurContext {
 };
 
 // The recorded frame drawn through the game's pictures of the same files (a font's atlas, which
-// has no file, white), queued, where what later quads cover is left out, and a quad at a time,
-// where nothing is: true when both read back the same to the byte. hidden: the pixels left out.
-bool SameWithHiddenLeftOut(const bench::RecordedFrame& frame, long& hidden) {
+// has no file, white), queued with the choices the queue makes on this rasteriser, and a quad at
+// a time, each drawn alone: true when both read back the same to the byte.
+bool SameQueuedAndOneByOne(const bench::RecordedFrame& frame) {
     std::vector<std::unique_ptr<KGraphicGL>> pictures;
     std::vector<std::vector<uint32_t>> atlases(frame.pictures.size());
     for (size_t i = 0; i < frame.pictures.size(); i++) {
@@ -108,10 +108,7 @@ bool SameWithHiddenLeftOut(const bench::RecordedFrame& frame, long& hidden) {
     for (int oneByOne = 0; oneByOne < 2; oneByOne++) {
         glClearColor(0.2f, 0.3f, 0.4f, 1);
         glClear(GL_COLOR_BUFFER_BIT);
-        const long before = KGraphicGL::hiddenPixels();
         bench::DrawThroughPictures(frame, pictures, oneByOne == 1);
-        if (oneByOne == 0)
-            hidden = KGraphicGL::hiddenPixels() - before;
         shots[oneByOne].resize(size_t(800 * 600 * 4));
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glReadPixels(0, 0, 800, 600, GL_RGBA, GL_UNSIGNED_BYTE, shots[oneByOne].data());
@@ -195,10 +192,9 @@ int main(int argc, char** argv) {
     const double ours = bench::Median(ourRounds), theirs = bench::Median(theirRounds);
 
     our.MakeCurrent();
-    long hidden = 0;
-    if (!SameWithHiddenLeftOut(recorded, hidden)) {
-        std::fprintf(stderr, "frame_bench: leaving out what later quads cover changed the "
-                             "recorded frame's pixels\n");
+    if (!SameQueuedAndOneByOne(recorded)) {
+        std::fprintf(stderr, "frame_bench: drawn through the queue, the recorded frame's pixels "
+                             "differ from those drawn a quad at a time\n");
         return 1;
     }
     const std::string sdlName = sdl->Name();
@@ -218,7 +214,6 @@ int main(int argc, char** argv) {
         std::printf("round %d: ours %.2f ms, SDL2 %.2f ms per frame\n", r + 1, ourRounds[size_t(r)],
                     theirRounds[size_t(r)]);
     bench::Info("GL renderer", renderer);
-    bench::Info("recorded frame: pixels covered by later quads, left out", std::to_string(hidden));
     bench::Row("game frame (ms per frame)", bench::Fixed(ours, 2), bench::Fixed(theirs, 2),
                bench::Fixed(ours / theirs, 2), "<= 0.8 (ours / SDL2)");
     bench::Row("game frame (share of the 20 ms step, %)", bench::Fixed(ours / 20 * 100, 1), "-",

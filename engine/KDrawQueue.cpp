@@ -14,6 +14,7 @@ std::optional<KDrawChoices> KDrawQueue::_choicesOverride;
 namespace {
 
 constexpr GLenum kRectangle = GL_TEXTURE_RECTANGLE_ARB;
+using Layout = KVertexLayout;
 
 bool whole(float v) {
     return std::floor(v) == v;
@@ -30,7 +31,7 @@ bool onTexelCentres(const float xy[8], const float st[8], float texelsPerS, floa
         const float moved = texel0 - xy[axis];
         const float mirrored = texel0 + xy[axis];
         bool move = true, mirror = true;
-        for (int i = 0; i < 4; ++i) {
+        for (int i = 0; i < Layout::kQuadVertices; ++i) {
             const float p = xy[i * 2 + axis];
             const float texel = st[i * 2 + axis] * scale[axis];
             if (!whole(p) || !whole(texel))
@@ -79,7 +80,7 @@ void KDrawQueue::newContext() {
     g_nVCount = 0;
     _queueExplicit = false;
     _runs.clear();
-    _cull.clear();
+    _bounds.clear();
     _runStart = 0;
     g_bArraysEnabled = false;
     forgetState();
@@ -181,10 +182,9 @@ void KDrawQueue::closeRun() {
 }
 
 void KDrawQueue::queueQuad(const float xy[8], const float st[8], bool opaqueTexels,
-                           bool opaqueOnCentres, float texelsPerS, float texelsPerT,
-                           const KCullQuad& cull) {
+                           bool opaqueOnCentres, float texelsPerS, float texelsPerT) {
     const float* colour = currentColour();
-    if (!_queueExplicit && g_nVCount + 4 > kBatchVertices)
+    if (!_queueExplicit && g_nVCount + Layout::kQuadVertices > kBatchVertices)
         flush();
     else if (!_queueExplicit && g_nVCount == _runStart && _runs.size() == 1)
         startEarly();
@@ -202,57 +202,48 @@ void KDrawQueue::queueQuad(const float xy[8], const float st[8], bool opaqueTexe
     _runOpaqueOnCentres =
         _runOpaqueOnCentres &&
         KOpaqueQuad::paintsOver(_blendSourceNow, _blendDestinationNow, colour[3], opaqueOnCentres);
-    for (int i = 0; i < 4; ++i) {
-        float* v = g_fVertexBuf + (at + i) * 3;
-        v[0] = xy[i * 2];
-        v[1] = xy[i * 2 + 1];
-        v[2] = 0;
-        g_fTexCoordBuf[(at + i) * 2] = st[i * 2];
-        g_fTexCoordBuf[(at + i) * 2 + 1] = st[i * 2 + 1];
-        std::copy(colour, colour + 4, g_fColorBuf + (at + i) * 4);
-    }
+    for (int i = 0; i < Layout::kQuadVertices; ++i)
+        putVertex(at + i, xy[i * 2], xy[i * 2 + 1], st[i * 2], st[i * 2 + 1], colour);
     if (!_queueExplicit) {
-        _cull.push_back(cull);
-        g_nVCount += 4;
+        _bounds.push_back(KGridRect::around(xy));
+        g_nVCount += Layout::kQuadVertices;
         return;
     }
     // Explicitly batched quads wait: this one is drawn at once, from the room behind them.
     makeClear();
     enableArrays();
-    drawQuads(at, 4, KGLBlitProgram::Colour::Flat, _enabledTarget);
+    drawQuads(at, Layout::kQuadVertices, KGLBlitProgram::Colour::Flat, _enabledTarget);
     KGLBlitProgram::release();
     glColor4fv(_colourNow);
 }
 
-// A large run opening the queue (a background) is drawn while the rest is queued.
+void KDrawQueue::putVertex(int v, float x, float y, float s, float t, const float colour[4]) {
+    float* position = g_fVertexBuf + v * Layout::kPositionFloats;
+    position[0] = x;
+    position[1] = y;
+    position[2] = 0;
+    g_fTexCoordBuf[v * Layout::kTexCoordFloats] = s;
+    g_fTexCoordBuf[v * Layout::kTexCoordFloats + 1] = t;
+    std::copy(colour, colour + Layout::kColourFloats, g_fColorBuf + v * Layout::kColourFloats);
+}
+
+// A large run opening the queue (a background, a quarter of the viewport or more) is drawn
+// while the rest is queued. The quads' areas are summed only as far as that quarter: a quad
+// whose bounds are everything would take the sum past a long.
 void KDrawQueue::startEarly() {
     if (!choices().headStart)
         return;
     const KQueuedRun& run = _runs.front();
-    long area = 0;
-    for (int q = run.first / 4; q < (run.first + run.count) / 4; ++q)
-        area += _cull[size_t(q)].bounds.area();
     GLint viewport[4];
     glGetIntegerv(GL_VIEWPORT, viewport);
-    if (area * 4 < long(viewport[2]) * long(viewport[3]))
+    const long quarter = (long(viewport[2]) * long(viewport[3]) + 3) / 4;
+    long area = 0;
+    for (int q = run.firstQuad(); q < run.endQuad() && area < quarter; ++q)
+        area += _bounds[size_t(q)].area();
+    if (area < quarter)
         return;
     flush();
     glFlush();
-}
-
-KCullRect KDrawQueue::quadBounds(const float xy[8]) {
-    float x1 = xy[0], x2 = xy[0], y1 = xy[1], y2 = xy[1];
-    for (int i = 1; i < 4; ++i) {
-        x1 = std::min(x1, xy[i * 2]);
-        x2 = std::max(x2, xy[i * 2]);
-        y1 = std::min(y1, xy[i * 2 + 1]);
-        y2 = std::max(y2, xy[i * 2 + 1]);
-    }
-    // Far outside any screen, a quad is kept as it is.
-    if (!(std::fabs(x1) < 1e6f && std::fabs(x2) < 1e6f && std::fabs(y1) < 1e6f &&
-          std::fabs(y2) < 1e6f))
-        return {};
-    return {int(std::floor(x1)), int(std::floor(y1)), int(std::ceil(x2)), int(std::ceil(y2))};
 }
 
 // Drawing from arrays leaves the current colour undefined: it is set again.
@@ -269,27 +260,13 @@ void KDrawQueue::flush() {
     const KDrawChoices choices = KDrawQueue::choices();
     if (onGrid && choices.joins)
         joinRuns();
-    const KQuadArrays queued{g_fVertexBuf, g_fColorBuf, g_fTexCoordBuf};
-    const bool cut = onGrid && (choices.covers || choices.insides) &&
-                     _cut.cut(_runs, _cull, queued, grid, choices.covers, choices.insides);
-    if (cut) {
-        _hiddenPixels += _cut.hiddenPixels();
-        pointArrays(_cut.arrays());
-    }
-    const std::vector<KQueuedRun>& runs = cut ? _cut.runs() : _runs;
-    const float* vertices = cut ? _cut.arrays().vertices : g_fVertexBuf;
-    for (size_t r = 0; r < runs.size(); ++r) {
-        const int index = cut ? _cut.queuedRun()[r] : int(r);
-        drawRun(runs[r], index >= 0 ? &_runs[size_t(index)] : nullptr, onGrid ? &grid : nullptr,
-                vertices, choices);
-    }
+    for (const KQueuedRun& run : _runs)
+        drawRun(run, onGrid ? &grid : nullptr, choices);
     makeClear();
     endRuns();
-    if (cut)
-        pointArrays(queued);
     saved.putBack();
     _runs.clear();
-    _cull.clear();
+    _bounds.clear();
     _runStart = 0;
     g_nVCount = 0;
     if (_colourKnown)
@@ -315,10 +292,10 @@ void KDrawQueue::makeClear() {
     glClear(GL_COLOR_BUFFER_BIT);
 }
 
-bool KDrawQueue::copyRun(const KQueuedRun& run, const KQueuedRun* queued, const KPixelGrid* grid,
+bool KDrawQueue::copyRun(const KQueuedRun& run, const KPixelGrid* grid,
                          const KDrawChoices& choices) {
-    if (!choices.copies || !grid || !queued || run.target == kUnknown || run.target == 0 ||
-        run.texture == kNoTexture || !_copy.plan(*grid, *queued, g_fVertexBuf, g_fTexCoordBuf))
+    if (!choices.copies || !grid || run.target == kUnknown || run.target == 0 ||
+        run.texture == kNoTexture || !_copy.plan(*grid, run, arrays()))
         return false;
     // Should the copy fail after all, the run is drawn instead: the same pixels, over all the
     // clear would have touched.
@@ -329,7 +306,7 @@ bool KDrawQueue::copyRun(const KQueuedRun& run, const KQueuedRun* queued, const 
     makeClear();
     if (!_copy.copy())
         return false;
-    _copiedQuads += queued->count / 4;
+    _copiedQuads += run.quads();
     return true;
 }
 
@@ -339,31 +316,33 @@ void KDrawQueue::joinRuns() {
     for (const KQueuedRun& run : _runs)
         if (run.target == kUnknown || run.blendOn == kUnknown)
             return;
-    if (!_merge.merge(_runs, _cull) || _merge.order().size() != _cull.size())
+    if (!_merge.merge(_runs, _bounds) || _merge.order().size() != _bounds.size())
         return;
-    const size_t quads = _cull.size();
-    _moved.resize(quads * 36);
+    const size_t quads = _bounds.size();
+    constexpr size_t kPosition = Layout::kQuadPositionFloats, kColour = Layout::kQuadColourFloats,
+                     kTexCoord = Layout::kQuadTexCoordFloats;
+    _moved.resize(quads * (kPosition + kColour + kTexCoord));
     float* vertices = _moved.data();
-    float* colours = vertices + quads * 12;
-    float* texCoords = colours + quads * 16;
-    std::copy_n(g_fVertexBuf, quads * 12, vertices);
-    std::copy_n(g_fColorBuf, quads * 16, colours);
-    std::copy_n(g_fTexCoordBuf, quads * 8, texCoords);
-    _movedCull = _cull;
+    float* colours = vertices + quads * kPosition;
+    float* texCoords = colours + quads * kColour;
+    std::copy_n(g_fVertexBuf, quads * kPosition, vertices);
+    std::copy_n(g_fColorBuf, quads * kColour, colours);
+    std::copy_n(g_fTexCoordBuf, quads * kTexCoord, texCoords);
+    _movedBounds = _bounds;
     const std::vector<int>& order = _merge.order();
     for (size_t to = 0; to < quads; ++to) {
         const size_t from = size_t(order[to]);
-        std::copy_n(vertices + from * 12, 12, g_fVertexBuf + to * 12);
-        std::copy_n(colours + from * 16, 16, g_fColorBuf + to * 16);
-        std::copy_n(texCoords + from * 8, 8, g_fTexCoordBuf + to * 8);
-        _cull[to] = _movedCull[from];
+        std::copy_n(vertices + from * kPosition, kPosition, g_fVertexBuf + to * kPosition);
+        std::copy_n(colours + from * kColour, kColour, g_fColorBuf + to * kColour);
+        std::copy_n(texCoords + from * kTexCoord, kTexCoord, g_fTexCoordBuf + to * kTexCoord);
+        _bounds[to] = _movedBounds[from];
     }
     _runs = _merge.runs();
 }
 
-void KDrawQueue::drawRun(const KQueuedRun& run, const KQueuedRun* queued, const KPixelGrid* grid,
-                         const float* vertices, const KDrawChoices& choices) {
-    if (run.count == 0 || copyRun(run, queued, grid, choices))
+void KDrawQueue::drawRun(const KQueuedRun& run, const KPixelGrid* grid,
+                         const KDrawChoices& choices) {
+    if (run.count == 0 || copyRun(run, grid, choices))
         return;
     makeClear();
     if (run.target != kUnknown) {
@@ -376,8 +355,8 @@ void KDrawQueue::drawRun(const KQueuedRun& run, const KQueuedRun* queued, const 
     // for the one it shows: the run samples the nearest. Each quad has one colour, so smooth
     // shading draws the same colours as flat; with it the rasteriser fills an upright quad as
     // one rectangle rather than two triangles.
-    const bool exact =
-        run.onTexelCentres && grid && grid->inside(vertices + run.first * 3, run.count);
+    const bool exact = run.onTexelCentres && grid &&
+                       grid->inside(g_fVertexBuf + run.first * Layout::kPositionFloats, run.count);
     const bool nearest =
         exact && run.filter == GL_LINEAR && run.target != 0 && run.target != kUnknown;
     sampleNearest(run, nearest);
@@ -443,10 +422,8 @@ void KDrawQueue::blendRun(const KQueuedRun& run, bool paintsOver) {
         glBlendFunc(run.source, run.destination);
     } else if (run.blendOn != kUnknown) {
         glDisable(GL_BLEND);
-        if (run.inside)
-            _opaqueInsides += run.count / 4;
-        else if (run.blendOn == 1)
-            _unblendedQuads += run.count / 4;
+        if (run.blendOn == 1)
+            _unblendedQuads += run.quads();
     }
 }
 
@@ -456,14 +433,10 @@ void KDrawQueue::enableArrays() {
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_COLOR_ARRAY);
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-    pointArrays({g_fVertexBuf, g_fColorBuf, g_fTexCoordBuf});
+    glVertexPointer(Layout::kPositionFloats, GL_FLOAT, 0, g_fVertexBuf);
+    glColorPointer(Layout::kColourFloats, GL_FLOAT, 0, g_fColorBuf);
+    glTexCoordPointer(Layout::kTexCoordFloats, GL_FLOAT, 0, g_fTexCoordBuf);
     g_bArraysEnabled = true;
-}
-
-void KDrawQueue::pointArrays(const KQuadArrays& arrays) {
-    glVertexPointer(3, GL_FLOAT, 0, arrays.vertices);
-    glColorPointer(4, GL_FLOAT, 0, arrays.colours);
-    glTexCoordPointer(2, GL_FLOAT, 0, arrays.texCoords);
 }
 
 // Textured quads go through the blit program where the context has one; untextured ones, and
@@ -501,13 +474,7 @@ void KDrawQueue::beginBatch() {
 }
 
 void KDrawQueue::batchVertex(float x, float y, float s, float t, const float colour[4]) {
-    float* v = g_fVertexBuf + g_nVCount * 3;
-    v[0] = x;
-    v[1] = y;
-    v[2] = 0;
-    g_fTexCoordBuf[g_nVCount * 2] = s;
-    g_fTexCoordBuf[g_nVCount * 2 + 1] = t;
-    std::copy(colour, colour + 4, g_fColorBuf + g_nVCount * 4);
+    putVertex(g_nVCount, x, y, s, t, colour);
     ++g_nVCount;
 }
 

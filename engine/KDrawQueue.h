@@ -9,21 +9,19 @@
 //
 // What may change how a flush draws, and only where the pixels stay the same to the byte: on the
 // pixel grid, runs drawn alike are joined where no quad between them touches their pixels
-// (KRunMerge), what later quads certainly cover is left out and a blended run's large opaque
-// insides are drawn without blending (KRunCut); a large run drawn texel for pixel is copied onto
-// the window (KRunCopy); a run sampled on texel centres is sampled nearest, shaded smooth and,
-// when white, takes its texels as they are; blending that cannot change a pixel is left off.
-// Which of the savings a flush makes depends on the rasteriser's threads (KDrawChoices).
+// (KRunMerge); a large run drawn texel for pixel is copied onto the window (KRunCopy); a run
+// sampled on texel centres is sampled nearest, shaded smooth and, when white, takes its texels
+// as they are; blending that cannot change a pixel is left off. Which of the choices a flush
+// makes depends on the rasteriser's threads (KDrawChoices).
 //
 // The queue keeps the OpenGL state the pictures bind, blend and colour through (the cache:
 // a state set again costs nothing), since a change of it closes the open run. One queue serves
 // every picture; the pictures (KGraphicGL) own it. Main thread only.
 
-#include "KCoverCull.h"
 #include "KGLBlitProgram.h"
 #include "KPixelGrid.h"
+#include "KQueuedRun.h"
 #include "KRunCopy.h"
-#include "KRunCut.h"
 #include "KRunMerge.h"
 
 #include <optional>
@@ -41,14 +39,6 @@ struct KDrawChoices {
     // rasteriser the work of drawing it (a background: about 2 ms of its threads' time): it
     // pays up to kCopyThreads threads.
     bool copies = true;
-    // What later quads cover left out (KRunCut): work for the calling thread on every quad and
-    // every flush. On the game frame the pixels left out are those of quads the rasteriser draws
-    // cheaply (opaque, nearest) or of a background copied whole anyway: on no count of threads
-    // did it spare the rasteriser as much as it cost, so no count chooses it; tests force it.
-    bool covers = false;
-    // Blended runs' large opaque insides drawn apart, unblended (KRunCut), from the same covers:
-    // likewise.
-    bool insides = false;
     // Runs drawn alike joined across the runs between them where no quad of those touches a
     // pixel of theirs (KRunMerge): fewer draws, each of which costs the calling thread the
     // rasteriser's set-up (llvmpipe stores its whole state, some 33 KB, at each change of
@@ -119,21 +109,13 @@ public:
     // opaqueTexels: every texel the quad can sample is opaque; opaqueOnCentres: every texel it
     // samples when its pixel centres fall on texel centres is. texelsPerS, texelsPerT: texels
     // per unit of s and t when that product is exact (1 on a rectangle texture, the size of a
-    // power-of-two one), else 0. cull: where the quad lies and what it hides (KCoverCull).
+    // power-of-two one), else 0.
     void queueQuad(const float xy[8], const float st[8], bool opaqueTexels, bool opaqueOnCentres,
-                   float texelsPerS, float texelsPerT, const KCullQuad& cull);
+                   float texelsPerS, float texelsPerT);
     // What a flush chooses now: KDrawChoices for KGLCaps::rasteriserThreads, unless overridden.
     static KDrawChoices choices();
-    // Tests draw with the choices given (every saving, say); nullopt goes back to the threads'.
+    // Tests draw with the choices given (every one, say); nullopt goes back to the threads'.
     static void overrideChoices(std::optional<KDrawChoices> choices);
-    // A flush would look at what quads hide (their covers): without that, a quad's bounds are
-    // all it needs queued with.
-    static bool coversWanted() {
-        const KDrawChoices now = choices();
-        return now.covers || now.insides;
-    }
-    // The pixels a quad's corners can touch; empty for corners far outside any screen.
-    static KCullRect quadBounds(const float xy[8]);
     // Draws every queued run, in order, each in its own state, and leaves OpenGL as the pictures
     // set it.
     void flush();
@@ -149,7 +131,9 @@ public:
     // quad queued meanwhile is drawn at once, from the room behind them.
     void beginBatch();
     bool batchOpen() const { return _queueExplicit; }
-    bool batchFull() const { return _queueExplicit && g_nVCount + 4 > kBatchVertices; }
+    bool batchFull() const {
+        return _queueExplicit && g_nVCount + KVertexLayout::kQuadVertices > kBatchVertices;
+    }
     void openBatch() { _queueExplicit = true; }
     void batchVertex(float x, float y, float s, float t, const float colour[4]);
     int queuedVertices() const { return g_nVCount; }
@@ -160,12 +144,8 @@ public:
     // glDrawArrays calls made by the queue and the batches; those made by the batches alone.
     long drawCalls() const { return _drawCalls; }
     long batchDraws() const { return _batchDraws; }
-    // Pixels of queued quads left out because later quads cover them.
-    long hiddenPixels() const { return _hiddenPixels; }
     // Quads asking for blending drawn without it, since nothing below them shows through.
     long unblendedQuads() const { return _unblendedQuads; }
-    // Opaque insides of blended quads drawn apart without blending.
-    long opaqueInsides() const { return _opaqueInsides; }
     // Quads copied onto the window from their textures rather than drawn.
     long copiedQuads() const { return _copiedQuads; }
     long droppedClears() const { return _droppedClears; }
@@ -179,10 +159,8 @@ private:
     // texture environment replaces); target: the texture target on for them.
     // The blit program is left bound for the next run of a flush (released at its end).
     void drawQuads(int first, int count, KGLBlitProgram::Colour colour, unsigned target);
-    // One run of a flush in its own state; queued: the run as queued when it is drawn whole,
-    // else null; grid: null off the pixel grid; vertices: the arrays drawn from.
-    void drawRun(const KQueuedRun& run, const KQueuedRun* queued, const KPixelGrid* grid,
-                 const float* vertices, const KDrawChoices& choices);
+    // One run of a flush in its own state; grid: null off the pixel grid.
+    void drawRun(const KQueuedRun& run, const KPixelGrid* grid, const KDrawChoices& choices);
     // A run's texture sampled nearest or with the filter its picture gave; smooth or flat
     // shading; texels taken as they are or times the colour: each set only when it changes.
     void sampleNearest(const KQueuedRun& run, bool nearest);
@@ -194,28 +172,30 @@ private:
     void joinRuns();
     // The run copied onto the window (KRunCopy) when it is one to copy; the clear waiting
     // before it made first, unless the copies cover it.
-    bool copyRun(const KQueuedRun& run, const KQueuedRun* queued, const KPixelGrid* grid,
-                 const KDrawChoices& choices);
+    bool copyRun(const KQueuedRun& run, const KPixelGrid* grid, const KDrawChoices& choices);
     // The clear waiting, made now.
     void makeClear();
     // The end of a flush's runs: the state put back as the pictures set it.
     void endRuns();
     // Sets the blending a run is drawn in, counting quads drawn without the blending they ask.
     void blendRun(const KQueuedRun& run, bool paintsOver);
-    void pointArrays(const KQuadArrays& arrays);
+    // Vertex v of the queue into its arrays.
+    void putVertex(int v, float x, float y, float s, float t, const float colour[4]);
+    KQuadArrays arrays() const { return {g_fVertexBuf, g_fColorBuf, g_fTexCoordBuf}; }
 
-    // The queue, with room behind it for one quad drawn at once (a blit that comes while
-    // explicitly batched quads wait for endBatching).
-    float g_fVertexBuf[(kBatchVertices + 4) * 3];
-    float g_fColorBuf[(kBatchVertices + 4) * 4];
-    float g_fTexCoordBuf[(kBatchVertices + 4) * 2];
+    // The queue (KVertexLayout), with room behind it for one quad drawn at once (a blit that
+    // comes while explicitly batched quads wait for endBatching).
+    static constexpr int kRoom = kBatchVertices + KVertexLayout::kQuadVertices;
+    float g_fVertexBuf[kRoom * KVertexLayout::kPositionFloats];
+    float g_fColorBuf[kRoom * KVertexLayout::kColourFloats];
+    float g_fTexCoordBuf[kRoom * KVertexLayout::kTexCoordFloats];
     int g_nVCount = 0;
     bool g_bArraysEnabled = false;
     // The queued quads came from the explicit batch: the picture supplies their state.
     bool _queueExplicit = false;
     std::vector<KQueuedRun> _runs;
-    int _runStart = 0;            // the first vertex of the open run
-    std::vector<KCullQuad> _cull; // of every queued quad
+    int _runStart = 0;              // the first vertex of the open run
+    std::vector<KGridRect> _bounds; // of every queued quad: the pixels it can touch
     // The open run: blending cannot change any of its pixels (KOpaqueQuad::paintsOver), the
     // same when sampled on texel centres; every quad samples its texture at texel centres,
     // where linear filtering gives the texel itself; every quad is white.
@@ -223,13 +203,12 @@ private:
     bool _runOpaqueOnCentres = true;
     bool _runOnTexelCentres = true;
     bool _runWhite = true;
-    KRunCut _cut;
     KRunMerge _merge;
     // The window's clear waiting for the flush (clearWindow), and the drawable's size.
     bool _clearWaiting = false;
     int _clearWidth = 0, _clearHeight = 0;
     std::vector<float> _moved; // the queue's arrays while joinRuns reorders them
-    std::vector<KCullQuad> _movedCull;
+    std::vector<KGridRect> _movedBounds;
     // The state the runs of a flush set: textures (target, name) sampled nearest, smooth
     // shading, texels taken as they are.
     std::vector<std::pair<unsigned, unsigned>> _nearestNow;
@@ -249,9 +228,7 @@ private:
 
     long _drawCalls = 0;
     long _batchDraws = 0;
-    long _hiddenPixels = 0;
     long _unblendedQuads = 0;
-    long _opaqueInsides = 0;
     long _copiedQuads = 0;
     long _droppedClears = 0;
 

@@ -248,7 +248,6 @@ bool KGraphicGL::takeUploadedAhead(const char* path, bool& loaded, bool onDemand
     _pictureHeight = made._pictureHeight;
     _opaque = made._opaque;
     _opaqueMask = std::move(made._opaqueMask);
-    _opaqueInside.clear();
     _keptFile = std::move(made._keptFile);
     made._textureName = kNoTexture;
     made._pictureWidth = made._pictureHeight = 0;
@@ -446,7 +445,6 @@ void KGraphicGL::convertWhole(KDecodedPicture& pic, bool hasAlpha) {
     // Which texels hide what lies below them (the quad queue's covers); an opaque picture
     // needs no bits.
     _opaqueMask = _opaque ? KOpaqueMask() : KOpaqueMask(_pixelBuffers[0].data(), w, h, w);
-    _opaqueInside.clear();
     padTexels(_pixelBuffers[0], w, h, long(_textureWidth), long(_textureHeight));
     // A rectangle texture (coordinates in texels, never repeated) holds no more than its
     // edges, clamped, repeat into the picture.
@@ -780,7 +778,6 @@ void KGraphicGL::freePicture() {
     _storedWidth = _storedHeight = 0;
     _opaque = false;
     _opaqueMask = KOpaqueMask();
-    _opaqueInside.clear();
     _greyTexture = false;
     _keptFile.reset();
 }

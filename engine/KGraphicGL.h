@@ -2,13 +2,11 @@
 // The OpenGL picture. Drawing goes through the window's projection (origin bottom left, y up):
 // every routine turns a game-area y into screenHeight - y.
 
-#include "KCoverCull.h"
 #include "KDrawQueue.h"
 #include "KGraphic.h"
 #include "KOpaqueMask.h"
 #include "KPictureDecoder.h"
 
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -166,9 +164,7 @@ public:
     // The queue's counters since the program started (for tests and benches): KDrawQueue.
     static long batchDraws() { return _queue.batchDraws(); }
     static long drawCalls() { return _queue.drawCalls(); }
-    static long hiddenPixels() { return _queue.hiddenPixels(); }
     static long unblendedQuads() { return _queue.unblendedQuads(); }
-    static long opaqueInsides() { return _queue.opaqueInsides(); }
     static long copiedQuads() { return _queue.copiedQuads(); }
     static long droppedClears() { return _queue.droppedClears(); }
     // Pictures loaded a band of rows at a time (loadInBands) since the program started (for
@@ -294,10 +290,6 @@ private:
     void bindSplicedTexture(unsigned name) const;
     void applyBlitColor(float alpha) const;
     void blendOn() const;
-    // Where this picture's quad lies, whether it may be cut and what it hides.
-    KCullQuad cullQuad(const float xy[8], const float st[8]) const;
-    // The largest rectangle of opaque texels inside a source rectangle (remembered).
-    KCullRect opaqueInside(const KCullRect& source) const;
     // Queues a quad of this picture's bound texture.
     void queuePictureQuad(const float xy[8], const float st[8]) const;
     // The bound texture of the target keeps 8 bits or more for each colour channel.
@@ -401,9 +393,6 @@ private:
     bool _opaque = false;
     // Which texels of an unspliced file picture are opaque; empty for other pictures.
     KOpaqueMask _opaqueMask;
-    // The largest rectangle of opaque texels inside each source rectangle asked about.
-    static constexpr size_t kMostOpaqueInside = 512;
-    mutable std::map<std::array<int, 4>, KCullRect> _opaqueInside;
     // The texture holds luminance and alpha: the array it was made from is grey.
     bool _greyTexture = false;
     // Render targets.

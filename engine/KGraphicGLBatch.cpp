@@ -1,5 +1,5 @@
 // The explicitly batched quads and triangles, and how a picture's quad goes to the draw queue
-// (KDrawQueue): with where it lies, what it hides and whether its texels are opaque.
+// (KDrawQueue): with whether the texels it reads are opaque.
 
 #include "KGraphicGL.h"
 
@@ -7,81 +7,7 @@
 
 #include <GL/gl.h>
 
-#include <algorithm>
 #include <cmath>
-
-KCullQuad KGraphicGL::cullQuad(const float xy[8], const float st[8]) const {
-    KCullQuad q{KDrawQueue::quadBounds(xy), false, {}};
-    if (q.bounds.empty())
-        return q;
-    // Upright, on whole units, in the corner order of a blit (see texturedQuad).
-    const bool upright = xy[0] == xy[2] && xy[4] == xy[6] && xy[1] == xy[7] && xy[3] == xy[5] &&
-                         st[0] == st[2] && st[4] == st[6] && st[1] == st[7] && st[3] == st[5];
-    if (!upright || q.bounds.area() != long(std::fabs((xy[6] - xy[0]) * (xy[3] - xy[1]))))
-        return q;
-    // Texel for pixel, moved or mirrored: the texel corners are whole texels and the quad is as
-    // large as its source.
-    const float perS = _textureTarget == GL_TEXTURE_2D ? _textureWidth : 1;
-    const float perT = _textureTarget == GL_TEXTURE_2D ? _textureHeight : 1;
-    long texel[4];
-    const float at[4] = {st[0] * perS, st[6] * perS, st[1] * perT, st[3] * perT};
-    for (int i = 0; i < 4; ++i) {
-        texel[i] = std::lround(at[i]);
-        if (!(std::fabs(at[i] - float(texel[i])) <= 1e-3f))
-            return q;
-    }
-    const KCullRect source{int(std::min(texel[0], texel[1])), int(std::min(texel[2], texel[3])),
-                           int(std::max(texel[0], texel[1])), int(std::max(texel[2], texel[3]))};
-    if (source.x2 - source.x1 != q.bounds.x2 - q.bounds.x1 ||
-        source.y2 - source.y1 != q.bounds.y2 - q.bounds.y1)
-        return q;
-    // Nearest sampling picks the same texel for a pixel of any piece of the quad.
-    q.cuttable = !_linearFiltering;
-    // What the quad paints hides what lies below when the screen takes no part in it: any
-    // texels under one / zero or without blending; opaque texels in an opaque colour under
-    // source alpha / one minus source alpha, all of the source or the largest rectangle of them
-    // inside it.
-    const float* colour = _queue.currentColour();
-    const unsigned blending = _queue.blending(), from = _queue.blendSource(),
-                   to = _queue.blendDestination();
-    KCullRect hiding;
-    if (blending == 0 || (blending == 1 && from == GL_ONE && to == GL_ZERO))
-        hiding = source;
-    else if (blending == 1 && from == GL_SRC_ALPHA && to == GL_ONE_MINUS_SRC_ALPHA &&
-             colour[3] == 1)
-        hiding = _opaque || _opaqueMask.opaque(source.x1, source.y1, source.x2, source.y2)
-                     ? source
-                     : opaqueInside(source);
-    if (hiding.empty())
-        return q;
-    // Those texels on the screen: texel u lies at the quad's first corner moved by u - texel[0]
-    // whole pixels, or mirrored.
-    const int signS = (xy[6] - xy[0] > 0) == (texel[1] - texel[0] > 0) ? 1 : -1;
-    const int signT = (xy[3] - xy[1] > 0) == (texel[3] - texel[2] > 0) ? 1 : -1;
-    const int xs[2] = {int(xy[0]) + signS * (hiding.x1 - int(texel[0])),
-                       int(xy[0]) + signS * (hiding.x2 - int(texel[0]))};
-    const int ys[2] = {int(xy[1]) + signT * (hiding.y1 - int(texel[2])),
-                       int(xy[1]) + signT * (hiding.y2 - int(texel[2]))};
-    q.cover = {std::min(xs[0], xs[1]), std::min(ys[0], ys[1]), std::max(xs[0], xs[1]),
-               std::max(ys[0], ys[1])};
-    // A filter may read a texel beside the hiding ones at their edge pixels.
-    if (_linearFiltering)
-        q.cover = {q.cover.x1 + 1, q.cover.y1 + 1, q.cover.x2 - 1, q.cover.y2 - 1};
-    return q;
-}
-
-KCullRect KGraphicGL::opaqueInside(const KCullRect& source) const {
-    const std::array<int, 4> key = {source.x1, source.y1, source.x2, source.y2};
-    const auto found = _opaqueInside.find(key);
-    if (found != _opaqueInside.end())
-        return found->second;
-    // A sheet drawn in many pieces keeps the first few hundred.
-    if (_opaqueInside.size() >= kMostOpaqueInside)
-        return {};
-    const KCullRect inside = _opaqueMask.largestOpaque(source.x1, source.y1, source.x2, source.y2);
-    _opaqueInside.emplace(key, inside);
-    return inside;
-}
 
 void KGraphicGL::queuePictureQuad(const float xy[8], const float st[8]) const {
     const auto exact = [](float size) {
@@ -92,10 +18,6 @@ void KGraphicGL::queuePictureQuad(const float xy[8], const float st[8]) const {
         perS = exact(_textureWidth) ? _textureWidth : 0;
         perT = exact(_textureHeight) ? _textureHeight : 0;
     }
-    // What the quad hides costs time on every quad: only where a flush will look.
-    const KCullQuad cull = KDrawQueue::coversWanted()
-                               ? cullQuad(xy, st)
-                               : KCullQuad{KDrawQueue::quadBounds(xy), false, {}};
     bool opaqueTexels = _opaque, opaqueOnCentres = _opaque;
     if (!_opaque && !_opaqueMask.empty()) {
         // The texels the quad reads, in texels of the picture (which starts the texture).
@@ -106,14 +28,14 @@ void KGraphicGL::queuePictureQuad(const float xy[8], const float st[8]) const {
             texel[i] = st[i] * size[i % 2];
         const float clampedTo[2] = {_textureWidth, _textureHeight};
         const bool clamped = !_textureWrap || _textureTarget != GL_TEXTURE_2D;
-        const KCullRect read =
+        const KGridRect read =
             KOpaqueQuad::texelsRead(texel, _linearFiltering, clamped ? clampedTo : nullptr);
-        const KCullRect onCentres = KOpaqueQuad::texelsOnCentres(texel);
+        const KGridRect onCentres = KOpaqueQuad::texelsOnCentres(texel);
         opaqueTexels = _opaqueMask.opaque(read.x1, read.y1, read.x2, read.y2);
         opaqueOnCentres =
             _opaqueMask.opaque(onCentres.x1, onCentres.y1, onCentres.x2, onCentres.y2);
     }
-    _queue.queueQuad(xy, st, opaqueTexels, opaqueOnCentres, perS, perT, cull);
+    _queue.queueQuad(xy, st, opaqueTexels, opaqueOnCentres, perS, perT);
 }
 
 // Quads a blit queued before are drawn first: the explicit batch starts on an empty queue.

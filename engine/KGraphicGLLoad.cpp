@@ -87,7 +87,6 @@ bool KGraphicGL::loadInBands(const char* path, bool hiQuality, bool hasAlpha) {
         return false; // a padded texture is made whole
     // Which texels hide what lies below them (the quad queue's covers), band by band.
     _opaqueMask = KOpaqueMask(w, h);
-    _opaqueInside.clear();
     // The window: the band's rows with the row above and the row below, which the filling of
     // transparent pixels looks at.
     KDecodedPicture window;

@@ -58,36 +58,3 @@ bool KOpaqueMask::look(long x1, long y1, long x2, long y2) const {
     }
     return true;
 }
-
-KCullRect KOpaqueMask::largestOpaque(long x1, long y1, long x2, long y2) const {
-    x1 = std::max(x1, 0L);
-    y1 = std::max(y1, 0L);
-    x2 = std::min(x2, _width);
-    y2 = std::min(y2, _height);
-    if (x1 >= x2 || y1 >= y2)
-        return {};
-    // Row by row, the opaque texels' heights above each column, and the largest rectangle
-    // under that skyline (a stack of rising heights).
-    const long w = x2 - x1;
-    std::vector<long> height(size_t(w) + 1, 0), rising;
-    long best = 0;
-    KCullRect found;
-    for (long y = y1; y < y2; ++y) {
-        for (long i = 0; i < w; ++i)
-            height[size_t(i)] = bit(x1 + i, y) ? height[size_t(i)] + 1 : 0;
-        rising.clear();
-        for (long i = 0; i <= w; ++i) {
-            while (!rising.empty() && height[size_t(rising.back())] >= height[size_t(i)]) {
-                const long h = height[size_t(rising.back())];
-                rising.pop_back();
-                const long left = rising.empty() ? 0 : rising.back() + 1;
-                if (h * (i - left) > best) {
-                    best = h * (i - left);
-                    found = {int(x1 + left), int(y + 1 - h), int(x1 + i), int(y + 1)};
-                }
-            }
-            rising.push_back(i);
-        }
-    }
-    return found;
-}

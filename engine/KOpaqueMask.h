@@ -1,9 +1,7 @@
 #pragma once
 // Which texels of a picture are wholly opaque (alpha 255), one bit each, made once from its
-// pixels when it is loaded: the quad queue asks whether a blit's source rectangle is opaque all
-// over, so that the blit hides what was drawn below it (KCoverCull).
-
-#include "KCoverCull.h"
+// pixels when it is loaded: a picture asks whether every texel a quad reads is opaque, so that
+// the draw queue may draw the quad without blending (KOpaqueQuad).
 
 #include <cstddef>
 #include <cstdint>
@@ -25,14 +23,10 @@ public:
     // The last two answers are kept: a picture drawn whole frame after frame (a background) is
     // asked the same rectangles each time, and a large one costs a look at every row.
     bool opaque(long x1, long y1, long x2, long y2) const;
-    // A largest rectangle of opaque texels inside [x1, x2) x [y1, y2) (the part inside the
-    // picture); empty when none is.
-    KCullRect largestOpaque(long x1, long y1, long x2, long y2) const;
     // The memory the bits take.
     size_t bytes() const { return _bits.size() * sizeof(uint64_t); }
 
 private:
-    bool bit(long x, long y) const { return (_bits[size_t(y * _words + x / 64)] >> (x % 64)) & 1; }
     bool look(long x1, long y1, long x2, long y2) const;
 
     struct Answer {

@@ -24,7 +24,7 @@ bool extents(const float texel[8], float low[2], float high[2]) {
 
 } // namespace
 
-KCullRect KOpaqueQuad::texelsRead(const float texel[8], bool linear, const float* clampedTo) {
+KGridRect KOpaqueQuad::texelsRead(const float texel[8], bool linear, const float* clampedTo) {
     // A pixel reads at texel coordinate u between the corners' (a pixel centre lies inside the
     // quad), give or take the interpolation's rounding: the nearest texel is floor(u), a filter
     // mixes floor(u - 1/2) and the one after it.
@@ -46,7 +46,7 @@ KCullRect KOpaqueQuad::texelsRead(const float texel[8], bool linear, const float
     return {range[0][0], range[1][0], range[0][1], range[1][1]};
 }
 
-KCullRect KOpaqueQuad::texelsOnCentres(const float texel[8]) {
+KGridRect KOpaqueQuad::texelsOnCentres(const float texel[8]) {
     float low[2], high[2];
     if (!extents(texel, low, high))
         return {};

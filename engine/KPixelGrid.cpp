@@ -1,5 +1,7 @@
 #include "KPixelGrid.h"
 
+#include "KQueuedRun.h"
+
 #include <GL/gl.h>
 
 #include <cmath>
@@ -46,8 +48,9 @@ bool KPixelGrid::read(KPixelGrid& grid) {
 
 bool KPixelGrid::inside(const float* vertices, int count) const {
     for (int i = 0; i < count; ++i) {
-        const double x = origin[0] + vertices[i * 3];
-        const double y = origin[1] + flip * vertices[i * 3 + 1];
+        const float* position = vertices + i * KVertexLayout::kPositionFloats;
+        const double x = origin[0] + position[0];
+        const double y = origin[1] + flip * position[1];
         if (x < viewport[0] || x > viewport[0] + viewport[2] || y < viewport[1] ||
             y > viewport[1] + viewport[3])
             return false;
@@ -56,6 +59,7 @@ bool KPixelGrid::inside(const float* vertices, int count) const {
 }
 
 void KPixelGrid::window(const float* vertices, int v, float out[2]) const {
-    out[0] = float(origin[0] + vertices[v * 3]);
-    out[1] = float(origin[1] + flip * vertices[v * 3 + 1]);
+    const float* position = vertices + v * KVertexLayout::kPositionFloats;
+    out[0] = float(origin[0] + position[0]);
+    out[1] = float(origin[1] + flip * position[1]);
 }

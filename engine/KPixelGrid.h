@@ -1,7 +1,7 @@
 #pragma once
 // Where the view puts whole units: on the pixel grid, one unit is one pixel, possibly flipped in
 // y, and a quad whose corners are whole units covers whole pixels. The draw queue asks before it
-// cuts, copies or samples a run the cheaper way, all of which need the grid.
+// joins, copies or samples a run the cheaper way, all of which need the grid.
 
 struct KPixelGrid {
     double origin[2] = {0, 0}; // the window position of the projection's origin
@@ -11,9 +11,10 @@ struct KPixelGrid {
     // The current view's grid, from OpenGL's matrices and viewport: true when the view maps
     // whole units onto whole pixels one to one.
     static bool read(KPixelGrid& grid);
-    // Every corner of the vertices (x, y, z triples) lies inside the viewport, so that no quad
-    // of them is clipped.
+    // Every corner of the vertices (the queue's positions, KVertexLayout) lies inside the
+    // viewport, so that no quad of them is clipped.
     bool inside(const float* vertices, int count) const;
-    // The window position of vertex v of the vertices (x, y, z triples), into out[0], out[1].
+    // The window position of vertex v of the vertices (the queue's positions), into out[0],
+    // out[1].
     void window(const float* vertices, int v, float out[2]) const;
 };

@@ -8,25 +8,33 @@
 
 #include <cmath>
 
-bool KRunCopy::plan(const KPixelGrid& grid, const KQueuedRun& run, const float* vertices,
-                    const float* texCoords) {
+namespace {
+
+using Layout = KVertexLayout;
+// A quad's window corners: x, y pairs, as KQuadCopy takes them.
+constexpr int kQuadWindowFloats = Layout::kQuadVertices * 2;
+
+} // namespace
+
+bool KRunCopy::plan(const KPixelGrid& grid, const KQueuedRun& run, const KQuadArrays& queued) {
     _copies.clear();
-    return worthCopying(grid, run, vertices + run.first * 3) &&
-           planQuads(run.target, run.texture, texCoords + run.first * 2, run.count / 4);
+    return worthCopying(grid, run, queued.vertices + run.first * Layout::kPositionFloats) &&
+           planQuads(run.target, run.texture,
+                     queued.texCoords + run.first * Layout::kTexCoordFloats, run.quads());
 }
 
 bool KRunCopy::worthCopying(const KPixelGrid& grid, const KQueuedRun& run, const float* vertices) {
     const bool onCentres = run.filter == GL_NEAREST || run.filter == GL_LINEAR;
     const bool paintsOver = run.opaque || (onCentres && run.opaqueOnCentres) || run.blendOn == 0;
-    if (!run.onTexelCentres || !run.white || !paintsOver || run.count < 4 ||
+    if (!run.onTexelCentres || !run.white || !paintsOver || run.quads() < 1 ||
         !grid.inside(vertices, run.count))
         return false;
     _window.resize(size_t(run.count) * 2);
     for (int v = 0; v < run.count; ++v)
         grid.window(vertices, v, _window.data() + size_t(v) * 2);
     double area = 0;
-    for (int q = 0; q < run.count / 4; ++q) {
-        const float* w = _window.data() + q * 8;
+    for (int q = 0; q < run.quads(); ++q) {
+        const float* w = _window.data() + q * kQuadWindowFloats;
         area += std::fabs(double(w[4] - w[0]) * double(w[5] - w[1]));
     }
     return area * 4 >= double(grid.viewport[2]) * grid.viewport[3];
@@ -53,7 +61,9 @@ bool KRunCopy::planQuads(unsigned target, unsigned texture, const float* texCoor
     // Every quad's copies first: a run with a quad that is not one is drawn.
     for (int q = 0; q < quads; ++q) {
         _one.clear();
-        if (!KQuadCopy::copies(_window.data() + q * 8, texCoords + q * 8, held[0], held[1], _one)) {
+        if (!KQuadCopy::copies(_window.data() + q * kQuadWindowFloats,
+                               texCoords + q * Layout::kQuadTexCoordFloats, held[0], held[1],
+                               _one)) {
             _copies.clear();
             return false;
         }

@@ -7,16 +7,15 @@
 
 #include "KPixelGrid.h"
 #include "KQuadCopy.h"
-#include "KRunCut.h"
+#include "KQueuedRun.h"
 
 #include <vector>
 
 class KRunCopy {
 public:
-    // Works out the copies of the run, its quads as queued in vertices and texCoords: true when
-    // it is such a run and the context can copy it. Nothing is drawn yet.
-    bool plan(const KPixelGrid& grid, const KQueuedRun& run, const float* vertices,
-              const float* texCoords);
+    // Works out the copies of the run, its quads in the queue's arrays: true when it is such a
+    // run and the context can copy it. Nothing is drawn yet.
+    bool plan(const KPixelGrid& grid, const KQueuedRun& run, const KQuadArrays& queued);
     // The planned copies together cover every pixel of the window's [0, width) x [0, height).
     bool covers(int width, int height) const { return KQuadCopy::cover(_copies, width, height); }
     // Makes the planned copies: false, with nothing drawn, when the context cannot after all.
@@ -29,7 +28,7 @@ private:
     // is such a quad: corners as window positions (_window) and as texels.
     bool planQuads(unsigned target, unsigned texture, const float* texCoords, int quads);
 
-    std::vector<float> _window; // the window corners of the run
+    std::vector<float> _window; // the window corners of the run, x, y pairs
     std::vector<KCopyRect> _copies, _one;
     unsigned _target = 0, _texture = 0;
 };

@@ -8,39 +8,37 @@ namespace {
 // to touch what it is compared with: a queue of many small runs costs a bounded look each.
 constexpr int kMostLooks = 512;
 
-bool overlap(const KCullRect& a, const KCullRect& b) {
-    return a.empty() || b.empty() || (a.x1 < b.x2 && b.x1 < a.x2 && a.y1 < b.y2 && b.y1 < a.y2);
-}
-
 bool drawnAlike(const KQueuedRun& a, const KQueuedRun& b) {
     return a.target == b.target && a.texture == b.texture && a.filter == b.filter &&
            a.blendOn == b.blendOn && a.source == b.source && a.destination == b.destination &&
            a.opaque == b.opaque && a.opaqueOnCentres == b.opaqueOnCentres &&
-           a.onTexelCentres == b.onTexelCentres && a.white == b.white && a.inside == b.inside;
+           a.onTexelCentres == b.onTexelCentres && a.white == b.white;
 }
 
-// The rectangle holding both; empty stays "not known", holding everything.
-KCullRect unite(const KCullRect& a, const KCullRect& b) {
-    if (a.empty() || b.empty())
-        return {};
+// The smallest rectangle holding both: an empty one holds no pixel to add.
+KGridRect unite(const KGridRect& a, const KGridRect& b) {
+    if (a.empty())
+        return b;
+    if (b.empty())
+        return a;
     return {std::min(a.x1, b.x1), std::min(a.y1, b.y1), std::max(a.x2, b.x2), std::max(a.y2, b.y2)};
 }
 
 } // namespace
 
-bool KRunMerge::merge(const std::vector<KQueuedRun>& runs, const std::vector<KCullQuad>& cull) {
-    _cull = &cull;
+bool KRunMerge::merge(const std::vector<KQueuedRun>& runs, const std::vector<KGridRect>& bounds) {
+    _bounds = &bounds;
     _used = 0;
     bool joinedAny = false;
     for (const KQueuedRun& run : runs) {
         if (run.count == 0)
             continue;
-        KCullRect bounds = cull[size_t(run.first / 4)].bounds;
-        for (int q = run.first / 4 + 1; q < (run.first + run.count) / 4; ++q)
-            bounds = unite(bounds, cull[size_t(q)].bounds);
-        const int at = place(run, bounds);
+        KGridRect around;
+        for (int q = run.firstQuad(); q < run.endQuad(); ++q)
+            around = unite(around, bounds[size_t(q)]);
+        const int at = place(run, around);
         if (at >= 0) {
-            join(_joined[size_t(at)], run, bounds);
+            join(_joined[size_t(at)], run, around);
             joinedAny = true;
             continue;
         }
@@ -48,9 +46,9 @@ bool KRunMerge::merge(const std::vector<KQueuedRun>& runs, const std::vector<KCu
             _joined.emplace_back();
         Joined& fresh = _joined[_used++];
         fresh.run = run;
-        fresh.bounds = bounds;
+        fresh.bounds = around;
         fresh.quads.clear();
-        join(fresh, run, bounds);
+        join(fresh, run, around);
     }
     if (!joinedAny)
         return false;
@@ -58,8 +56,8 @@ bool KRunMerge::merge(const std::vector<KQueuedRun>& runs, const std::vector<KCu
     _order.clear();
     for (size_t j = 0; j < _used; ++j) {
         KQueuedRun run = _joined[j].run;
-        run.first = int(_order.size()) * 4;
-        run.count = int(_joined[j].quads.size()) * 4;
+        run.first = int(_order.size()) * KVertexLayout::kQuadVertices;
+        run.count = int(_joined[j].quads.size()) * KVertexLayout::kQuadVertices;
         _runs.push_back(run);
         _order.insert(_order.end(), _joined[j].quads.begin(), _joined[j].quads.end());
     }
@@ -68,7 +66,7 @@ bool KRunMerge::merge(const std::vector<KQueuedRun>& runs, const std::vector<KCu
 
 // Back from the last joined run: the first drawn alike takes it, unless one it touches comes
 // first.
-int KRunMerge::place(const KQueuedRun& run, const KCullRect& bounds) const {
+int KRunMerge::place(const KQueuedRun& run, const KGridRect& bounds) const {
     int budget = kMostLooks;
     for (size_t j = _used; j-- > 0;) {
         if (drawnAlike(_joined[j].run, run))
@@ -79,28 +77,28 @@ int KRunMerge::place(const KQueuedRun& run, const KCullRect& bounds) const {
     return -1;
 }
 
-bool KRunMerge::touches(const Joined& joined, const KQueuedRun& run, const KCullRect& bounds,
+bool KRunMerge::touches(const Joined& joined, const KQueuedRun& run, const KGridRect& bounds,
                         int& budget) const {
     if (--budget < 0)
         return true;
-    if (!overlap(joined.bounds, bounds))
+    if (!joined.bounds.overlaps(bounds))
         return false;
-    const std::vector<KCullQuad>& cull = *_cull;
-    for (int q = run.first / 4; q < (run.first + run.count) / 4; ++q) {
-        const KCullRect& mine = cull[size_t(q)].bounds;
-        if (!overlap(joined.bounds, mine))
+    const std::vector<KGridRect>& quads = *_bounds;
+    for (int q = run.firstQuad(); q < run.endQuad(); ++q) {
+        const KGridRect& mine = quads[size_t(q)];
+        if (!joined.bounds.overlaps(mine))
             continue;
         for (const int other : joined.quads) {
-            if (--budget < 0 || overlap(cull[size_t(other)].bounds, mine))
+            if (--budget < 0 || quads[size_t(other)].overlaps(mine))
                 return true;
         }
     }
     return false;
 }
 
-void KRunMerge::join(Joined& joined, const KQueuedRun& run, const KCullRect& bounds) {
+void KRunMerge::join(Joined& joined, const KQueuedRun& run, const KGridRect& bounds) {
     if (!joined.quads.empty())
         joined.bounds = unite(joined.bounds, bounds);
-    for (int q = run.first / 4; q < (run.first + run.count) / 4; ++q)
+    for (int q = run.firstQuad(); q < run.endQuad(); ++q)
         joined.quads.push_back(q);
 }

@@ -63,22 +63,22 @@ TEST(KDrawChoices, TheRasterisersThreadsComeFromItsVariableElseTheProcessorsAllo
 }
 
 // Up to a few threads (or none: the rasteriser on the calling thread) copy backgrounds, more
-// give them a head start; every count joins runs; nothing chooses covers or insides, which a
-// test's override forces, and the queue reads the override.
-TEST(KDrawChoices, FewThreadsCopyMoreStartEarlyAndTestsForceTheRest) {
-    const KDrawChoices all{true, true, true}, copies{true, false, false},
-        early{false, false, false, true, true};
+// give them a head start; every count joins runs; a test's override sets any mix, and the queue
+// reads the override.
+TEST(KDrawChoices, FewThreadsCopyMoreStartEarlyAndTestsChooseAnyMix) {
+    const KDrawChoices all{.copies = true, .joins = true, .headStart = true};
+    const KDrawChoices copies{.copies = true, .joins = true, .headStart = false};
+    const KDrawChoices early{.copies = false, .joins = true, .headStart = true};
     for (int threads : {0, 1, KDrawChoices::kCopyThreads})
         EXPECT_EQ(KDrawChoices::forThreads(threads), copies) << threads;
     for (int threads : {KDrawChoices::kCopyThreads + 1, 8, 64})
         EXPECT_EQ(KDrawChoices::forThreads(threads), early) << threads;
     KGLCaps::overrideRasteriserThreads(8);
     EXPECT_EQ(KDrawQueue::choices(), early);
-    EXPECT_FALSE(KDrawQueue::coversWanted());
     KDrawQueue::overrideChoices(all);
     EXPECT_EQ(KDrawQueue::choices(), all);
-    EXPECT_TRUE(KDrawQueue::coversWanted());
     KDrawQueue::overrideChoices(std::nullopt);
+    EXPECT_EQ(KDrawQueue::choices(), early);
     KGLCaps::overrideRasteriserThreads(1);
     EXPECT_EQ(KDrawQueue::choices(), copies);
     KGLCaps::overrideRasteriserThreads(std::nullopt);

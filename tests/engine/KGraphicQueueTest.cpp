@@ -252,7 +252,6 @@ TEST_F(KGraphicQueue, QuadsOverOpaqueTexelsDrawTheSameWithoutBlending) {
         bool linear;
         int source, destination; // eKBlend factors
         bool unblended;
-        bool insides = false; // blended, the opaque inside of each quad drawn apart unblended
     };
     const Case cases[] = {
         {"inside, on whole pixels", false, 4, 4, 60, 44, 10, 10, 0, 1, 1, false, 4, 5, true},
@@ -264,7 +263,7 @@ TEST_F(KGraphicQueue, QuadsOverOpaqueTexelsDrawTheSameWithoutBlending) {
         {"turned, a pixel may read the border", false, 4, 4, 60, 44, 200, 150, 30, 1, 1, false, 4,
          5, false},
         {"filtered on whole pixels, a border texel drawn", false, 3, 4, 60, 44, 10, 10, 0, 1, 1,
-         true, 4, 5, false, true},
+         true, 4, 5, false},
         {"on whole pixels, overlapping", false, 3, 4, 60, 44, 10, 10, 0, 1, 1, false, 4, 5, false},
         {"filtered and zoomed, the border read beside", false, 4, 4, 60, 44, 100, 80, 0, 1.5f, 1,
          true, 4, 5, false},
@@ -278,7 +277,7 @@ TEST_F(KGraphicQueue, QuadsOverOpaqueTexelsDrawTheSameWithoutBlending) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::vector<Rgba> frames[2];
-        long unblended[2], insides[2];
+        long unblended[2];
         for (int i = 0; i < 2; ++i) {
             KGraphicGL& g = i == 0 ? (c.array ? *opaqueArray : fromFile)
                                    : (c.array ? *opaqueReference : *borderedReference);
@@ -286,7 +285,6 @@ TEST_F(KGraphicQueue, QuadsOverOpaqueTexelsDrawTheSameWithoutBlending) {
             g.setBlend(eKBlend(c.source), eKBlend(c.destination));
             gl.clear(0.4f, 0.2f, 0.1f, 0.5f);
             const long before = KGraphicGL::unblendedQuads();
-            const long insidesBefore = KGraphicGL::opaqueInsides();
             // Side by side, or overlapping where the case says so.
             const float step =
                 std::string(c.what).find("overlapping") != std::string::npos ? 30 : 120;
@@ -295,14 +293,11 @@ TEST_F(KGraphicQueue, QuadsOverOpaqueTexelsDrawTheSameWithoutBlending) {
                                    c.angle * float(k), c.zoom, c.alpha, false, k == 2, 0, 0);
             frames[i] = gl.readAll();
             unblended[i] = KGraphicGL::unblendedQuads() - before;
-            insides[i] = KGraphicGL::opaqueInsides() - insidesBefore;
             EXPECT_TRUE(glIsEnabled(GL_BLEND));
         }
         EXPECT_TRUE(frames[0] == frames[1]);
         EXPECT_EQ(unblended[0], c.unblended ? 3 : 0);
         EXPECT_EQ(unblended[1], 0);
-        EXPECT_EQ(insides[0], c.insides && GLTestContext::choices().insides ? 3 : 0);
-        EXPECT_EQ(insides[1], 0);
     }
 }
 
@@ -513,9 +508,8 @@ TEST_F(KGraphicQueueWindow, ReadBackViewChangeAndFrameEndFlush) {
 }
 
 // A picture opaque on its left half and clear on its right, drawn over an opaque background,
-// moved and mirrored: the background is left out under the opaque half alone, wherever the
-// blit puts it, and the pixels are those of the quads drawn one by one.
-TEST_F(KGraphicQueue, CoversFollowTheOpaqueTexelsWhereverTheBlitPutsThem) {
+// moved, mirrored and filtered: the pixels are those of the quads drawn one by one.
+TEST_F(KGraphicQueue, HalfOpaquePicturesOverABackgroundDrawAsOneByOne) {
     TempDir dir;
     TestPicture half = patternPicture(80, 60);
     for (int y = 0; y < 60; ++y)
@@ -540,21 +534,15 @@ TEST_F(KGraphicQueue, CoversFollowTheOpaqueTexelsWhereverTheBlitPutsThem) {
         SCOPED_TRACE(c.what);
         halfPicture.setTextureQuality(c.linear);
         std::vector<Rgba> frames[2];
-        long hidden[2];
         for (int oneByOne = 0; oneByOne < 2; ++oneByOne) {
             gl.clear();
-            const long before = KGraphicGL::hiddenPixels();
             backPicture.blitAlphaRectF(0, 0, 200, 150, 10, 10, false, false);
             if (oneByOne)
                 KGraphicGL::flushQueue();
             halfPicture.blitAlphaRectF(0, 0, 80, 60, 50, 40, c.flipX, c.flipY);
             frames[oneByOne] = gl.readAll();
-            hidden[oneByOne] = KGraphicGL::hiddenPixels() - before;
         }
         EXPECT_TRUE(frames[0] == frames[1]);
-        // Left out only where the rasteriser has few threads.
-        EXPECT_EQ(hidden[0], GLTestContext::choices().covers ? (c.linear ? 38 * 58 : 40 * 60) : 0);
-        EXPECT_EQ(hidden[1], 0);
     }
 }
 
@@ -584,8 +572,8 @@ protected:
     }
 
     // Each picture from a file whose pattern is opaque but for a border two texels wide and a
-    // grid of lines (they keep every kind of alpha), so that the frame's panels, buildings and
-    // bodies hide what was drawn below them, whole or in their largest opaque part.
+    // grid of lines (they keep every kind of alpha), so that the frame's quads that read no
+    // line nor border paint over what lies below them and go without blending.
     void fromFiles() {
         for (size_t i = 0; i < frame.pictures.size(); ++i) {
             const bench::FramePicture& p = frame.pictures[i];
@@ -685,14 +673,13 @@ TEST_F(KGraphicQueueFrame, ProgramsDrawWhatFixedFunctionDraws) {
     EXPECT_EQ(differing, 0);
 }
 
-// With pictures opaque inside, quads drawn later hide much of what came before: the queue
-// leaves that out (cutting the nearest-sampled background around the panels and buildings) and
-// draws the same pixels as the quads drawn one by one, where nothing comes after to hide them.
-TEST_F(KGraphicQueueFrame, QuadsHiddenByLaterOnesAreLeftOutWithTheSamePixels) {
+// With pictures opaque inside, many runs paint over what lies below them (drawn without
+// blending) and the background may be copied: the queue draws the same pixels as the quads
+// drawn one by one.
+TEST_F(KGraphicQueueFrame, PicturesOpaqueInsideDrawTheSamePixelsQueued) {
     fromFiles();
     const long separateCalls = draw(true);
     const std::vector<Rgba> separate = gl.readAll();
-    const long hiddenBefore = KGraphicGL::hiddenPixels();
     draw(false);
     const std::vector<Rgba> queued = gl.readAll();
     long differing = 0;
@@ -700,13 +687,6 @@ TEST_F(KGraphicQueueFrame, QuadsHiddenByLaterOnesAreLeftOutWithTheSamePixels) {
         differing += !(queued[i] == separate[i]);
     EXPECT_EQ(differing, 0);
     EXPECT_GT(separateCalls, 100);
-    // Much was left out, more than a tenth of the screen, where the rasteriser has few threads.
-    const long hidden = KGraphicGL::hiddenPixels() - hiddenBefore;
-    if (GLTestContext::choices().covers) {
-        EXPECT_GT(hidden, long(queued.size()) / 10);
-    } else {
-        EXPECT_EQ(hidden, 0);
-    }
 }
 
 } // namespace

@@ -9,7 +9,7 @@
 
 namespace {
 
-std::string text(const KCullRect& r) {
+std::string text(const KGridRect& r) {
     return "[" + std::to_string(r.x1) + ", " + std::to_string(r.x2) + ") x [" +
            std::to_string(r.y1) + ", " + std::to_string(r.y2) + ")";
 }
@@ -21,7 +21,7 @@ TEST(KOpaqueQuad, TexelsReadTakeEveryTexelAPixelCanSample) {
         const char* what;
         float texel[8];
         bool linear, clamped;
-        KCullRect read;
+        KGridRect read;
     };
     const Case cases[] = {
         // A coordinate on a texel's edge may round to either side: both texels are taken.
@@ -66,7 +66,7 @@ TEST(KOpaqueQuad, TexelsReadTakeEveryTexelAPixelCanSample) {
         {"far outside any texture", {0, 0, 0, 1e9f, 1e9f, 1e9f, 1e9f, 0}, false, true, {}},
     };
     for (const Case& c : cases) {
-        const KCullRect read =
+        const KGridRect read =
             KOpaqueQuad::texelsRead(c.texel, c.linear, c.clamped ? size : nullptr);
         EXPECT_EQ(read, c.read) << c.what << ": " << text(read);
     }
@@ -76,7 +76,7 @@ TEST(KOpaqueQuad, TexelsOnCentresAreThoseBetweenTheCorners) {
     struct Case {
         const char* what;
         float texel[8];
-        KCullRect read;
+        KGridRect read;
     };
     const Case cases[] = {
         {"moved", {2, 2, 2, 40, 60, 40, 60, 2}, {2, 2, 60, 40}},
@@ -85,7 +85,7 @@ TEST(KOpaqueQuad, TexelsOnCentresAreThoseBetweenTheCorners) {
         {"far outside any texture", {0, 0, 0, 1e9f, 1e9f, 1e9f, 1e9f, 0}, {}},
     };
     for (const Case& c : cases) {
-        const KCullRect read = KOpaqueQuad::texelsOnCentres(c.texel);
+        const KGridRect read = KOpaqueQuad::texelsOnCentres(c.texel);
         EXPECT_EQ(read, c.read) << c.what << ": " << text(read);
     }
 }

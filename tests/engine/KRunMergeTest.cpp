@@ -14,31 +14,30 @@ namespace {
 // white is false, tinted).
 struct Queued {
     unsigned texture;
-    std::vector<KCullRect> quads;
+    std::vector<KGridRect> quads;
     bool white = true;
 };
 
 struct QueuedRuns {
     std::vector<KQueuedRun> runs;
-    std::vector<KCullQuad> cull;
+    std::vector<KGridRect> bounds;
 
     explicit QueuedRuns(const std::vector<Queued>& queued) {
         for (const Queued& r : queued) {
             KQueuedRun run;
-            run.first = int(cull.size()) * 4;
+            run.first = int(bounds.size()) * 4;
             run.count = int(r.quads.size()) * 4;
             run.target = 0x84F5;
             run.texture = r.texture;
             run.blendOn = 1;
             run.white = r.white;
             runs.push_back(run);
-            for (const KCullRect& at : r.quads)
-                cull.push_back({at, false, {}});
+            bounds.insert(bounds.end(), r.quads.begin(), r.quads.end());
         }
     }
 };
 
-KCullRect square(int x, int y, int size = 10) {
+KGridRect square(int x, int y, int size = 10) {
     return {x, y, x + size, y + size};
 }
 
@@ -52,7 +51,8 @@ TEST(KRunMerge, RunsDrawnAlikeJoinWhereNothingBetweenTouchesThem) {
         std::vector<unsigned> textures;
         std::vector<int> order;
     };
-    const KCullRect unknown{}; // bounds not known: touches everything
+    const KGridRect unknown = KGridRect::everything(); // bounds not known: touches everything
+    const KGridRect none{30, 0, 30, 10};               // a quad of no pixels: touches nothing
     const Case cases[] = {
         {"two sheets alternating, apart",
          {{1, {square(0, 0)}},
@@ -97,12 +97,20 @@ TEST(KRunMerge, RunsDrawnAlikeJoinWhereNothingBetweenTouchesThem) {
          {{1, {square(0, 0)}}, {2, {square(20, 0)}}, {1, {unknown}}},
          {},
          {}},
+        {"a quad of no pixels between keeps no run in place",
+         {{1, {square(0, 0)}}, {2, {none}}, {1, {square(40, 0)}}},
+         {1, 2},
+         {0, 2, 1}},
+        {"a quad of no pixels moves past any, and adds nothing to its run's bounds",
+         {{1, {square(0, 0)}}, {2, {square(20, 0)}}, {1, {none, square(50, 0)}}},
+         {1, 2},
+         {0, 2, 3, 1}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const QueuedRuns queue(c.runs);
         KRunMerge merge;
-        const bool joined = merge.merge(queue.runs, queue.cull);
+        const bool joined = merge.merge(queue.runs, queue.bounds);
         ASSERT_EQ(joined, !c.textures.empty());
         if (!joined)
             continue;
@@ -115,7 +123,7 @@ TEST(KRunMerge, RunsDrawnAlikeJoinWhereNothingBetweenTouchesThem) {
             next += run.count;
         }
         EXPECT_EQ(textures, c.textures);
-        EXPECT_EQ(next, int(queue.cull.size()) * 4);
+        EXPECT_EQ(next, int(queue.bounds.size()) * 4);
     }
 }
 
@@ -128,16 +136,16 @@ TEST(KRunMerge, ALookTooLongKeepsTheRunInPlace) {
         Queued oneRun{2, {}};
         std::vector<Queued> manyRuns{{1, {square(0, 0)}}};
         for (int i = 0; i < between; ++i) {
-            const KCullRect grid = square(i % 40 * 12, 100 + i / 40 * 12);
+            const KGridRect grid = square(i % 40 * 12, 100 + i / 40 * 12);
             oneRun.quads.push_back(grid);
             manyRuns.push_back({unsigned(3 + i), {grid}});
         }
         manyRuns.push_back({1, {square(600, 0)}});
-        const KCullRect inGap{10, 100, 12, 102};
+        const KGridRect inGap{10, 100, 12, 102};
         for (const QueuedRuns& queue :
              {QueuedRuns({{1, {square(0, 0)}}, oneRun, {1, {inGap}}}), QueuedRuns(manyRuns)}) {
             KRunMerge merge;
-            EXPECT_EQ(merge.merge(queue.runs, queue.cull), between == 10);
+            EXPECT_EQ(merge.merge(queue.runs, queue.bounds), between == 10);
         }
     }
 }

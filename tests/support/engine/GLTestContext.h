@@ -47,12 +47,12 @@ public:
 
     // depthBuffer: the context also has a depth buffer (3D drawing).
     explicit GLTestContext(bool depthBuffer = false) : gl_(depthBuffer) {
-        // Every saving the draw queue has, unless the run asks for a rasteriser of so many
-        // threads: then that rasteriser's choices.
+        // Every choice the draw queue has, together (no rasteriser makes them all), unless the
+        // run asks for a rasteriser of so many threads: then that rasteriser's choices.
         const std::optional<int> threads = threadsAsked();
         KGLCaps::overrideRasteriserThreads(threads);
-        KDrawQueue::overrideChoices(threads ? std::nullopt
-                                            : std::optional<KDrawChoices>({true, true, true}));
+        const KDrawChoices every{.copies = true, .joins = true, .headStart = true};
+        KDrawQueue::overrideChoices(threads ? std::nullopt : std::optional<KDrawChoices>(every));
         if (!gl_.ok())
             return;
         KGraphicGL::setScreenSize(kWidth, kHeight, 32, nullptr);
