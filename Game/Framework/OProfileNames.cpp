@@ -1,15 +1,13 @@
 #include "OProfileNames.h"
 
+#include <strings.h>
+
 #include <algorithm>
 
 namespace {
 
 bool IsBlank(char c) {
     return c == ' ' || c == '\t';
-}
-
-char Lower(char c) {
-    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
 }
 
 } // namespace
@@ -23,10 +21,8 @@ std::string TrimmedProfileName(std::string_view name) {
 }
 
 bool SameProfileName(std::string_view a, std::string_view b) {
-    const std::string x = TrimmedProfileName(a);
-    const std::string y = TrimmedProfileName(b);
-    return std::equal(x.begin(), x.end(), y.begin(), y.end(),
-                      [](char p, char q) { return Lower(p) == Lower(q); });
+    // The game never sets a locale: letter case is ASCII's.
+    return strcasecmp(TrimmedProfileName(a).c_str(), TrimmedProfileName(b).c_str()) == 0;
 }
 
 std::vector<size_t> ProfileNamesAlike(const std::vector<std::string>& names) {

@@ -2,10 +2,10 @@
 // a signal): the one the main-menu button makes, written only when it resumes into the play the
 // player left, with one log line saying what the quit kept; and read back into a fresh game.
 
-#include "KAtomicFile.h"
 #include "LogCapture.h"
 #include "ODialog.h"
 #include "OLuaFrame.h"
+#include "ScopedFullDisk.h"
 #include "TempDir.h"
 #include "ViewHarness.h"
 
@@ -127,11 +127,11 @@ TEST(QuitSave, ASaveThatCannotBeWrittenLeavesTheOneBefore) {
     const std::string before = TempDir::read(t.Prefs("mission.save"));
     const std::string scriptBefore = TempDir::read(t.Prefs("save.lua"));
     t.Steps(5);
-    // The disk full from the first write on.
-    KAtomicFile::setFaultHook([](KAtomicFile::Step, const std::string&) { return true; });
     LogCapture log;
-    EXPECT_FALSE(t.game->SaveOnQuit());
-    KAtomicFile::setFaultHook(nullptr);
+    {
+        ScopedFullDisk full;
+        EXPECT_FALSE(t.game->SaveOnQuit());
+    }
     EXPECT_EQ(TempDir::read(t.Prefs("mission.save")), before);
     EXPECT_EQ(TempDir::read(t.Prefs("save.lua")), scriptBefore);
     EXPECT_EQ(log.messagesWith("The mission could not be saved in").size(), 1u);

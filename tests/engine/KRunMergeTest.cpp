@@ -25,8 +25,8 @@ struct QueuedRuns {
     explicit QueuedRuns(const std::vector<Queued>& queued) {
         for (const Queued& r : queued) {
             KQueuedRun run;
-            run.first = int(bounds.size()) * 4;
-            run.count = int(r.quads.size()) * 4;
+            run.first = int(bounds.size()) * KVertexLayout::kQuadVertices;
+            run.count = int(r.quads.size()) * KVertexLayout::kQuadVertices;
             run.target = 0x84F5;
             run.texture = r.texture;
             run.blendOn = 1;
@@ -123,7 +123,7 @@ TEST(KRunMerge, RunsDrawnAlikeJoinWhereNothingBetweenTouchesThem) {
             next += run.count;
         }
         EXPECT_EQ(textures, c.textures);
-        EXPECT_EQ(next, int(queue.bounds.size()) * 4);
+        EXPECT_EQ(next, int(queue.bounds.size()) * KVertexLayout::kQuadVertices);
     }
 }
 
