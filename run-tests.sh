@@ -9,8 +9,9 @@
 #   3. the same tests under AddressSanitizer and UndefinedBehaviorSanitizer, in a clang build
 #      that also makes the fuzz targets;
 #   4. every file parser's fuzz target (libFuzzer) for a short, fixed time, several at once.
-# Exits non-zero on any failure. JOBS (default: the core count) sets how many builds, tests and
-# fuzz targets run at once.
+# Exits non-zero on any failure; the last lines of each failed test (tools/failed-test-ends.sh)
+# then close the log. JOBS (default: the core count) sets how many builds, tests and fuzz targets
+# run at once.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -34,7 +35,7 @@ git ls-files -z -- '*.cpp' '*.h' | xargs -0 clang-format-14 --dry-run -Werror
 echo "== tests (shuffled runs with seed $VELMARRA_TEST_SEED: VELMARRA_TEST_SEED=$VELMARRA_TEST_SEED replays them)"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DVELMARRA_WERROR=ON >/dev/null
 cmake --build build -j"$JOBS"
-ctest --test-dir build --output-on-failure -j"$JOBS"
+ctest --test-dir build --output-on-failure -j"$JOBS" || { status=$?; tools/failed-test-ends.sh build; exit $status; }
 
 echo "== benches, smoke mode (tiny counts: they keep working; no figure is judged)"
 bench/run-all.sh build/bin --smoke
@@ -46,7 +47,8 @@ CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C
   -DVELMARRA_FUZZ=ON -DVELMARRA_WERROR=ON >/dev/null
 cmake --build build-fuzz -j"$JOBS"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ctest --test-dir build-fuzz --output-on-failure -j"$JOBS"
+  ctest --test-dir build-fuzz --output-on-failure -j"$JOBS" ||
+  { status=$?; tools/failed-test-ends.sh build-fuzz; exit $status; }
 
 echo "== fuzz targets (${FUZZ_SECONDS} s each, ${JOBS} at a time)"
 rm -rf fuzz-out/results
