@@ -20,7 +20,7 @@ awk -v lines="$lines" '
     else if ($0 ~ /^\[       OK \] |^\[  FAILED  \] |^\[  SKIPPED \] /) running = ""
     next
   }
-  /^Test Failed\.$/ || /^Test Failed / {
+  /^Test Failed\.$/ {
     print "-- " name ": ended inside " (running == "" ? "no test" : running) "; its last lines:"
     for (i = (n > lines ? n - lines : 0); i < n; i++) print "   " kept[i % lines]
   }
