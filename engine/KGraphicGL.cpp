@@ -442,8 +442,8 @@ void KGraphicGL::convertWhole(KDecodedPicture& pic, bool hasAlpha) {
         for (size_t i = 3; i < _pixelBuffers[0].size() && _opaque; i += 4)
             _opaque = texels[i] == 255;
     }
-    // Which texels hide what lies below them (the quad queue's covers); an opaque picture
-    // needs no bits.
+    // Which texels hide what lies below them (a run of quads that reads only those is drawn
+    // without blending); an opaque picture needs no bits.
     _opaqueMask = _opaque ? KOpaqueMask() : KOpaqueMask(_pixelBuffers[0].data(), w, h, w);
     padTexels(_pixelBuffers[0], w, h, long(_textureWidth), long(_textureHeight));
     // A rectangle texture (coordinates in texels, never repeated) holds no more than its

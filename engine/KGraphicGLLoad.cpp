@@ -85,7 +85,8 @@ bool KGraphicGL::loadInBands(const char* path, bool hiQuality, bool hasAlpha) {
     chooseTextureSize(w, h, KGLCaps::rectangleTextures());
     if (long(_textureWidth) != w || long(_textureHeight) != h)
         return false; // a padded texture is made whole
-    // Which texels hide what lies below them (the quad queue's covers), band by band.
+    // Which texels hide what lies below them (a run of quads that reads only those is drawn
+    // without blending), band by band.
     _opaqueMask = KOpaqueMask(w, h);
     // The window: the band's rows with the row above and the row below, which the filling of
     // transparent pixels looks at.

@@ -203,14 +203,6 @@ const char* PriceTagName(const sMerchantPrice& cost) {
     return tags[resource];
 }
 
-bool IsAffordable(const sResources& stock, const sMerchantPrice& cost) {
-    return stock.CanAfford(StockCost(cost));
-}
-
-void Charge(sResources& stock, const sMerchantPrice& cost) {
-    stock.Pay(StockCost(cost));
-}
-
 ePurchase BuyItem(bool& owned, sResources& stock, const sMerchantPrice& cost) {
     if (owned)
         return ePurchase::ALREADY_OWNED;

@@ -115,11 +115,6 @@ const char* ResourceName(eMerchantResource resource);
 // The price tag's picture for a cost: the first resource above 0 (wood when none).
 const char* PriceTagName(const sMerchantPrice& cost);
 
-// Every counter at least the cost's amount of the same resource (the stock's CanAfford).
-bool IsAffordable(const sResources& stock, const sMerchantPrice& cost);
-// Takes the cost from the counters; none falls below 0 (the stock's Pay).
-void Charge(sResources& stock, const sMerchantPrice& cost);
-
 // Each purchase is checked and paid in one (the stock's Spend).
 // A potion or an orb: owned ones are refused; an affordable one becomes owned and is charged.
 ePurchase BuyItem(bool& owned, sResources& stock, const sMerchantPrice& cost);

@@ -552,8 +552,9 @@ TEST(KSoundInit, InitCountsAnotherObjectThatNoDestructorTakesBack) {
     EXPECT_EXIT(
         {
             ScopedFakePlatform platform;
-            TempDir dir;
             {
+                // Gone before exit(), which runs no destructor of this block's objects.
+                TempDir dir;
                 KSound sound;
                 sound.init();
                 // DUMB's loaders are still registered.
