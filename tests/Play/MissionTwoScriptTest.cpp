@@ -24,7 +24,7 @@ class MissionTwo : public MissionHarness {
 public:
     MissionTwo()
         : MissionHarness({"entities", "people", "texts", "world", "missions", "gameview",
-                          "buildings", "ships", "dialog", "cutscene", "diary"},
+                          "buildings", "ships", "dialog", "cutscene", "diary", "fonts"},
                          2) {}
     OGameView& View() { return *static_cast<OGameView*>(game->view); }
     OWorld& World() { return *game->logic->world; }
@@ -48,6 +48,19 @@ public:
         return StepUntil([&] { return View().dialog && View().dialog->props.kind == kind; });
     }
     void Raise(const char* callback) { gLuaFrame->CallEventFunction(callback); }
+    // The text the objective strip shows.
+    std::string Strip() { return View().objectiveText.GetText(); }
+    std::string Text(const char* id) { return gProfile.Messages[id]; }
+    // Saves the mission and continues it in a fresh game, a second on.
+    void SaveAndContinue() {
+        game->SaveMissionDuring();
+        Start();
+        ASSERT_TRUE(game->LoadMissionDuring());
+        for (int i = 0; i < 50; i++)
+            Step();
+    }
+    // Closes the open dialog with its first or second button.
+    void Answer(int button) { View().CallGismo(MSG_SCRIPT_DIALOG_CLOSED, button); }
     OBuilding* Pirated() {
         for (const char* name : {"Farm01", "Farm02", "Farm03", "Farm04", "SawMill", "WindMill",
                                  "WaterMill", "Tavern", "GoldMine", "StoneMine"}) {
@@ -60,75 +73,173 @@ public:
     }
 };
 
-TEST(MissionTwoScript, RunsEveryStageWithoutAFailedCheck) {
+// Both answers to the pirates lead on to the end: refused, they take a building, which the
+// potion of its mark cures; paid, they come back once for more and, paid again, leave for good.
+// Every stage shows its objective on the strip.
+TEST(MissionTwoScript, RunsEveryStageWithoutAFailedCheckWhateverThePiratesAreAnswered) {
+    for (const bool pay : {false, true}) {
+        SCOPED_TRACE(pay ? "paid" : "refused");
+        MissionTwo t;
+        t.Start();
+        ASSERT_TRUE(gLuaFrame->LastScriptError().empty()) << gLuaFrame->LastScriptError();
+
+        // The start builds everything, each completed inside its order, and calls the intro.
+        ASSERT_TRUE(t.StepUntilStage(2));
+        EXPECT_EQ(t.Value("QZ.fail"), "nil");
+        for (bool built : {gProfile.Buildings.House04Built, gProfile.Buildings.Farm04Built,
+                           gProfile.Buildings.SawMillBuilt, gProfile.Buildings.WindMillBuilt,
+                           gProfile.Buildings.WaterMillBuilt, gProfile.Buildings.TavernBuilt,
+                           gProfile.Buildings.GoldMineBuilt, gProfile.Buildings.StoneMineBuilt})
+            EXPECT_TRUE(built);
+        for (int type = 1; type <= 7; type++)
+            EXPECT_TRUE(t.View().IsMiniGameActive(type)) << type;
+        EXPECT_EQ(gProfile.IntroOutroState, 1);
+        EXPECT_EQ(t.Strip(), t.Text("m02_obj_guest"));
+
+        // The airship lands Zoverove; then the script's own dialog.
+        ASSERT_TRUE(t.StepUntilDialog("Go"));
+        EXPECT_EQ(t.Value("QZ.introArrived"), "true");
+        EXPECT_EQ(t.View().dialog->props.name, "Start");
+        t.Answer(1);
+        EXPECT_EQ(t.Value("QZ.step"), "3");
+        EXPECT_EQ(t.Strip(), t.Text("m02_obj_trade"));
+
+        // The merchant: Yes opens the ship; leaving it sends the pirates.
+        ASSERT_TRUE(t.StepUntilDialog("Merchant"));
+        EXPECT_EQ(t.View().dialog->props.name, "Trader");
+        t.Answer(1);
+        EXPECT_EQ(t.Value("QZ.merchantYes"), "true");
+        t.Raise("OnEnteredMerchant");
+        t.View().CallGismo(MSG_MERCHANT_CLOSED, 0);
+        EXPECT_EQ(t.Value("QZ.step"), "4");
+        EXPECT_EQ(t.Strip(), t.Text("m02_obj_pirates"));
+        // Saved and continued, the strip shows the objective still open, not the trade.
+        t.SaveAndContinue();
+        EXPECT_EQ(t.Strip(), t.Text("m02_obj_pirates"));
+
+        ASSERT_TRUE(t.StepUntilDialog("Pirate"));
+        EXPECT_NE(t.View().dialog->props.text.find("40 Wood"), std::string::npos)
+            << t.View().dialog->props.text;
+        if (pay) {
+            // Paid, they take the wood and come back for more; paid again, they leave.
+            const int wood = gProfile.Resources.Wood;
+            t.Answer(1);
+            EXPECT_EQ(gProfile.Resources.Wood, wood - 40);
+            EXPECT_EQ(t.View().warningText, "m02_warn_paid");
+            EXPECT_EQ(t.Strip(), t.Text("m02_obj_pirates"));
+            ASSERT_TRUE(t.StepUntilDialog("Pirate")) << "they come back";
+            EXPECT_NE(t.View().dialog->props.text.find("80 Wood"), std::string::npos)
+                << t.View().dialog->props.text;
+            EXPECT_EQ(t.View().warningText, "");
+            t.Answer(1);
+            EXPECT_EQ(gProfile.Resources.Wood, wood - 120);
+            EXPECT_EQ(t.Value("QZ.step"), "5");
+            ASSERT_NE(t.View().dialog, nullptr);
+            EXPECT_EQ(t.View().dialog->props.name, "Paid");
+            t.Answer(1);
+            EXPECT_EQ(t.Pirated(), nullptr);
+        } else {
+            // Refused, they take a building until its potion cures it.
+            t.Answer(2);
+            EXPECT_EQ(t.Value("QZ.step"), "5");
+            OBuilding* pirated = t.Pirated();
+            ASSERT_NE(pirated, nullptr);
+            EXPECT_EQ(t.View().warningText, "m02_warn_cure");
+            EXPECT_EQ(t.Strip(), t.Text("m02_obj_cure"));
+            for (int i = 0; i < 100; i++)
+                t.Step();
+            EXPECT_EQ(t.Value("QZ.step"), "5") << "waits for the cure";
+            ASSERT_TRUE(pirated->StopPirating(pirated->pirateId));
+        }
+
+        // The mail, the cutscene, the screen saver.
+        ASSERT_TRUE(t.StepUntilStage(6));
+        EXPECT_EQ(gProfile.MailCount, 1);
+        EXPECT_EQ(gProfile.DiaryPage, 1);
+        EXPECT_EQ(t.View().warningText, "");
+        EXPECT_EQ(t.Strip(), t.Text("m02_obj_mail"));
+        t.Raise("OnDiaryOpenedAtMails");
+        t.View().CallGismo(MSG_DIARY_CLOSED, 0);
+        EXPECT_EQ(t.Value("QZ.step"), "7");
+        // The cutscene screen the script started names the scene the view ends.
+        EXPECT_TRUE(t.game->logic->IsPaused()) << "the cutscene pauses the kingdom";
+        t.View().CallGismo(MSG_CUTSCENE_ENDED, 0);
+        EXPECT_EQ(t.Value("QZ.step"), "8");
+        EXPECT_EQ(t.Strip(), t.Text("m02_obj_rest"));
+        t.Raise("OnScreenSaverActivated");
+        t.Raise("OnScreenSaverDeactivated");
+        EXPECT_EQ(t.Value("QZ.step"), "9");
+        EXPECT_EQ(t.Strip(), t.Text("m02_obj_farewell"));
+
+        // The outro takes the characters away; the word of victory, closed, ends the mission.
+        EXPECT_EQ(gProfile.IntroOutroState, 2);
+        ASSERT_TRUE(t.StepUntil([&] { return t.View().dialog != nullptr; }));
+        EXPECT_EQ(t.View().dialog->props.name, "Won");
+        EXPECT_EQ(t.Value("QZ.outroArrived"), "true");
+        EXPECT_FALSE(gProfile.MissionEnded);
+        t.Answer(1);
+        EXPECT_TRUE(gProfile.MissionEnded);
+        EXPECT_EQ(t.Value("QZ.fail"), "nil");
+        EXPECT_TRUE(gLuaFrame->LastScriptError().empty()) << gLuaFrame->LastScriptError();
+    }
+}
+
+// While the pirates hold a building, the player is never left without its potion: the chest
+// left empty-handed, or half a minute without a cure, sends the merchant with potions (asked to
+// come later, he comes again), and a potion that does not fit is said.
+TEST(MissionTwoScript, ATakenBuildingBringsTheMerchantWithPotionsUntilItIsCured) {
     MissionTwo t;
     t.Start();
-    ASSERT_TRUE(gLuaFrame->LastScriptError().empty()) << gLuaFrame->LastScriptError();
-
-    // The start builds everything, each completed inside its order, and calls the intro.
-    ASSERT_TRUE(t.StepUntilStage(2));
-    EXPECT_EQ(t.Value("QZ.fail"), "nil");
-    for (bool built : {gProfile.Buildings.House04Built, gProfile.Buildings.Farm04Built,
-                       gProfile.Buildings.SawMillBuilt, gProfile.Buildings.WindMillBuilt,
-                       gProfile.Buildings.WaterMillBuilt, gProfile.Buildings.TavernBuilt,
-                       gProfile.Buildings.GoldMineBuilt, gProfile.Buildings.StoneMineBuilt})
-        EXPECT_TRUE(built);
-    for (int type = 1; type <= 7; type++)
-        EXPECT_TRUE(t.View().IsMiniGameActive(type)) << type;
-    EXPECT_EQ(gProfile.IntroOutroState, 1);
-
-    // The airship lands Zoverove; then the script's own dialog.
     ASSERT_TRUE(t.StepUntilDialog("Go"));
-    EXPECT_EQ(t.Value("QZ.introArrived"), "true");
-    EXPECT_EQ(t.View().dialog->props.name, "Start");
-    t.View().CallGismo(MSG_SCRIPT_DIALOG_CLOSED, 1);
-    EXPECT_EQ(t.Value("QZ.step"), "3");
-
-    // The merchant: Yes opens the ship; leaving it sends the pirate.
+    t.Answer(1);
     ASSERT_TRUE(t.StepUntilDialog("Merchant"));
-    EXPECT_EQ(t.View().dialog->props.name, "Trader");
-    t.View().CallGismo(MSG_SCRIPT_DIALOG_CLOSED, 1);
-    EXPECT_EQ(t.Value("QZ.merchantYes"), "true");
+    t.Answer(1);
     t.Raise("OnEnteredMerchant");
     t.View().CallGismo(MSG_MERCHANT_CLOSED, 0);
-    EXPECT_EQ(t.Value("QZ.step"), "4");
-
-    // The pirate: Refuse, and a building is taken until its potion cures it.
     ASSERT_TRUE(t.StepUntilDialog("Pirate"));
-    EXPECT_NE(t.View().dialog->props.text.find("40 Wood"), std::string::npos)
-        << t.View().dialog->props.text;
-    t.View().CallGismo(MSG_SCRIPT_DIALOG_CLOSED, 2);
-    EXPECT_EQ(t.Value("QZ.step"), "5");
-    OBuilding* pirated = t.Pirated();
-    ASSERT_NE(pirated, nullptr);
-    EXPECT_EQ(t.View().warningText, "m02_warn_cure");
-    for (int i = 0; i < 100; i++)
-        t.Step();
-    EXPECT_EQ(t.Value("QZ.step"), "5") << "waits for the cure";
-    ASSERT_TRUE(pirated->StopPirating(pirated->pirateId));
+    t.Answer(2);
+    ASSERT_NE(t.Pirated(), nullptr);
+    const std::string potions = t.Text("m02_merchant_potions");
 
-    // The mail, the cutscene, the screen saver.
+    // A potion taken and given back: the warning says it did not fit.
+    t.Raise("OnChestClosed");
+    ASSERT_TRUE(t.StepUntil([&] { return t.View().warningText != "m02_warn_cure"; }, 60));
+    EXPECT_EQ(t.View().warningText, "m02_warn_wrong_potion");
+
+    // Half a minute on, the merchant sails in with potions.
+    ASSERT_TRUE(t.StepUntilDialog("Merchant"));
+    EXPECT_EQ(t.View().dialog->props.text, potions);
+    EXPECT_EQ(t.View().warningText, "m02_warn_buy_potion");
+    // Later: he comes again.
+    t.Answer(2);
+    ASSERT_TRUE(t.StepUntilDialog("Merchant"));
+    EXPECT_EQ(t.View().dialog->props.text, potions);
+    t.Answer(1);
+    t.Raise("OnEnteredMerchant");
+    t.View().CallGismo(MSG_MERCHANT_CLOSED, 0);
+    EXPECT_EQ(t.View().warningText, "m02_warn_cure") << "back to the chest";
+
+    // The chest left empty-handed sends him at once.
+    t.Raise("OnChestClosedExit");
+    EXPECT_EQ(t.View().warningText, "m02_warn_buy_potion");
+    ASSERT_TRUE(t.StepUntilDialog("Merchant"));
+    EXPECT_EQ(t.View().dialog->props.text, potions);
+    t.Answer(1);
+    t.Raise("OnEnteredMerchant");
+    t.View().CallGismo(MSG_MERCHANT_CLOSED, 0);
+
+    // Cured, no merchant comes any more.
+    OBuilding* pirated = t.Pirated();
+    ASSERT_TRUE(pirated->StopPirating(pirated->pirateId));
     ASSERT_TRUE(t.StepUntilStage(6));
-    EXPECT_EQ(gProfile.MailCount, 1);
-    EXPECT_EQ(gProfile.DiaryPage, 1);
-    EXPECT_EQ(t.View().warningText, "");
     t.Raise("OnDiaryOpenedAtMails");
     t.View().CallGismo(MSG_DIARY_CLOSED, 0);
-    EXPECT_EQ(t.Value("QZ.step"), "7");
-    // The cutscene screen the script started names the scene the view ends.
-    EXPECT_TRUE(t.game->logic->IsPaused()) << "the cutscene pauses the kingdom";
     t.View().CallGismo(MSG_CUTSCENE_ENDED, 0);
+    for (int i = 0; i < 3000; i++)
+        t.Step();
+    EXPECT_EQ(t.View().dialog, nullptr);
     EXPECT_EQ(t.Value("QZ.step"), "8");
-    t.Raise("OnScreenSaverActivated");
-    t.Raise("OnScreenSaverDeactivated");
-    EXPECT_EQ(t.Value("QZ.step"), "9");
-
-    // The outro takes the characters away and ends the mission.
-    EXPECT_EQ(gProfile.IntroOutroState, 2);
-    ASSERT_TRUE(t.StepUntil([] { return gProfile.MissionEnded; }));
-    EXPECT_EQ(t.Value("QZ.outroArrived"), "true");
     EXPECT_EQ(t.Value("QZ.fail"), "nil");
-    EXPECT_TRUE(gLuaFrame->LastScriptError().empty()) << gLuaFrame->LastScriptError();
 }
 
 // The checks are live: callbacks out of their order leave the first failure's text.

@@ -1,14 +1,17 @@
 // The sample campaign's objectives as a player meets them, on the running missions with their
 // own scripts: whenever an objective is open, the strip under the kingdom shows the first one
-// still open, from the start, after each one met (in the order the mission gives, and in the
-// other order where the mission lets the player choose), and after the mission is saved and
-// continued. The test stands in for the player by raising the callbacks that meet each
-// objective, closes the dialogs that come (but the word of victory) and ends the cutscenes.
+// still open, with the arrow over the building it is about, from the start, after each one met
+// (in the order the mission gives, and in the other order where the mission lets the player
+// choose), and after the mission is saved and continued. The test stands in for the player by
+// raising the callbacks that meet each objective, closes the dialogs that come (but the word of
+// victory) and ends the cutscenes.
 
 #include "MissionHarness.h"
+#include "OBuilding.h"
 #include "ODialog.h"
 #include "OGameLogic.h"
 #include "OGameView.h"
+#include "OWorld.h"
 #include "eGismoMessage.h"
 
 #include <gtest/gtest.h>
@@ -19,11 +22,13 @@
 
 namespace {
 
-// An objective of a mission and what meets it: script callbacks, or "+Flour", flour ground
-// (the store grows by five).
+// An objective of a mission, what meets it (script callbacks, or "+Flour", flour ground: the
+// store grows by five) and the building it is about, which the arrow points at while it is on
+// the strip.
 struct sGoal {
     const char* id;
     std::vector<const char*> events;
+    const char* building = nullptr;
 };
 struct sMission {
     int number;
@@ -37,28 +42,29 @@ const sMission kMissions[] = {
       {"m01_obj_sawmill", {"OnBuildingCompleted_SawMill"}}},
      false},
     {3,
-     {{"m03_obj_visit", {"OnMiniGameEnter_WaterMill"}},
+     {{"m03_obj_visit", {"OnMiniGameEnter_WaterMill"}, "WaterMill"},
       {"m03_obj_house", {"OnBuildingCompleted_House02"}}},
      true},
-    {4, {{"m04_obj_gold", {"OnGoldMatch"}}}, false},
+    {4, {{"m04_obj_gold", {"OnGoldMatch"}, "GoldMine"}}, false},
     {5, {{"m05_obj_trade", {"OnEnteredMerchant", "OnExitMerchant"}}}, false},
-    {6, {{"m06_obj_rock", {"OnStoneCaught"}}}, false},
+    {6, {{"m06_obj_rock", {"OnStoneCaught"}, "StoneMine"}}, false},
     {7, {{"m07_obj_pirates", {"OnDialogClosed_Raider"}}}, false},
-    {8, {{"m08_obj_flour", {"OnMiniGameEnter_WindMill", "+Flour"}}}, false},
+    {8, {{"m08_obj_flour", {"OnMiniGameEnter_WindMill", "+Flour"}, "WindMill"}}, false},
     {9,
      {{"m09_obj_mail", {"OnDiaryOpenedAtMails", "OnDiaryClosed"}},
-      {"m09_obj_visit", {"OnMiniGameEnter_SawMill"}}},
+      {"m09_obj_visit", {"OnMiniGameEnter_SawMill"}, "SawMill"}},
      true},
-    {10, {{"m10_obj_tavern", {"OnMiniGameEnter_Tavern"}}}, false},
-    {11, {{"m11_obj_orb", {"OnOrbUsed"}}}, false},
+    {10, {{"m10_obj_tavern", {"OnMiniGameEnter_Tavern"}, "Tavern"}}, false},
+    {11, {{"m11_obj_orb", {"OnOrbUsed"}, "SawMill"}}, false},
     {12,
-     {{"m12_obj_farm", {"OnMiniGameEnter_Farm"}}, {"m12_obj_notes", {"OnDiaryOpenedAtNotes"}}},
+     {{"m12_obj_farm", {"OnMiniGameEnter_Farm"}, "Farm02"},
+      {"m12_obj_notes", {"OnDiaryOpenedAtNotes"}}},
      true},
     // The guests are met when the airship's intro ends by itself.
     {13, {{"m13_obj_guests", {}}, {"m13_obj_rest", {"OnScreenSaverDeactivated"}}}, false},
     {14,
-     {{"m14_obj_saw", {"OnMiniGameEnter_SawMill"}},
-      {"m14_obj_stone", {"OnMiniGameEnter_StoneMine"}}},
+     {{"m14_obj_saw", {"OnMiniGameEnter_SawMill"}, "SawMill"},
+      {"m14_obj_stone", {"OnMiniGameEnter_StoneMine"}, "StoneMine"}},
      true},
 };
 
@@ -110,19 +116,43 @@ public:
         ASSERT_TRUE(game->LoadMissionDuring());
         Second();
     }
-    // What the strip shows: the first goal not met, or nothing once all are met.
+    OBuilding* Building(const char* name) {
+        OWorld& world = *game->logic->world;
+        return static_cast<OBuilding*>(world.GetEntity(world.GetBuildingByScriptName(name)));
+    }
+    // Whether the arrow shows over the building of that script name.
+    bool Arrow(const char* name) { return Building(name) && Building(name)->arrowShown; }
+    // An item taken out of the chest (item code) and applied with a click on the building.
+    void Apply(int item, const char* name) {
+        gLuaFrame->CallEventFunction("OnChestClosed");
+        View().CallGismo(MSG_CHEST_CLOSED, item);
+        const pos3 at = Building(name)->position;
+        View().OnMouseUp(pos2{at.x, at.y});
+        Second();
+    }
+    // What the strip shows: the first goal not met, or nothing once all are met; the arrow
+    // over that goal's building, and over no other goal's.
     void ExpectStrip(const std::vector<sGoal>& goals, const std::vector<const char*>& met,
                      const std::string& when) {
         SCOPED_TRACE(when);
+        const sGoal* shown = nullptr;
         for (const sGoal& goal : goals) {
             if (std::find(met.begin(), met.end(), goal.id) != met.end()) {
                 EXPECT_TRUE(View().objectives[goal.id].completed) << goal.id;
                 continue;
             }
+            shown = &goal;
             EXPECT_FALSE(View().objectives[goal.id].completed) << goal.id;
             EXPECT_EQ(View().objectiveText.GetText(), gProfile.Messages[goal.id]) << goal.id;
             EXPECT_FALSE(gProfile.Messages[goal.id].empty()) << goal.id;
-            return;
+            break;
+        }
+        for (const sGoal& goal : goals) {
+            if (!goal.building)
+                continue;
+            const bool pointed =
+                shown && shown->building && std::string(shown->building) == goal.building;
+            EXPECT_EQ(Arrow(goal.building), pointed) << goal.id;
         }
     }
 };
@@ -155,6 +185,8 @@ TEST(SampleMissionObjectives, TheStripShowsTheFirstOpenObjectiveAllTheWay) {
                     goals.push_back(goal);
             }
             t.ExpectStrip(mission.goals, met, "at the start");
+            t.SaveAndContinue();
+            t.ExpectStrip(mission.goals, met, "continued at the start");
             for (size_t g = 0; g < goals.size(); g++) {
                 t.Meet(goals[g]);
                 met.push_back(goals[g].id);
@@ -170,6 +202,30 @@ TEST(SampleMissionObjectives, TheStripShowsTheFirstOpenObjectiveAllTheWay) {
             EXPECT_EQ(t.View().dialog->props.name, "Won");
         }
     }
+}
+
+// Mission 11: the orb taken out of the chest and given to the house, which cannot take it, goes
+// back into the chest; a warning says so and the chest's button blinks again. Given to the saw
+// mill, it wins and the warning goes.
+TEST(SampleMissionObjectives, AnOrbNoBuildingTookIsSaid) {
+    Mission t(11);
+    t.Start();
+    t.Begin();
+    const int orb2 = 7;
+    ASSERT_TRUE(gProfile.MerchantItem.Items[orb2]);
+    gProfile.MerchantItem.Items[orb2] = false;
+    t.Apply(12, "House01");
+    EXPECT_TRUE(gProfile.MerchantItem.Items[orb2]) << "given back";
+    EXPECT_EQ(t.View().warningText, "m11_warn_orb");
+    EXPECT_TRUE(t.View().blinkGem);
+    EXPECT_EQ(t.View().objectiveText.GetText(), gProfile.Messages["m11_obj_orb"]);
+
+    gProfile.MerchantItem.Items[orb2] = false;
+    t.Apply(12, "SawMill");
+    EXPECT_FALSE(gProfile.MerchantItem.Items[orb2]) << "used";
+    EXPECT_EQ(t.View().warningText, "");
+    ASSERT_NE(t.View().dialog, nullptr);
+    EXPECT_EQ(t.View().dialog->props.name, "Won");
 }
 
 } // namespace

@@ -108,7 +108,7 @@ TEST_F(CutsceneTest, MessagesFollowInOrderAndTheSecondPictureTakesOverAtTheSwitc
     EXPECT_FALSE(cutscene->scene2.visible);
     EXPECT_EQ(cutscene->fadeState, 1) << "fading in";
     EXPECT_EQ(cutscene->fadeStep, OCutscene::CUTSCENE_FADE_SPEED);
-    EXPECT_EQ(Text(), "Zoverove! A ship has come into the harbour.");
+    EXPECT_EQ(Text(), "Look! A ship has come into the harbour.");
     EXPECT_EQ(cutscene->text->lines[0]->x, 144);
     EXPECT_EQ(cutscene->text->lines[0]->y, 514);
     EXPECT_TRUE(

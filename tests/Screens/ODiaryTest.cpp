@@ -226,7 +226,7 @@ TEST_F(DiaryTest, AnOpenMailLiesOnThePageAcrossFromItsIcon) {
         EXPECT_EQ(diary->mailText.lines[0]->y, 239);
         EXPECT_EQ(diary->mailText.lines[0]->GetText(),
                   "Mail " + std::to_string(c.open + 1) + ": news from the capital.");
-        EXPECT_EQ(diary->salutation.GetText(), "Dear Zoverove,");
+        EXPECT_EQ(diary->salutation.GetText(), "Dear friend,");
         EXPECT_EQ(diary->salutation.x + float(diary->salutation.width / 2), c.salutationX);
         EXPECT_EQ(diary->salutation.y, 167);
     }

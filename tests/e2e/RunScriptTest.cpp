@@ -56,7 +56,8 @@ TEST(RunScript, ReadsEveryCommandWithItsLineAndArguments) {
               "wm windowed\n"
               "sparse profile:player.data 3221225472\n"
               "signal TERM\n"
-              "signal HUP\n");
+              "signal HUP\n"
+              "click potion other\n");
     ASSERT_TRUE(result.ok()) << result.errorLine << ": " << result.error;
     EXPECT_EQ(result.script.seed, 42u);
     EXPECT_FALSE(result.script.realClock);
@@ -176,6 +177,9 @@ TEST(RunScript, ReadsEveryCommandWithItsLineAndArguments) {
     c = Make(37, Op::Signal);
     c.name = "HUP";
     expected.push_back(c);
+    c = Make(38, Op::ClickPotion);
+    c.name = "other";
+    expected.push_back(c);
 
     ASSERT_EQ(result.script.commands.size(), expected.size());
     for (size_t i = 0; i < expected.size(); i++)
@@ -227,6 +231,8 @@ TEST(RunScript, ReadsEveryCondition) {
          {},
          0},
         {"resident below 600", ConditionKind::Resident, false, "", "", {}, {}, 600},
+        {"objective m02_obj_cure", ConditionKind::Strip, false, "m02_obj_cure", "", {}, {}, 0},
+        {"not warning m02_warn_cure", ConditionKind::Warning, true, "m02_warn_cure", "", {}, {}, 0},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.text);
@@ -321,6 +327,9 @@ TEST(RunScript, RefusesABadLineNamingItAndWhy) {
         {"sparse ../a 10", 1, "expected a path"},
         {"expect resident 600", 1, "\"below\""},
         {"expect resident below 0", 1, "a number of MB"},
+        {"expect objective", 1, "expected a text key"},
+        {"until warning within 5", 1, "\"within\""},
+        {"click potion wrong", 1, "unexpected \"wrong\""},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.text);

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <regex>
@@ -209,6 +210,42 @@ TEST_F(SampleDataSet, EveryTextAMissionScriptNamesIsInItsTexts) {
                 << "the diary's notes";
         }
     }
+}
+
+// The player is called by no name the game has not given them: no text of the campaign calls
+// them by the name of one of the story's characters (the people the airship brings and takes
+// away, the speakers of the cutscenes), as in "Welcome back, Zoverove!" or "Dear Zoverove,".
+// The speaker of the dialogs' portrait, Zoverove, says who he is in the first dialog.
+TEST_F(SampleDataSet, NoTextCallsThePlayerByACharactersName) {
+    ScopedProfile profile;
+    std::set<std::string> names = {"Zoverove"};
+    for (const char* mission : kMissions) {
+        IniSections resources =
+            readIni(Mission(mission, std::string("resources_") + mission + ".ini"));
+        for (const char* section : {"Intro", "Outro"})
+            for (const auto& [key, prototype] : resources[section]) {
+                std::string name = fs::path(prototype).stem().string();
+                name[0] = char(std::toupper(static_cast<unsigned char>(name[0])));
+                names.insert(name);
+            }
+    }
+    std::vector<std::string> files = {Data("missions/messages_global.xml")};
+    for (const char* mission : kMissions)
+        files.push_back(Mission(mission, std::string("messages_") + mission + ".xml"));
+    for (const std::string& file : files) {
+        gProfile.Messages.clear();
+        gProfile.LoadOneMessageFile(file.c_str());
+        for (const auto& [id, text] : gProfile.Messages)
+            for (const std::string& name : names) {
+                const std::regex calls("(^|, |Dear )" + name + "[,!]");
+                EXPECT_FALSE(std::regex_search(text, calls))
+                    << file << ": " << id << " calls the player " << name << ": " << text;
+            }
+    }
+    gProfile.Messages.clear();
+    gProfile.LoadOneMessageFile(Mission("01", "messages_01.xml").c_str());
+    EXPECT_NE(gProfile.Messages["m01_welcome"].find("I am Zoverove"), std::string::npos)
+        << gProfile.Messages["m01_welcome"];
 }
 
 // A wind-mill grain stops where its pivot meets the right edge of the picture ahead of it; the

@@ -288,8 +288,11 @@ Driver::Step Driver::Click(const Command& c) {
             return Fail("no dialog with a live button " + std::to_string(c.number));
         break;
     case Op::ClickPotion:
-        if (!(button = GameProbe::PotionButton()))
-            return Fail("no chest with the potion for a pirated building");
+        if (!(button = GameProbe::PotionButton(c.name == "other")))
+            return Fail(c.name == "other" ? "no chest or merchant with a potion that does not "
+                                            "cure the pirated building"
+                                          : "no chest or merchant with the potion for a "
+                                            "pirated building");
         break;
     case Op::ClickBuilding:
         if (!(point = GameProbe::BuildingPoint(c.name)))
@@ -425,6 +428,18 @@ bool Driver::Holds(const Condition& c, std::string& seen) {
         holds = value && *value == c.value;
         seen = value ? GameProbe::MiniGameName() + " " + c.name + " is " + *value
                      : "the mini-game " + GameProbe::MiniGameName() + " has no reading " + c.name;
+        break;
+    }
+    case ConditionKind::Strip: {
+        const std::string shown = GameProbe::ObjectiveText();
+        holds = !shown.empty() && shown == GameProbe::ShownText(c.name);
+        seen = shown.empty() ? "the strip shows no objective" : "the strip shows \"" + shown + "\"";
+        break;
+    }
+    case ConditionKind::Warning: {
+        const std::string shown = GameProbe::WarningKey();
+        holds = shown == c.name;
+        seen = shown.empty() ? "no warning is shown" : "the warning shown is \"" + shown + "\"";
         break;
     }
     case ConditionKind::MgText:

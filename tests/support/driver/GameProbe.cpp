@@ -219,13 +219,21 @@ OButton* DialogButton(int number) {
     return Clickable(button) ? button : nullptr;
 }
 
-OButton* PotionButton() {
-    OOrbMenu* chest = FindKind<OOrbMenu>();
+OButton* PotionButton(bool other) {
+    OButton* buttons = nullptr;
+    if (OOrbMenu* chest = FindKind<OOrbMenu>())
+        buttons = chest->potionButtons;
+    else if (OMerchant* merchant = FindKind<OMerchant>())
+        buttons = merchant->potionButtons;
     const OBuilding* pirated = FindBuilding([](OBuilding* b) { return b->pirated; });
-    if (!chest || !pirated || pirated->pirateId < 1 || pirated->pirateId > OOrbMenu::POTIONS)
+    if (!buttons || !pirated || pirated->pirateId < 1 || pirated->pirateId > OOrbMenu::POTIONS)
         return nullptr;
-    OButton* button = &chest->potionButtons[pirated->pirateId - 1];
-    return Clickable(button) ? button : nullptr;
+    for (int potion = 1; potion <= OOrbMenu::POTIONS; potion++) {
+        OButton* button = &buttons[potion - 1];
+        if ((potion == pirated->pirateId) != other && Clickable(button))
+            return button;
+    }
+    return nullptr;
 }
 
 std::optional<pos2> BuildingPoint(const std::string& scriptName) {
@@ -276,6 +284,25 @@ bool Panel(const std::string& name) {
 std::string DialogName() {
     ODialog* dialog = FindKind<ODialog>();
     return dialog ? dialog->props.name : std::string();
+}
+
+std::string ObjectiveText() {
+    OGame* game = RunningGame();
+    if (!game || !game->view || !Shown(&game->view->objectiveText))
+        return "";
+    return game->view->objectiveText.GetText();
+}
+
+std::string ShownText(const std::string& key) {
+    const auto text = gProfile.Messages.find(key);
+    return text == gProfile.Messages.end() || text->second.empty() ? key : text->second;
+}
+
+std::string WarningKey() {
+    OGame* game = RunningGame();
+    if (!game || !game->view || !Shown(game->view->warning))
+        return "";
+    return game->view->warningText;
 }
 
 int Palaces() {

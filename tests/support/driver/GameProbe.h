@@ -22,8 +22,9 @@ OButton* TextButton(const std::string& key);
 OButton* SpriteButton(const std::string& name);
 // Button 1 or 2 of the open dialog.
 OButton* DialogButton(int number);
-// The chest's potion that cures the pirated building.
-OButton* PotionButton();
+// A potion button for the pirated building, in the open chest or on the merchant's ship: the
+// one that cures it, or (other) the first that does not.
+OButton* PotionButton(bool other);
 // Where a click hits a gismo: the middle of its box, in the window's pixels.
 pos2 Centre(const OGismo& gismo);
 
@@ -41,6 +42,12 @@ bool Panel(const std::string& name);
 bool KnownPanel(const std::string& name);
 // The open dialog's name; empty when none is open.
 std::string DialogName();
+// The text the objective strip under the shown kingdom shows; empty while it is hidden.
+std::string ObjectiveText();
+// What the game shows for a text key: its localised text, or the key itself without one.
+std::string ShownText(const std::string& key);
+// The text key of the warning panel shown over the kingdom; empty while none is shown.
+std::string WarningKey();
 // The palaces the progress screen shows; 0 without one.
 int Palaces();
 

@@ -157,6 +157,8 @@ struct Parser {
             {"drawable", ConditionKind::Drawable},
             {"log", ConditionKind::QuietLog},
             {"resident", ConditionKind::Resident},
+            {"objective", ConditionKind::Strip},
+            {"warning", ConditionKind::Warning},
         };
         const auto found = kinds.find(kind);
         if (found == kinds.end())
@@ -174,6 +176,9 @@ struct Parser {
             return Word(w, "a name", c.name);
         case ConditionKind::Drawable:
             return Word(w, "a size", c.name);
+        case ConditionKind::Strip:
+        case ConditionKind::Warning:
+            return Word(w, "a text key", c.name);
         case ConditionKind::Profile:
         case ConditionKind::QZ:
         case ConditionKind::MgValue:
@@ -244,6 +249,8 @@ struct Parser {
         }
         if (what == "potion") {
             c.op = Op::ClickPotion;
+            if (w.Peek("other"))
+                w.Next(c.name);
             return true;
         }
         return Fail("cannot click \"" + what + "\"");

@@ -42,6 +42,8 @@ enum class ConditionKind {
     Drawable, // name: the window's drawable is this size now ("1016x744")
     QuietLog, // "engine.log" holds no line but the start's, the display's and the end's
     Resident, // number: the process's resident set has stayed below this many MB (its peak)
+    Strip,    // name: the objective strip under the kingdom shows the text of this key
+    Warning,  // name: the warning panel shown over the kingdom is that of this text key
 };
 
 struct Condition {
@@ -64,7 +66,8 @@ enum class Op {
     ClickDialog,   // number: 1 or 2
     ClickBuilding, // name: script name
     ClickPirated,  //
-    ClickPotion,   //
+    ClickPotion,   // name: "" the potion that cures the pirated building, "other" one that
+                   // does not
     Drag,          // x, y to x2, y2: press, moves over a few frames, release
     Move,          // x, y: the mouse moved there, no button
     Play,          // number: gestures of the mini-game's player (0: until condition holds),

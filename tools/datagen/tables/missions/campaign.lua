@@ -1,23 +1,29 @@
 -- The frame the small missions of the campaign (03 to 14) share; the data generator puts the
 -- mission's own part after it. That part fills Mission: the flags it enables, the buildings it
--- builds at once, its objectives in the order they are to be met, Start (after the objectives
--- are shown) and Won (the word of victory, a dialog named "Won"), and defines its own
--- callbacks, which call Mission.Met. The mission is won once every objective is met; the word
+-- builds at once, its objectives in the order they are to be met, the building each objective
+-- is about (arrows: the arrow over it shows while that objective is on the strip), Start (after
+-- the objectives are shown) and Won (the word of victory, a dialog named "Won"), and defines its
+-- own callbacks, which call Mission.Met. The mission is won once every objective is met; the word
 -- of it waits for the kingdom view (the player may be in a mini-game then) and closing it ends
 -- the mission, so no mini-game is cut short. Only QZ is kept at the top level; a continued
 -- mission runs this file again before QZ comes back.
 QZ = QZ or {}
-local Mission = {enabled = {}, built = {}, goals = {}}
+local Mission = {enabled = {}, built = {}, goals = {}, arrows = {}}
 
--- The strip under the kingdom shows one objective: the first one still open. Completing any
--- objective empties it, and a continued mission shows the last objective by name, so the strip
--- is shown again after each objective met and once in every run of this file.
+-- The strip under the kingdom shows one objective: the first one still open, with the arrow over
+-- its building. Completing any objective empties it, and a continued mission shows the last
+-- objective by name, so the strip is shown again after each objective met and once in every run
+-- of this file.
 local stripShown = false
+local function pointAt(id, show)
+  if Mission.arrows[id] then _ShowBuildingArrow(Mission.arrows[id], show) end
+end
 local function showOpenObjective()
   stripShown = true
   for _, id in ipairs(Mission.goals) do
     if not QZ.met[id] then
       _ShowObjective(id)
+      pointAt(id, true)
       return
     end
   end
@@ -28,6 +34,7 @@ function Mission.Met(id)
   if QZ.met[id] then return end
   QZ.met[id] = true
   _CompleteObjective(id)
+  pointAt(id, false)
   for _, goal in ipairs(Mission.goals) do
     if not QZ.met[goal] then
       showOpenObjective()
@@ -81,10 +88,10 @@ function OnEverySecond()
       _Build(name, 100)
     end
     -- Every objective in the diary from the start; the first one on the strip.
-    for i = #Mission.goals, 1, -1 do
+    for i = #Mission.goals, 2, -1 do
       _ShowObjective(Mission.goals[i])
     end
-    stripShown = true
+    showOpenObjective()
     Mission.Start()
     return
   end

@@ -3,15 +3,20 @@
 -- and the mission ends when that word is closed, so no mini-game is cut short. Only QZ is kept
 -- at the top level; a continued mission runs this file again before QZ comes back.
 QZ = QZ or {}
+-- The objective still open (QZ.objective) is shown again in the first second of every run of
+-- this file: a continued mission shows the last objective of its save by name.
+local stripShown = false
+local function showObjective(id) QZ.objective = id; stripShown = true; _ShowObjective(id) end
 function OnEverySecond()
   if not QZ.started then
     QZ.started = true
     _SetVariableBool("BabyBornEnabled", true); _SetVariableBool("KidGrowUpEnabled", true)
     _SetVariableBool("House01Enabled", true); _SetVariableBool("Farm01Enabled", true)
     _Build("House01", 100)                     -- a man and a woman move in at once
-    _ShowObjective("m01_obj_farm"); _CreateTimer("welcome", 0, 2)
+    showObjective("m01_obj_farm"); _CreateTimer("welcome", 0, 2)
     return
   end
+  if not stripShown and QZ.objective then showObjective(QZ.objective) end
   -- A dialog stops the kingdom's clock, so this second comes again only once it is closed.
   if QZ.won and event.GameState == "MainGame" then
     _ShowDialog("Won", "m01_won", "Zoverove", "OK")
@@ -23,7 +28,9 @@ function OnBuildMenuOpened() _Blink("BuildButton", false); _HideWarning() end
 function OnBuildingCompleted_Farm01()
   _CompleteObjective("m01_obj_farm")
   _SetVariableBool("SawMillEnabled", true)
-  _ShowObjective("m01_obj_sawmill")
+  showObjective("m01_obj_sawmill")
 end
-function OnBuildingCompleted_SawMill() _CompleteObjective("m01_obj_sawmill"); QZ.won = true end
+function OnBuildingCompleted_SawMill()
+  _CompleteObjective("m01_obj_sawmill"); QZ.objective = nil; QZ.won = true
+end
 function OnDialogClosed_Won() _EndMission() end

@@ -3,15 +3,21 @@
 -- leaves its text in QZ.fail. QZ.step numbers the stages:
 --   1 started      everything allowed and built, the intro's timer running
 --   2 intro        the airship brings Zoverove
---   3 merchant     the merchant sails in; Yes opens the ship, leaving it sends the pirate
---   4 pirate       the pirate sails in; Refuse has a building taken
---   5 cure         the matching potion from the chest cures the building
+--   3 merchant     the merchant sails in; Yes opens the ship, leaving it sends the pirates
+--   4 pirate       the pirates sail in. Paid, they sail off with the wood and come back once for
+--                  more; Refuse has a building taken
+--   5 cure / paid  a building taken waits for its potion: from the chest, or from the merchant,
+--                  who comes when the chest lacks it (the chest left empty-handed, or every half
+--                  minute it stays taken); a potion that does not fit is said; paid twice, the
+--                  pirates leave for good
 --   6 mail         a mail waits in the diary, which opens at the mails
 --   7 cutscene     the three pages of "m02_cut"
 --   8 screensaver  the screen saver button blinks until the screen saver has come and gone
---   9 outro        the airship takes the characters away, and the mission ends
--- Only QZ survives a continue, and the top level runs again before it comes back: the top
--- level sets QZ up and defines functions, and does nothing else.
+--   9 outro        the airship takes the characters away; the word of victory follows, and
+--                  closing it ends the mission
+-- Every stage has its objective on the strip under the kingdom. Only QZ survives a continue,
+-- and the top level runs again before it comes back: the top level sets QZ up and defines
+-- functions, and does nothing else.
 QZ = QZ or {}
 
 local BUILDINGS = {"House01", "House02", "House03", "House04", "Farm01", "Farm02", "Farm03",
@@ -41,6 +47,20 @@ local function checkEvent(where)
                         "NumFarms", "ActiveTimers", "Adults", "NotHungryAdults"}) do
     check(type(event[key]) == "number" and event[key] >= 0, where .. ": event." .. key)
   end
+end
+
+-- The strip shows the objective still open, kept in QZ.objective. A continued mission shows the
+-- last objective of its save by name, which may be one met long ago, so the open one is shown
+-- again in the first second of every run of this file.
+local stripShown = false
+local function showObjective(id)
+  QZ.objective = id
+  stripShown = true
+  _ShowObjective(id)
+end
+local function completeObjective(id)
+  if QZ.objective == id then QZ.objective = nil end
+  _CompleteObjective(id)
 end
 
 local function start()
@@ -82,10 +102,55 @@ local function start()
   _ShowMiniGameDialog("NoMiniGame", "m02_start", "Zoverove", "OK")
   _OldMail(0)
   _SetActiveDiaryPage("Notes")
-  _ShowObjective("m02_obj_trade")
+  showObjective("m02_obj_guest")
   _ShowBuildingArrow("Tavern", true)
   _CreateTimer("never", 0, 600)
   _CreateTimer("intro", 0, 1)
+end
+
+-- The merchant is wanted for the trade, and while a building is taken.
+local function merchantWanted()
+  return QZ.step == 3 or (QZ.step == 5 and _IsAnyPiratedBuilding())
+end
+-- While a building is taken, he comes with potions.
+local function merchantSails()
+  if QZ.step == 5 then
+    _CreateMerchant("Trader", "m02_merchant_potions", 1)
+  else
+    _CreateMerchant("Trader", "m02_merchant", 1)
+  end
+end
+-- Sent once while he is not already on his way (leaving his ship lets him be sent again), a
+-- few seconds on: a ship that has just called sails on out of sight before it can sail again.
+local function sendMerchant()
+  if QZ.merchantSent then return end
+  QZ.merchantSent = true
+  _CreateTimer("trader", 0, 3)
+end
+
+-- The pirates' demand; paying takes what they asked.
+local function sendPirates(amount)
+  QZ.demand = amount
+  _CreatePirate("Raider", "m02_pirate", 1, "Wood", amount + 10)
+  _PirateInfoRefresh("Wood", amount)
+end
+
+-- The building is cured, or the pirates were paid off: on to the mail.
+local function piratesGone()
+  _HideWarning()
+  _Blink("GemButton", false)
+  if QZ.objective == "m02_obj_cure" then completeObjective("m02_obj_cure") end
+  stage(6, "mail")
+  showObjective("m02_obj_mail")
+  _SendMail(1)
+  _SetActiveDiaryPage("Mails")
+  _ShowDiary()
+end
+
+-- The chest lacks the potion of the mark: the merchant brings potions.
+local function potionsWanted()
+  _ShowWarning("m02_warn_buy_potion")
+  sendMerchant()
 end
 
 function OnEverySecond()
@@ -93,15 +158,23 @@ function OnEverySecond()
     start()
     return
   end
-  if QZ.step == 5 and not _IsAnyPiratedBuilding() then
-    -- The potion cured the building.
-    _HideWarning()
-    _Blink("GemButton", false)
-    _CompleteObjective("m02_obj_cure")
-    stage(6, "mail")
-    _SendMail(1)
-    _SetActiveDiaryPage("Mails")
-    _ShowDiary()
+  if not stripShown then
+    stripShown = true
+    if QZ.objective then _ShowObjective(QZ.objective) end
+  end
+  if QZ.step == 5 then
+    if not _IsAnyPiratedBuilding() then
+      piratesGone()
+    elseif QZ.potionTried then
+      -- A potion was taken from the chest and the building is still taken: it did not fit (the
+      -- game gave it back into the chest).
+      QZ.potionTried = nil
+      _ShowWarning("m02_warn_wrong_potion")
+    end
+  end
+  -- A dialog stops the kingdom's clock, so this second comes again only once it is closed.
+  if QZ.won and event.GameState == "MainGame" then
+    _ShowDialog("Won", "m02_won", "Zoverove", "OK")
   end
 end
 
@@ -119,6 +192,7 @@ function OnIntroNPCsArrived() QZ.introArrived = true end
 function OnIntroEnded()
   check(QZ.introArrived, "the intro ended before its characters arrived")
   check(event.ActiveTimers == 0, "the killed timer still runs")
+  completeObjective("m02_obj_guest")
   _StartParticle("m02_sparkle", 400, 300)
   _ShowDialog("Start", "m02_start", "Zoverove", "Go")
 end
@@ -127,7 +201,10 @@ function OnDialogClosed_Start()
   _StopParticle()
   _ShowBuildingArrow("Tavern", false)
   stage(3, "merchant")
-  _CreateMerchant("Trader", "m02_merchant", 1)
+  showObjective("m02_obj_trade")
+  -- The first visit at once: his ship waits beyond the edge.
+  QZ.merchantSent = true
+  merchantSails()
 end
 
 function OnShipReachedPosition_Trader() QZ.traderArrived = true end
@@ -137,9 +214,21 @@ function OnDialogClosed2ndButton_InternalMerchant() QZ.merchantLater = true end
 function OnDialogClosed_Trader()
   check(QZ.merchantYes, "the merchant's Yes came without the internal merchant's")
 end
--- Later: the merchant comes back.
-function OnDialogClosed2ndButton_Trader() _CreateTimer("trader", 0, 2) end
-function OnTimerEnded_trader() _CreateMerchant("Trader", "m02_merchant", 1) end
+-- Later: the merchant comes back once his ship has sailed out of sight, while he is wanted.
+function OnDialogClosed2ndButton_Trader()
+  if merchantWanted() then
+    _CreateTimer("trader", 0, 5)
+  else
+    QZ.merchantSent = nil
+  end
+end
+function OnTimerEnded_trader()
+  if merchantWanted() then
+    merchantSails()
+  else
+    QZ.merchantSent = nil
+  end
+end
 
 function OnEnteredMerchant()
   checkEvent("OnEnteredMerchant")
@@ -149,36 +238,75 @@ end
 function OnExitMerchant()
   checkEvent("OnExitMerchant")
   check(QZ.flour ~= nil, "left the merchant without entering")
-  _CompleteObjective("m02_obj_trade")
+  QZ.merchantSent = nil
+  -- Back from buying potions: the chest holds what was bought.
+  if QZ.step == 5 and _IsAnyPiratedBuilding() then _ShowWarning("m02_warn_cure") end
+  if QZ.step ~= 3 then return end
+  completeObjective("m02_obj_trade")
   stage(4, "pirate")
-  _CreatePirate("Raider", "m02_pirate", 1, "Wood", 50)
-  _PirateInfoRefresh("Wood", 40)
+  showObjective("m02_obj_pirates")
+  sendPirates(40)
 end
 
-function OnShipReachedPosition_Raider() QZ.raiderArrived = true end
+function OnShipReachedPosition_Raider()
+  QZ.raiderArrived = true
+  _HideWarning()
+end
 
--- Pay: the pirate takes the wood and comes back for more.
+-- Pay: the pirates take the wood and come back once for more (once their ship has sailed out
+-- of sight); paid again, they leave for good.
 function OnDialogClosed_Raider()
-  _ModifyResource("Wood", -40)
-  _CreateTimer("raider", 0, 2)
+  if QZ.step ~= 4 then return end
+  _ModifyResource("Wood", -QZ.demand)
+  QZ.paid = (QZ.paid or 0) + 1
+  if QZ.paid == 1 then
+    _ShowWarning("m02_warn_paid")
+    _CreateTimer("raider", 0, 5)
+    return
+  end
+  completeObjective("m02_obj_pirates")
+  stage(5, "paid")
+  _ShowDialog("Paid", "m02_paid", "Zoverove", "OK")
 end
-function OnTimerEnded_raider() _CreatePirate("Raider", "m02_pirate", 1, "Wood", 40) end
+function OnTimerEnded_raider() sendPirates(80) end
 
--- Refuse: the pirates take a building.
+-- Refuse: the pirates take a building. The chest's potion of its mark cures it.
 function OnDialogClosed2ndButton_Raider()
+  if QZ.step ~= 4 then return end
   check(not _IsAnyPiratedBuilding(), "a building was taken before the refusal")
   _PirateBuilding()
   check(_IsAnyPiratedBuilding(), "_PirateBuilding took no building")
+  completeObjective("m02_obj_pirates")
   stage(5, "cure")
-  _ShowObjective("m02_obj_cure")
+  showObjective("m02_obj_cure")
   _ShowWarning("m02_warn_cure")
   _Blink("GemButton", true)
+  _CreateTimer("potions", 0, 30)
+end
+-- Every half minute while the building is still taken, the merchant brings potions (unless he
+-- is on his way).
+function OnTimerEnded_potions()
+  if QZ.step == 5 and _IsAnyPiratedBuilding() then
+    potionsWanted()
+    _CreateTimer("potions", 0, 30)
+  end
 end
 
 function OnChestOpened() QZ.count.chest = (QZ.count.chest or 0) + 1 end
-function OnChestClosed() QZ.count.chestClosed = (QZ.count.chestClosed or 0) + 1 end
-function OnChestClosedExit() QZ.count.chestExit = (QZ.count.chestExit or 0) + 1 end
-function OnOrbUsed() QZ.count.orbs = (QZ.count.orbs or 0) + 1 end
+-- A potion or orb taken from the chest (a mini-game's help screen raises this too).
+function OnChestClosed()
+  QZ.count.chestClosed = (QZ.count.chestClosed or 0) + 1
+  if QZ.step == 5 and event.GameState == "MainGame" then QZ.potionTried = true end
+end
+-- Left empty-handed while a building is taken: the chest lacks its potion.
+function OnChestClosedExit()
+  QZ.count.chestExit = (QZ.count.chestExit or 0) + 1
+  if QZ.step == 5 and _IsAnyPiratedBuilding() then potionsWanted() end
+end
+function OnOrbUsed()
+  QZ.count.orbs = (QZ.count.orbs or 0) + 1
+  QZ.potionTried = nil
+end
 
 function OnDiaryOpenedAtNotes() QZ.count.notes = (QZ.count.notes or 0) + 1 end
 function OnDiaryOpenedAtMails() QZ.count.mails = (QZ.count.mails or 0) + 1 end
@@ -186,12 +314,16 @@ function OnDiaryOpenedAtMails() QZ.count.mails = (QZ.count.mails or 0) + 1 end
 function OnDiaryClosed()
   if QZ.step ~= 6 then return end
   check((QZ.count.mails or 0) > 0, "the diary closed without showing the mails")
+  completeObjective("m02_obj_mail")
   stage(7, "cutscene")
+  showObjective("m02_obj_cutscene")
   _StartCutscene("m02_cut", 3, 2)
 end
 
 function OnCutsceneEnded_m02_cut()
+  completeObjective("m02_obj_cutscene")
   stage(8, "screensaver")
+  showObjective("m02_obj_rest")
   _EnableButton("ScreenSaverButton", true)
   _Blink("ScreenSaverButton", true)
 end
@@ -205,17 +337,23 @@ function OnScreenSaverDeactivated()
   if QZ.step ~= 8 then return end
   check(QZ.screenSaver, "the screen saver ended without starting")
   _Blink("ScreenSaverButton", false)
+  completeObjective("m02_obj_rest")
   stage(9, "outro")
+  showObjective("m02_obj_farewell")
   _StartOutro()
 end
 
 function OnOutroNPCsArrived() QZ.outroArrived = true end
 
+-- The word of victory waits for the kingdom view (see OnEverySecond); closing it ends the
+-- mission.
 function OnOutroEnded()
   check(QZ.outroArrived, "the outro ended before its characters arrived")
   check(QZ.step == 9, "the outro ended at stage " .. tostring(QZ.step))
-  _EndMission()
+  completeObjective("m02_obj_farewell")
+  QZ.won = true
 end
+function OnDialogClosed_Won() _EndMission() end
 
 function OnBuildMenuOpened() QZ.count.buildMenu = (QZ.count.buildMenu or 0) + 1 end
 function OnBuildMenuClosed() QZ.count.buildMenuClosed = (QZ.count.buildMenuClosed or 0) + 1 end

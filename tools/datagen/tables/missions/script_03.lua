@@ -3,6 +3,7 @@
 Mission.enabled = {"House01Enabled", "House02Enabled", "House03Enabled", "WaterMillEnabled"}
 Mission.built = {"House01", "House03", "WaterMill"}
 Mission.goals = {"m03_obj_visit", "m03_obj_house"}
+Mission.arrows = {m03_obj_visit = "WaterMill"}
 function Mission.Start() _ShowDialog("Start", "m03_start", "Zoverove", "OK") end
 function Mission.Won() _ShowDialog("Won", "m03_won", "Zoverove", "OK") end
 function OnMiniGameEnter_WaterMill() Mission.Met("m03_obj_visit") end

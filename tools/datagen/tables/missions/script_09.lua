@@ -3,6 +3,7 @@
 Mission.enabled = {"House01Enabled", "House04Enabled", "SawMillEnabled"}
 Mission.built = {"House01", "SawMill"}
 Mission.goals = {"m09_obj_mail", "m09_obj_visit"}
+Mission.arrows = {m09_obj_visit = "SawMill"}
 function Mission.Start()
   _EnableButton("DiaryButton", true)
   _SendMail(1)

@@ -2,6 +2,7 @@
 Mission.enabled = {"House01Enabled", "Farm02Enabled", "House03Enabled"}
 Mission.built = {"House01", "Farm02"}
 Mission.goals = {"m12_obj_farm", "m12_obj_notes"}
+Mission.arrows = {m12_obj_farm = "Farm02"}
 function Mission.Start()
   _EnableButton("DiaryButton", true)
   _SetActiveDiaryPage("Notes")
