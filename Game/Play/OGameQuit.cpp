@@ -11,6 +11,7 @@
 #include "ZADA.h"
 
 #include <string>
+#include <utility>
 
 eMiniGameType OGame::RunningMiniGame() const {
     for (int type = MINIGAME_SAWMILL; type < MINIGAME_TYPE_COUNT; type++)
