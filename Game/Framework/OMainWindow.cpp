@@ -94,13 +94,20 @@ void OMainWindow::Loop() {
 
 void OMainWindow::KeepOnQuit() {
     // The close box, the desktop's quit request and the signals end the game at once: nothing
-    // since the last save is lost for that.
-    if (!palaces && !game)
+    // since the last save is lost for that. One log line says what was kept.
+    if (!palaces && !game) {
+        ZADA::log("Quit: no mission is running, so there is nothing more to save");
         return;
-    // The mission played, or the one the progress screen has moved on to.
+    }
+    // The mission played, or the one the progress screen has moved on to. A mission's files
+    // were made for it when it started; written again, they stand also where they have gone.
     gProfile.SaveMissionStart();
-    if (game && Screens.SaveMissionOnQuit)
-        Screens.SaveMissionOnQuit(game);
+    if (game && Screens.SaveMissionOnQuit) {
+        Screens.SaveMissionOnQuit(game); // says what it kept
+    } else {
+        ZADA::log("Quit on the progress screen: the next mission, %d, is saved in \"%s\"",
+                  gProfile.Mission, gProfile.ActiveProfileFile("player.data").c_str());
+    }
 }
 
 void OMainWindow::Frame() {

@@ -49,8 +49,9 @@ struct sScreenHooks {
     std::vector<std::string> (*SplashPictures)() = nullptr;
     // The loading screen's head start, made with the splash and run while the splash shows.
     std::unique_ptr<OHeadStart> (*NewLoadingHeadStart)() = nullptr;
-    // Writes the mission save of a running game as a quit keeps it: only a save that resumes
-    // into the play the player left (the game decides, and says in the log what it kept).
+    // Writes the mission save of a running game as a quit keeps it: a save that resumes into
+    // the play the player left, or into the play just before something the save does not hold
+    // was opened (the game decides, and says in the log what it kept).
     void (*SaveMissionOnQuit)(OGismo* game) = nullptr;
 };
 
@@ -79,10 +80,16 @@ public:
     // Frames until the engine window's quit flag is set; then what the player made is kept
     // (KeepOnQuit).
     void Loop();
-    // What a quit keeps, as going back to the menu keeps it: a running game's mission save
-    // (through the hook, which writes only a save that resumes whole) and the progress file
-    // naming its mission; the progress screen's next mission. Nothing else: the menu and the
-    // start-up screens hold nothing the player made that is not written already.
+    // What a quit keeps, whatever ends the loop: in a running game its mission save (through
+    // the hook) and "player.data", the progress file naming the mission; on the progress screen
+    // "player.data" naming the next mission, as its Menu button writes it. The main-menu button
+    // writes the mission save alone, as the game goes on to the menu; a quit ends the session,
+    // so it writes "player.data" too: Resume needs that file to name the mission the save
+    // belongs to, and the copy written when the mission started may have failed (a full disk)
+    // or gone with the profile's folder since. It holds the mission number alone, which does
+    // not change while a mission runs, so it always agrees with the mission save written. The
+    // menu and the start-up screens hold nothing the player made that is not written already.
+    // One log line says what was kept.
     void KeepOnQuit();
     // One frame: the steps, the frame presented (with its events), then the flags the steps
     // and the events raised.

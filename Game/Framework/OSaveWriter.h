@@ -14,7 +14,8 @@ class OSaveWriter {
 public:
     static constexpr bool reading = false;
 
-    explicit OSaveWriter(FILE* file) : file(file) {}
+    // A file that has failed a write already takes nothing more.
+    explicit OSaveWriter(FILE* file) : file(file), good(!ferror(file)) {}
 
     bool Int(int32_t value, int32_t lowest = INT32_MIN, int32_t highest = INT32_MAX);
     // The same bits as a signed number, as the reader's Unsigned takes them back.
@@ -40,8 +41,12 @@ public:
     FILE* File() const { return file; }
 
 private:
-    bool Put(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    bool Put(const char* text, size_t length);
+    // A number's text as std::to_chars makes it from value (and its format), then a line break.
+    template <typename... Value> bool PutNumber(Value... value);
+    // The text, then a line break.
+    bool PutLine(const char* text, size_t length);
 
     FILE* file;
-    bool good = true;
+    bool good;
 };

@@ -52,6 +52,8 @@ void OGameLogic::Update() {
 }
 
 void OGameLogic::GameRefresh(uint64_t t) {
+    if (!paused && tick % OLuaFrame::TICKS_PER_SECOND == 0 && beforeScriptSecond)
+        beforeScriptSecond();
     lastRefreshMs = t;
     if (paused)
         return;

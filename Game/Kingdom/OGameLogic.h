@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 
 class OWorld;
 
@@ -60,6 +61,10 @@ public:
     uint64_t tick = 0;          // unpaused ticks since the mission started
     bool visible = true;
     uint64_t stepMs; // the tick's length
+    // Called before each tick in which the script host acts (the ticks of its game seconds),
+    // before anything of that tick: the running mission keeps then what a quit may fall back
+    // on. Such a point between two ticks of one update is as whole as the end of a step.
+    std::function<void()> beforeScriptSecond;
 
 private:
     // The profile's water by the rule of its mission.

@@ -23,6 +23,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -109,6 +110,7 @@ void OGame::Create(OGismo* parent) {
     view = new OGameView(logic);
     view->Create(this);
     (new OLuaFrame(logic, view))->Create(); // becomes gLuaFrame
+    logic->beforeScriptSecond = [this] { KeepPlay(); };
     if (int* trail = MouseTrail()) {
         const int prototype = gParticleFrame.LoadParticlePrototype("mouse_game");
         *trail = gParticleFrame.StartParticle(unsigned(prototype), pos2{400, 300},
@@ -117,6 +119,12 @@ void OGame::Create(OGismo* parent) {
 }
 
 bool OGame::Update() {
+    // The clock asks for the kept play before each game second it runs; this step's own
+    // taking covers the first step and a clock that stands.
+    if (kept.missionSave.empty() || (logic->paused && ++stepsSinceKept >= KEEP_STEPS)) {
+        stepsSinceKept = 0;
+        KeepPlay();
+    }
     hasRun = true;
     logic->Update();
     // Cleared also while the view is hidden: an arrival during a mini-game shows nothing.
@@ -192,35 +200,13 @@ bool OGame::SaveMissionDuring() {
     if (folder.empty())
         return false;
     std::string scriptSave;
-    const std::string text = MissionSaveText(scriptSave);
-    // A save that could not be written whole never replaces the one there.
-    if (!text.empty() && OMissionSaveFiles::Commit(folder, text, scriptSave))
-        return true;
-    ZADA::log("The mission could not be saved in \"%s\"; the save there is the one before",
-              folder.c_str());
-    return false;
-}
-
-bool OGame::SaveOnQuit() {
-    for (const auto& [type, member] : kMembers) {
-        if (this->*member) {
-            ZADA::log("Quit inside the %s: the mission save made on entering it stands",
-                      MiniGameInfo(type).name);
-            return false;
-        }
-    }
-    if (!hasRun) {
-        ZADA::log("Quit as the mission started: the mission save stays as it was");
-        return false;
-    }
-    if (const std::string open = view ? view->OpenOverTheSave() : std::string(); !open.empty()) {
-        ZADA::log("Quit with %s open: the mission save stays the one before", open.c_str());
-        return false;
-    }
-    if (!SaveMissionDuring())
-        return false;
-    ZADA::log("Quit: the mission is saved in \"%s\"", gProfile.ActiveProfileFile("").c_str());
-    return true;
+    std::string text = MissionSaveText(scriptSave);
+    if (text.empty())
+        return CommitSave(folder, text, scriptSave);
+    // A quit never falls back on play older than the game's own save, written or not.
+    kept = {std::move(text), std::move(scriptSave), logic ? logic->tick : 0};
+    stepsSinceKept = 0;
+    return CommitSave(folder, kept.missionSave, kept.scriptSave);
 }
 
 std::string OGame::MissionSaveText(std::string& scriptSave) {

@@ -14,6 +14,7 @@
 #include "OGismo.h"
 #include "eMiniGameType.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -50,13 +51,16 @@ public:
     // Nothing without an active profile. Into the profile's folder as it stands on disk
     // (OProfile::ActiveProfileFileToWrite: made again when it is gone). False when nothing was
     // written; a save that could not be written whole is said in the log, and the one there
-    // stays.
+    // stays. What it saves is the kept play from then on, written or not.
     bool SaveMissionDuring();
     // The save a quit makes (the close box, the desktop's quit request, a signal): the one
-    // above, as the main-menu button makes it, only when it resumes into the play the player
-    // left. Inside a mini-game the save made on entering it stands; a game that has run no step
-    // yet (the quit came as it started) has nothing new; nor is anything written while the view
-    // holds something open that the save does not (OGameView::OpenOverTheSave). One log line
+    // above, as the main-menu button makes it, when it resumes into the play the player left.
+    // While the view holds something open that the save does not (OGameView::OpenOverTheSave:
+    // a dialog, the win's included, the merchant, a cutscene, an item in hand), the mission as
+    // it last stood with nothing such open (KeepPlay) is written instead: a second of play or
+    // so before that opened, never older than the save there. Inside a mini-game the save made
+    // on entering it stands; a game that has run no step yet (the quit came as it started) has
+    // nothing new, nor has one that has had something open since it started. One log line
     // says what the quit kept. True when the mission was saved.
     bool SaveOnQuit();
     // Reads "mission.save" into this freshly made game, then QZ from the "save.lua" it was saved
@@ -93,7 +97,32 @@ public:
     OGismo* goldMineGame = nullptr;
 
 private:
+    // Steps between the kept play's takings while the clock stands (a game second of steps).
+    static constexpr int KEEP_STEPS = 50;
+
+    // The "mission.save" text with its script save as the mission stood at the tick, with
+    // nothing open over the save and no mini-game running: what a quit with something open
+    // writes. Kept in memory only.
+    struct sKeptPlay {
+        std::string missionSave;
+        std::string scriptSave;
+        uint64_t tick = 0;
+    };
+
     bool hasRun = false; // a step has run since the game was made
+    sKeptPlay kept;
+    int stepsSinceKept = 0;
+
+    // Takes the kept play anew, unless a mini-game runs or something is open over the save.
+    // Done at the first step, before each of the script host's game seconds (the clock asks:
+    // most dialogs open there), every KEEP_STEPS steps while the clock stands, and with every
+    // save the game writes.
+    void KeepPlay();
+    // Commits a mission save into the profile's folder; a save that could not be written whole
+    // is said in the log, and the one there stays. False when nothing was written.
+    static bool CommitSave(const std::string& folder, const std::string& missionSave,
+                           const std::string& scriptSave);
+    eMiniGameType RunningMiniGame() const;
     void EnterMiniGame(const sMiniGameInfo& info);
     void ExitMiniGame(const sMiniGameInfo& info);
     // "mission.save" up to its stamp, over a save archive (OSaveFields.h): the version tag, the

@@ -7,6 +7,7 @@
 #include "KRandom.h"
 #include "KSound.h"
 #include "KWindow.h"
+#include "LogCapture.h"
 #include "OFHelper.h"
 #include "OParticleFrame.h"
 #include "OProfile.h"
@@ -762,19 +763,24 @@ TEST_F(ScreenSwitchTest, BackToTheMenuFromTheProgressScreenWritesTheProgress) {
 }
 
 // The close box and the desktop's quit request end the game at once; what the player made is
-// kept on the way out as going back to the menu keeps it: the running game's mission (the game
-// decides what it can save whole) with the progress file naming it, or the progress screen's
-// next mission. The menu holds nothing unwritten.
-TEST_F(ScreenSwitchTest, AQuitKeepsTheMissionOrTheProgressAsGoingBackToTheMenuDoes) {
+// kept on the way out: the running game's mission (the game decides what it can save whole, and
+// says so in the log) with the progress file naming it, or the progress screen's next mission.
+// The menu holds nothing unwritten. Each quit says in one log line what it kept.
+TEST_F(ScreenSwitchTest, AQuitKeepsTheMissionOrTheProgressAndSaysWhat) {
     struct Case {
         const char* screen;
         int mission;
         std::vector<std::string> log;
         const char* progress; // null: no "player.data" written
+        const char* said;     // the engine log's line; null: the game's hook says it
     } cases[] = {
-        {"game", 3, {"save game on quit"}, "[PlayerData]\n\nMission=3\n\n"},
-        {"palaces", 4, {}, "[PlayerData]\n\nMission=4\n\n"},
-        {"menu", 3, {}, nullptr},
+        {"game", 3, {"save game on quit"}, "[PlayerData]\n\nMission=3\n\n", nullptr},
+        {"palaces",
+         4,
+         {},
+         "[PlayerData]\n\nMission=4\n\n",
+         "Quit on the progress screen: the next mission, 4, is saved in \""},
+        {"menu", 3, {}, nullptr, "Quit: no mission is running, so there is nothing more to save"},
     };
     const std::string progress = folders.Prefs("profiles/00/player.data");
     for (const Case& c : cases) {
@@ -786,8 +792,13 @@ TEST_F(ScreenSwitchTest, AQuitKeepsTheMissionOrTheProgressAsGoingBackToTheMenuDo
                                    : window->menu,
              c.screen);
         gProfile.Mission = c.mission;
+        LogCapture engineLog;
         window->KeepOnQuit();
         EXPECT_EQ(Take(), c.log);
+        EXPECT_EQ(engineLog.messages().size(), c.said ? 1u : 0u);
+        if (c.said) {
+            EXPECT_EQ(engineLog.messagesWith(c.said).size(), 1u);
+        }
         if (c.progress)
             EXPECT_EQ(TempDir::read(progress), c.progress);
         else

@@ -113,6 +113,37 @@ TEST_F(ClockTest, PausedTheTimeBaseFollowsAndNothingMovesOrBurstsAfter) {
     EXPECT_TRUE(host.state->Run("assert(seconds == 2)")) << "tick 50 is the next second";
 }
 
+// Before each tick of a game second of the script host the clock says so, also where that tick
+// is not the first of an update (a late frame catching up), and never while paused. The host
+// counts its seconds: none of that second has run yet when the clock says so.
+TEST_F(ClockTest, EachGameSecondOfTheScriptIsAnnouncedBeforeItsTick) {
+    gProfile.Mission = 1;
+    kingdom.folders.WriteData("missions/01/script_01.lua",
+                              "seconds = 0\nheard = {}\n"
+                              "function OnEverySecond() seconds = seconds + 1 end\n");
+    OGameLogic clock;
+    OGameViewBase view;
+    OLuaFrame host(&clock, &view);
+    host.Create();
+    std::vector<uint64_t> said; // the ticks
+    clock.beforeScriptSecond = [&] {
+        said.push_back(clock.tick);
+        EXPECT_TRUE(host.state->Run("table.insert(heard, seconds)"));
+    };
+    const uint64_t gaps[] = {100, 60, 20, 40, 100, 100, 20};
+    for (int i = 0; clock.tick < 160; i++) {
+        clock.Update();
+        Advance(gaps[i % 7]);
+    }
+    clock.SetPause(true);
+    for (int i = 0; i < 100; i++) {
+        Advance(20);
+        clock.Update();
+    }
+    EXPECT_EQ(said, (std::vector<uint64_t>{0, 50, 100, 150}));
+    EXPECT_TRUE(host.state->Run("assert(table.concat(heard, ' ') == '0 1 2 3')"));
+}
+
 TEST_F(ClockTest, TheWaterRule) {
     struct Case {
         int mission;

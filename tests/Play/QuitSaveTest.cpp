@@ -1,6 +1,7 @@
 // The save a quit makes of the running sample mission (the close box, the desktop's quit request,
-// a signal): the one the main-menu button makes, written only when it resumes into the play the
-// player left, with one log line saying what the quit kept; and read back into a fresh game.
+// a signal): the one the main-menu button makes, or, while something the save does not hold is
+// open, the mission as it stood before that opened, with one log line saying what the quit
+// kept; and read back into a fresh game.
 
 #include "LogCapture.h"
 #include "ODialog.h"
@@ -22,63 +23,104 @@ void RemoveSave(const ViewHarness& t) {
         std::filesystem::remove(t.Prefs(name));
 }
 
+// The text the game's save holds now, with its script save.
+struct SaveTexts {
+    std::string mission, script;
+};
+SaveTexts TextsNow(ViewHarness& t) {
+    SaveTexts texts;
+    texts.mission = t.game->MissionSaveText(texts.script);
+    return texts;
+}
+SaveTexts TextsOnDisk(const ViewHarness& t) {
+    return {TempDir::read(t.Prefs("mission.save")), TempDir::read(t.Prefs("save.lua"))};
+}
+
 } // namespace
 
-TEST(QuitSave, OnlyASaveThatResumesIntoTheSamePlayIsWritten) {
-    ViewHarness t;
+// With nothing open over the kingdom that the save does not hold, the quit saves the mission as
+// it stands. With such a thing open it saves the mission as it stood before that opened: the
+// play kept before the script's last game second (tick 50 here). Five steps pass in between.
+// The mission's script opens nothing of its own.
+TEST(QuitSave, WithSomethingOpenTheQuitSavesThePlayBeforeIt) {
+    ViewHarness t(1, "QZ = QZ or {}\nfunction OnEverySecond() QZ.seconds = event.Time end\n");
     struct Case {
         const char* what;
         std::function<void(ViewHarness&)> open;
         const char* said; // the log line's text
-        bool saved;
+        enum { NOW, KEPT, NONE } saved;
     };
-    const char* const saved = "Quit: the mission is saved in \"";
+    const char* const now = "Quit: the mission is saved in \"";
     const Case cases[] = {
-        {"the kingdom", [](ViewHarness&) {}, saved, true},
-        {"the main-menu question", [](ViewHarness& v) { v.Send(MSG_ASK_MAIN_MENU); }, saved, true},
-        {"the screen saver", [](ViewHarness& v) { v.Send(MSG_OPEN_SCREENSAVER); }, saved, true},
-        {"the build menu", [](ViewHarness& v) { v.Send(MSG_OPEN_BUILD_MENU); }, saved, true},
-        {"the diary", [](ViewHarness& v) { v.Send(MSG_OPEN_DIARY); }, saved, true},
-        {"the chest", [](ViewHarness& v) { v.Send(MSG_OPEN_CHEST); }, saved, true},
+        {"the kingdom", [](ViewHarness&) {}, now, Case::NOW},
+        {"the main-menu question", [](ViewHarness& v) { v.Send(MSG_ASK_MAIN_MENU); }, now,
+         Case::NOW},
+        {"the screen saver", [](ViewHarness& v) { v.Send(MSG_OPEN_SCREENSAVER); }, now, Case::NOW},
+        {"the build menu", [](ViewHarness& v) { v.Send(MSG_OPEN_BUILD_MENU); }, now, Case::NOW},
+        {"the diary", [](ViewHarness& v) { v.Send(MSG_OPEN_DIARY); }, now, Case::NOW},
+        {"the chest", [](ViewHarness& v) { v.Send(MSG_OPEN_CHEST); }, now, Case::NOW},
         {"the build menu the script took away",
          [](ViewHarness& v) {
              v.Send(MSG_OPEN_BUILD_MENU);
              v.Send(MSG_ENABLE_BUILD, 0);
          },
-         "Quit with a screen whose button the mission has taken away open", false},
-        {"a dialog of the script",
+         "Quit with a screen whose button the mission has taken away open: the mission is saved "
+         "as it stood before that, 0.0 s of play earlier, in \"",
+         Case::KEPT},
+        {"the screen saver the script took away, the clock running",
+         [](ViewHarness& v) {
+             v.Send(MSG_OPEN_SCREENSAVER);
+             v.Send(MSG_ENABLE_SCREENSAVER, 0);
+         },
+         "Quit with a screen whose button the mission has taken away open: the mission is saved "
+         "as it stood before that, 0.1 s of play earlier, in \"",
+         Case::KEPT},
+        {"the word of victory",
          [](ViewHarness& v) { v.View().ShowScriptDialog("Won", "won", "Zoverove", "OK"); },
-         "Quit with the dialog \"Won\" open: the mission save stays the one before", false},
+         "Quit with the dialog \"Won\" open: the mission is saved as it stood before that, 0.0 s",
+         Case::KEPT},
         {"a dialog of the script named as the view's own",
          [](ViewHarness& v) {
              v.View().ShowScriptDialog(OGameView::MAIN_MENU_DIALOG, "x", "Zoverove", "OK");
          },
-         "Quit with the dialog \"###_MainMenu_###\" open", false},
+         "Quit with the dialog \"###_MainMenu_###\" open: the mission is saved as it stood",
+         Case::KEPT},
         {"the pirate's dialog", [](ViewHarness& v) { v.Send(MSG_PIRATE_ARRIVED); },
-         "Quit with the dialog", false},
+         "Quit with the dialog", Case::KEPT},
         {"the merchant's screen", [](ViewHarness& v) { v.View().ShowMerchantShipInside(); },
-         "Quit with the merchant's screen open", false},
+         "Quit with the merchant's screen open: the mission is saved as it stood", Case::KEPT},
         {"a cutscene", [](ViewHarness& v) { v.View().StartCutscene("m02_cut", 3, 2); },
-         "Quit with a cutscene open", false},
+         "Quit with a cutscene open: the mission is saved as it stood", Case::KEPT},
         {"a potion in hand",
          [](ViewHarness& v) {
              v.Send(MSG_OPEN_CHEST);
              v.Send(MSG_CHEST_CLOSED, 4);
          },
-         "Quit with an item taken from the chest open", false},
+         "Quit with an item taken from the chest open: the mission is saved as it stood",
+         Case::KEPT},
         {"a mini-game", [](ViewHarness& v) { v.Send(MSG_ENTER_FARM); },
-         "Quit inside the Farm: the mission save made on entering it stands", false},
+         "Quit inside the Farm: the mission save made on entering it stands", Case::NONE},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         t.Start();
+        t.Steps(50);
+        const SaveTexts kept = TextsNow(t); // the next tick is a game second of the script
         t.Step();
         c.open(t);
+        t.Steps(5);
         RemoveSave(t);
         LogCapture log;
-        EXPECT_EQ(t.game->SaveOnQuit(), c.saved);
-        EXPECT_EQ(std::filesystem::exists(t.Prefs("mission.save")), c.saved);
-        EXPECT_EQ(std::filesystem::exists(t.Prefs("save.lua")), c.saved);
+        EXPECT_EQ(t.game->SaveOnQuit(), c.saved != Case::NONE);
+        if (c.saved == Case::NONE) {
+            EXPECT_FALSE(std::filesystem::exists(t.Prefs("mission.save")));
+            EXPECT_FALSE(std::filesystem::exists(t.Prefs("save.lua")));
+        } else {
+            const SaveTexts written = TextsOnDisk(t);
+            const SaveTexts expected = c.saved == Case::KEPT ? kept : TextsNow(t);
+            EXPECT_EQ(written.mission, expected.mission);
+            EXPECT_EQ(written.script, expected.script);
+        }
         EXPECT_EQ(log.messages().size(), 1u);
         EXPECT_EQ(log.messagesWith(c.said).size(), 1u);
     }
@@ -90,6 +132,60 @@ TEST(QuitSave, OnlyASaveThatResumesIntoTheSamePlayIsWritten) {
     EXPECT_FALSE(t.game->SaveOnQuit());
     EXPECT_FALSE(std::filesystem::exists(t.Prefs("mission.save")));
     EXPECT_EQ(log.messagesWith("Quit as the mission started").size(), 1u);
+}
+
+// The game's own saves (here on entering and leaving a mini-game) are what a quit falls back on
+// from then on: a dialog that opens right after a mini-game is left keeps that save, never the
+// older play kept before the script's game second.
+TEST(QuitSave, WithSomethingOpenTheQuitNeverSavesPlayOlderThanTheGamesOwnSave) {
+    ViewHarness t(1, "QZ = QZ or {}\n");
+    t.Start();
+    t.Steps(55);
+    t.Send(MSG_ENTER_FARM);
+    t.Steps(3);
+    t.Send(MSG_EXIT_FARM);
+    const SaveTexts left = TextsOnDisk(t);
+    ASSERT_FALSE(left.mission.empty());
+    RemoveSave(t);
+    t.View().ShowScriptDialog("Welcome", "welcome", "Zoverove", "OK");
+    t.Steps(2);
+    ASSERT_TRUE(t.game->SaveOnQuit());
+    const SaveTexts written = TextsOnDisk(t);
+    EXPECT_EQ(written.mission, left.mission);
+    EXPECT_EQ(written.script, left.script);
+}
+
+// A quit on the word of victory of the sample mission 01: Resume brings the word back at once
+// (its script set QZ.won between two game seconds and shows the word at the next), never the
+// mission's first dialog, and its button ends the mission.
+TEST(QuitSave, AQuitOnTheWinResumesAtTheWinAndItsButtonEndsTheMission) {
+    ViewHarness t;
+    t.Start();
+    for (int i = 0; i < 200 && !t.View().dialog; i++)
+        t.Step();
+    ASSERT_NE(t.View().dialog, nullptr);
+    ASSERT_EQ(t.View().dialog->props.name, "Welcome");
+    t.win.ClickOn(t.View().dialog->firstButton);
+    t.Steps(20);
+    ASSERT_TRUE(t.Lua("OnBuildingCompleted_SawMill()"));
+    for (int i = 0; i < 60 && !t.View().dialog; i++)
+        t.Step();
+    ASSERT_NE(t.View().dialog, nullptr);
+    ASSERT_EQ(t.View().dialog->props.name, "Won");
+    t.Steps(10);
+    RemoveSave(t);
+    ASSERT_TRUE(t.game->SaveOnQuit());
+
+    t.Start();
+    ASSERT_TRUE(t.game->LoadMissionDuring());
+    t.Step();
+    ASSERT_NE(t.View().dialog, nullptr);
+    EXPECT_EQ(t.View().dialog->props.name, "Won");
+    EXPECT_FALSE(gProfile.MissionEnded);
+    t.win.ClickOn(t.View().dialog->firstButton);
+    for (int i = 0; i < 100 && !gProfile.MissionEnded; i++)
+        t.Step(); // the dialog fades out before it answers
+    EXPECT_TRUE(gProfile.MissionEnded) << "the word's button ends the mission";
 }
 
 // Written with the main-menu question open (which paused the clock and slid the bar out) or the
