@@ -77,7 +77,7 @@ public:
     bool Create();
     using OGismo::Create;
     // Frames until the engine window's quit flag is set; then what the player made is kept
-    // (KeepOnQuit).
+    // (KeepOnQuit). A lost display ends the game from inside the frame (KeepOnDisplayLost).
     void Loop();
     // What a quit keeps, as going back to the menu keeps it: a running game's mission save
     // (through the hook, which writes only a save that resumes whole) and the progress file
@@ -149,6 +149,9 @@ private:
 
 // The engine window's event callback: every event goes to gMainWindow. Always true.
 bool KEventCallBack(KEvent* event);
+// The engine window's callback for a lost display: what a quit keeps is kept (KeepOnQuit, and a
+// profile list whose last write failed), as the game ends on a quit. Writes files only.
+void KeepOnDisplayLost();
 
 // The main window: the root of the tree and the window every created gismo belongs to.
 extern OMainWindow* gMainWindow;
