@@ -56,7 +56,10 @@ TEST(RunScript, ReadsEveryCommandWithItsLineAndArguments) {
               "wm windowed\n"
               "sparse profile:player.data 3221225472\n"
               "signal TERM\n"
-              "signal HUP\n");
+              "signal HUP\n"
+              "display end\n"
+              "display destroy\n"
+              "display kill\n");
     ASSERT_TRUE(result.ok()) << result.errorLine << ": " << result.error;
     EXPECT_EQ(result.script.seed, 42u);
     EXPECT_FALSE(result.script.realClock);
@@ -176,6 +179,11 @@ TEST(RunScript, ReadsEveryCommandWithItsLineAndArguments) {
     c = Make(37, Op::Signal);
     c.name = "HUP";
     expected.push_back(c);
+    for (const char* way : {"end", "destroy", "kill"}) {
+        c = Make(expected.back().line + 1, Op::Display);
+        c.name = way;
+        expected.push_back(c);
+    }
 
     ASSERT_EQ(result.script.commands.size(), expected.size());
     for (size_t i = 0; i < expected.size(); i++)
@@ -316,6 +324,8 @@ TEST(RunScript, RefusesABadLineNamingItAndWhy) {
         {"signal", 1, "expected TERM, INT or HUP"},
         {"signal KILL", 1, "expected TERM, INT or HUP"},
         {"signal 15", 1, "expected TERM, INT or HUP"},
+        {"display", 1, "expected end, destroy or kill"},
+        {"display lost", 1, "expected end, destroy or kill"},
         {"sparse work:a", 1, "expected a size in bytes"},
         {"sparse work:a -1", 1, "expected a size in bytes"},
         {"sparse ../a 10", 1, "expected a path"},
