@@ -1,8 +1,8 @@
 #pragma once
 // The engine's game window: one per program, made by ZADA::createKWindow and deleted by its
 // owner. It opens the game area, keeps the view every picture draws through, presents each
-// frame with a frame-rate cap, pumps the platform's events into the game's callback and holds
-// the program's quit flag.
+// frame with a frame-rate cap, pumps the platform's events into the game's callback, holds
+// the program's quit flag and hands the display's loss to the game.
 
 #include "KEvent.h"
 
@@ -72,4 +72,9 @@ public:
     virtual void setCallBack(bool (*filter)(void* nativeEvent)) = 0;
     // The game's one event callback; it returns true when it did not handle the event.
     virtual void setEventCallBack(bool (*callback)(KEvent* event)) = 0;
+    // The game's callback for a lost display (the window system ended, or another program
+    // destroyed the window), called once from inside the call that found the loss, after the
+    // window has logged it and before it closes the log; the process ends when it returns. It
+    // may write files but must touch neither the window nor OpenGL.
+    virtual void setDisplayLostCallBack(void (*callback)()) = 0;
 };

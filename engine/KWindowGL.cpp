@@ -21,6 +21,8 @@
 namespace {
 // The window whose events KMiscTools::pause pumps.
 KWindowGL* gPumpWindow = nullptr;
+// The open window, whose game is told when the display is lost.
+KWindowGL* gOpenWindow = nullptr;
 
 void pumpOneEvent() {
     if (gPumpWindow)
@@ -46,6 +48,7 @@ KWindowGL::~KWindowGL() {
     closeGameArea();
     _eventFilter = nullptr;
     _eventCallback = nullptr;
+    _displayLostCallback = nullptr;
     _quit = false;
 }
 
@@ -58,13 +61,26 @@ void KWindowGL::closeGameArea() {
         // Textures go with the context.
         KGraphicGL::freeAll();
         KInput::freeMouse();
+        // A loss found while the window closes is still this window's game's.
         KPlatformCurrent::get().closeWindow();
+        KPlatformCurrent::get().setDisplayLostHandler(nullptr);
+        gOpenWindow = nullptr;
         KInput::resetState();
     }
     _windowOpen = false;
     _fullScreen = false;
     _fullScreenShown = false;
     KInput::showPointer();
+}
+
+void KWindowGL::displayLost(const char* reason) {
+    ZADA::log("The display is lost (%s): the game ends as on a quit", reason ? reason : "");
+    if (KWindowGL* window = gOpenWindow) {
+        window->_quit = true;
+        if (window->_displayLostCallback)
+            window->_displayLostCallback();
+    }
+    ZADA::closeLogFile();
 }
 
 void KWindowGL::adjustForWidescreen(long desktopWidth, long desktopHeight, long& width,
@@ -191,10 +207,14 @@ bool KWindowGL::createGameWindow(short width, short height, short depth, bool wi
         KMiscTools::messageBox("", "could not create window");
         return false;
     }
+    gOpenWindow = this;
+    platform.setDisplayLostHandler(&KWindowGL::displayLost);
     if (!platform.createGLContext()) {
         if (!windowed)
             KMiscTools::messageBox("Could not create context", "openGL");
         platform.closeWindow();
+        platform.setDisplayLostHandler(nullptr);
+        gOpenWindow = nullptr;
         return false;
     }
     _windowOpen = true;

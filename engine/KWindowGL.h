@@ -62,6 +62,7 @@ public:
     void setRequirements(long, long, long) override {}
     void setCallBack(bool (*filter)(void* nativeEvent)) override { _eventFilter = filter; }
     void setEventCallBack(bool (*callback)(KEvent* event)) override { _eventCallback = callback; }
+    void setDisplayLostCallBack(void (*callback)()) override { _displayLostCallback = callback; }
 
 private:
     // Applies the widescreen rule with its log lines; the game size becomes the desktop size
@@ -91,9 +92,13 @@ private:
     // Turns one platform event into the game's callback.
     void handleEvent(const KPlatformEvent& event);
     void closeGameArea();
+    // The platform's handler of a lost display while this window is open: the log line, the
+    // game's callback, the log's end.
+    static void displayLost(const char* reason);
 
     bool (*_eventFilter)(void*) = nullptr;
     bool (*_eventCallback)(KEvent*) = nullptr;
+    void (*_displayLostCallback)() = nullptr;
     char _title[256] = {};
     bool _windowOpen = false; // window and context exist
     bool _minimized = false;

@@ -30,9 +30,19 @@ bool KEventCallBack(KEvent* event) {
     return gMainWindow->KEventCallBack(event);
 }
 
+void KeepOnDisplayLost() {
+    if (gMainWindow)
+        gMainWindow->KeepOnQuit();
+    gProfile.SaveProfilesIfBehind();
+}
+
 OMainWindow::OMainWindow() = default;
 
 OMainWindow::~OMainWindow() {
+    // What a quit keeps was kept before the main window goes: a display lost meanwhile only
+    // ends the game (the screens are half gone).
+    if (engineWindow)
+        engineWindow->setDisplayLostCallBack(nullptr);
     KillScriptParticle();
     delete splash;
     splash = nullptr;
@@ -73,6 +83,7 @@ bool OMainWindow::Create() {
         return false;
     }
     engineWindow->setEventCallBack(::KEventCallBack);
+    engineWindow->setDisplayLostCallBack(::KeepOnDisplayLost);
     engineWindow->setMaxFrameRate(1000 / STEP_MS);
     gParticleFrame.Create();
     // The game draws its own cursor over its window.

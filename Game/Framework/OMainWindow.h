@@ -78,7 +78,7 @@ public:
     bool Create();
     using OGismo::Create;
     // Frames until the engine window's quit flag is set; then what the player made is kept
-    // (KeepOnQuit).
+    // (KeepOnQuit). A lost display ends the game from inside the frame (KeepOnDisplayLost).
     void Loop();
     // What a quit keeps, whatever ends the loop: in a running game its mission save (through
     // the hook) and "player.data", the progress file naming the mission; on the progress screen
@@ -156,6 +156,9 @@ private:
 
 // The engine window's event callback: every event goes to gMainWindow. Always true.
 bool KEventCallBack(KEvent* event);
+// The engine window's callback for a lost display: what a quit keeps is kept (KeepOnQuit, and a
+// profile list whose last write failed), as the game ends on a quit. Writes files only.
+void KeepOnDisplayLost();
 
 // The main window: the root of the tree and the window every created gismo belongs to.
 extern OMainWindow* gMainWindow;

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -163,6 +164,9 @@ void catchHangUp() {
     sigaction(SIGHUP, &action, nullptr);
 }
 
+// The platform whose window's display is watched for its loss.
+std::atomic<KPlatformSDL*> gWatching{nullptr};
+
 // Offscreen and dummy windows never get the keyboard focus.
 bool headlessVideo() {
     const char* driver = SDL_GetCurrentVideoDriver();
@@ -266,6 +270,8 @@ KPlatformSDL::KPlatformSDL() = default;
 KPlatformSDL::~KPlatformSDL() {
     closeAudio();
     closeWindow();
+    KPlatformSDL* self = this;
+    gWatching.compare_exchange_strong(self, nullptr);
     SDL_EventFilter filter = nullptr;
     void* user = nullptr;
     if (_videoReady && SDL_GetEventFilter(&filter, &user) && user == this)
@@ -282,6 +288,9 @@ int KPlatformSDL::filterEvent(void* self, SDL_Event* event) {
 }
 
 void KPlatformSDL::followWindowSystem(const SDL_SysWMmsg& message) {
+    if (KPlatformX11::windowDestroyed(_window, message) &&
+        loseDisplay(KPlatformX11::kWindowDestroyed))
+        return;
     int width = 0, height = 0;
     if (KPlatformX11::configuredSize(_window, message, width, height)) {
         _sizeNoted = _sizeNoted || width != _configuredWidth || height != _configuredHeight;
@@ -298,6 +307,24 @@ bool KPlatformSDL::takeNotedSize(KPlatformEvent& event) {
     event = KPlatformEvent{};
     event.kind = KPlatformEventKind::Resized;
     return true;
+}
+
+bool KPlatformSDL::loseDisplay(const char* reason) {
+    static std::atomic<bool> lost{false};
+    KPlatformSDL* platform = gWatching.load();
+    if (!platform || !platform->_displayLost)
+        return false;
+    // Once: a second error while the first is handled fails its call, and the handling goes on.
+    if (lost.exchange(true))
+        return true;
+    platform->_displayLost(reason);
+    platform->endAfterDisplayLost();
+    // Never back into the window system, whatever an end of another kind did.
+    _exit(1);
+}
+
+void KPlatformSDL::endAfterDisplayLost() {
+    _exit(1);
 }
 
 bool KPlatformSDL::initVideo() {
@@ -353,6 +380,9 @@ bool KPlatformSDL::openWindow(const char* title, int width, int height, bool ful
     _windowedHeight = _configuredHeight = height;
     _sizeNoted = false;
     KPlatformX11::dropTransientFor(_window);
+    // From here on Xlib's end of the process on a lost display is the handler's to see first.
+    if (KPlatformX11::watchDisplay(_window, &KPlatformSDL::loseDisplay))
+        gWatching = this;
     SDL_ShowWindow(_window);
     SDL_RaiseWindow(_window);
     return true;
@@ -384,6 +414,7 @@ void KPlatformSDL::closeWindow() {
         _context = nullptr;
     }
     if (_window) {
+        KPlatformX11::forgetWindow();
         SDL_DestroyWindow(_window);
         _window = nullptr;
     }

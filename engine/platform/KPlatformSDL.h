@@ -5,6 +5,10 @@
 // Once video is up, SIGTERM and SIGINT (caught by SDL) and SIGHUP (caught here, unless it was
 // ignored before: nohup) no longer end the process: each comes out of pollEvent as the quit
 // request, so the game ends as when the desktop asks it to. Before that they end it at once.
+//
+// On X11 the window's display is watched for its loss (KPlatformX11::watchDisplay) once the
+// window is open: Xlib would end the process at once; the handler set with
+// setDisplayLostHandler is told first.
 
 #include "KPlatform.h"
 
@@ -54,6 +58,7 @@ public:
     void waitForEvent(uint32_t timeoutMs) override;
     void showCursor(bool show) override;
     void warpPointer(int x, int y) override;
+    void setDisplayLostHandler(void (*lost)(const char* reason)) override { _displayLost = lost; }
 
     // Puts an event of the window at the back of SDL's queue, as the desktop would: pointer
     // moves and buttons at the window's pixels, key presses and releases by scancode, the close
@@ -63,8 +68,17 @@ public:
     // True when a real display is there to show a dialog on (not offscreen, dummy or headless).
     static bool hasDisplay();
 
+protected:
+    // Ends the process once the display is lost and the handler has returned: exit code 1, with
+    // nothing run on the way out (no handler registered with atexit, no destructor, which could
+    // touch the window system or OpenGL). The run driver ends its own way.
+    [[noreturn]] virtual void endAfterDisplayLost();
+
 private:
     bool initVideo();
+    // The display's loss, from the watch or the window system's messages: the handler, then the
+    // end. True when a loss is already being handled; false when no handler is set.
+    static bool loseDisplay(const char* reason);
     // SDL's event filter: passes every event but the window-system messages, which go to
     // followWindowSystem and are never queued.
     static int filterEvent(void* self, SDL_Event* event);
@@ -84,4 +98,5 @@ private:
     bool _sizeNoted = false;           // that size is not passed on yet
     std::unique_ptr<SDL_Event> _event; // the event last taken
     uint32_t _audioDevice = 0;         // SDL_AudioDeviceID, 0 while none is open
+    void (*_displayLost)(const char* reason) = nullptr;
 };

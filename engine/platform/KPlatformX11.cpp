@@ -4,6 +4,8 @@
 #include <SDL_syswm.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstdlib>
 
 #if defined(SDL_VIDEO_DRIVER_X11)
 #include <X11/Xatom.h>
@@ -61,6 +63,63 @@ bool fixSize(XSizeHints& hints, bool fixed, int width, int height) {
     hints.min_width = hints.max_width = width;
     hints.min_height = hints.max_height = height;
     return true;
+}
+
+// The watched display, its window and where a loss goes; read by the handlers, which Xlib calls
+// on whichever thread made the call (the game's, in practice).
+struct Watch {
+    std::atomic<Display*> display{nullptr};
+    std::atomic<Window> window{0};
+    std::atomic<KPlatformX11::LostDisplay> lost{nullptr};
+    int glxFirstError = -1; // the first error number of the GLX extension; -1 without it
+    // The handlers that were there before the watch's.
+    XErrorHandler previousError = nullptr;
+    XIOErrorHandler previousIOError = nullptr;
+    // A loss is being handled: a later fatal I/O error lets its call fail.
+    std::atomic<bool> handling{false};
+};
+Watch gWatch;
+
+// Whether the error says that the window is no longer there for drawing.
+bool windowGone(const XErrorEvent& error) {
+    if (error.error_code == BadWindow || error.error_code == BadDrawable)
+        return true;
+    // GLX's own errors about a drawable: BadDrawable, BadCurrentWindow, BadCurrentDrawable and
+    // BadWindow, counted from the extension's first error.
+    const int glx = int(error.error_code) - gWatch.glxFirstError;
+    return gWatch.glxFirstError >= 0 && (glx == 2 || glx == 5 || glx == 11 || glx == 12);
+}
+
+// Hands a loss on: true when it is already being handled; otherwise only when no one took it.
+bool handOn(const char* reason) {
+    const KPlatformX11::LostDisplay lost = gWatch.lost.load();
+    if (!lost || !lost(reason))
+        return false;
+    gWatch.handling = true;
+    return true;
+}
+
+int onError(Display* display, XErrorEvent* error) {
+    const Window window = gWatch.window.load();
+    if (display == gWatch.display.load() && window != 0 && error->resourceid == window &&
+        windowGone(*error) && handOn(KPlatformX11::kWindowDestroyed))
+        return 0;
+    return gWatch.previousError ? gWatch.previousError(display, error) : 0;
+}
+
+int onIOError(Display* display) {
+    // The server has ended, or closed the game's connection: every connection to it is gone.
+    if (handOn("the X server has ended or closed the game's connection"))
+        return 0;
+    return gWatch.previousIOError ? gWatch.previousIOError(display) : 0;
+}
+
+// Called by Xlib once the I/O error handler has returned, for the watched display.
+void onIOErrorExit(Display*, void*) {
+    // Xlib's own end, unless a loss is being handled: the failed call returns and the handling
+    // goes on; the connection is dead and every later call on it fails at once.
+    if (!gWatch.handling)
+        exit(1);
 }
 #endif
 } // namespace
@@ -142,6 +201,52 @@ bool KPlatformX11::configuredSize([[maybe_unused]] SDL_Window* window,
     width = event.width;
     height = event.height;
     return true;
+#else
+    return false;
+#endif
+}
+
+bool KPlatformX11::watchDisplay([[maybe_unused]] SDL_Window* window,
+                                [[maybe_unused]] LostDisplay lost) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    Display* display = nullptr;
+    Window xwindow = 0;
+    if (!x11Window(window, display, xwindow))
+        return false;
+    if (display != gWatch.display.load()) {
+        int opcode = 0, event = 0, error = 0;
+        gWatch.glxFirstError =
+            XQueryExtension(display, "GLX", &opcode, &event, &error) ? error : -1;
+        XSetIOErrorExitHandler(display, &onIOErrorExit, nullptr);
+    }
+    // Set again for each window: a handler set since (a test's) is the one errors pass to.
+    if (const XErrorHandler present = XSetErrorHandler(&onError); present != &onError)
+        gWatch.previousError = present;
+    if (const XIOErrorHandler present = XSetIOErrorHandler(&onIOError); present != &onIOError)
+        gWatch.previousIOError = present;
+    gWatch.lost = lost;
+    gWatch.window = xwindow;
+    gWatch.display = display;
+    return true;
+#else
+    return false;
+#endif
+}
+
+void KPlatformX11::forgetWindow() {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    gWatch.window = 0;
+#endif
+}
+
+bool KPlatformX11::windowDestroyed([[maybe_unused]] SDL_Window* window,
+                                   [[maybe_unused]] const SDL_SysWMmsg& message) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    Display* display = nullptr;
+    Window xwindow = 0;
+    return message.subsystem == SDL_SYSWM_X11 && message.msg.x11.event.type == DestroyNotify &&
+           x11Window(window, display, xwindow) &&
+           message.msg.x11.event.xdestroywindow.window == xwindow;
 #else
     return false;
 #endif

@@ -27,4 +27,26 @@ bool followFullScreenState(SDL_Window* window, const SDL_SysWMmsg& message, int 
 // it: SDL passes the announced size on, while the server still has the old one, and passes
 // nothing on when the server's own notice of the same size follows. False for any other message.
 bool configuredSize(SDL_Window* window, const SDL_SysWMmsg& message, int& width, int& height);
+
+// Where the watch below hands the display's loss, with the reason in words, from inside the
+// Xlib call that found it. It does not return when it takes the loss (the process ends there);
+// it returns true for a loss already being handled (a second error meanwhile: the call that
+// found it fails and the handling goes on), and false when no one takes it (the error then goes
+// where it went without the watch: Xlib's own handler ends the process).
+using LostDisplay = bool (*)(const char* reason);
+// The reason given when the window was destroyed.
+inline constexpr const char* kWindowDestroyed = "another program destroyed the window";
+// Watches the window's display for its loss: the connection ended (the X server gone, or the
+// game's connection killed, as xkill does: Xlib's fatal I/O error), or the window destroyed by
+// another program (BadWindow, BadDrawable and GLX's like on the window). Every other error, and
+// every error on another connection, goes to the handler that was there before; handlers that
+// SDL or the OpenGL driver set for a while keep working, as they put the watch's back. Set after
+// SDL's video is up; a later window is watched in its place. False when the window is not on X11.
+bool watchDisplay(SDL_Window* window, LostDisplay lost);
+// The window's errors are no longer a loss (it is about to be destroyed); its connection is
+// still watched.
+void forgetWindow();
+// Whether the message is the X server's notice that the window was destroyed, which only
+// another program does while the window is open.
+bool windowDestroyed(SDL_Window* window, const SDL_SysWMmsg& message);
 } // namespace KPlatformX11

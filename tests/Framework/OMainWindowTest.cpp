@@ -811,6 +811,18 @@ TEST_F(ScreenSwitchTest, AQuitKeepsTheMissionOrTheProgressAndSaysWhat) {
     }
 }
 
+// A lost display ends the game from inside the call that found it, keeping what a quit keeps:
+// here the running game's mission with the progress naming it.
+TEST_F(ScreenSwitchTest, ALostDisplayKeepsTheRunningMissionAsAQuitDoes) {
+    Give(window->game, "game");
+    folders.app->loseDisplay("the X server has ended");
+    EXPECT_TRUE(folders.app->ended);
+    EXPECT_TRUE(window->engineWindow->isQuit());
+    EXPECT_EQ(Take(), (std::vector<std::string>{"save game on quit"}));
+    EXPECT_EQ(TempDir::read(folders.Prefs("profiles/00/player.data")),
+              "[PlayerData]\n\nMission=3\n\n");
+}
+
 TEST_F(ScreenSwitchTest, TheLoopEndedByTheCloseBoxKeepsTheRunningMission) {
     delete window->splash;
     window->splash = nullptr;

@@ -57,7 +57,10 @@ TEST(RunScript, ReadsEveryCommandWithItsLineAndArguments) {
               "sparse profile:player.data 3221225472\n"
               "signal TERM\n"
               "signal HUP\n"
-              "click potion other\n");
+              "click potion other\n"
+              "display end\n"
+              "display destroy\n"
+              "display kill\n");
     ASSERT_TRUE(result.ok()) << result.errorLine << ": " << result.error;
     EXPECT_EQ(result.script.seed, 42u);
     EXPECT_FALSE(result.script.realClock);
@@ -180,6 +183,11 @@ TEST(RunScript, ReadsEveryCommandWithItsLineAndArguments) {
     c = Make(38, Op::ClickPotion);
     c.name = "other";
     expected.push_back(c);
+    for (const char* way : {"end", "destroy", "kill"}) {
+        c = Make(expected.back().line + 1, Op::Display);
+        c.name = way;
+        expected.push_back(c);
+    }
 
     ASSERT_EQ(result.script.commands.size(), expected.size());
     for (size_t i = 0; i < expected.size(); i++)
@@ -322,6 +330,8 @@ TEST(RunScript, RefusesABadLineNamingItAndWhy) {
         {"signal", 1, "expected TERM, INT or HUP"},
         {"signal KILL", 1, "expected TERM, INT or HUP"},
         {"signal 15", 1, "expected TERM, INT or HUP"},
+        {"display", 1, "expected end, destroy or kill"},
+        {"display lost", 1, "expected end, destroy or kill"},
         {"sparse work:a", 1, "expected a size in bytes"},
         {"sparse work:a -1", 1, "expected a size in bytes"},
         {"sparse ../a 10", 1, "expected a path"},

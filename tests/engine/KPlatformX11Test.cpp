@@ -3,6 +3,7 @@
 // X-server test group runs these on Xvfb (tests/engine/run-on-xvfb.sh); anywhere else they are
 // skipped.
 
+#include "DeathTestChild.h"
 #include "KPlatformSDL.h"
 
 #include <gtest/gtest.h>
@@ -15,14 +16,32 @@
 #include <X11/Xutil.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 namespace {
 
 // What the window system has to answer a request in.
 constexpr uint32_t kAnswerMs = 2000;
+
+int gLosses = 0;
+
+// Says each loss on standard error. It touches nothing of the window system: it is called from
+// inside the Xlib call that found the loss, and a call to the server from there never returns.
+void SayTheLoss(const char* reason) {
+    gLosses++;
+    fprintf(stderr, "lost %d time(s): %s\n", gLosses, reason);
+}
+
+// The errors an earlier handler was given.
+std::vector<XErrorEvent> gPassedOn;
+int RecordError(Display*, XErrorEvent* error) {
+    gPassedOn.push_back(*error);
+    return 0;
+}
 
 class PlatformOnX11 : public ::testing::Test {
 protected:
@@ -129,4 +148,103 @@ TEST_F(PlatformOnX11, SizeAnnouncedAheadReachesTheEngineOnceTheServerHasIt) {
     EXPECT_TRUE(untilResized());
     ASSERT_TRUE(platform.drawableSize(width, height));
     EXPECT_EQ(std::make_pair(width, height), std::make_pair(400, 300));
+}
+
+// The window destroyed by another program, or the game's connection closed by one (as xkill
+// does), is the display's loss: the handler is told once, whether the loss shows in the events or
+// in the answer to a request, and the process ends with exit code 1. Without a handler Xlib ends
+// the process as it always did.
+TEST_F(PlatformOnX11, TheWindowDestroyedOrTheConnectionClosedEndsTheGameAfterTheHandler) {
+    ScopedDeathTestChild child;
+    struct Case {
+        const char* name;
+        bool destroy; // else the connection is closed
+        bool seenInEvents;
+        bool handler;
+        const char* said;
+    } cases[] = {
+        {"destroyed, seen in the events", true, true, true,
+         "lost 1 time\\(s\\): another program destroyed the window"},
+        {"destroyed, seen in an answer", true, false, true,
+         "lost 1 time\\(s\\): another program destroyed the window"},
+        {"connection closed", false, true, true,
+         "lost 1 time\\(s\\): the X server has ended or closed the game's connection"},
+        {"connection closed, no handler", false, true, false, "X connection to .* broken"},
+    };
+    int width = 0;
+    int height = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EXIT(
+            {
+                platform.setDisplayLostHandler(c.handler ? &SayTheLoss : nullptr);
+                if (c.destroy)
+                    XDestroyWindow(display, window);
+                else
+                    XKillClient(display, window);
+                XSync(display, False);
+                if (c.seenInEvents)
+                    within(kAnswerMs, [] { return false; });
+                else
+                    platform.drawableSize(width, height);
+                fprintf(stderr, "the game went on\n");
+                _exit(0);
+            },
+            testing::ExitedWithCode(1), c.said);
+    }
+}
+
+// Errors that are not the game's window gone go to the handler that was there before: one about
+// another window on the game's connection, and one of another kind about the game's window.
+// The window gone is still the loss, not passed on.
+TEST_F(PlatformOnX11, OtherErrorsGoToTheHandlerThatWasThereBefore) {
+    ScopedDeathTestChild child;
+    XErrorHandler before = XSetErrorHandler(&RecordError);
+    // The watch is set again with the window: it passes on to the handler set last.
+    platform.closeWindow();
+    ASSERT_TRUE(platform.openWindow("x11", 320, 240, false, false));
+    platform.setDisplayLostHandler(&SayTheLoss);
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    ASSERT_TRUE(SDL_GetWindowWMInfo(static_cast<SDL_Window*>(platform.nativeWindow()), &info));
+    Display* game = info.info.x11.display;
+    const Window gameWindow = info.info.x11.window;
+
+    const Window gone =
+        XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
+    XDestroyWindow(display, gone);
+    XSync(display, False);
+    gPassedOn.clear();
+    XWindowAttributes attributes{};
+    EXPECT_EQ(XGetWindowAttributes(game, gone, &attributes), 0);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    XGetWindowProperty(game, gameWindow, Atom(0x7fffff), 0, 1, False, AnyPropertyType, &type,
+                       &format, &count, &after, &data);
+    if (data)
+        XFree(data);
+    XSync(game, False);
+    ASSERT_EQ(gPassedOn.size(), 2u);
+    EXPECT_EQ(gPassedOn[0].error_code, BadWindow);
+    EXPECT_EQ(gPassedOn[0].resourceid, gone);
+    EXPECT_EQ(gPassedOn[1].error_code, BadAtom);
+    EXPECT_EQ(gLosses, 0);
+    // The game's window still answers.
+    int width = 0, height = 0;
+    EXPECT_TRUE(platform.drawableSize(width, height));
+    EXPECT_EQ(std::make_pair(width, height), std::make_pair(320, 240));
+
+    EXPECT_EXIT(
+        {
+            XDestroyWindow(display, gameWindow);
+            XSync(display, False);
+            platform.drawableSize(width, height);
+            fprintf(stderr, "the game went on\n");
+            _exit(0);
+        },
+        testing::ExitedWithCode(1), "lost 1 time\\(s\\): another program destroyed the window");
+    platform.setDisplayLostHandler(nullptr);
+    XSetErrorHandler(before);
 }

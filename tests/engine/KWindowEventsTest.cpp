@@ -2,6 +2,8 @@
 #include "KInput.h"
 #include "KKeyboardLayout.h"
 #include "KMiscTools.h"
+#include "LogCapture.h"
+#include "ZADA.h"
 
 #include <SDL_scancode.h>
 #include <gtest/gtest.h>
@@ -129,6 +131,45 @@ TEST(KWindowEvents, CloseBoxAndQuitRequestQuitWithoutAnEvent) {
         EXPECT_TRUE(window.isQuit()); // never cleared
         EXPECT_TRUE(EventRecorder::events.empty());
     }
+}
+
+// A lost display ends the game from inside the call that found it: the window says so in one
+// line of the log, hands it to the game (which keeps what a quit keeps, and may log what it
+// kept) and closes the log after it; the platform then ends the process. The platform has the
+// window's handler only while the window is open.
+TEST(KWindowEvents, ALostDisplayIsLoggedHandedToTheGameAndEndsTheLog) {
+    static int kept = 0;
+    for (bool gameListens : {true, false}) {
+        SCOPED_TRACE(gameListens ? "the game's callback set" : "no callback");
+        ScopedFakePlatform p;
+        KWindowGL window;
+        ASSERT_TRUE(window.createGameWindow(800, 600, 32, true, "Velmarra"));
+        LogCapture log;
+        kept = 0;
+        if (gameListens)
+            window.setDisplayLostCallBack([] {
+                kept++;
+                ZADA::log("the game keeps its mission");
+            });
+        p->loseDisplay("the X server has ended");
+        EXPECT_TRUE(p->ended);
+        EXPECT_TRUE(window.isQuit());
+        EXPECT_EQ(kept, gameListens ? 1 : 0);
+        std::vector<std::string> lines{
+            "The display is lost (the X server has ended): the game ends as on a quit"};
+        if (gameListens)
+            lines.push_back("the game keeps its mission");
+        lines.push_back("Exit");
+        EXPECT_EQ(log.messages(), lines);
+    }
+    ScopedFakePlatform p;
+    {
+        KWindowGL window;
+        EXPECT_EQ(p->displayLostHandler, nullptr);
+        ASSERT_TRUE(window.createGameWindow(800, 600, 32, true, "Velmarra"));
+        EXPECT_NE(p->displayLostHandler, nullptr);
+    }
+    EXPECT_EQ(p->displayLostHandler, nullptr) << "the window has closed";
 }
 
 TEST_F(Events, EachPumpTakesOneEvent) {

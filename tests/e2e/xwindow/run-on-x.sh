@@ -86,7 +86,8 @@ fi
 ) &
 watch_pid=$!
 
-SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$driver" "$script" "$work"
+# The server's process is named for a run that ends the server under the game ("display end").
+VELMARRA_X_SERVER_PID=$xvfb_pid SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$driver" "$script" "$work"
 result=$?
 kill "$watch_pid" 2>/dev/null
 wait "$watch_pid" 2>/dev/null

@@ -1,5 +1,6 @@
 #include "Driver.h"
 
+#include "DisplayLossX11.h"
 #include "DriverFiles.h"
 #include "DriverPlatform.h"
 #include "FrameCheck.h"
@@ -140,7 +141,7 @@ void Driver::OnFrame() {
             return;
     }
     FailAt(script.commands.back().line, "the script has ended with the game still running: end it "
-                                        "with quit, close, signal or exits");
+                                        "with quit, close, signal, display or exits");
 }
 
 void Driver::OnDrawn() {
@@ -245,10 +246,29 @@ Driver::Step Driver::Run(const Command& c) {
         return screenshot.empty() ? Step::Failed : Step::NextFrame;
     case Op::WindowManager:
         return AskWindowManager(c.name == "fullscreen");
+    case Op::Display:
+        return LoseDisplay(c.name);
     case Op::Restart:
-        return Fail("the game is still running: end it with quit, close, signal or exits first");
+        return Fail("the game is still running: end it with quit, close, signal, display or exits "
+                    "first");
     }
     return Fail("unknown command");
+}
+
+Driver::Step Driver::LoseDisplay(const std::string& way) {
+    const unsigned long window = platform.x11Window();
+    if (!window)
+        return Fail("the game's window is not on an X server");
+    const std::string failed = way == "end"       ? DisplayLossX11::EndServer(kWindowManagerMs)
+                               : way == "destroy" ? DisplayLossX11::DestroyWindow(window)
+                                                  : DisplayLossX11::KillClient(window);
+    if (!failed.empty())
+        return Fail(failed);
+    // The game finds the loss at its next call to the X server, in this frame's events.
+    displayLoss = way;
+    awaitingExit = true;
+    exitLimit = kQuitFrames;
+    return Step::NextFrame;
 }
 
 Driver::Step Driver::AskWindowManager(bool fullScreen) {
@@ -600,9 +620,27 @@ std::string Driver::Failure() const {
     return "line " + std::to_string(failureLine) + ": " + line + ": " + failure;
 }
 
+Driver::End Driver::FinishAfterDisplayLost() {
+    if (!failure.empty())
+        return End::Failed;
+    if (displayLoss.empty()) {
+        Fail("the game lost its display without the script ending it");
+        return End::Failed;
+    }
+    trace.Line("the game has ended through the display's loss");
+    endedByDisplayLoss = true;
+    return Finish(0);
+}
+
 Driver::End Driver::Finish(int result) {
     if (!failure.empty())
         return End::Failed;
+    if (!displayLoss.empty() && !endedByDisplayLoss) {
+        FailAt(script.commands[next - 1].line,
+               "the game went on after its display was lost, and returned " +
+                   std::to_string(result));
+        return End::Failed;
+    }
     // The frame that delivered the last event of a click may already have ended the game, before
     // the "exits" after it began.
     if (!awaitingExit && events.empty() && next < script.commands.size() &&

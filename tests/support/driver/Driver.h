@@ -37,6 +37,11 @@ public:
     enum class End { Done, Restart, Failed };
     // What the run comes to once the game has returned result.
     End Finish(int result);
+    // What the run comes to once the game has ended through its display's loss (the platform's
+    // end, after the game has kept what a quit keeps): only after a "display" command.
+    End FinishAfterDisplayLost();
+    // Whether the X server was ended ("display end"): the rest of the run has none.
+    bool ServerEnded() const { return displayLoss == "end"; }
     // The command the rest of the script starts at after a restart.
     size_t Next() const { return next; }
     // "line N: <the line>: <what went wrong>"; empty without a failure.
@@ -47,6 +52,9 @@ private:
 
     Step Run(const RunScript::Command& c);
     Step Click(const RunScript::Command& c);
+    // Ends the game's display the way named ("end", "destroy", "kill"), in real time: no frame
+    // passes.
+    Step LoseDisplay(const std::string& way);
     // Has the window manager put the game's window in full screen or take it out, and waits
     // until it has, in real time: no frame passes.
     Step AskWindowManager(bool fullScreen);
@@ -85,6 +93,8 @@ private:
     bool targetSeen = false;           // the present click's target on the frame before
     pos2 target;
     bool awaitingExit = false;
+    std::string displayLoss;         // how the display was lost by the script; empty before
+    bool endedByDisplayLoss = false; // the game ended through it
     int exitLimit = 0;
     int exitFrames = 0;
     // QZ as the mission script left it at the end of the last frame it ran in.

@@ -372,6 +372,12 @@ struct Parser {
                 return Fail("expected fullscreen or windowed");
             return true;
         }
+        if (name == "display") {
+            c.op = Op::Display;
+            if (!w.Next(c.name) || (c.name != "end" && c.name != "destroy" && c.name != "kill"))
+                return Fail("expected end, destroy or kill");
+            return true;
+        }
         if (name == "memory") {
             c.op = Op::Memory;
             return w.Next(c.name) || Fail("expected a label");

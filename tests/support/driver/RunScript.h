@@ -93,6 +93,8 @@ enum class Op {
     Screenshot,    // path: a PNG file of the next frame as drawn
     WindowManager, // name: "fullscreen" or "windowed", what the window manager is asked to make
                    // of the game's window on a real X server
+    Display,       // name: "end", "destroy" or "kill", how the game's display on a real X
+                   // server is lost: the server ended, the window destroyed, the connection killed
 };
 
 struct Command {

@@ -4,9 +4,11 @@
 //
 // The run folder is emptied first; the game's preferences live in its "config" folder
 // (XDG_CONFIG_HOME) and the trace goes to its "trace.txt". Exits 0 when the whole script ran
-// and the game ended as asked with exit code 0; otherwise prints the failing line and the end
-// of the trace and exits 1 (2 when the script does not parse). After "restart" the rest of the
-// script runs in a new process on the same folder (internally: a third argument "--from N").
+// and the game ended as asked with exit code 0, or through its display's loss after a "display"
+// command; otherwise prints the failing line and the end of the trace and exits 1 (2 when the
+// script does not parse). After "restart" the rest of the script runs in a new process on the
+// same folder (internally: a third argument "--from N"), with the log the ended game left kept
+// in the run folder as "ended.log".
 
 #include "Driver.h"
 #include "DriverFiles.h"
@@ -14,6 +16,7 @@
 #include "Game.h"
 #include "GameHooks.h"
 #include "KPlatformCurrent.h"
+#include "OFHelper.h"
 #include "OMainWindow.h"
 #include "RunScript.h"
 #include "Trace.h"
@@ -21,6 +24,7 @@
 
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <charconv>
 #include <cstdio>
@@ -72,6 +76,40 @@ int RunOn(const std::string& program, const std::string& script, const std::stri
         return 1;
     }
     return WEXITSTATUS(status);
+}
+
+// The ended game's log, kept in the run folder for the rest of the run (the game that starts
+// next writes its log anew).
+void KeepEndedLog(const std::string& work) {
+    std::error_code error;
+    std::filesystem::copy_file(gFH.MakeFullPreferencesFolderPath("engine.log"), work + "/ended.log",
+                               std::filesystem::copy_options::overwrite_existing, error);
+}
+
+// What the run comes to once the game has ended: its exit code.
+int Conclude(Driver::End end, const Driver& driver, Trace& trace, DriverPlatform& platform,
+             const std::string& scriptPath, const std::string& work) {
+    switch (end) {
+    case Driver::End::Done:
+        trace.Line("done");
+        return 0;
+    case Driver::End::Restart:
+        trace.Line("restarting");
+        // As at the end of the game's process: the new one writes its log anew.
+        ZADA::closeLogFile();
+        KeepEndedLog(work);
+        if (driver.ServerEnded()) {
+            // No X server is left: the rest runs offscreen.
+            setenv("SDL_VIDEODRIVER", "offscreen", 1);
+            unsetenv("DISPLAY");
+        }
+        return RunOn(platform.executablePath(), scriptPath, work, driver.Next());
+    case Driver::End::Failed:
+        break;
+    }
+    fprintf(stderr, "%s: %s\n\nthe end of the trace (%s/trace.txt):\n%s", scriptPath.c_str(),
+            driver.Failure().c_str(), work.c_str(), trace.Tail(60).c_str());
+    return 1;
 }
 
 } // namespace
@@ -126,6 +164,12 @@ int main(int argc, char** argv) {
     gDriver = &driver;
     platform->onFrame = [&] { driver.OnFrame(); };
     platform->onDrawn = [&] { driver.OnDrawn(); };
+    // The game ends inside the frame in which its display was found lost, never back in its
+    // loop: the run is concluded there.
+    platform->onDisplayLost = [&] {
+        _exit(
+            Conclude(driver.FinishAfterDisplayLost(), driver, trace, *platform, scriptPath, work));
+    };
 
     InstallGameHooks();
     gLoadMissionSave = OMainWindow::Screens.LoadMissionSave;
@@ -135,19 +179,6 @@ int main(int argc, char** argv) {
     platform->onDrawn = nullptr;
     gDriver = nullptr;
 
-    switch (driver.Finish(result)) {
-    case Driver::End::Done:
-        trace.Line("done");
-        return 0;
-    case Driver::End::Restart:
-        trace.Line("restarting");
-        // As at the end of the game's process: the new one writes its log anew.
-        ZADA::closeLogFile();
-        return RunOn(platform->executablePath(), scriptPath, work, driver.Next());
-    case Driver::End::Failed:
-        break;
-    }
-    fprintf(stderr, "%s: %s\n\nthe end of the trace (%s/trace.txt):\n%s", scriptPath.c_str(),
-            driver.Failure().c_str(), work.c_str(), trace.Tail(60).c_str());
-    return 1;
+    platform->onDisplayLost = nullptr;
+    return Conclude(driver.Finish(result), driver, trace, *platform, scriptPath, work);
 }

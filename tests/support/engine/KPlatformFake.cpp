@@ -17,6 +17,14 @@ void KPlatformFake::queueMouse(KPlatformEventKind kind, int x, int y, uint32_t b
     queue(e);
 }
 
+void KPlatformFake::loseDisplay(const char* reason) {
+    if (ended)
+        return;
+    ended = true;
+    if (displayLostHandler)
+        displayLostHandler(reason);
+}
+
 bool KPlatformFake::openWindow(const char* windowTitle, int width, int height, bool full,
                                bool depthBuffer) {
     if (refuseWindow || !real.openWindow(windowTitle, width, height, false, depthBuffer))

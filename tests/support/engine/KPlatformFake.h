@@ -51,6 +51,11 @@ public:
     std::deque<KPlatformEvent> events;
     KPlatformEvent current; // the event last taken; its native pointer points here
 
+    // The display's loss: the handler the engine set, and whether the process would have ended
+    // (after loseDisplay, as the SDL platform ends it).
+    void (*displayLostHandler)(const char* reason) = nullptr;
+    bool ended = false;
+
     // Audio: nothing is opened and nothing mixes on its own; tests call the mixer themselves.
     bool audioAvailable = true; // false: there is no device to open
     bool audioOpen = false;
@@ -62,6 +67,8 @@ public:
     void queue(const KPlatformEvent& event) { events.push_back(event); }
     void queueKey(KPlatformEventKind kind, uint32_t keyCode, uint8_t charCode = 0);
     void queueMouse(KPlatformEventKind kind, int x, int y, uint32_t button = 0);
+    // The display lost as the SDL platform reports it: once, to the handler set, then the end.
+    void loseDisplay(const char* reason);
 
     uint64_t microseconds() override {
         now += clockStep;
@@ -126,6 +133,9 @@ public:
         cursorCalls++;
     }
     void warpPointer(int x, int y) override { warps.emplace_back(x, y); }
+    void setDisplayLostHandler(void (*lost)(const char* reason)) override {
+        displayLostHandler = lost;
+    }
 
     bool openAudio(void (*)(void*, unsigned char*, int), void*) override {
         audioOpen = audioAvailable;

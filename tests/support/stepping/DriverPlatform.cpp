@@ -40,6 +40,12 @@ void DriverPlatform::swapBuffers() {
         onFrame();
 }
 
+void DriverPlatform::endAfterDisplayLost() {
+    if (onDisplayLost)
+        onDisplayLost();
+    KPlatformSDL::endAfterDisplayLost();
+}
+
 unsigned long DriverPlatform::x11Window() {
 #if defined(SDL_VIDEO_DRIVER_X11)
     auto* window = static_cast<SDL_Window*>(nativeWindow());

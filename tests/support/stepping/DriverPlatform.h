@@ -32,9 +32,15 @@ public:
     bool realClock = false;        // set before the game starts
     std::function<void()> onFrame; // after each presented frame
     std::function<void()> onDrawn; // before each frame is presented, its drawing done
+    // Once the display is lost and the game has kept what a quit keeps, in place of the
+    // platform's end: the run goes on from there, and ends the process itself.
+    std::function<void()> onDisplayLost;
 
     // While set, each presented frame's whole drawable is read back before the swap.
     bool captureFrames = false;
     sFramePixels captured;   // the frame read back last, bottom-up
     uint64_t capturedAt = 0; // the number of that frame (frames after it was presented)
+
+protected:
+    [[noreturn]] void endAfterDisplayLost() override;
 };
