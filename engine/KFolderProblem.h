@@ -1,5 +1,6 @@
 #pragma once
-// Why new files cannot be written in a folder, as the system tells it (KMiscTools::folderProblem).
+// Why new files cannot be written in a folder, as the system tells it, or that too little room
+// is left there (KMiscTools::folderProblem).
 
 enum class KFolderProblem {
     None,         // files can be written there
@@ -9,5 +10,6 @@ enum class KFolderProblem {
     ReadOnly,     // its file system is mounted read-only
     NoPermission, // the system denies this user writing there
     NoSpace,      // the disk, or the user's share of it, is full
+    LittleRoom,   // files can be written there, but the disk has less room left than asked for
     Refused,      // the system refuses for another reason
 };

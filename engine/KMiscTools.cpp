@@ -147,8 +147,12 @@ KPathKind KMiscTools::pathKind(const char* path, uint64_t* size) {
     return KPathKind::Other;
 }
 
-KFolderProblem KMiscTools::folderProblem(const char* folder) {
-    return KPlatformFiles::probeFolder(folder ? folder : "");
+KFolderProblem KMiscTools::folderProblem(const char* folder, uint64_t roomNeeded) {
+    return KPlatformFiles::probeFolder(folder ? folder : "", roomNeeded);
+}
+
+bool KMiscTools::isLink(const char* path) {
+    return path && KPlatformFiles::isLink(path);
 }
 
 bool KMiscTools::deleteFile(const char* path) {
@@ -157,6 +161,13 @@ bool KMiscTools::deleteFile(const char* path) {
 
 bool KMiscTools::deleteDirectory(const char* path) {
     return path && KPlatformFiles::removeFolder(path);
+}
+
+KFolderRemoval KMiscTools::deleteBelow(const char* base, const char* below,
+                                       const std::vector<std::string>& files, bool andFolder) {
+    if (!base || !below)
+        return KFolderRemoval::Refused;
+    return KPlatformFiles::removeBelow(base, below, files, andFolder);
 }
 
 void KMiscTools::enumerateFolder(const char* folder, bool (*callback)(char* name, bool isFolder)) {

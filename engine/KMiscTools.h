@@ -3,10 +3,12 @@
 // path builder, small file-system helpers, the fatal-error alert and byte order.
 
 #include "KFolderProblem.h"
+#include "KFolderRemoval.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // A 2-D point of two doubles.
 struct KPoint {
@@ -68,13 +70,23 @@ public:
     // What stands at path (the path as given, without the case-insensitive fallback), and a
     // file's size in bytes.
     static KPathKind pathKind(const char* path, uint64_t* size = nullptr);
-    // Whether new files can be written in folder, found by writing a small file there and
-    // removing it; else why not, as the system says. For a folder that is missing, the reason is
-    // what keeps it from being made (a file in its path, a read-only file system above it).
-    static KFolderProblem folderProblem(const char* folder);
+    // Whether new files can be written in folder, found by writing a small file of its own
+    // there (which meets nothing the folder holds) and removing it, with at least roomNeeded
+    // bytes left on its disk; else why not, as the system says (LittleRoom for the room). For a
+    // folder that is missing, the reason is what keeps it from being made (a file in its path, a
+    // read-only file system above it).
+    static KFolderProblem folderProblem(const char* folder, uint64_t roomNeeded = 0);
+    // Whether a symbolic link stands at path itself.
+    static bool isLink(const char* path);
     // Removes a file, or a folder that is empty; false when nothing was removed.
     static bool deleteFile(const char* path);
     static bool deleteDirectory(const char* path);
+    // Removes the files named in the folder base/below (below: "profiles/03"), and with
+    // andFolder that folder when it is left empty, never following a symbolic link below base:
+    // a link at below's own name loses only itself (with andFolder), and one in the way above
+    // it stops the removal. Nothing outside base is ever removed.
+    static KFolderRemoval deleteBelow(const char* base, const char* below,
+                                      const std::vector<std::string>& files, bool andFolder);
     // Calls callback(name, isFolder) for each entry of folder until it returns false.
     // A folder string ending in "*.*" lists the folder itself.
     static void enumerateFolder(const char* folder, bool (*callback)(char* name, bool isFolder));

@@ -7,10 +7,17 @@
 #include "OProfile.h"
 #include "ZADA.h"
 
+#include <cstdint>
 #include <ctime>
 #include <string>
 
 namespace {
+
+// The room on the disk below which saves are told to fail. A mission save is some 13 KB beside a
+// script save of a few, each written to a temporary beside the one it replaces, which stays
+// until the new one is whole, with the progress file and the log: some 64 KB in blocks of 4 KB,
+// taken four times over for larger blocks and a log that grows.
+constexpr uint64_t ROOM_FOR_A_SAVE = 256 * 1024;
 
 // Why the preferences folder takes no files, in the player's words.
 const char* WhyNotWritten(KFolderProblem problem) {
@@ -29,27 +36,45 @@ const char* WhyNotWritten(KFolderProblem problem) {
         return "permission to write there is denied";
     case KFolderProblem::NoSpace:
         return "the disk is full";
+    case KFolderProblem::LittleRoom:
+        return "the disk has too little room left for a save";
     case KFolderProblem::Refused:
         return "the system refuses to write there";
     }
     return "";
 }
 
-// Every file the game keeps lies in the preferences folder (made on first use): when none can
-// be written there, the player is told once, and the game goes on without keeping anything.
-void CheckPreferencesFolder() {
-    gFH.MakeFullPreferencesFolderPath("");
-    const std::string& folder = gFH.preferencesBase;
-    const KFolderProblem problem = KMiscTools::folderProblem(folder.c_str());
-    if (problem == KFolderProblem::None)
-        return;
+// Tells the player that saves will fail in folder (what: "preferences folder"), and why.
+void TellSavesFail(const char* what, const std::string& folder, KFolderProblem problem) {
     const std::string why = WhyNotWritten(problem);
-    ZADA::log("Game: the preferences folder \"%s\" cannot be written (%s)", folder.c_str(),
-              why.c_str());
-    KMiscTools::messageBox("Velmarra", ("Your progress cannot be saved: the preferences folder \"" +
-                                        folder + "\" cannot be written (" + why +
+    ZADA::log("Game: the %s \"%s\" cannot be written (%s)", what, folder.c_str(), why.c_str());
+    KMiscTools::messageBox("Velmarra", ("Your progress cannot be saved: the " + std::string(what) +
+                                        " \"" + folder + "\" cannot be written (" + why +
                                         "). The game goes on, but nothing of it will be kept.")
                                            .c_str());
+}
+
+// Every file the game keeps lies in the preferences folder (made on first use): when none can
+// be written there, or the disk has too little room left for a save, the player is told once,
+// and the game goes on. True when saves can go there.
+bool CheckPreferencesFolder() {
+    gFH.MakeFullPreferencesFolderPath("");
+    const std::string& folder = gFH.preferencesBase;
+    const KFolderProblem problem = KMiscTools::folderProblem(folder.c_str(), ROOM_FOR_A_SAVE);
+    if (problem != KFolderProblem::None)
+        TellSavesFail("preferences folder", folder, problem);
+    return problem == KFolderProblem::None;
+}
+
+// Once the list is read: the active profile's folder, where its saves go, the same way. One
+// that is missing is made by the first save.
+void CheckProfileFolder() {
+    const std::string folder = gProfile.ActiveProfileFile("");
+    if (folder.empty())
+        return;
+    const KFolderProblem problem = KMiscTools::folderProblem(folder.c_str(), ROOM_FOR_A_SAVE);
+    if (problem != KFolderProblem::None && problem != KFolderProblem::Missing)
+        TellSavesFail("profile's folder", folder, problem);
 }
 
 } // namespace
@@ -59,7 +84,7 @@ int Game(std::optional<uint64_t> seed) {
     const std::string version = Format("%s, %s", __DATE__, __TIME__);
     // Also makes the preferences folder on the first run. The engine closes the log after main.
     ZADA::enableLog(gFH.MakeFullPreferencesFolderPath("engine.log"), "Velmarra", version.c_str());
-    CheckPreferencesFolder();
+    const bool preferencesTakeSaves = CheckPreferencesFolder();
     // Without its data the game shows nothing but black screens: the player is told, and the
     // game goes on.
     const char* data = gFH.MakeFullPath("");
@@ -73,6 +98,8 @@ int Game(std::optional<uint64_t> seed) {
     gProfile.LoadGlobalIni();
     gProfile.LoadProfiles();
     gProfile.LoadOptions();
+    if (preferencesTakeSaves)
+        CheckProfileFolder();
     KRandom::seed(seed.value_or(uint64_t(time(nullptr))));
 
     gMainWindow = new OMainWindow;
@@ -81,7 +108,8 @@ int Game(std::optional<uint64_t> seed) {
         gMainWindow->Loop();
     delete gMainWindow;
     gMainWindow = nullptr;
-    // A profile list whose last write failed (a full disk) gets its last chance.
-    gProfile.SaveProfilesIfBehind();
+    // A profile list whose last write failed (a full disk) gets its last chance, and what of
+    // the profile files has gone meanwhile is written again.
+    gProfile.KeepProfileFiles();
     return opened ? 0 : 1;
 }

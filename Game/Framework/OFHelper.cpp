@@ -61,24 +61,47 @@ void OFHelper::MakeDir(const char* path) {
     KMiscTools::createDirectory(p.c_str());
 }
 
-void OFHelper::DeleteAllFiles(const char* path) {
-    // An empty folder would name files at the top of the file system.
-    if (!path || !*path)
-        return;
-    const std::string folder = std::string(text(path)) + "/";
+namespace {
+
+// The files of a profile's folder, with what writes cut short leave: each file's temporary, and
+// the script save kept meanwhile.
+std::vector<std::string> ProfileFiles() {
+    std::vector<std::string> files;
     for (const char* file : {"mission.save", "options.dat", "player.data", "save.lua"}) {
-        KMiscTools::deleteFile((folder + file).c_str());
-        // What a write cut short left: its temporary, and the script save kept meanwhile.
-        KMiscTools::deleteFile((folder + file + ".tmp").c_str());
+        files.push_back(file);
+        files.push_back(std::string(file) + ".tmp");
     }
-    KMiscTools::deleteFile((folder + "save.lua.prev").c_str());
+    files.push_back("save.lua.prev");
+    return files;
 }
 
-void OFHelper::DeleteDir(const char* path) {
+// Removes the profile files of the folder at path, and with andFolder the folder: below the
+// preferences folder when path lies there, else below the folder above path.
+KFolderRemoval DeleteProfileFiles(const std::string& preferences, const char* path,
+                                  bool andFolder) {
+    // An empty folder would name files at the top of the file system.
     if (!path || !*path)
-        return;
-    DeleteAllFiles(path);
-    KMiscTools::deleteDirectory(text(path));
+        return KFolderRemoval::Refused;
+    std::string base = preferences, below = path;
+    if (!base.empty() && below.starts_with(base)) {
+        below.erase(0, base.size());
+    } else {
+        const size_t end = below.find_last_not_of('/');
+        const size_t slash = end == std::string::npos ? 0 : below.find_last_of('/', end);
+        base = slash == std::string::npos ? "." : slash == 0 ? "/" : below.substr(0, slash);
+        below = slash == std::string::npos ? below : below.substr(slash + 1);
+    }
+    return KMiscTools::deleteBelow(base.c_str(), below.c_str(), ProfileFiles(), andFolder);
+}
+
+} // namespace
+
+void OFHelper::DeleteAllFiles(const char* path) {
+    DeleteProfileFiles(preferencesBase, path, false);
+}
+
+KFolderRemoval OFHelper::DeleteDir(const char* path) {
+    return DeleteProfileFiles(preferencesBase, path, true);
 }
 
 void OFHelper::FindFilesInDataDir(std::string&, OFiles&) {}

@@ -5,6 +5,8 @@
 // the same operation overwrites: a caller that needs two paths of one kind at once copies the
 // first.
 
+#include "KFolderRemoval.h"
+
 #include <string>
 #include <vector>
 
@@ -26,10 +28,12 @@ public:
     void MakeDir(const char* path);
     // Removes the four files of a profile folder, with the temporaries of their writes and the
     // script save kept during a mission save; missing files are ignored. An empty path does
-    // nothing.
+    // nothing. No symbolic link is followed below the preferences folder (for a path there), nor
+    // at path's own name: a folder reached only through a link keeps its files.
     void DeleteAllFiles(const char* path);
-    // DeleteAllFiles, then the folder itself, which stays when other files remain in it.
-    void DeleteDir(const char* path);
+    // DeleteAllFiles, then the folder itself, which stays when other files remain in it. A
+    // symbolic link at path loses only itself: what it leads to stays as it is.
+    KFolderRemoval DeleteDir(const char* path);
     // Kept for callers of the older interface: it finds nothing and leaves both arguments as
     // they are (the game lists no folder of its data).
     void FindFilesInDataDir(std::string& folder, OFiles& files);

@@ -179,16 +179,29 @@ public:
     // does not name is listed again (a profile made while its list could not be written), an
     // entry naming the folder of one before it gets a folder of its own, and a name reading
     // alike one before it (or blank) a name of its own; a folder that finds no place among the
-    // five stays on disk unlisted. A file that is there but cannot be read is never replaced:
-    // the game goes on with a "Player" kept in memory (ProfilesInMemory), and writes no profile
-    // file.
+    // five stays on disk unlisted, said in the log once: the list remembers the folders it left
+    // out (UnlistedFoldersSaid), and a later start says it only of a folder new among them. A
+    // file that is there but cannot be read is never replaced: the game goes on with a "Player"
+    // kept in memory (ProfilesInMemory), and writes no profile file.
     void LoadProfiles();
-    // Writes "profile.dat". A write that fails leaves the list on disk behind the one here
+    // Writes "profile.dat": the lines the list has always had, then, when profile folders were
+    // left out of it, "UnlistedDirNums=" with their numbers (which readers that do not know the
+    // key pass over). A write that fails leaves the list on disk behind the one here
     // (ProfileListBehind) until a write succeeds: every write into a profile's folder
     // (ActiveProfileFileToWrite) and the end of the game try it again.
     void SaveProfiles();
-    void SaveProfilesIfBehind();
     bool ProfileListBehind() const { return listBehind; }
+    // Writes again what of the profile files has gone from the disk while the game runs, whole,
+    // from what the game holds: the list (or one whose last write failed), with every name, and
+    // the active profile's folder (with the folders above it) with the player's options and the
+    // mission reached. Each is said in the log. Every write into a profile's folder
+    // (ActiveProfileFileToWrite) and the end of the game call it; nothing while the profiles are
+    // kept in memory.
+    void KeepProfileFiles();
+    // The profile folders, by number, that the list was last said to leave out: at most
+    // UNLISTED_REMEMBERED, the lowest.
+    const std::vector<int>& UnlistedFoldersSaid() const { return unlistedSaid; }
+    static constexpr size_t UNLISTED_REMEMBERED = 20; // their line stays within the INI's 255
     // The active profile's "options.dat": the sound manager's volumes and the window options.
     void LoadOptions();
     void SaveOptions();
@@ -220,7 +233,9 @@ public:
     // name of blanks only makes no profile: false.
     bool CreateProfile(const char* name);
     // Deletes profile i with its folder; the active profile stays the same one where it can. A
-    // folder another profile of the list names too stays, with its files (said in the log).
+    // folder another profile of the list names too stays, with its files (said in the log). No
+    // symbolic link is deleted through: a folder that is one loses the link alone, and one in
+    // the way above it (a "profiles" that is a link) keeps the folder; each said in the log.
     void DeleteProfile(unsigned i);
     // Empty when there is no active profile.
     std::string GetActiveProfileName() const;
@@ -237,9 +252,8 @@ public:
 
     // A file of the active profile's folder; empty when no profile is active.
     std::string ActiveProfileFile(const char* name) const;
-    // The same, for a file about to be written: a list write left behind is tried again first,
-    // and the folder is made again (with the folders above it) when it is not there, said in
-    // the log.
+    // The same, for a file about to be written: what of the profile files has gone is written
+    // again first (KeepProfileFiles).
     std::string ActiveProfileFileToWrite(const char* name);
 
     // Merges the entries of the present Locale from one messages file into Messages; a file
@@ -329,15 +343,28 @@ private:
     bool ListProfileFoldersOnDisk(std::vector<std::string>& said);
     // A folder number for a new profile; -1 (no folder) while the profiles are kept in memory.
     int FreeProfileDirNum() const;
+    // "profile.dat" in the preferences folder; empty when the path would be too long.
+    static std::string ProfileListPath();
     // A profile's folder "profiles/NN"; empty for a profile kept in memory (no folder) or when
     // the preferences path is too long to hold it.
     static std::string ProfileFolder(int dirNum);
-    // The numbers of the profile folders on disk; those that hold any of a profile's files,
-    // sorted.
+    // Deletes the folder of the profile name (OFHelper::DeleteDir): a link there loses only
+    // itself, said in the log, as is a folder that a link in its path keeps.
+    static void DeleteProfileFolder(const std::string& name, const std::string& folder);
+    // The numbers that stand among the profile folders on disk, whatever stands there (a
+    // folder, a link, a file); those of folders of the preferences folder's own (no link, none
+    // reached through one) that hold any of a profile's files, sorted.
     static std::vector<int> ProfileFoldersOnDisk();
     static std::vector<int> ProfilesOnDisk();
 
-    bool listBehind = false; // the last write of "profile.dat" failed
+    // The texts of "options.dat" and "player.data" as the game holds them.
+    std::string OptionsText() const;
+    std::string MissionStartText() const;
+    // Reads the folders a list remembers leaving out.
+    void ReadUnlistedSaid(const KIniReader& ini);
+
+    bool listBehind = false;       // the last write of "profile.dat" failed
+    std::vector<int> unlistedSaid; // sorted
 };
 
 static_assert(BUILD_COST_SPECIAL_WORTEX + 1 == OProfile::BUILD_COST_COUNT);

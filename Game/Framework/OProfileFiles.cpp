@@ -19,12 +19,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <string_view>
 
 namespace {
-
-std::string ProfileListPath() {
-    return gFH.MakeFullPreferencesFolderPath("profile.dat");
-}
 
 int Clamp(long value, int low, int high) {
     return int(std::clamp(value, long(low), long(high)));
@@ -52,6 +49,10 @@ bool WholeNumber(const KIniReader& ini, const char* section, const char* key, lo
 
 } // namespace
 
+std::string OProfile::ProfileListPath() {
+    return gFH.MakeFullPreferencesFolderPath("profile.dat");
+}
+
 void OProfile::LoadGlobalIni() {
     OIniReader ini;
     if (!ini.SetIni(gFH.MakeFullPath("global.ini")))
@@ -69,6 +70,7 @@ void OProfile::LoadGlobalIni() {
 }
 
 OProfile::ListRead OProfile::ReadProfiles(std::string& damage) {
+    unlistedSaid.clear();
     const std::string path = ProfileListPath();
     if (path.empty()) {
         ZADA::log("Profile: the preferences folder's path is too long; the profiles stay in "
@@ -150,12 +152,33 @@ OProfile::ListRead OProfile::ReadProfileList(const std::vector<unsigned char>& t
     // Taken from a list of no profile too, so that a new first profile takes the next number.
     NextProfileDirNum = int(values[1]);
     NextProfileCapacity = int(values[2]);
+    ReadUnlistedSaid(ini);
     if (damage.empty() && list.empty())
         return ListRead::NoList;
     Profiles = std::move(list);
     const auto place = std::find(places.begin(), places.end(), active);
     ActiveProfile = place == places.end() ? 0 : int(place - places.begin());
     return damage.empty() ? ListRead::Listed : ListRead::Damaged;
+}
+
+void OProfile::ReadUnlistedSaid(const KIniReader& ini) {
+    unlistedSaid.clear();
+    char text[256];
+    if (!ini.getString("Profile", "UnlistedDirNums", text, sizeof text))
+        return;
+    // Only a memory of what the log said: what does not read is passed over, and said again.
+    for (std::string_view rest = text; !rest.empty();) {
+        const size_t comma = std::min(rest.find(','), rest.size());
+        const std::string_view number = rest.substr(0, comma);
+        rest.remove_prefix(std::min(comma + 1, rest.size()));
+        if (number.size() >= 1 && number.size() <= 9 &&
+            number.find_first_not_of("0123456789") == std::string_view::npos)
+            unlistedSaid.push_back(std::stoi(std::string(number)));
+    }
+    std::sort(unlistedSaid.begin(), unlistedSaid.end());
+    unlistedSaid.erase(std::unique(unlistedSaid.begin(), unlistedSaid.end()), unlistedSaid.end());
+    if (unlistedSaid.size() > UNLISTED_REMEMBERED)
+        unlistedSaid.resize(UNLISTED_REMEMBERED);
 }
 
 void OProfile::LoadProfiles() {
@@ -223,15 +246,16 @@ void OProfile::SaveProfiles() {
         text += Format("Name%02u=", unsigned(i)) + Profiles[i].name + "\n";
         text += Format("DirNum%02u=%d\n", unsigned(i), Profiles[i].dirNum);
     }
+    if (!unlistedSaid.empty()) {
+        text += "UnlistedDirNums=";
+        for (size_t i = 0; i < unlistedSaid.size(); i++)
+            text += (i ? "," : "") + std::to_string(unlistedSaid[i]);
+        text += "\n";
+    }
     const std::string path = ProfileListPath();
     if (ProfilesInMemory || path.empty())
         return; // the list on disk could not be read: it is never replaced
     listBehind = !KAtomicFile::write(path, text);
-}
-
-void OProfile::SaveProfilesIfBehind() {
-    if (listBehind)
-        SaveProfiles();
 }
 
 std::string OProfile::ActiveProfileFile(const char* name) const {
@@ -250,18 +274,8 @@ std::string OProfile::ActiveProfileFile(const char* name) const {
 }
 
 std::string OProfile::ActiveProfileFileToWrite(const char* name) {
-    SaveProfilesIfBehind();
-    std::string path = ActiveProfileFile(name);
-    if (path.empty())
-        return path;
-    // Made at the profile's creation; gone when that failed (a full disk) or was undone since.
-    const std::string folder = ProfileFolder(Profiles[size_t(ActiveProfile)].dirNum);
-    if (KMiscTools::pathKind(folder.c_str()) == KPathKind::Nothing) {
-        gFH.MakeDir(folder.c_str());
-        if (KMiscTools::pathKind(folder.c_str()) == KPathKind::Folder)
-            ZADA::log("Profile: folder \"%s\" was not there; made again", folder.c_str());
-    }
-    return path;
+    KeepProfileFiles();
+    return ActiveProfileFile(name);
 }
 
 void OProfile::LoadOptions() {
@@ -283,14 +297,17 @@ void OProfile::ReadOptions(const KIniReader& ini) {
         gSound.output->SetVolume(menuMusic, int(gSound.musicVolume));
 }
 
+std::string OProfile::OptionsText() const {
+    return Format("[Options]\n\nMusicVolume=%d\nSFXVolume=%d\nFullScreen=%d\n"
+                  "AspectRatioCorrection=%d\n",
+                  int(gSound.musicVolume), int(gSound.effectsVolume), int(FullScreen),
+                  int(AspectRatioCorrection));
+}
+
 void OProfile::SaveOptions() {
     std::string path = ActiveProfileFileToWrite("options.dat");
-    if (path.empty())
-        return;
-    KAtomicFile::write(path, Format("[Options]\n\nMusicVolume=%d\nSFXVolume=%d\nFullScreen=%d\n"
-                                    "AspectRatioCorrection=%d\n",
-                                    int(gSound.musicVolume), int(gSound.effectsVolume),
-                                    int(FullScreen), int(AspectRatioCorrection)));
+    if (!path.empty())
+        KAtomicFile::write(path, OptionsText());
 }
 
 void OProfile::LoadMissionStart() {
@@ -345,11 +362,14 @@ bool OProfile::ReadMissionStart(const std::vector<unsigned char>& text, std::str
     return damage.empty();
 }
 
+std::string OProfile::MissionStartText() const {
+    return Format("[PlayerData]\n\nMission=%d\n\n", Mission);
+}
+
 void OProfile::SaveMissionStart() {
     std::string path = ActiveProfileFileToWrite("player.data");
-    if (path.empty())
-        return;
-    KAtomicFile::write(path, Format("[PlayerData]\n\nMission=%d\n\n", Mission));
+    if (!path.empty())
+        KAtomicFile::write(path, MissionStartText());
 }
 
 void OProfile::SetActiveProfile(unsigned i) {
@@ -389,7 +409,7 @@ void OProfile::DeleteProfile(unsigned i) {
         ZADA::log("Profile: \"%s\" is deleted, but not its folder \"%s\": \"%s\" uses it too",
                   deleted.name.c_str(), folder.c_str(), other->name.c_str());
     else if (!folder.empty())
-        gFH.DeleteDir(folder.c_str());
+        DeleteProfileFolder(deleted.name, folder);
     // The same profile stays active: the one before a deleted active one, or the new first.
     unsigned active = unsigned(ActiveProfile);
     if (i < active || (i == active && active > 0))

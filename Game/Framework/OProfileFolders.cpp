@@ -1,12 +1,15 @@
 // The profile folders on disk, and the mending of a profile list read from disk against them
 // and against itself: every profile with a name and a folder of its own, and every profile
-// folder on disk listed while the list has a place.
+// folder on disk listed while the list has a place. What of them goes from the disk while the
+// game runs is written again, and a profile's folder is deleted without following a link.
 
+#include "KAtomicFile.h"
 #include "KMiscTools.h"
 #include "KResource.h"
 #include "OFHelper.h"
 #include "OProfile.h"
 #include "OProfileNames.h"
+#include "ZADA.h"
 
 #include <algorithm>
 #include <climits>
@@ -22,9 +25,11 @@ const char* const PROFILE_FILES[] = {"player.data", "options.dat", "mission.save
 // The numbers of the profile folders on disk, gathered by NoteProfileFolder.
 std::vector<int> gFoldersOnDisk;
 
-bool NoteProfileFolder(char* name, bool isFolder) {
+// Every entry of a folder's number counts, whatever it is (a folder, a link, a file): no new
+// profile is given its name.
+bool NoteProfileFolder(char* name, bool) {
     const size_t length = strlen(name);
-    if (isFolder && length >= 1 && length <= 9 && strspn(name, "0123456789") == length)
+    if (length >= 1 && length <= 9 && strspn(name, "0123456789") == length)
         gFoldersOnDisk.push_back(int(strtol(name, nullptr, 10)));
     return true;
 }
@@ -47,9 +52,12 @@ std::vector<int> OProfile::ProfileFoldersOnDisk() {
 
 std::vector<int> OProfile::ProfilesOnDisk() {
     std::vector<int> profiles;
+    // Only folders of the preferences folder's own: never one a link leads to.
+    if (KMiscTools::isLink(gFH.MakeFullPreferencesFolderPath("profiles")))
+        return profiles;
     for (int dirNum : ProfileFoldersOnDisk()) {
         const std::string folder = ProfileFolder(dirNum);
-        if (!folder.empty() &&
+        if (!folder.empty() && !KMiscTools::isLink(folder.c_str()) &&
             std::any_of(std::begin(PROFILE_FILES), std::end(PROFILE_FILES), [&](const char* file) {
                 return KResource::exists((folder + "/" + file).c_str());
             }))
@@ -115,15 +123,20 @@ bool OProfile::GiveAlikeNamesTheirOwn(std::vector<std::string>& said) {
 
 bool OProfile::ListProfileFoldersOnDisk(std::vector<std::string>& said) {
     bool changed = false;
+    std::vector<int> unlisted;
     for (int dirNum : ProfilesOnDisk()) {
         if (std::any_of(Profiles.begin(), Profiles.end(),
                         [dirNum](const sProfileData& p) { return p.dirNum == dirNum; }))
             continue;
-        // Never deleted: a folder without a place stays for a place made free.
+        // Never deleted: a folder without a place stays for a place made free. Said once: the
+        // list remembers it.
         if (Profiles.size() >= size_t(MAX_PROFILES)) {
-            said.push_back(Format("Profile: folder \"%s\" stays on disk unlisted: the list "
-                                  "holds %d profiles",
-                                  ProfileFolder(dirNum).c_str(), MAX_PROFILES));
+            if (!std::binary_search(unlistedSaid.begin(), unlistedSaid.end(), dirNum))
+                said.push_back(Format("Profile: folder \"%s\" stays on disk unlisted: the list "
+                                      "holds %d profiles",
+                                      ProfileFolder(dirNum).c_str(), MAX_PROFILES));
+            if (unlisted.size() < UNLISTED_REMEMBERED)
+                unlisted.push_back(dirNum);
             continue;
         }
         // The profile's own files keep no name: one is made from its folder.
@@ -134,6 +147,11 @@ bool OProfile::ListProfileFoldersOnDisk(std::vector<std::string>& said) {
             sProfileData{DistinctProfileName(Format("Player %02d", dirNum), names), dirNum});
         said.push_back("Profile: folder \"" + ProfileFolder(dirNum) + "\" listed again as \"" +
                        Profiles.back().name + "\", a name made from its folder");
+        changed = true;
+    }
+    // ProfilesOnDisk is sorted: so is unlisted.
+    if (unlisted != unlistedSaid) {
+        unlistedSaid = std::move(unlisted);
         changed = true;
     }
     return changed;
@@ -160,4 +178,48 @@ int OProfile::FreeProfileDirNum() const {
     for (int free = 0; used(dirNum); free++)
         dirNum = free;
     return dirNum;
+}
+
+void OProfile::KeepProfileFiles() {
+    if (ProfilesInMemory)
+        return;
+    // The folder first: making it makes the preferences folder again too, where the list goes.
+    const std::string folder = ActiveProfile >= 0 && ActiveProfile < int(Profiles.size())
+                                   ? ProfileFolder(Profiles[size_t(ActiveProfile)].dirNum)
+                                   : std::string();
+    // Made at the profile's creation; gone when that failed (a full disk) or was undone since.
+    if (!folder.empty() && KMiscTools::pathKind(folder.c_str()) == KPathKind::Nothing) {
+        gFH.MakeDir(folder.c_str());
+        if (KMiscTools::pathKind(folder.c_str()) == KPathKind::Folder) {
+            ZADA::log("Profile: folder \"%s\" was not there; made again, with the player's "
+                      "options and mission %d",
+                      folder.c_str(), Mission);
+            KAtomicFile::write(folder + "/options.dat", OptionsText());
+            KAtomicFile::write(folder + "/player.data", MissionStartText());
+        }
+    }
+    const std::string list = ProfileListPath();
+    if (!listBehind && !list.empty() && KMiscTools::pathKind(list.c_str()) == KPathKind::Nothing)
+        ZADA::log("Profile: \"%s\" was not there; written again with the %d profiles", list.c_str(),
+                  int(Profiles.size()));
+    else if (!listBehind)
+        return;
+    SaveProfiles();
+}
+
+void OProfile::DeleteProfileFolder(const std::string& name, const std::string& folder) {
+    switch (gFH.DeleteDir(folder.c_str())) {
+    case KFolderRemoval::LinkRemoved:
+        ZADA::log("Profile: the folder \"%s\" of \"%s\" was a link: only the link is deleted, "
+                  "and what it leads to stays as it was",
+                  folder.c_str(), name.c_str());
+        break;
+    case KFolderRemoval::Refused:
+        ZADA::log("Profile: the folder \"%s\" of \"%s\" is not deleted: a link or a file "
+                  "stands in its path, or the system refused",
+                  folder.c_str(), name.c_str());
+        break;
+    default:
+        break;
+    }
 }

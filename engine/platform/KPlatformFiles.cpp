@@ -2,8 +2,10 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 
 namespace KPlatformFiles {
@@ -54,25 +56,99 @@ KFolderProblem ProblemOfError(int error) {
     }
 }
 
-// The system's error on making a small file in folder, writing a byte into it (which takes room
-// on the disk, where an empty file may not) and removing it; 0 when all went.
+// Makes a file of its own in folder for writing: one without a name, which meets nothing the
+// folder holds; where the file system makes none, one of a name no entry has, made exclusively
+// (named then holds it, for the caller to remove). A descriptor, or -1 with errno set.
+int CreateProbe(const std::string& folder, std::string& named) {
+    const int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    // Not made by this file system (EOPNOTSUPP), or a system that does not know such files
+    // (which takes the flag for a folder to open: EISDIR).
+    if (fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL))
+        return fd;
+    static std::atomic<unsigned> probes{0};
+    for (int tries = 0; tries < 100; tries++) {
+        named = folder + "/.write-probe-" + std::to_string(getpid()) + "-" +
+                std::to_string(probes++) + ".tmp";
+        const int made = ::open(
+            named.c_str(),
+            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600);
+        if (made >= 0 || errno != EEXIST)
+            return made;
+    }
+    named.clear();
+    errno = EEXIST;
+    return -1;
+}
+
+// The system's error on making a file of its own in folder, writing a byte into it (which takes
+// room on the disk, where an empty file may not) and removing it; 0 when all went.
 int ProbeError(const std::string& folder) {
-    const std::string probe = folder + "/.write-probe.tmp";
-    unlink(probe.c_str()); // a probe left by a start cut short
-    const int fd =
-        ::open(probe.c_str(),
-               O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600);
+    std::string named;
+    const int fd = CreateProbe(folder, named);
     if (fd < 0)
         return errno;
     int error = writeSome(fd, "v", 1) == 1 ? 0 : errno;
     if (::close(fd) != 0 && error == 0)
         error = errno;
-    if (unlink(probe.c_str()) != 0 && error == 0)
+    // Only the file made here: a name made exclusively is this probe's own.
+    if (!named.empty() && unlink(named.c_str()) != 0 && error == 0)
         error = errno;
     return error;
 }
 
+// Whether the disk under folder has fewer than bytes left for this user; false when it cannot
+// be told.
+bool LittleRoom(const std::string& folder, uint64_t bytes) {
+    struct statvfs disk {};
+    return bytes > 0 && statvfs(folder.c_str(), &disk) == 0 &&
+           uint64_t(disk.f_bavail) * uint64_t(disk.f_frsize) < bytes;
+}
+
+// The names of below, in order; false for an empty one or a name "." or "..".
+bool NamesOf(const std::string& below, std::vector<std::string>& names) {
+    for (size_t at = 0; at <= below.size();) {
+        size_t slash = below.find('/', at);
+        if (slash == std::string::npos)
+            slash = below.size();
+        std::string name = below.substr(at, slash - at);
+        if (name == "." || name == "..")
+            return false;
+        if (!name.empty())
+            names.push_back(std::move(name));
+        at = slash + 1;
+    }
+    return !names.empty();
+}
+
+// The folder name inside the folder at, opened without following a link; -1 otherwise. at is
+// closed either way.
+int OpenFolderIn(int at, const std::string& name) {
+    const int fd = ::openat(at, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    ::close(at);
+    return fd;
+}
+
+// Removes the files named in the folder fd (closed here): false when the system refused one
+// that stands there.
+bool RemoveFilesIn(int fd, const std::vector<std::string>& files) {
+    bool removed = true;
+    for (const std::string& file : files) {
+        if (file.empty() || file == "." || file == ".." || file.find('/') != std::string::npos)
+            continue;
+        // Never a folder (unlinkat refuses one); a link loses only its name.
+        if (::unlinkat(fd, file.c_str(), 0) != 0 && errno != ENOENT)
+            removed = false;
+    }
+    ::close(fd);
+    return removed;
+}
+
 } // namespace
+
+bool isLink(const std::string& path) {
+    struct stat st {};
+    return !path.empty() && lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
 
 KFileKind kindOf(const std::string& path, uint64_t* size) {
     struct stat st {};
@@ -183,14 +259,50 @@ bool removeFolder(const std::string& path) {
     return !path.empty() && rmdir(path.c_str()) == 0;
 }
 
-KFolderProblem probeFolder(const std::string& path) {
+KFolderRemoval removeBelow(const std::string& base, const std::string& below,
+                           const std::vector<std::string>& files, bool andFolder) {
+    std::vector<std::string> names;
+    if (base.empty() || !NamesOf(below, names))
+        return KFolderRemoval::Refused;
+    // The base itself may be reached through links: it is where the game keeps its files.
+    int at = ::open(base.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    for (size_t i = 0; at >= 0 && i + 1 < names.size(); i++)
+        at = OpenFolderIn(at, names[i]);
+    if (at < 0)
+        return errno == ENOENT ? KFolderRemoval::Missing : KFolderRemoval::Refused;
+    const std::string& last = names.back();
+    struct stat st {};
+    KFolderRemoval result = KFolderRemoval::Refused;
+    if (fstatat(at, last.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        result = errno == ENOENT ? KFolderRemoval::Missing : KFolderRemoval::Refused;
+    } else if (S_ISLNK(st.st_mode)) {
+        if (andFolder && ::unlinkat(at, last.c_str(), 0) == 0)
+            result = KFolderRemoval::LinkRemoved;
+    } else if (S_ISDIR(st.st_mode)) {
+        // Opened again without following: a link put there since is refused.
+        const int folder =
+            ::openat(at, last.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (folder >= 0 && RemoveFilesIn(folder, files)) {
+            result = !andFolder                                        ? KFolderRemoval::Kept
+                     : ::unlinkat(at, last.c_str(), AT_REMOVEDIR) == 0 ? KFolderRemoval::Removed
+                     : errno == ENOTEMPTY || errno == EEXIST           ? KFolderRemoval::Kept
+                                                                       : KFolderRemoval::Refused;
+        }
+    }
+    ::close(at);
+    return result;
+}
+
+KFolderProblem probeFolder(const std::string& path, uint64_t roomNeeded) {
     // The name without trailing slashes, so that a link there is looked at, not followed.
     const size_t last = path.find_last_not_of('/');
-    if (last == std::string::npos)
-        return path.empty() ? KFolderProblem::Missing : ProblemOfError(ProbeError("/"));
-    const std::string folder = path.substr(0, last + 1);
+    const std::string folder = last == std::string::npos ? "/" : path.substr(0, last + 1);
+    if (path.empty())
+        return KFolderProblem::Missing;
     const KFolderProblem problem = ProblemOfError(ProbeError(folder));
-    if (problem != KFolderProblem::Missing)
+    if (problem == KFolderProblem::None)
+        return LittleRoom(folder, roomNeeded) ? KFolderProblem::LittleRoom : problem;
+    if (problem != KFolderProblem::Missing || folder == "/")
         return problem;
     struct stat st {};
     if (lstat(folder.c_str(), &st) == 0)
@@ -199,7 +311,8 @@ KFolderProblem probeFolder(const std::string& path) {
     const size_t slash = folder.find_last_of('/');
     if (slash == std::string::npos)
         return KFolderProblem::Missing;
-    const KFolderProblem above = probeFolder(slash == 0 ? "/" : folder.substr(0, slash));
+    const KFolderProblem above =
+        probeFolder(slash == 0 ? "/" : folder.substr(0, slash), roomNeeded);
     return above == KFolderProblem::None ? KFolderProblem::Missing : above;
 }
 

@@ -6,11 +6,13 @@
 // are bytes. Nothing here logs or shows anything; every failure is a result the caller acts on.
 
 #include "KFolderProblem.h"
+#include "KFolderRemoval.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 // What stands at a path, looked at without opening it.
 enum class KFileKind {
@@ -31,6 +33,8 @@ enum class KFileRefusal {
 
 namespace KPlatformFiles {
 
+// Whether a symbolic link stands at path itself (the folders above it may be links).
+bool isLink(const std::string& path);
 // What stands at path, following symbolic links; with a regular file its size in bytes goes
 // to *size when size is not null (left alone otherwise).
 KFileKind kindOf(const std::string& path, uint64_t* size = nullptr);
@@ -74,10 +78,20 @@ bool syncFolder(const std::string& folder);
 bool makeFolder(const std::string& path);
 // Removes a folder that is empty; false when nothing was removed.
 bool removeFolder(const std::string& path);
-// Whether new files can be written in folder: a small file ".write-probe.tmp" is made there
-// exclusively (what stood at that name removed first, never followed), given a byte and removed.
-// Else why not, from the system's error; for a folder that is missing, why none could be made:
-// the nearest folder above that stands is asked the same.
-KFolderProblem probeFolder(const std::string& folder);
+// Removes the files named in the folder base/below (below: names of folders, "profiles/03"),
+// then, with andFolder, that folder when nothing else is left in it. No symbolic link is
+// followed below base: a link at below's last name is removed itself when andFolder is set
+// (what it leads to stays) and left otherwise; a link, or anything but a folder, at a name above
+// it removes nothing. Each step acts on the folder opened by the one before, so that a link put
+// in place meanwhile is never followed either. Only names of files are taken (no '/', ".", "..").
+KFolderRemoval removeBelow(const std::string& base, const std::string& below,
+                           const std::vector<std::string>& files, bool andFolder);
+// Whether new files can be written in folder, with room of at least roomNeeded bytes left there
+// for this user: a file of its own (one without a name where the file system makes those, else
+// one of a name no entry has, made exclusively) is made there, given a byte and removed, so that
+// nothing the folder holds is ever opened or removed. Else why not, from the system's error, or
+// LittleRoom; for a folder that is missing, why none could be made: the nearest folder above
+// that stands is asked the same.
+KFolderProblem probeFolder(const std::string& folder, uint64_t roomNeeded = 0);
 
 } // namespace KPlatformFiles

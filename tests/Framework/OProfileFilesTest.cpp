@@ -645,12 +645,12 @@ TEST(OProfileFiles, AFailedWriteLeavesThePreviousFileIntact) {
 // "Bob" made while the disk is full: neither the list that names him nor his options reach the
 // disk, and his folder is not there (ext4 makes none without room). Once there is room, the next
 // save point writes the list left behind, makes his folder again and saves into it, and the next
-// start lists him, active, with what he saved. At exit the list is written as well.
+// start lists him, active, with what he saved. The exit writes the list and his folder as well.
 TEST(OProfileFiles, AProfileMadeOnAFullDiskIsListedOnceThereIsRoom) {
     struct Case {
         const char* what;
         std::function<void(OProfile&)> savePoint;
-        const char* file; // written into Bob's folder; null: none
+        const char* file; // written into Bob's folder
         int mission;      // what the next start reads
     } cases[] = {
         {"player.data",
@@ -660,7 +660,7 @@ TEST(OProfileFiles, AProfileMadeOnAFullDiskIsListedOnceThereIsRoom) {
          },
          "player.data", 3},
         {"options.dat", [](OProfile& p) { p.SaveOptions(); }, "options.dat", 0},
-        {"at exit", [](OProfile& p) { p.SaveProfilesIfBehind(); }, nullptr, 0},
+        {"at exit", [](OProfile& p) { p.KeepProfileFiles(); }, "options.dat", 0},
     };
     for (const Case& c : cases) {
         ScopedGameFolders folders;
@@ -682,16 +682,78 @@ TEST(OProfileFiles, AProfileMadeOnAFullDiskIsListedOnceThereIsRoom) {
         EXPECT_EQ(TempDir::read(folders.Prefs("profile.dat")),
                   ProfileList(1, 2, {{"Player", 0}, {"Bob", 1}}))
             << c.what;
-        if (c.file) {
-            EXPECT_TRUE(Exists(folders.Prefs(std::string("profiles/01/") + c.file))) << c.what;
-        }
-        EXPECT_EQ(log.messagesWith("was not there; made again").size(), c.file ? 1u : 0u) << c.what;
+        EXPECT_TRUE(Exists(folders.Prefs(std::string("profiles/01/") + c.file))) << c.what;
+        EXPECT_EQ(log.messagesWith("was not there; made again").size(), 1u) << c.what;
 
         OProfile next;
         next.LoadProfiles();
         EXPECT_EQ(Names(next), "Player/0 Bob/1 ") << c.what;
         EXPECT_EQ(next.GetActiveProfileName(), "Bob") << c.what;
         EXPECT_EQ(next.Mission, c.mission) << c.what;
+    }
+}
+
+// Alice and Bob, Bob active at mission 4 with options of his own, while the game runs: their
+// list, Bob's folder, or the list and every profile folder go from the disk. The next save
+// point (progress, options, a mission save's folder) or the exit writes them again whole from
+// what the game holds, each said in the log: both names, Bob's options and his mission. The next
+// start lists both by their names, Bob active at his mission.
+TEST(OProfileFiles, AListOrFolderGoneWhileTheGameRunsIsWrittenAgainWhole) {
+    const std::string options =
+        "[Options]\n\nMusicVolume=30\nSFXVolume=60\nFullScreen=0\nAspectRatioCorrection=1\n";
+    const std::string list = ProfileList(1, 2, {{"Alice", 0}, {"Bob", 1}});
+    struct SavePoint {
+        const char* what;
+        std::function<void(OProfile&)> save;
+    } savePoints[] = {
+        {"progress", [](OProfile& p) { p.SaveMissionStart(); }},
+        {"options", [](OProfile& p) { p.SaveOptions(); }},
+        {"mission save", [](OProfile& p) { p.ActiveProfileFileToWrite(""); }},
+        {"exit", [](OProfile& p) { p.KeepProfileFiles(); }},
+    };
+    struct Gone {
+        const char* what;
+        bool list;
+        const char* folder; // removed with what it holds; null: none
+    } gones[] = {
+        {"the list", true, nullptr},
+        {"Bob's folder", false, "profiles/01"},
+        {"the list and every profile folder", true, "profiles"},
+    };
+    for (const SavePoint& point : savePoints) {
+        for (const Gone& gone : gones) {
+            SCOPED_TRACE(std::string(gone.what) + " gone, then " + point.what);
+            ScopedGameFolders folders;
+            ScopedVolumes volumes;
+            folders.WritePrefs("profile.dat", list);
+            folders.WritePrefs("profiles/00/player.data", "[PlayerData]\n\nMission=2\n\n");
+            folders.WritePrefs("profiles/01/player.data", "[PlayerData]\n\nMission=4\n\n");
+            folders.WritePrefs("profiles/01/options.dat", options);
+            OProfile p;
+            p.LoadProfiles();
+            p.LoadOptions();
+            ASSERT_EQ(p.Mission, 4);
+
+            LogCapture log;
+            if (gone.list)
+                std::filesystem::remove(folders.Prefs("profile.dat"));
+            if (gone.folder)
+                std::filesystem::remove_all(folders.Prefs(gone.folder));
+            point.save(p);
+            EXPECT_EQ(TempDir::read(folders.Prefs("profile.dat")), list);
+            EXPECT_EQ(TempDir::read(folders.Prefs("profiles/01/options.dat")), options);
+            EXPECT_EQ(TempDir::read(folders.Prefs("profiles/01/player.data")),
+                      "[PlayerData]\n\nMission=4\n\n");
+            EXPECT_EQ(log.messagesWith("profile.dat\" was not there; written again").size(),
+                      gone.list ? 1u : 0u);
+            EXPECT_EQ(log.messagesWith("was not there; made again").size(), gone.folder ? 1u : 0u);
+
+            OProfile next;
+            next.LoadProfiles();
+            EXPECT_EQ(Names(next), "Alice/0 Bob/1 ");
+            EXPECT_EQ(next.GetActiveProfileName(), "Bob");
+            EXPECT_EQ(next.Mission, 4);
+        }
     }
 }
 
@@ -738,23 +800,49 @@ TEST(OProfileFiles, AWholeListMissingAProfileFolderWithSavesListsItAgain) {
 }
 
 // A whole list of five places beside another profile folder with saves: the folder stays on
-// disk as it is, unlisted, said in the log; the list is not rewritten.
-TEST(OProfileFiles, AFullListLeavesAnotherProfileFolderOnDiskAndSaysSo) {
+// disk as it is, unlisted, said in the log once. The list remembers it in a line of its own after
+// the profiles, which a reader that does not know it passes over: later starts say nothing while
+// the folders left out stay the same; a folder newly left out is said, alone; one gone is
+// forgotten without a word. A list written without that line (by an older game) has it said
+// again.
+TEST(OProfileFiles, AFullListLeavesAnotherProfileFolderOnDiskAndSaysSoOncePerChange) {
     ScopedGameFolders folders;
-    LogCapture log;
     const std::string list = ProfileList(0, 5, {{"A", 0}, {"B", 1}, {"C", 2}, {"D", 3}, {"E", 4}});
     folders.WritePrefs("profile.dat", list);
     folders.WritePrefs("profiles/07/player.data", "[PlayerData]\n\nMission=6\n\n");
-    OProfile p;
-    p.LoadProfiles();
-    EXPECT_EQ(Names(p), "A/0 B/1 C/2 D/3 E/4 ");
-    const std::vector<std::string> logged = log.messages();
-    ASSERT_EQ(logged.size(), 1u);
-    EXPECT_EQ(logged[0], "Profile: folder \"" + folders.Prefs("profiles/07") +
-                             "\" stays on disk unlisted: the list holds 5 profiles");
-    EXPECT_EQ(TempDir::read(folders.Prefs("profile.dat")), list);
+    auto unlisted = [&](int dirNum) {
+        return Format("Profile: folder \"%s\" stays on disk unlisted: the list holds 5 profiles",
+                      folders.Prefs(Format("profiles/%02d", dirNum)).c_str());
+    };
+    // A start: what it logged.
+    auto start = [&] {
+        LogCapture log;
+        OProfile p;
+        p.LoadProfiles();
+        EXPECT_EQ(Names(p), "A/0 B/1 C/2 D/3 E/4 ");
+        EXPECT_EQ(p.ActiveProfile, 0);
+        return log.messages();
+    };
+    using Lines = std::vector<std::string>;
+    EXPECT_EQ(start(), Lines{unlisted(7)});
+    EXPECT_EQ(TempDir::read(folders.Prefs("profile.dat")), list + "UnlistedDirNums=7\n");
     EXPECT_EQ(TempDir::read(folders.Prefs("profiles/07/player.data")),
               "[PlayerData]\n\nMission=6\n\n");
+    EXPECT_EQ(start(), Lines{});
+    EXPECT_EQ(start(), Lines{});
+
+    folders.WritePrefs("profiles/12/mission.save", "x");
+    EXPECT_EQ(start(), Lines{unlisted(12)});
+    EXPECT_EQ(TempDir::read(folders.Prefs("profile.dat")), list + "UnlistedDirNums=7,12\n");
+    EXPECT_EQ(start(), Lines{});
+
+    std::filesystem::remove_all(folders.Prefs("profiles/07"));
+    EXPECT_EQ(start(), Lines{});
+    EXPECT_EQ(TempDir::read(folders.Prefs("profile.dat")), list + "UnlistedDirNums=12\n");
+
+    folders.WritePrefs("profile.dat", list);
+    EXPECT_EQ(start(), Lines{unlisted(12)});
+    EXPECT_EQ(start(), Lines{});
 }
 
 // A list naming the folder "profiles/00" twice, read whole or damaged: the first name keeps it
@@ -821,6 +909,98 @@ TEST(OProfileFiles, DeletingNeverTouchesAFolderAnotherProfileUses) {
     // The last one to use it takes it along.
     p.DeleteProfile(0);
     EXPECT_FALSE(Exists(folders.Prefs("profiles/00")));
+}
+
+// A profile whose folder is a symbolic link (to another profile's folder, to a folder outside
+// the preferences folder, to nothing), or whose "profiles" folder is one: deleting it deletes
+// the link only, or nothing where the link stands above its folder, and says so. Every target
+// keeps its files, the other profile its saves.
+TEST(OProfileFiles, DeletingAProfileNeverDeletesThroughALink) {
+    const std::vector<std::string> files = {"mission.save", "save.lua",      "player.data",
+                                            "options.dat",  "save.lua.prev", "player.data.tmp"};
+    struct Case {
+        const char* what;
+        const char* link;   // in the preferences folder
+        const char* target; // "prefs/" or "outside/", and the folder below
+        bool linkGoes;
+    } cases[] = {
+        {"to another profile's folder", "profiles/01", "prefs/profiles/00", true},
+        {"to a folder outside", "profiles/01", "outside/saves", true},
+        {"to nothing", "profiles/01", "outside/nowhere", true},
+        {"above the folder", "profiles", "outside/profiles", false},
+    };
+    for (const Case& c : cases) {
+        ScopedGameFolders folders;
+        TempDir outside;
+        LogCapture log;
+        // A path of the case, in the preferences folder or outside it.
+        auto where = [&](const std::string& path) {
+            return path.starts_with("prefs/") ? folders.Prefs(path.substr(6))
+                                              : outside.file(path.substr(8));
+        };
+        auto put = [&](const std::string& path, const std::string& text) {
+            if (path.starts_with("prefs/"))
+                folders.WritePrefs(path.substr(6), text);
+            else
+                outside.write(path.substr(8), text);
+        };
+        // Anna's saves in her folder; files in every folder the link may lead to.
+        const std::string anna =
+            c.link == std::string("profiles") ? "outside/profiles/00" : "prefs/profiles/00";
+        for (const std::string& file : files) {
+            put(anna + "/" + file, "Anna's " + file);
+            put("outside/saves/" + file, "outside " + file);
+            put("outside/profiles/01/" + file, "outside 01 " + file);
+        }
+        std::filesystem::create_directories(folders.Prefs(""));
+        std::filesystem::create_symlink(where(c.target), folders.Prefs(c.link));
+        folders.WritePrefs("profile.dat", ProfileList(1, 2, {{"Anna", 0}, {"Ben", 1}}));
+        const auto outsideBefore = TempDir::readAll(outside.path());
+        const auto annaBefore = TempDir::readAll(where(anna));
+
+        OProfile p;
+        p.LoadProfiles();
+        p.DeleteProfile(1);
+        EXPECT_EQ(Names(p), "Anna/0 ") << c.what;
+        EXPECT_EQ(TempDir::readAll(outside.path()), outsideBefore) << c.what;
+        EXPECT_EQ(TempDir::readAll(where(anna)), annaBefore) << c.what;
+        EXPECT_EQ(std::filesystem::is_symlink(folders.Prefs(c.link)), !c.linkGoes) << c.what;
+        EXPECT_EQ(log.messagesWith(c.linkGoes ? "was a link: only the link is deleted"
+                                              : "is not deleted: a link")
+                      .size(),
+                  1u)
+            << c.what;
+        EXPECT_EQ(TempDir::read(folders.Prefs("profile.dat")), ProfileList(0, 2, {{"Anna", 0}}))
+            << c.what;
+    }
+}
+
+// Unlisted symbolic links among the profile folders, one to a folder outside the preferences
+// folder that holds a profile's files, one to nothing: the start lists neither, and no new
+// profile is given either's number, or writes through it.
+TEST(OProfileFiles, TheStartNeverListsALinkAsAProfile) {
+    ScopedGameFolders folders;
+    TempDir outside;
+    outside.write("saves/player.data", "[PlayerData]\n\nMission=6\n\n");
+    const std::string list = ProfileList(0, 1, {{"Anna", 0}});
+    folders.WritePrefs("profile.dat", list);
+    folders.WritePrefs("profiles/00/player.data", "[PlayerData]\n\nMission=2\n\n");
+    std::filesystem::create_symlink(outside.file("saves"), folders.Prefs("profiles/01"));
+    std::filesystem::create_symlink(outside.file("nowhere"), folders.Prefs("profiles/02"));
+    const auto before = TempDir::readAll(outside.path());
+
+    LogCapture log;
+    OProfile p;
+    p.LoadProfiles();
+    EXPECT_EQ(Names(p), "Anna/0 ");
+    EXPECT_EQ(p.Mission, 2);
+    EXPECT_TRUE(log.messages().empty());
+    EXPECT_EQ(TempDir::read(folders.Prefs("profile.dat")), list);
+
+    p.CreateProfile("Ben");
+    EXPECT_EQ(Names(p), "Anna/0 Ben/3 ");
+    EXPECT_EQ(TempDir::readAll(outside.path()), before);
+    EXPECT_FALSE(std::filesystem::exists(outside.file("nowhere")));
 }
 
 // Names are stored, compared and shown without the blanks at their ends; one of blanks only

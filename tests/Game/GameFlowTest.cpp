@@ -400,3 +400,43 @@ TEST_F(GameFlowTest, AQuitOnTheProgressScreenKeepsTheNextMission) {
     gProfile.LoadProfiles();
     EXPECT_EQ(gProfile.Mission, 2);
 }
+
+// Alice and Bob, Bob playing mission 2 with options of his own: the profile list and every
+// profile folder are removed in the middle of the mission. The quit's save writes the list and
+// Bob's folder again whole: the next start lists every profile by its name, Bob active, with
+// his options and his mission.
+TEST_F(GameFlowTest, AListAndFoldersGoneDuringAMissionAreWrittenAgainByTheQuit) {
+    ToTheMenu();
+    ASSERT_NE(Menu(), nullptr);
+    gProfile.CreateProfile("Alice");
+    gProfile.CreateProfile("Bob");
+    gSound.musicVolume = 30;
+    gSound.effectsVolume = 60;
+    gProfile.SaveOptions();
+    const std::string folder =
+        folders.Prefs(Format("profiles/%02d/", gProfile.Profiles.back().dirNum));
+    const std::string list = TempDir::read(folders.Prefs("profile.dat"));
+    const std::string options = TempDir::read(folder + "options.dat");
+    ASSERT_NE(options.find("MusicVolume=30"), std::string::npos);
+
+    gProfile.Mission = 2;
+    gMainWindow->CallGismo(MSG_START_GAME, 0);
+    ASSERT_NE(TheGame(), nullptr);
+    FramesUntil([] { return false; }, 60);
+    std::filesystem::remove(folders.Prefs("profile.dat"));
+    std::filesystem::remove_all(folders.Prefs("profiles"));
+    QuitAndStartAgain(KPlatformEventKind::WindowClose);
+    EXPECT_EQ(TempDir::read(folders.Prefs("profile.dat")), list);
+    EXPECT_EQ(TempDir::read(folder + "options.dat"), options);
+    EXPECT_EQ(TempDir::read(folder + "player.data"), "[PlayerData]\n\nMission=2\n\n");
+
+    gProfile.Profiles.clear();
+    gProfile.Mission = 0;
+    gProfile.LoadProfiles();
+    std::string names;
+    for (const OProfile::sProfileData& p : gProfile.Profiles)
+        names += p.name + " ";
+    EXPECT_EQ(names, "Player Alice Bob ");
+    EXPECT_EQ(gProfile.GetActiveProfileName(), "Bob");
+    EXPECT_EQ(gProfile.Mission, 2);
+}

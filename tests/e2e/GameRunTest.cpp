@@ -81,11 +81,11 @@ private:
 };
 
 // The game process; killed when the test ends before it has exited. Its standard error goes to
-// errors when that is given; with readOnly it sees that folder read-only.
+// errors when that is given; with view it sees that view's folder so (read-only, a small disk).
 class GameProcess {
 public:
     GameProcess(const std::string& program, const std::string& preferences,
-                const std::string& errors = "", const ReadOnlyFolder* readOnly = nullptr) {
+                const std::string& errors = "", const FolderView* view = nullptr) {
         std::vector<std::string> env;
         for (char** e = environ; *e; e++) {
             const std::string entry = *e;
@@ -102,7 +102,7 @@ public:
         envp.push_back(nullptr);
         std::string name = program;
         char* argv[] = {name.data(), nullptr};
-        if (readOnly) {
+        if (view) {
             // Between fork and exec only system calls, on what is prepared here.
             pid = fork();
             if (pid == 0) {
@@ -110,7 +110,7 @@ public:
                     errors.empty()
                         ? -1
                         : open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-                if ((fd >= 0 && dup2(fd, STDERR_FILENO) < 0) || !readOnly->enter())
+                if ((fd >= 0 && dup2(fd, STDERR_FILENO) < 0) || !view->enter())
                     _exit(126);
                 execve(program.c_str(), argv, envp.data());
                 _exit(127);
@@ -197,6 +197,25 @@ bool RunUntilTheWindowThenQuit(GameProcess& game, const std::string& untilFile,
                   ? "the game did not end cleanly: status " + std::to_string(game.status)
                   : "";
     return failure.empty();
+}
+
+// The text of the file at path with its line breaks and runs of blanks as single spaces, so that
+// a sentence reads whole however it was broken into lines.
+std::string Flowed(const std::string& path) {
+    std::string flowed;
+    for (const char c : TempDir::read(path)) {
+        const bool blank = c == ' ' || c == '\n' || c == '\t';
+        if (!blank || (!flowed.empty() && flowed.back() != ' '))
+            flowed += blank ? ' ' : c;
+    }
+    return flowed;
+}
+
+size_t Count(const std::string& text, const std::string& what) {
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        n++;
+    return n;
 }
 
 // The lines of the file at path that hold text.
@@ -382,4 +401,107 @@ TEST(GameRun, PreferencesThatCannotBeWrittenAreToldOnceAndTheGameGoesOn) {
         EXPECT_TRUE(LinesWith(errors, "missing").empty()) << TempDir::read(errors);
         EXPECT_EQ(TempDir::readAll(preferences.path()), before);
     }
+}
+
+// Where the saves will fail though the preferences folder takes files, told once at the start,
+// and the game plays on: the active profile's folder read-only, a file in its place, a disk with
+// less room left than a save needs. A folder at the name the start's check once gave its probe
+// stops nothing, and is told nothing. What the player keeps in the profile's folder stays.
+TEST(GameRun, SavesThatWillFailAreToldAtTheStart) {
+    enum Kind { ReadOnly, AFile, NearlyFull, ProbeName };
+    struct Case {
+        const char* what;
+        Kind kind;
+        const char* where; // the folder told, below the preferences folder ("": that one)
+        const char* why;   // in the alert; null: no alert
+    } cases[] = {
+        {"a read-only profile folder", ReadOnly, "profiles/00/",
+         "it is on a read-only file system"},
+        {"a file in place of the profile folder", AFile, "profiles/00/",
+         "a file stands in its path where a folder should be"},
+        {"a nearly full disk", NearlyFull, "", "the disk has too little room left for a save"},
+        {"a folder at the probe's old name", ProbeName, nullptr, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir preferences, output;
+        const std::string folder = preferences.file("DrosketGames/Velmarra/");
+        const std::string profile = folder + "profiles/00";
+        std::unique_ptr<FolderView> view;
+        std::string failure;
+        if (c.kind == AFile) {
+            preferences.write("DrosketGames/Velmarra/profile.dat",
+                              "[Profile]\n\nActive=0\n\nNextProfileDirNum=1\n\n"
+                              "NextProfileCapacity=0\n\nNum=1\nName00=Player\nDirNum00=0\n");
+            preferences.write("DrosketGames/Velmarra/profiles/00", "the player's own file\n");
+        } else if (c.kind == NearlyFull) {
+            // 128 KiB left: the start's own files fit, a save's do not.
+            view = std::make_unique<SmallDisk>(preferences.path(), 1 << 20, 128 * 1024);
+        } else {
+            GameProcess first(VELMARRA_GAME, preferences.path());
+            ASSERT_TRUE(RunUntilTheWindowThenQuit(first, folder + "profile.dat", failure))
+                << failure;
+            if (c.kind == ReadOnly)
+                view = std::make_unique<ReadOnlyFolder>(profile);
+            else
+                for (const std::string& at : {folder, profile + "/"})
+                    preferences.write(at.substr(preferences.path().size() + 1) +
+                                          ".write-probe.tmp/kept",
+                                      "kept\n");
+        }
+        if (view && !view->available())
+            GTEST_SKIP() << "this system gives no process a mount namespace of its own";
+        // What the player keeps: every file but the log, which each start writes anew.
+        auto kept = [&] {
+            std::map<std::string, std::string> files = TempDir::readAll(preferences.path());
+            files.erase("DrosketGames/Velmarra/engine.log");
+            return files;
+        };
+        const std::map<std::string, std::string> before = kept();
+
+        const std::string errors = output.file("stderr.txt");
+        GameProcess game(VELMARRA_GAME, preferences.path(), errors, view.get());
+        ASSERT_GT(game.pid, 0);
+        EXPECT_TRUE(RunUntilTheWindowThenQuit(game, "", failure)) << failure;
+
+        const std::string told = Flowed(errors);
+        EXPECT_EQ(Count(told, "progress cannot be saved"), c.why ? 1u : 0u) << told;
+        if (c.why) {
+            EXPECT_NE(told.find("\"" + folder + c.where + "\""), std::string::npos) << told;
+            EXPECT_NE(told.find(c.why), std::string::npos) << told;
+        }
+        EXPECT_EQ(kept(), before);
+    }
+}
+
+// Alice and Bob, Bob active with options of his own: while the game runs, their list and Bob's
+// folder are removed. The exit writes them again whole from what the game holds: both names,
+// Bob's options and his mission.
+TEST(GameRun, AListAndAFolderGoneWhileTheGameRunsAreWrittenAgainAtTheExit) {
+    TempDir preferences;
+    const std::string folder = preferences.file("DrosketGames/Velmarra/");
+    const std::string list = "[Profile]\n\nActive=1\n\nNextProfileDirNum=2\n\n"
+                             "NextProfileCapacity=0\n\nNum=2\nName00=Alice\nDirNum00=0\n"
+                             "Name01=Bob\nDirNum01=1\n";
+    const std::string options =
+        "[Options]\n\nMusicVolume=30\nSFXVolume=60\nFullScreen=0\nAspectRatioCorrection=1\n";
+    preferences.write("DrosketGames/Velmarra/profile.dat", list);
+    preferences.write("DrosketGames/Velmarra/profiles/00/player.data",
+                      "[PlayerData]\n\nMission=2\n\n");
+    preferences.write("DrosketGames/Velmarra/profiles/01/player.data",
+                      "[PlayerData]\n\nMission=4\n\n");
+    preferences.write("DrosketGames/Velmarra/profiles/01/options.dat", options);
+
+    GameProcess game(VELMARRA_GAME, preferences.path());
+    ASSERT_GT(game.pid, 0);
+    WaitAtTheStart(game, [&] { return game.Handles(SIGTERM); });
+    ASSERT_TRUE(game.Handles(SIGTERM)) << "the game's window never came";
+    std::filesystem::remove(folder + "profile.dat");
+    std::filesystem::remove_all(folder + "profiles/01");
+    ASSERT_NO_FATAL_FAILURE(ExpectQuitOn(game, SIGTERM));
+
+    EXPECT_EQ(TempDir::read(folder + "profile.dat"), list);
+    EXPECT_EQ(TempDir::read(folder + "profiles/01/options.dat"), options);
+    EXPECT_EQ(TempDir::read(folder + "profiles/01/player.data"), "[PlayerData]\n\nMission=4\n\n");
+    EXPECT_EQ(TempDir::read(folder + "profiles/00/player.data"), "[PlayerData]\n\nMission=2\n\n");
 }

@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 TEST(KMiscToolsClock, MillisecondsAreMicrosecondsOverAThousandTruncatedTo32Bits) {
     ScopedFakePlatform p;
@@ -180,8 +182,6 @@ TEST(KMiscToolsFolders, FolderProblemSaysWhatKeepsFilesFromBeingWrittenThere) {
     const std::string file = dir.write("file", "a file\n");
     const std::string folder = dir.file("folder");
     std::filesystem::create_directory(folder);
-    // A pipe at the probe's own name (a start cut short, or a trap) is never opened.
-    ASSERT_EQ(mkfifo((folder + "/.write-probe.tmp").c_str(), 0644), 0);
     std::filesystem::create_symlink(dir.file("nowhere"), dir.file("dangling"));
     struct Case {
         std::string folder;
@@ -202,6 +202,58 @@ TEST(KMiscToolsFolders, FolderProblemSaysWhatKeepsFilesFromBeingWrittenThere) {
     EXPECT_TRUE(std::filesystem::is_empty(folder)) << "the probe is removed";
     EXPECT_EQ(TempDir::read(file), "a file\n");
     EXPECT_FALSE(std::filesystem::exists(dir.file("nowhere"))) << "nothing made through a link";
+}
+
+// Whatever a folder holds, the probe meets none of it: entries at the names probes have had
+// (the name of old, a folder, a pipe, a link to a file outside) neither stop it nor are opened,
+// followed or removed, and nothing of the probe is left.
+TEST(KMiscToolsFolders, FolderProblemNeverMeetsWhatTheFolderHolds) {
+    TempDir dir;
+    const std::string folder = dir.file("folder");
+    const std::string outside = dir.write("outside.txt", "the player's own\n");
+    std::filesystem::create_directories(folder + "/.write-probe.tmp");
+    dir.write("folder/.write-probe.tmp/kept", "kept\n");
+    ASSERT_EQ(mkfifo((folder + "/.write-probe-pipe.tmp").c_str(), 0644), 0);
+    std::filesystem::create_symlink(outside, folder + "/.write-probe-link.tmp");
+    const auto before = TempDir::readAll(dir.path());
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+
+    EXPECT_EQ(KMiscTools::folderProblem(folder.c_str()), KFolderProblem::None);
+    EXPECT_EQ(KMiscTools::folderProblem((folder + "/.write-probe.tmp/new").c_str()),
+              KFolderProblem::Missing);
+    EXPECT_EQ(TempDir::readAll(dir.path()), before);
+    std::vector<std::string> after;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        after.push_back(entry.path().filename());
+    std::sort(after.begin(), after.end());
+    EXPECT_EQ(after, names);
+    EXPECT_EQ(std::filesystem::status(folder + "/.write-probe-pipe.tmp").type(),
+              std::filesystem::file_type::fifo);
+}
+
+// The room left on the disk, on a small disk of its own: a folder where new files can be
+// written is said to have too little room when less is left there than asked for, also below a
+// folder still to be made; a disk where nothing is left is full.
+TEST(KMiscToolsFolders, FolderProblemSaysWhenTheDiskHasTooLittleRoom) {
+    TempDir dir;
+    const std::string folder = dir.file("config");
+    std::filesystem::create_directories(folder);
+    const SmallDisk nearlyFull(folder, 1 << 20, 8 * 1024);
+    ExpectInFolderView(nearlyFull, dir.path(), [&] {
+        const std::string missing = folder + "/DrosketGames/Velmarra";
+        return KMiscTools::folderProblem(folder.c_str(), 13 * 1024) == KFolderProblem::LittleRoom &&
+               KMiscTools::folderProblem(missing.c_str(), 13 * 1024) ==
+                   KFolderProblem::LittleRoom &&
+               KMiscTools::folderProblem(folder.c_str(), 4 * 1024) == KFolderProblem::None &&
+               KMiscTools::folderProblem(folder.c_str()) == KFolderProblem::None;
+    });
+    const SmallDisk full(folder, 1 << 20, 0);
+    ExpectInFolderView(full, dir.path(), [&] {
+        return KMiscTools::folderProblem(folder.c_str()) == KFolderProblem::NoSpace;
+    });
 }
 
 // A folder on a read-only disk, and one missing below it, which could not be made there.

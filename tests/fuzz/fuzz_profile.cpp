@@ -2,10 +2,11 @@
 // the active profile's "options.dat" and "player.data", by the readers the loaders hand each
 // file's text. Whatever they hold, the list has at most five profiles with the active one among
 // them (or stays as it was when a whole list names none; a damaged one may leave none, and says
-// why), each name without blanks at its ends, and every setting stays within its range; a list or a
-// "player.data" read whole ends with a line break, as the game writes them, and one that does not
-// read whole says why. The same input as a "mission.save" gives the profile a mission only when it
-// starts with the version tag, and then one of the game's missions.
+// why), each name without blanks at its ends, the folders it remembers leaving out a few sorted
+// numbers, and every setting stays within its range; a list or a "player.data" read whole ends
+// with a line break, as the game writes them, and one that does not read whole says why. The
+// same input as a "mission.save" gives the profile a mission only when it starts with the
+// version tag, and then one of the game's missions.
 
 #include "FuzzCheck.h"
 #include "KIniReader.h"
@@ -48,6 +49,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Names are read without the blanks at their ends.
     for (const OProfile::sProfileData& p : profile.Profiles)
         Check(p.dirNum >= 0 && TrimmedProfileName(p.name) == p.name);
+    // The folders the list remembers leaving out: a few folder numbers, sorted, each once.
+    const std::vector<int>& unlisted = profile.UnlistedFoldersSaid();
+    Check(unlisted.size() <= OProfile::UNLISTED_REMEMBERED);
+    for (size_t i = 0; i < unlisted.size(); i++)
+        Check(unlisted[i] >= 0 && (i == 0 || unlisted[i - 1] < unlisted[i]));
 
     KIniReader ini;
     ini.setIni(reinterpret_cast<const char*>(data), long(size));
