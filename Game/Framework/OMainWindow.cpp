@@ -33,7 +33,7 @@ bool KEventCallBack(KEvent* event) {
 void KeepOnDisplayLost() {
     if (gMainWindow)
         gMainWindow->KeepOnQuit();
-    gProfile.SaveProfilesIfBehind();
+    gProfile.KeepProfileFiles();
 }
 
 OMainWindow::OMainWindow() = default;
