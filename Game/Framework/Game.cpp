@@ -35,6 +35,19 @@ const char* WhyNotWritten(KFolderProblem problem) {
     return "";
 }
 
+// The game's alert (also its one line in the log) on a folder it needs: what is wrong and what
+// it costs first, the folder last, since a path may take lines of its own.
+void TellAboutFolder(const std::string& what, const std::string& folder) {
+    KMiscTools::messageBox("Velmarra", (what + "\n\nFolder: \"" + folder + "\"").c_str());
+}
+
+void TellProgressCannotBeSaved(const std::string& folder, const char* why) {
+    TellAboutFolder(std::string("The preferences folder cannot be written (") + why +
+                        "), so your progress cannot be saved. The game goes on, but nothing of "
+                        "it will be kept.",
+                    folder);
+}
+
 // Every file the game keeps lies in the preferences folder (made on first use): when none can
 // be written there, the player is told once, and the game goes on without keeping anything.
 void CheckPreferencesFolder() {
@@ -43,13 +56,7 @@ void CheckPreferencesFolder() {
     const KFolderProblem problem = KMiscTools::folderProblem(folder.c_str());
     if (problem == KFolderProblem::None)
         return;
-    const std::string why = WhyNotWritten(problem);
-    ZADA::log("Game: the preferences folder \"%s\" cannot be written (%s)", folder.c_str(),
-              why.c_str());
-    KMiscTools::messageBox("Velmarra", ("Your progress cannot be saved: the preferences folder \"" +
-                                        folder + "\" cannot be written (" + why +
-                                        "). The game goes on, but nothing of it will be kept.")
-                                           .c_str());
+    TellProgressCannotBeSaved(folder, WhyNotWritten(problem));
 }
 
 } // namespace
@@ -63,13 +70,9 @@ int Game(std::optional<uint64_t> seed) {
     // Without its data the game shows nothing but black screens: the player is told, and the
     // game goes on.
     const char* data = gFH.MakeFullPath("");
-    if (KMiscTools::pathKind(data) != KPathKind::Folder) {
-        ZADA::log("Game: the data folder \"%s\" is missing", data);
-        KMiscTools::messageBox("Velmarra", Format("The game's data folder \"%s\" is missing: "
-                                                  "the game cannot show anything.",
-                                                  data)
-                                               .c_str());
-    }
+    if (KMiscTools::pathKind(data) != KPathKind::Folder)
+        TellAboutFolder("The game's data folder is missing, so the game cannot show anything.",
+                        data);
     gProfile.LoadGlobalIni();
     gProfile.LoadProfiles();
     gProfile.LoadOptions();

@@ -5,6 +5,7 @@
 // Once video is up, SIGTERM and SIGINT (caught by SDL) and SIGHUP (caught here, unless it was
 // ignored before: nohup) no longer end the process: each comes out of pollEvent as the quit
 // request, so the game ends as when the desktop asks it to. Before that they end it at once.
+// The alert is SDL's message box, tied to the game while it is up (KPlatformSDLAlert.cpp).
 
 #include "KPlatform.h"
 
