@@ -2,6 +2,7 @@
 
 #include "KPlatformCurrent.h"
 #include "KPlatformFiles.h"
+#include "ZADA.h"
 
 #include <strings.h>
 
@@ -188,7 +189,11 @@ void KMiscTools::enumerateFolder(const char* folder, bool (*callback)(char* name
 }
 
 int KMiscTools::messageBox(const char* first, const char* second) {
-    return KPlatformCurrent::get().alert(first ? first : "", second ? second : "");
+    first = first ? first : "";
+    second = second ? second : "";
+    // One line of the log for each alert, whether a box shows it or standard error.
+    ZADA::log("Alert: %s%s%s", first, *first ? ": " : "", second);
+    return KPlatformCurrent::get().alert(first, second);
 }
 
 void KMiscTools::launchURL(const char* url, bool) {

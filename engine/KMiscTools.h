@@ -91,7 +91,8 @@ public:
     // A folder string ending in "*.*" lists the folder itself.
     static void enumerateFolder(const char* folder, bool (*callback)(char* name, bool isFolder));
 
-    // The fatal-error alert; returns the item hit.
+    // The fatal-error alert: its two texts, also said in one line of the log ("Alert: first:
+    // second"); returns the item hit.
     static int messageBox(const char* first, const char* second);
     static void launchURL(const char* url, bool unused = false);
     static void launchFile(const char* path, bool unused = false);

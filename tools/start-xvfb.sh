@@ -1,7 +1,25 @@
 # Sourced by the scripts that run the game on a real X server (tests/e2e/xwindow/run-on-x.sh,
-# bench/run-all.sh). start_xvfb <folder> starts a fresh Xvfb of 1024 x 768, its display number
-# and log kept in the folder, sets xvfb_pid and exports DISPLAY once the server answers; it
-# returns 1, with the server's log printed, when the server does not start or does not answer.
+# tests/engine/run-on-xvfb.sh, bench/run-all.sh). start_xvfb <folder> starts a fresh Xvfb of
+# 1024 x 768, its display number and log kept in the folder, sets xvfb_pid and exports DISPLAY
+# once the server answers; it returns 1, with the server's log printed, when the server does not
+# start or does not answer.
+#
+# window_manager_command <window manager> sets wm_command, the command that starts it (none for
+# none); it returns 1 for a name it does not know. missing_x_tool <window manager> prints why
+# the runs on X cannot be made here (Xvfb, xprop or that window manager is not installed) and
+# returns 0 then, 1 when they can. start_window_manager <folder>
+# <window manager> starts the window manager on the server, its log kept in the folder, sets
+# wm_pid and returns once it manages the screen; 1, with its log printed, when it does not.
+# The window managers: none; matchbox, which grants full screen and gives every other window
+# the whole desktop below its title bar, whatever size the window asked for; openbox, which
+# keeps a window at the size it asks for, and a window of fixed size at that size, and grants
+# full screen when asked.
+#
+# start_x <window manager>, for a script that runs a program on X, does all that: it sets
+# x_folder, a temporary folder that goes, with the server and the window manager, when the
+# script exits; it exits the script with 2 for an unknown window manager, 77 (a skip for CTest,
+# with the reason printed) when a tool is missing, so that a machine without X never passes
+# silently, and 1 when the server or the window manager does not start.
 
 start_xvfb() {
   local folder=$1
@@ -26,4 +44,68 @@ start_xvfb() {
   echo "the X server on $DISPLAY does not answer:"
   cat "$folder/xvfb.log"
   return 1
+}
+
+window_manager_command() {
+  case $1 in
+    none) wm_command=() ;;
+    matchbox) wm_command=(matchbox-window-manager -use_titlebar yes) ;;
+    openbox) wm_command=(openbox --sm-disable) ;;
+    *) return 1 ;;
+  esac
+}
+
+missing_x_tool() {
+  local tool
+  window_manager_command "$1" || return 1
+  for tool in Xvfb xprop "${wm_command[@]:0:1}"; do
+    if ! command -v "$tool" >/dev/null 2>&1; then
+      echo "skipped: $tool is not installed (tools/install-deps.sh installs it)"
+      return 0
+    fi
+  done
+  return 1
+}
+
+start_window_manager() {
+  local folder=$1
+  wm_pid=""
+  window_manager_command "$2" || return 1
+  [ ${#wm_command[@]} -eq 0 ] && return 0
+  # Started again once or twice when it gives up at once, as it may when the machine is loaded.
+  for _ in 1 2 3; do
+    "${wm_command[@]}" >"$folder/wm.log" 2>&1 &
+    wm_pid=$!
+    # Up to 5 s for it to say on the root window that it manages the screen.
+    for _ in $(seq 100); do
+      xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+      sleep 0.05
+    done
+    kill "$wm_pid" 2>/dev/null
+    wait "$wm_pid" 2>/dev/null
+    wm_pid=""
+  done
+  echo "the window manager did not start:"
+  cat "$folder/wm.log"
+  return 1
+}
+
+start_x() {
+  if ! window_manager_command "$1"; then
+    echo "unknown window manager: $1"
+    exit 2
+  fi
+  missing_x_tool "$1" && exit 77
+  x_folder=$(mktemp -d)
+  xvfb_pid="" wm_pid=""
+  trap stop_x EXIT
+  start_xvfb "$x_folder" || exit 1
+  start_window_manager "$x_folder" "$1" || exit 1
+}
+
+stop_x() {
+  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$x_folder"
 }

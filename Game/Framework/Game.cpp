@@ -44,14 +44,19 @@ const char* WhyNotWritten(KFolderProblem problem) {
     return "";
 }
 
+// The game's alert (also its one line in the log) on a folder it needs: what is wrong and what
+// it costs first, the folder last, since a path may take lines of its own.
+void TellAboutFolder(const std::string& what, const std::string& folder) {
+    KMiscTools::messageBox("Velmarra", (what + "\n\nFolder: \"" + folder + "\"").c_str());
+}
+
 // Tells the player that saves will fail in folder (what: "preferences folder"), and why.
 void TellSavesFail(const char* what, const std::string& folder, KFolderProblem problem) {
-    const std::string why = WhyNotWritten(problem);
-    ZADA::log("Game: the %s \"%s\" cannot be written (%s)", what, folder.c_str(), why.c_str());
-    KMiscTools::messageBox("Velmarra", ("Your progress cannot be saved: the " + std::string(what) +
-                                        " \"" + folder + "\" cannot be written (" + why +
-                                        "). The game goes on, but nothing of it will be kept.")
-                                           .c_str());
+    TellAboutFolder(std::string("The ") + what + " cannot be written (" +
+                        WhyNotWritten(problem) +
+                        "), so your progress cannot be saved. The game goes on, but nothing of "
+                        "it will be kept.",
+                    folder);
 }
 
 // Every file the game keeps lies in the preferences folder (made on first use): when none can
@@ -88,13 +93,9 @@ int Game(std::optional<uint64_t> seed) {
     // Without its data the game shows nothing but black screens: the player is told, and the
     // game goes on.
     const char* data = gFH.MakeFullPath("");
-    if (KMiscTools::pathKind(data) != KPathKind::Folder) {
-        ZADA::log("Game: the data folder \"%s\" is missing", data);
-        KMiscTools::messageBox("Velmarra", Format("The game's data folder \"%s\" is missing: "
-                                                  "the game cannot show anything.",
-                                                  data)
-                                               .c_str());
-    }
+    if (KMiscTools::pathKind(data) != KPathKind::Folder)
+        TellAboutFolder("The game's data folder is missing, so the game cannot show anything.",
+                        data);
     gProfile.LoadGlobalIni();
     gProfile.LoadProfiles();
     gProfile.LoadOptions();

@@ -78,7 +78,6 @@ bool OMainWindow::Create() {
     engineWindow->setFixedAspectRatio(gProfile.AspectRatioCorrection);
     if (!engineWindow->createGameWindow(short(width), short(height), 32, !gProfile.FullScreen,
                                         "Velmarra")) {
-        ZADA::log("Game: could not create the game window");
         KMiscTools::messageBox("Velmarra", "could not create the game window");
         return false;
     }

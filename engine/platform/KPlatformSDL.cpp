@@ -89,17 +89,6 @@ bool KPlatformSDL::hasDisplay() {
     return (x11 && *x11) || (wayland && *wayland);
 }
 
-int KPlatformSDL::alert(const std::string& first, const std::string& second) {
-    if (hasDisplay() &&
-        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, first.c_str(), second.c_str(), nullptr) == 0)
-        return 1;
-    // Headless: never block, leave the message where a developer will look.
-    fprintf(stderr, "%s\n%s\n", first.c_str(), second.c_str());
-    ZADA::log("%s", first.c_str());
-    ZADA::log("%s", second.c_str());
-    return 1;
-}
-
 bool KPlatformSDL::openExternal(const std::string& target) {
     // Argument vector, never a shell: the target cannot become a command.
     char program[] = "xdg-open";

@@ -9,6 +9,8 @@
 // On X11 the window's display is watched for its loss (KPlatformX11::watchDisplay) once the
 // window is open: Xlib would end the process at once; the handler set with
 // setDisplayLostHandler is told first.
+//
+// The alert is SDL's message box, tied to the game while it is up (KPlatformSDLAlert.cpp).
 
 #include "KPlatform.h"
 

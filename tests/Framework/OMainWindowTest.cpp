@@ -940,18 +940,21 @@ TEST_F(GameTest, AMissingDataFolderIsToldToThePlayerAndTheGameGoesOn) {
     folders.app->queue(quit);
     EXPECT_EQ(Game(), 0);
     ASSERT_EQ(folders.app->alerts.size(), 1u);
-    EXPECT_NE(folders.app->alerts[0].second.find("data folder"), std::string::npos);
+    EXPECT_EQ(folders.app->alerts[0].second,
+              "The game's data folder is missing, so the game cannot show anything.\n\nFolder: \"" +
+                  folders.Data("") + "\"");
     const std::string log = TempDir::read(folders.Prefs("engine.log"));
-    EXPECT_NE(log.find("Game: the data folder \"" + folders.Data("") + "\" is missing"),
-              std::string::npos)
+    EXPECT_NE(log.find(": Alert: Velmarra: The game's data folder is missing"), std::string::npos)
         << log;
 }
 
 namespace {
 
 std::string ProgressCannotBeSaved(const std::string& folder, const std::string& why) {
-    return "Your progress cannot be saved: the preferences folder \"" + folder +
-           "\" cannot be written (" + why + "). The game goes on, but nothing of it will be kept.";
+    return "The preferences folder cannot be written (" + why +
+           "), so your progress cannot be saved. The game goes on, but nothing of it will be "
+           "kept.\n\nFolder: \"" +
+           folder + "\"";
 }
 
 } // namespace
@@ -1021,5 +1024,6 @@ TEST_F(GameTest, AWindowThatCannotBeMadeIsReportedAndEndsTheProgram) {
     ASSERT_FALSE(folders.app->alerts.empty());
     EXPECT_EQ(folders.app->alerts.back().second, "could not create the game window");
     const std::string log = TempDir::read(folders.Prefs("engine.log"));
-    EXPECT_NE(log.find("Game: could not create the game window"), std::string::npos) << log;
+    EXPECT_NE(log.find("Alert: Velmarra: could not create the game window"), std::string::npos)
+        << log;
 }

@@ -3,12 +3,13 @@
 // asks it to (SIGTERM, SIGINT and SIGHUP arrive as the platform's quit event), also while the
 // splash shows and while the loading screen's workers read ahead, and leaves its log and
 // profile list; with a pipe or a link where its log belongs it starts without a log; with
-// preferences where nothing can be written (a file in their path, a read-only disk) it says so
-// once and plays on.
+// preferences where nothing can be written (a file in their path, a read-only disk), or without
+// its data folder, it says so once (in one line of its log too) and plays on.
 //
 // The test follows the run by the files the game opens (inotify): the splash pictures, the
 // loading screen's background and, when loading is done, the menu music.
 
+#include "GameEnvironment.h"
 #include "NonRegularFiles.h"
 #include "ReadOnlyFolder.h"
 #include "TempDir.h"
@@ -32,8 +33,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -86,20 +85,7 @@ class GameProcess {
 public:
     GameProcess(const std::string& program, const std::string& preferences,
                 const std::string& errors = "", const FolderView* view = nullptr) {
-        std::vector<std::string> env;
-        for (char** e = environ; *e; e++) {
-            const std::string entry = *e;
-            if (!entry.starts_with("SDL_VIDEODRIVER=") && !entry.starts_with("SDL_AUDIODRIVER=") &&
-                !entry.starts_with("XDG_CONFIG_HOME="))
-                env.push_back(entry);
-        }
-        env.push_back("SDL_VIDEODRIVER=offscreen");
-        env.push_back("SDL_AUDIODRIVER=dummy");
-        env.push_back("XDG_CONFIG_HOME=" + preferences);
-        std::vector<char*> envp;
-        for (std::string& entry : env)
-            envp.push_back(entry.data());
-        envp.push_back(nullptr);
+        GameEnvironment env(preferences, "offscreen");
         std::string name = program;
         char* argv[] = {name.data(), nullptr};
         if (view) {
@@ -112,7 +98,7 @@ public:
                         : open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
                 if ((fd >= 0 && dup2(fd, STDERR_FILENO) < 0) || !view->enter())
                     _exit(126);
-                execve(program.c_str(), argv, envp.data());
+                execve(program.c_str(), argv, env.get());
                 _exit(127);
             }
             return;
@@ -122,7 +108,7 @@ public:
         if (!errors.empty())
             posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errors.c_str(),
                                              O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp.data()) != 0)
+        if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, env.get()) != 0)
             pid = -1;
         posix_spawn_file_actions_destroy(&actions);
     }
@@ -390,9 +376,11 @@ TEST(GameRun, PreferencesThatCannotBeWrittenAreToldOnceAndTheGameGoesOn) {
 
         const std::vector<std::string> told = LinesWith(errors, "progress cannot be saved");
         ASSERT_EQ(told.size(), 1u) << TempDir::read(errors);
-        EXPECT_NE(told[0].find("\"" + folder + "\" cannot be written (" + c.why + ")"),
-                  std::string::npos)
-            << told[0];
+        EXPECT_EQ(told[0], std::string("The preferences folder cannot be written (") + c.why +
+                               "), so your progress cannot be saved. The game goes on, but "
+                               "nothing of it will be kept.");
+        EXPECT_EQ(LinesWith(errors, "Folder: \"" + folder + "\"").size(), 1u)
+            << TempDir::read(errors);
         EXPECT_EQ(LinesWith(errors, "Log file \"" + folder + "engine.log\": " + c.logWhy +
                                         "; running without a log.")
                       .size(),
@@ -504,4 +492,31 @@ TEST(GameRun, AListAndAFolderGoneWhileTheGameRunsAreWrittenAgainAtTheExit) {
     EXPECT_EQ(TempDir::read(folder + "profiles/01/options.dat"), options);
     EXPECT_EQ(TempDir::read(folder + "profiles/01/player.data"), "[PlayerData]\n\nMission=4\n\n");
     EXPECT_EQ(TempDir::read(folder + "profiles/00/player.data"), "[PlayerData]\n\nMission=2\n\n");
+// Without its data folder the game tells the player once and plays on: on standard error without
+// a display, and in one line of its log.
+TEST(GameRun, AMissingDataFolderIsToldOnceAndInOneLineOfTheLog) {
+    // The game looks for its data beside itself: here, a copy of it alone in a folder.
+    TempDir installed, preferences;
+    const std::string program = installed.file("velmarra");
+    std::error_code linked;
+    std::filesystem::create_hard_link(VELMARRA_GAME, program, linked);
+    if (linked)
+        std::filesystem::copy_file(VELMARRA_GAME, program);
+    const std::string errors = preferences.file("stderr.txt");
+    GameProcess game(program, preferences.path(), errors);
+    ASSERT_GT(game.pid, 0);
+    const std::string folder = preferences.file("DrosketGames/Velmarra/");
+    std::string failure;
+    ASSERT_TRUE(RunUntilTheWindowThenQuit(game, folder + "profile.dat", failure)) << failure;
+
+    const std::string data = "\"" + installed.file("data/") + "\"";
+    EXPECT_EQ(LinesWith(errors, "The game's data folder is missing").size(), 1u)
+        << TempDir::read(errors);
+    const std::vector<std::string> logged = LinesWith(folder + "engine.log", data);
+    ASSERT_EQ(logged.size(), 1u) << TempDir::read(folder + "engine.log");
+    EXPECT_NE(logged[0].find(": Alert: Velmarra: The game's data folder is missing, so the game "
+                             "cannot show anything.  Folder: " +
+                             data),
+              std::string::npos)
+        << logged[0];
 }

@@ -146,7 +146,7 @@ TEST_F(KGraphicGLFilesTest, LoadQuicktimeBitmapDecodesPicturesIntoTheDecodeSurfa
         EXPECT_NE(alert.first, " hImageDF == 0 ");
 }
 
-TEST_F(KGraphicGLFilesTest, LoadQuicktimeBitmapFailsWithItsMessageAndOneLogLine) {
+TEST_F(KGraphicGLFilesTest, LoadQuicktimeBitmapFailsWithItsMessageAndOneLogLineForTheFile) {
     const std::string png = encodePNG(patternPicture(9, 5));
     // Sparse: far beyond any picture's file, nothing on the disk.
     std::filesystem::resize_file(dir.write("huge.png", ""), uint64_t(1) << 40);
@@ -172,9 +172,11 @@ TEST_F(KGraphicGLFilesTest, LoadQuicktimeBitmapFailsWithItsMessageAndOneLogLine)
         EXPECT_LT(BytesReadSoFar() - before, uint64_t(1) << 20) << "read no further than a cap";
         EXPECT_EQ(lastAlert(), " hImageDF == 0  | " + c.path);
         EXPECT_FALSE(picture.hasDecodeSurface());
+        // The file's one line, then the alert's.
         const std::vector<std::string> lines = log.messagesWith(c.path);
-        ASSERT_EQ(lines.size(), 1u);
+        ASSERT_EQ(lines.size(), 2u);
         EXPECT_EQ(lines[0].rfind("File \"" + c.path + "\": " + c.reason, 0), 0u) << lines[0];
+        EXPECT_EQ(lines[1], "Alert:  hImageDF == 0 : " + c.path);
     }
     KGraphicGL picture;
     platform->alerts.clear();

@@ -1,6 +1,7 @@
 #include "KMiscTools.h"
 
 #include "KPlatformFake.h"
+#include "LogCapture.h"
 #include "ReadOnlyFolder.h"
 #include "TempDir.h"
 
@@ -278,6 +279,19 @@ TEST(KMiscToolsAlerts, MessageBoxAndLaunchesGoThroughThePlatform) {
     KMiscTools::launchURL("https://example.invalid/");
     KMiscTools::launchFile("/tmp/doc.pdf");
     EXPECT_EQ(p->opened, (std::vector<std::string>{"https://example.invalid/", "/tmp/doc.pdf"}));
+}
+
+// Whether a box shows it or standard error, an alert is one line of the log, its two texts on it.
+TEST(KMiscToolsAlerts, EachAlertIsOneLineOfTheLog) {
+    ScopedFakePlatform p;
+    LogCapture log;
+    KMiscTools::messageBox("Velmarra", "The folder cannot be written.\n\nFolder: \"/f/\"");
+    KMiscTools::messageBox("", "could not create window");
+    KMiscTools::messageBox(nullptr, nullptr);
+    EXPECT_EQ(log.messages(), (std::vector<std::string>{
+                                  "Alert: Velmarra: The folder cannot be written.  Folder: \"/f/\"",
+                                  "Alert: could not create window", "Alert: "}));
+    EXPECT_EQ(p->alerts.size(), 3u);
 }
 
 TEST(KSpline, EndPointsAndMidpoints) {

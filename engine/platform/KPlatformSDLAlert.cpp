@@ -1,0 +1,141 @@
+// The alert: SDL's message box, its text broken into lines that fit an 800 x 600 screen.
+//
+// On X11, SDL shows the box from a child process it forks, and waits for it. Left alone, that
+// child would outlive the game: a signal that ends the game would leave the box on screen. So
+// while the box is up, the child made in that time ends with the game, however it ends (even by
+// SIGKILL: the system ends it when its parent is gone), and SIGTERM, SIGINT and SIGHUP first
+// take the box away, then do what they would have done without it: end the game, or, once the
+// window has its handlers, ask it to quit as it does. One that was ignored stays ignored.
+
+#include "KAlertLines.h"
+#include "KPlatformSDL.h"
+
+#include <SDL.h>
+#include <pthread.h>
+#include <signal.h>
+#include <sys/mman.h>
+#include <sys/prctl.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+#include <iterator>
+#include <new>
+
+namespace {
+
+constexpr int kEndingSignals[] = {SIGTERM, SIGINT, SIGHUP};
+
+// Shared with the box's process (a page both see after the fork).
+struct SharedWithTheBox {
+    std::atomic<pid_t> box{0};          // the box's process, once it runs
+    std::atomic<bool> signalled{false}; // a signal came while the box was up
+};
+
+SharedWithTheBox* shared = nullptr;
+volatile sig_atomic_t boxUp = 0;
+pid_t gameProcess = 0;
+struct sigaction before[std::size(kEndingSignals)];
+
+// In every child forked while the box is up: it ends when the game does, and takes itself away
+// when a signal came before the game could know its number.
+void inTheBoxProcess() {
+    if (!boxUp)
+        return;
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != gameProcess)
+        _exit(1);
+    shared->box = getpid();
+    if (shared->signalled)
+        _exit(1);
+}
+
+// What a signal does while the box is up: the box goes, then what the signal did before.
+void onEndingSignal(int signal, siginfo_t* info, void* context) {
+    shared->signalled = true;
+    const pid_t box = shared->box;
+    if (box > 0)
+        kill(box, SIGKILL);
+    for (size_t i = 0; i < std::size(kEndingSignals); i++) {
+        if (kEndingSignals[i] != signal)
+            continue;
+        const struct sigaction& action = before[i];
+        if (action.sa_flags & SA_SIGINFO) {
+            action.sa_sigaction(signal, info, context);
+        } else if (action.sa_handler == SIG_DFL) {
+            // Delivered when this handler returns, and ends the process.
+            sigaction(signal, &action, nullptr);
+            raise(signal);
+        } else if (action.sa_handler != SIG_IGN) {
+            action.sa_handler(signal);
+        }
+    }
+}
+
+// While it lives, the box's process is tied to the game as said above.
+class BoxTiedToTheGame {
+public:
+    BoxTiedToTheGame() {
+        if (!prepare())
+            return;
+        shared->box = 0;
+        shared->signalled = false;
+        gameProcess = getpid();
+        for (size_t i = 0; i < std::size(kEndingSignals); i++) {
+            sigaction(kEndingSignals[i], nullptr, &before[i]);
+            if (!(before[i].sa_flags & SA_SIGINFO) && before[i].sa_handler == SIG_IGN)
+                continue;
+            struct sigaction action {};
+            action.sa_sigaction = &onEndingSignal;
+            sigemptyset(&action.sa_mask);
+            // SDL's wait for the box goes on until the box has gone.
+            action.sa_flags = SA_SIGINFO | SA_RESTART;
+            sigaction(kEndingSignals[i], &action, nullptr);
+            caught[i] = true;
+        }
+        boxUp = 1;
+    }
+    ~BoxTiedToTheGame() {
+        // The handlers go first: the box's number is no longer the box's once SDL has waited
+        // for it.
+        for (size_t i = 0; i < std::size(kEndingSignals); i++)
+            if (caught[i])
+                sigaction(kEndingSignals[i], &before[i], nullptr);
+        boxUp = 0;
+        if (shared)
+            shared->box = 0;
+    }
+    BoxTiedToTheGame(const BoxTiedToTheGame&) = delete;
+    BoxTiedToTheGame& operator=(const BoxTiedToTheGame&) = delete;
+
+private:
+    // The shared page and the fork hook, made once for the process.
+    static bool prepare() {
+        static const bool prepared = [] {
+            void* page = mmap(nullptr, sizeof(SharedWithTheBox), PROT_READ | PROT_WRITE,
+                              MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+            if (page == MAP_FAILED)
+                return false;
+            shared = new (page) SharedWithTheBox;
+            return pthread_atfork(nullptr, nullptr, &inTheBoxProcess) == 0;
+        }();
+        return prepared;
+    }
+
+    bool caught[std::size(kEndingSignals)] = {};
+};
+
+} // namespace
+
+int KPlatformSDL::alert(const std::string& first, const std::string& second) {
+    if (hasDisplay()) {
+        const BoxTiedToTheGame tied;
+        const std::string lines = AlertLines(second);
+        if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, first.c_str(), lines.c_str(), nullptr) ==
+            0)
+            return 1;
+    }
+    // Headless: never block, leave the message where a developer will look.
+    fprintf(stderr, "%s\n%s\n", first.c_str(), second.c_str());
+    return 1;
+}
