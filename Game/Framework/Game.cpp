@@ -52,8 +52,7 @@ void TellAboutFolder(const std::string& what, const std::string& folder) {
 
 // Tells the player that saves will fail in folder (what: "preferences folder"), and why.
 void TellSavesFail(const char* what, const std::string& folder, KFolderProblem problem) {
-    TellAboutFolder(std::string("The ") + what + " cannot be written (" +
-                        WhyNotWritten(problem) +
+    TellAboutFolder(std::string("The ") + what + " cannot be written (" + WhyNotWritten(problem) +
                         "), so your progress cannot be saved. The game goes on, but nothing of "
                         "it will be kept.",
                     folder);

@@ -492,6 +492,8 @@ TEST(GameRun, AListAndAFolderGoneWhileTheGameRunsAreWrittenAgainAtTheExit) {
     EXPECT_EQ(TempDir::read(folder + "profiles/01/options.dat"), options);
     EXPECT_EQ(TempDir::read(folder + "profiles/01/player.data"), "[PlayerData]\n\nMission=4\n\n");
     EXPECT_EQ(TempDir::read(folder + "profiles/00/player.data"), "[PlayerData]\n\nMission=2\n\n");
+}
+
 // Without its data folder the game tells the player once and plays on: on standard error without
 // a display, and in one line of its log.
 TEST(GameRun, AMissingDataFolderIsToldOnceAndInOneLineOfTheLog) {
