@@ -783,6 +783,9 @@ TEST_F(ScreenSwitchTest, AQuitKeepsTheMissionOrTheProgressAndSaysWhat) {
         {"menu", 3, {}, nullptr, "Quit: no mission is running, so there is nothing more to save"},
     };
     const std::string progress = folders.Prefs("profiles/00/player.data");
+    // The profile list is on disk, as in a game that has started: a quit has no list to make
+    // again.
+    gProfile.SaveProfiles();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.screen);
         std::filesystem::remove(progress);
