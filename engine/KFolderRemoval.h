@@ -1,5 +1,5 @@
 #pragma once
-// What removing a folder below another did (KMiscTools::deleteFolderBelow), never through a
+// What removing a folder below another did (KMiscTools::deleteBelow), never through a
 // symbolic link.
 
 enum class KFolderRemoval {

@@ -156,8 +156,9 @@ private:
 
 // The engine window's event callback: every event goes to gMainWindow. Always true.
 bool KEventCallBack(KEvent* event);
-// The engine window's callback for a lost display: what a quit keeps is kept (KeepOnQuit, and a
-// profile list whose last write failed), as the game ends on a quit. Writes files only.
+// The engine window's callback for a lost display: what a quit keeps is kept (KeepOnQuit, and
+// the profile files written again where they have gone: OProfile::KeepProfileFiles), as the game
+// ends on a quit. Writes files only.
 void KeepOnDisplayLost();
 
 // The main window: the root of the tree and the window every created gismo belongs to.

@@ -199,11 +199,12 @@ void OProfile::KeepProfileFiles() {
         }
     }
     const std::string list = ProfileListPath();
-    if (!listBehind && !list.empty() && KMiscTools::pathKind(list.c_str()) == KPathKind::Nothing)
+    const bool gone = !list.empty() && KMiscTools::pathKind(list.c_str()) == KPathKind::Nothing;
+    if (!listBehind && !gone)
+        return;
+    if (!listBehind)
         ZADA::log("Profile: \"%s\" was not there; written again with the %d profiles", list.c_str(),
                   int(Profiles.size()));
-    else if (!listBehind)
-        return;
     SaveProfiles();
 }
 
