@@ -3,7 +3,6 @@
 // "options.dat" and "player.data".
 
 #include "KAtomicFile.h"
-#include "KMiscTools.h"
 #include "KReadCaps.h"
 #include "KResource.h"
 #include "OFHelper.h"
