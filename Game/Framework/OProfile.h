@@ -351,10 +351,11 @@ private:
     // Deletes the folder of the profile name (OFHelper::DeleteDir): a link there loses only
     // itself, said in the log, as is a folder that a link in its path keeps.
     static void DeleteProfileFolder(const std::string& name, const std::string& folder);
-    // The numbers that stand among the profile folders on disk, whatever stands there (a
-    // folder, a link, a file); those of folders of the preferences folder's own (no link, none
-    // reached through one) that hold any of a profile's files, sorted.
-    static std::vector<int> ProfileFoldersOnDisk();
+    // The numbers that entries of "profiles/" are named with, as a profile's folder would be,
+    // whatever each entry is (a folder, a link, a file): a new profile takes none of them.
+    static std::vector<int> ProfileEntriesOnDisk();
+    // The numbers of the profile folders of the preferences folder's own (no link, none reached
+    // through one) that hold any of a profile's files, sorted.
     static std::vector<int> ProfilesOnDisk();
 
     // The texts of "options.dat" and "player.data" as the game holds them.

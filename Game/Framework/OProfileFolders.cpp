@@ -22,15 +22,15 @@ namespace {
 // The files of a profile's folder; a folder with none of them holds no profile.
 const char* const PROFILE_FILES[] = {"player.data", "options.dat", "mission.save", "save.lua"};
 
-// The numbers of the profile folders on disk, gathered by NoteProfileFolder.
-std::vector<int> gFoldersOnDisk;
+// The numbers that entries of "profiles/" are named with, gathered by NoteProfileEntry.
+std::vector<int> gEntriesOnDisk;
 
-// Every entry of a folder's number counts, whatever it is (a folder, a link, a file): no new
-// profile is given its name.
-bool NoteProfileFolder(char* name, bool) {
+// Every entry named with a folder's number counts, whatever it is (a folder, a link, a file): no
+// new profile is given its name.
+bool NoteProfileEntry(char* name, bool) {
     const size_t length = strlen(name);
     if (length >= 1 && length <= 9 && strspn(name, "0123456789") == length)
-        gFoldersOnDisk.push_back(int(strtol(name, nullptr, 10)));
+        gEntriesOnDisk.push_back(int(strtol(name, nullptr, 10)));
     return true;
 }
 
@@ -42,12 +42,12 @@ std::string OProfile::ProfileFolder(int dirNum) {
     return gFH.MakeFullPreferencesFolderPath(Format("profiles/%02u", unsigned(dirNum)).c_str());
 }
 
-std::vector<int> OProfile::ProfileFoldersOnDisk() {
-    gFoldersOnDisk.clear();
+std::vector<int> OProfile::ProfileEntriesOnDisk() {
+    gEntriesOnDisk.clear();
     const std::string profiles = gFH.MakeFullPreferencesFolderPath("profiles/");
     if (!profiles.empty())
-        KMiscTools::enumerateFolder(profiles.c_str(), NoteProfileFolder);
-    return std::move(gFoldersOnDisk);
+        KMiscTools::enumerateFolder(profiles.c_str(), NoteProfileEntry);
+    return std::move(gEntriesOnDisk);
 }
 
 std::vector<int> OProfile::ProfilesOnDisk() {
@@ -55,7 +55,7 @@ std::vector<int> OProfile::ProfilesOnDisk() {
     // Only folders of the preferences folder's own: never one a link leads to.
     if (KMiscTools::isLink(gFH.MakeFullPreferencesFolderPath("profiles")))
         return profiles;
-    for (int dirNum : ProfileFoldersOnDisk()) {
+    for (int dirNum : ProfileEntriesOnDisk()) {
         const std::string folder = ProfileFolder(dirNum);
         if (!folder.empty() && !KMiscTools::isLink(folder.c_str()) &&
             std::any_of(std::begin(PROFILE_FILES), std::end(PROFILE_FILES), [&](const char* file) {
@@ -160,9 +160,9 @@ bool OProfile::ListProfileFoldersOnDisk(std::vector<std::string>& said) {
 int OProfile::FreeProfileDirNum() const {
     if (ProfilesInMemory)
         return -1;
-    // Above every folder on disk and never one another profile of the list names, even when
-    // the list is damaged or lost.
-    const std::vector<int> onDisk = ProfileFoldersOnDisk();
+    // Above every entry of the profile folders on disk (a folder, a link, a file) and never one
+    // another profile of the list names, even when the list is damaged or lost.
+    const std::vector<int> onDisk = ProfileEntriesOnDisk();
     auto used = [&](int dirNum) {
         return std::find(onDisk.begin(), onDisk.end(), dirNum) != onDisk.end() ||
                std::any_of(Profiles.begin(), Profiles.end(),
