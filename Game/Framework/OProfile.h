@@ -343,8 +343,6 @@ private:
     bool ListProfileFoldersOnDisk(std::vector<std::string>& said);
     // A folder number for a new profile; -1 (no folder) while the profiles are kept in memory.
     int FreeProfileDirNum() const;
-    // "profile.dat" in the preferences folder; empty when the path would be too long.
-    static std::string ProfileListPath();
     // A profile's folder "profiles/NN"; empty for a profile kept in memory (no folder) or when
     // the preferences path is too long to hold it.
     static std::string ProfileFolder(int dirNum);

@@ -1,8 +1,10 @@
 // The settings and profile files of the profile record: "global.ini" in the data folder, and in
 // the preferences folder "profile.dat" with one folder "profiles/NN" per profile holding its
-// "options.dat" and "player.data".
+// "options.dat" and "player.data". What of them goes from the disk while the game runs is written
+// again.
 
 #include "KAtomicFile.h"
+#include "KMiscTools.h"
 #include "KReadCaps.h"
 #include "KResource.h"
 #include "OFHelper.h"
@@ -46,11 +48,12 @@ bool WholeNumber(const KIniReader& ini, const char* section, const char* key, lo
     return value >= INT_MIN && value <= INT_MAX;
 }
 
-} // namespace
-
-std::string OProfile::ProfileListPath() {
+// "profile.dat" in the preferences folder; empty when the path would be too long.
+std::string ProfileListPath() {
     return gFH.MakeFullPreferencesFolderPath("profile.dat");
 }
+
+} // namespace
 
 void OProfile::LoadGlobalIni() {
     OIniReader ini;
@@ -255,6 +258,34 @@ void OProfile::SaveProfiles() {
     if (ProfilesInMemory || path.empty())
         return; // the list on disk could not be read: it is never replaced
     listBehind = !KAtomicFile::write(path, text);
+}
+
+void OProfile::KeepProfileFiles() {
+    if (ProfilesInMemory)
+        return;
+    // The folder first: making it makes the preferences folder again too, where the list goes.
+    const std::string folder = ActiveProfile >= 0 && ActiveProfile < int(Profiles.size())
+                                   ? ProfileFolder(Profiles[size_t(ActiveProfile)].dirNum)
+                                   : std::string();
+    // Made at the profile's creation; gone when that failed (a full disk) or was undone since.
+    if (!folder.empty() && KMiscTools::pathKind(folder.c_str()) == KPathKind::Nothing) {
+        gFH.MakeDir(folder.c_str());
+        if (KMiscTools::pathKind(folder.c_str()) == KPathKind::Folder) {
+            ZADA::log("Profile: folder \"%s\" was not there; made again, with the player's "
+                      "options and mission %d",
+                      folder.c_str(), Mission);
+            KAtomicFile::write(folder + "/options.dat", OptionsText());
+            KAtomicFile::write(folder + "/player.data", MissionStartText());
+        }
+    }
+    const std::string list = ProfileListPath();
+    const bool gone = !list.empty() && KMiscTools::pathKind(list.c_str()) == KPathKind::Nothing;
+    if (!listBehind && !gone)
+        return;
+    if (!listBehind)
+        ZADA::log("Profile: \"%s\" was not there; written again with the %d profiles", list.c_str(),
+                  int(Profiles.size()));
+    SaveProfiles();
 }
 
 std::string OProfile::ActiveProfileFile(const char* name) const {

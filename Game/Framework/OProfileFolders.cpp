@@ -1,9 +1,8 @@
 // The profile folders on disk, and the mending of a profile list read from disk against them
 // and against itself: every profile with a name and a folder of its own, and every profile
-// folder on disk listed while the list has a place. What of them goes from the disk while the
-// game runs is written again, and a profile's folder is deleted without following a link.
+// folder on disk listed while the list has a place. A profile's folder is deleted without
+// following a link.
 
-#include "KAtomicFile.h"
 #include "KMiscTools.h"
 #include "KResource.h"
 #include "OFHelper.h"
@@ -178,34 +177,6 @@ int OProfile::FreeProfileDirNum() const {
     for (int free = 0; used(dirNum); free++)
         dirNum = free;
     return dirNum;
-}
-
-void OProfile::KeepProfileFiles() {
-    if (ProfilesInMemory)
-        return;
-    // The folder first: making it makes the preferences folder again too, where the list goes.
-    const std::string folder = ActiveProfile >= 0 && ActiveProfile < int(Profiles.size())
-                                   ? ProfileFolder(Profiles[size_t(ActiveProfile)].dirNum)
-                                   : std::string();
-    // Made at the profile's creation; gone when that failed (a full disk) or was undone since.
-    if (!folder.empty() && KMiscTools::pathKind(folder.c_str()) == KPathKind::Nothing) {
-        gFH.MakeDir(folder.c_str());
-        if (KMiscTools::pathKind(folder.c_str()) == KPathKind::Folder) {
-            ZADA::log("Profile: folder \"%s\" was not there; made again, with the player's "
-                      "options and mission %d",
-                      folder.c_str(), Mission);
-            KAtomicFile::write(folder + "/options.dat", OptionsText());
-            KAtomicFile::write(folder + "/player.data", MissionStartText());
-        }
-    }
-    const std::string list = ProfileListPath();
-    const bool gone = !list.empty() && KMiscTools::pathKind(list.c_str()) == KPathKind::Nothing;
-    if (!listBehind && !gone)
-        return;
-    if (!listBehind)
-        ZADA::log("Profile: \"%s\" was not there; written again with the %d profiles", list.c_str(),
-                  int(Profiles.size()));
-    SaveProfiles();
 }
 
 void OProfile::DeleteProfileFolder(const std::string& name, const std::string& folder) {
