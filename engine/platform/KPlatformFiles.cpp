@@ -1,6 +1,7 @@
 #include "KPlatformFiles.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -314,6 +315,26 @@ KFolderProblem probeFolder(const std::string& path, uint64_t roomNeeded) {
     const KFolderProblem above =
         probeFolder(slash == 0 ? "/" : folder.substr(0, slash), roomNeeded);
     return above == KFolderProblem::None ? KFolderProblem::Missing : above;
+}
+
+int lockFolder(const std::string& folder, KFolderHold& hold) {
+    hold = KFolderHold::Failed;
+    const int fd = folder.empty() ? -1 : ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    int locked = 0;
+    do
+        locked = flock(fd, LOCK_EX | LOCK_NB);
+    while (locked != 0 && errno == EINTR);
+    if (locked == 0) {
+        hold = KFolderHold::Held;
+        return fd;
+    }
+    // Judged before the close, which may set errno too.
+    if (errno == EWOULDBLOCK)
+        hold = KFolderHold::InUse;
+    ::close(fd);
+    return -1;
 }
 
 } // namespace KPlatformFiles
