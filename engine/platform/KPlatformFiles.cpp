@@ -121,10 +121,11 @@ bool NamesOf(const std::string& below, std::vector<std::string>& names) {
     return !names.empty();
 }
 
-// The folder name inside the folder at, opened without following a link; -1 otherwise. at is
-// closed either way.
-int OpenFolderIn(int at, const std::string& name) {
+// The folder name inside the folder at, opened without following a link; -1 otherwise, with
+// the system's error in error. at is closed either way.
+int OpenFolderIn(int at, const std::string& name, int& error) {
     const int fd = ::openat(at, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    error = fd < 0 ? errno : 0; // before the close, which may set errno too
     ::close(at);
     return fd;
 }
@@ -267,10 +268,11 @@ KFolderRemoval removeBelow(const std::string& base, const std::string& below,
         return KFolderRemoval::Refused;
     // The base itself may be reached through links: it is where the game keeps its files.
     int at = ::open(base.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int error = at < 0 ? errno : 0;
     for (size_t i = 0; at >= 0 && i + 1 < names.size(); i++)
-        at = OpenFolderIn(at, names[i]);
+        at = OpenFolderIn(at, names[i], error);
     if (at < 0)
-        return errno == ENOENT ? KFolderRemoval::Missing : KFolderRemoval::Refused;
+        return error == ENOENT ? KFolderRemoval::Missing : KFolderRemoval::Refused;
     const std::string& last = names.back();
     struct stat st {};
     KFolderRemoval result = KFolderRemoval::Refused;
