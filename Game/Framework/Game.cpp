@@ -5,6 +5,7 @@
 #include "OFHelper.h"
 #include "OMainWindow.h"
 #include "OProfile.h"
+#include "OStartAlerts.h"
 #include "ZADA.h"
 
 #include <cstdint>
@@ -19,43 +20,9 @@ namespace {
 // taken four times over for larger blocks and a log that grows.
 constexpr uint64_t ROOM_FOR_A_SAVE = 256 * 1024;
 
-// Why the preferences folder takes no files, in the player's words.
-const char* WhyNotWritten(KFolderProblem problem) {
-    switch (problem) {
-    case KFolderProblem::None:
-        break;
-    case KFolderProblem::Missing:
-        return "it is missing and could not be made";
-    case KFolderProblem::BrokenLink:
-        return "a link to a folder that does not exist stands in its path";
-    case KFolderProblem::NotAFolder:
-        return "a file stands in its path where a folder should be";
-    case KFolderProblem::ReadOnly:
-        return "it is on a read-only file system";
-    case KFolderProblem::NoPermission:
-        return "permission to write there is denied";
-    case KFolderProblem::NoSpace:
-        return "the disk is full";
-    case KFolderProblem::LittleRoom:
-        return "the disk has too little room left for a save";
-    case KFolderProblem::Refused:
-        return "the system refuses to write there";
-    }
-    return "";
-}
-
-// The game's alert (also its one line in the log) on a folder it needs: what is wrong and what
-// it costs first, the folder last, since a path may take lines of its own.
-void TellAboutFolder(const std::string& what, const std::string& folder) {
-    KMiscTools::messageBox("Velmarra", (what + "\n\nFolder: \"" + folder + "\"").c_str());
-}
-
-// Tells the player that saves will fail in folder (what: "preferences folder"), and why.
-void TellSavesFail(const char* what, const std::string& folder, KFolderProblem problem) {
-    TellAboutFolder(std::string("The ") + what + " cannot be written (" + WhyNotWritten(problem) +
-                        "), so your progress cannot be saved. The game goes on, but nothing of "
-                        "it will be kept.",
-                    folder);
+// The game's alert (also its one line in the log) on a folder it needs.
+void TellAboutFolder(const std::string& text) {
+    KMiscTools::messageBox("Velmarra", text.c_str());
 }
 
 // Every file the game keeps lies in the preferences folder (made on first use): when none can
@@ -66,7 +33,7 @@ bool CheckPreferencesFolder() {
     const std::string& folder = gFH.preferencesBase;
     const KFolderProblem problem = KMiscTools::folderProblem(folder.c_str(), ROOM_FOR_A_SAVE);
     if (problem != KFolderProblem::None)
-        TellSavesFail("preferences folder", folder, problem);
+        TellAboutFolder(SavesAlertText("preferences folder", folder, problem));
     return problem == KFolderProblem::None;
 }
 
@@ -78,7 +45,7 @@ void CheckProfileFolder() {
         return;
     const KFolderProblem problem = KMiscTools::folderProblem(folder.c_str(), ROOM_FOR_A_SAVE);
     if (problem != KFolderProblem::None && problem != KFolderProblem::Missing)
-        TellSavesFail("profile's folder", folder, problem);
+        TellAboutFolder(SavesAlertText("profile's folder", folder, problem));
 }
 
 } // namespace
@@ -93,8 +60,8 @@ int Game(std::optional<uint64_t> seed) {
     // game goes on.
     const char* data = gFH.MakeFullPath("");
     if (KMiscTools::pathKind(data) != KPathKind::Folder)
-        TellAboutFolder("The game's data folder is missing, so the game cannot show anything.",
-                        data);
+        TellAboutFolder(WithFolder(
+            "The game's data folder is missing, so the game cannot show anything.", data));
     gProfile.LoadGlobalIni();
     gProfile.LoadProfiles();
     gProfile.LoadOptions();

@@ -78,7 +78,8 @@ bool OMainWindow::Create() {
     engineWindow->setFixedAspectRatio(gProfile.AspectRatioCorrection);
     if (!engineWindow->createGameWindow(short(width), short(height), 32, !gProfile.FullScreen,
                                         "Velmarra")) {
-        KMiscTools::messageBox("Velmarra", "could not create the game window");
+        KMiscTools::messageBox("Velmarra",
+                               "The game window could not be opened, so the game ends.");
         return false;
     }
     engineWindow->setEventCallBack(::KEventCallBack);

@@ -955,40 +955,61 @@ namespace {
 
 std::string ProgressCannotBeSaved(const std::string& folder, const std::string& why) {
     return "The preferences folder cannot be written (" + why +
-           "), so your progress cannot be saved. The game goes on, but nothing of it will be "
-           "kept.\n\nFolder: \"" +
+           "), so your progress cannot be saved while that lasts. The game goes on and tries "
+           "again at every save.\n\nFolder: \"" +
            folder + "\"";
 }
 
 } // namespace
 
-// A file where a folder of the preferences belongs: the player is told once what keeps the game
-// from saving (not that the folder is missing), the game plays on and the file stays.
+// Preferences where a folder cannot be made: a file where a folder of them belongs, or a link to
+// a folder that does not exist. The player is told once what keeps the game from saving, and the
+// log's line gives the same reason (never that the folder is missing); the game plays on, the
+// file stays and nothing is made through the link.
 TEST_F(GameTest, APreferencesFolderThatCannotBeMadeIsToldOnceAndTheGameGoesOn) {
     const std::string inTheWay =
-        folders.root.write("config/DrosketGames", "the player's own file\n");
-    folders.app->prefsFolder = folders.root.file("config");
-    gFH.preferencesBase.clear();
-    KPlatformEvent quit;
-    quit.kind = KPlatformEventKind::Quit;
-    folders.app->queue(quit);
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(Game(), 0);
-    const std::string said = testing::internal::GetCapturedStderr();
+        folders.root.write("config-file/DrosketGames", "the player's own file\n");
+    std::filesystem::create_directories(folders.root.file("config-link/DrosketGames"));
+    const std::string nowhere = folders.root.file("nowhere");
+    std::filesystem::create_symlink(nowhere,
+                                    folders.root.file("config-link/DrosketGames/Velmarra"));
+    struct Case {
+        const char* config;
+        const char* why;    // in the alert
+        const char* logWhy; // in the log's line
+    } cases[] = {
+        {"config-file", "a file stands in its path where a folder should be",
+         "a file stands in place of its folder"},
+        {"config-link", "a link to a folder that does not exist stands in its path",
+         "a link to a folder that does not exist stands in its path"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.config);
+        folders.app->prefsFolder = folders.root.file(c.config);
+        folders.app->alerts.clear();
+        gFH.preferencesBase.clear();
+        gLog.clear();
+        KPlatformEvent quit;
+        quit.kind = KPlatformEventKind::Quit;
+        folders.app->queue(quit);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(Game(), 0);
+        const std::string said = testing::internal::GetCapturedStderr();
 
-    const std::string folder = folders.root.file("config/DrosketGames/Velmarra/");
-    ASSERT_EQ(folders.app->alerts.size(), 1u);
-    EXPECT_EQ(folders.app->alerts[0].first, "Velmarra");
-    EXPECT_EQ(folders.app->alerts[0].second,
-              ProgressCannotBeSaved(folder, "a file stands in its path where a folder should be"));
-    EXPECT_NE(said.find("Log file \"" + folder +
-                        "engine.log\": a file stands in place of its folder; running without a "
-                        "log.\n"),
-              std::string::npos)
-        << said;
-    EXPECT_EQ(said.find("missing"), std::string::npos) << said;
-    EXPECT_FALSE(gLog.empty()) << "the game went on to its splash";
+        const std::string folder =
+            folders.root.file(std::string(c.config) + "/DrosketGames/Velmarra/");
+        ASSERT_EQ(folders.app->alerts.size(), 1u);
+        EXPECT_EQ(folders.app->alerts[0].first, "Velmarra");
+        EXPECT_EQ(folders.app->alerts[0].second, ProgressCannotBeSaved(folder, c.why));
+        EXPECT_NE(said.find("Log file \"" + folder + "engine.log\": " + c.logWhy +
+                            "; running without a log.\n"),
+                  std::string::npos)
+            << said;
+        EXPECT_EQ(said.find("missing"), std::string::npos) << said;
+        EXPECT_FALSE(gLog.empty()) << "the game went on to its splash";
+    }
     EXPECT_EQ(TempDir::read(inTheWay), "the player's own file\n");
+    EXPECT_FALSE(std::filesystem::exists(nowhere)) << "nothing is made through the link";
 }
 
 // A preferences folder on a read-only disk that holds the last run's files: the game plays on
@@ -1025,8 +1046,10 @@ TEST_F(GameTest, AWindowThatCannotBeMadeIsReportedAndEndsTheProgram) {
     EXPECT_TRUE(gLog.empty()) << "no screen was made";
     EXPECT_EQ(folders.app->swaps, 0);
     ASSERT_FALSE(folders.app->alerts.empty());
-    EXPECT_EQ(folders.app->alerts.back().second, "could not create the game window");
+    EXPECT_EQ(folders.app->alerts.back().second,
+              "The game window could not be opened, so the game ends.");
     const std::string log = TempDir::read(folders.Prefs("engine.log"));
-    EXPECT_NE(log.find("Alert: Velmarra: could not create the game window"), std::string::npos)
+    EXPECT_NE(log.find("Alert: Velmarra: The game window could not be opened, so the game ends."),
+              std::string::npos)
         << log;
 }

@@ -377,8 +377,8 @@ TEST(GameRun, PreferencesThatCannotBeWrittenAreToldOnceAndTheGameGoesOn) {
         const std::vector<std::string> told = LinesWith(errors, "progress cannot be saved");
         ASSERT_EQ(told.size(), 1u) << TempDir::read(errors);
         EXPECT_EQ(told[0], std::string("The preferences folder cannot be written (") + c.why +
-                               "), so your progress cannot be saved. The game goes on, but "
-                               "nothing of it will be kept.");
+                               "), so your progress cannot be saved while that lasts. The game "
+                               "goes on and tries again at every save.");
         EXPECT_EQ(LinesWith(errors, "Folder: \"" + folder + "\"").size(), 1u)
             << TempDir::read(errors);
         EXPECT_EQ(LinesWith(errors, "Log file \"" + folder + "engine.log\": " + c.logWhy +
@@ -392,23 +392,30 @@ TEST(GameRun, PreferencesThatCannotBeWrittenAreToldOnceAndTheGameGoesOn) {
 }
 
 // Where the saves will fail though the preferences folder takes files, told once at the start,
-// and the game plays on: the active profile's folder read-only, a file in its place, a disk with
-// less room left than a save needs. A folder at the name the start's check once gave its probe
-// stops nothing, and is told nothing. What the player keeps in the profile's folder stays.
+// and the game plays on: the active profile's folder read-only, a file in its place. A disk with
+// less room left than a save needs is told too, as saves that may fail as it fills, with what
+// the player can do, never as saves that cannot be made. A folder at the name the start's check
+// once gave its probe stops nothing, and is told nothing. What the player keeps in the
+// profile's folder stays.
 TEST(GameRun, SavesThatWillFailAreToldAtTheStart) {
     enum Kind { ReadOnly, AFile, NearlyFull, ProbeName };
+    const char* const cannot = "so your progress cannot be saved while that lasts. The game goes "
+                               "on and tries again at every save.";
     struct Case {
         const char* what;
         Kind kind;
         const char* where; // the folder told, below the preferences folder ("": that one)
         const char* why;   // in the alert; null: no alert
+        const char* then;  // what the alert says of the saves
     } cases[] = {
-        {"a read-only profile folder", ReadOnly, "profiles/00/",
-         "it is on a read-only file system"},
+        {"a read-only profile folder", ReadOnly, "profiles/00/", "it is on a read-only file system",
+         cannot},
         {"a file in place of the profile folder", AFile, "profiles/00/",
-         "a file stands in its path where a folder should be"},
-        {"a nearly full disk", NearlyFull, "", "the disk has too little room left for a save"},
-        {"a folder at the probe's old name", ProbeName, nullptr, nullptr},
+         "a file stands in its path where a folder should be", cannot},
+        {"a nearly full disk", NearlyFull, "", "the disk has too little room left for a save",
+         "so saves may fail as the disk fills. Free some room on the disk to keep your "
+         "progress. The game goes on."},
+        {"a folder at the probe's old name", ProbeName, nullptr, nullptr, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -453,11 +460,14 @@ TEST(GameRun, SavesThatWillFailAreToldAtTheStart) {
         EXPECT_TRUE(RunUntilTheWindowThenQuit(game, "", failure)) << failure;
 
         const std::string told = Flowed(errors);
-        EXPECT_EQ(Count(told, "progress cannot be saved"), c.why ? 1u : 0u) << told;
+        EXPECT_EQ(Count(told, "Velmarra The "), c.why ? 1u : 0u) << told;
         if (c.why) {
             EXPECT_NE(told.find("\"" + folder + c.where + "\""), std::string::npos) << told;
-            EXPECT_NE(told.find(c.why), std::string::npos) << told;
+            EXPECT_EQ(Count(told, std::string(c.why) + (c.then == cannot ? "), " : ", ") + c.then),
+                      1u)
+                << told;
         }
+        EXPECT_EQ(told.find("nothing of it will be kept"), std::string::npos) << told;
         EXPECT_EQ(kept(), before);
     }
 }
