@@ -52,8 +52,15 @@ void CheckProfileFolder() {
 
 int Game(std::optional<uint64_t> seed) {
     KMiscTools::initMiscTools();
+    // Made on the first run, and held for this game alone before anything is written there: a
+    // second start on it ends at once, writing nothing. A folder that cannot be held for another
+    // reason (it cannot be opened) is told about below, as the game goes on.
+    const std::string preferences = gFH.MakeFullPreferencesFolderPath("");
+    if (KMiscTools::holdFolder(preferences.c_str()) == KFolderHold::InUse) {
+        TellAboutFolder(AlreadyRunningText(preferences));
+        return 1;
+    }
     const std::string version = Format("%s, %s", __DATE__, __TIME__);
-    // Also makes the preferences folder on the first run. The engine closes the log after main.
     ZADA::enableLog(gFH.MakeFullPreferencesFolderPath("engine.log"), "Velmarra", version.c_str());
     const bool preferencesTakeSaves = CheckPreferencesFolder();
     // Without its data the game shows nothing but black screens: the player is told, and the
@@ -78,5 +85,8 @@ int Game(std::optional<uint64_t> seed) {
     // A profile list whose last write failed (a full disk) gets its last chance, and what of
     // the profile files has gone meanwhile is written again.
     gProfile.KeepProfileFiles();
+    // The last line written there, then the folder is free for the next start.
+    ZADA::closeLogFile();
+    KMiscTools::releaseFolder();
     return opened ? 0 : 1;
 }

@@ -4,6 +4,7 @@
 #include "GameFolders.h"
 #include "KGraphicHeadless.h"
 #include "KLoadPool.h"
+#include "KMiscTools.h"
 #include "KRandom.h"
 #include "KSound.h"
 #include "KWindow.h"
@@ -13,6 +14,7 @@
 #include "OProfile.h"
 #include "OSound.h"
 #include "OSprite.h"
+#include "OStartAlerts.h"
 #include "ParticleEffects.h"
 #include "PictureFiles.h"
 #include "ReadOnlyFolder.h"
@@ -1052,4 +1054,52 @@ TEST_F(GameTest, AWindowThatCannotBeMadeIsReportedAndEndsTheProgram) {
     EXPECT_NE(log.find("Alert: Velmarra: The game window could not be opened, so the game ends."),
               std::string::npos)
         << log;
+}
+
+// A start on a preferences folder that a running game holds (here this process holds it, as
+// another game would) tells the player so, naming the folder, and ends at once: no window, no
+// screen, and the running game's log, list, options and mission save stay byte for byte.
+TEST_F(GameTest, AStartOnAFolderInUseIsToldAndWritesNothingThere) {
+    folders.WritePrefs("engine.log", "12:00:00: Begin Velmarra version the running one\n");
+    folders.WritePrefs("profile.dat", "[Profile]\n\nActive=0\n\nNextProfileDirNum=1\n\n"
+                                      "NextProfileCapacity=0\n\nNum=1\nName00=Anna\nDirNum00=0\n");
+    folders.WritePrefs("profiles/00/options.dat", "[Options]\n\nMusicVolume=30\n");
+    folders.WritePrefs("profiles/00/player.data", "[PlayerData]\n\nMission=3\n\n");
+    folders.WritePrefs("profiles/00/mission.save", "the running game's save\n");
+    const std::map<std::string, std::string> before = TempDir::readAll(folders.Prefs(""));
+    ASSERT_EQ(KMiscTools::holdFolder(folders.Prefs("").c_str()), KFolderHold::Held);
+    KPlatformEvent quit;
+    quit.kind = KPlatformEventKind::Quit;
+    folders.app->queue(quit);
+    testing::internal::CaptureStderr();
+    const int code = Game();
+    testing::internal::GetCapturedStderr();
+    KMiscTools::releaseFolder();
+
+    EXPECT_EQ(code, 1);
+    ASSERT_EQ(folders.app->alerts.size(), 1u);
+    EXPECT_EQ(folders.app->alerts[0].first, "Velmarra");
+    EXPECT_EQ(folders.app->alerts[0].second, AlreadyRunningText(folders.Prefs("")));
+    EXPECT_NE(folders.app->alerts[0].second.find("\"" + folders.Prefs("") + "\""),
+              std::string::npos);
+    EXPECT_TRUE(gLog.empty()) << "no screen was made";
+    EXPECT_FALSE(folders.app->windowOpen);
+    EXPECT_EQ(folders.app->swaps, 0);
+    EXPECT_EQ(TempDir::readAll(folders.Prefs("")), before);
+}
+
+// Game lets its folder go when it returns, its log closed first (its last line written), so
+// that the next start in the same process holds it again.
+TEST_F(GameTest, TheFolderIsLetGoWithTheLogClosedWhenTheGameReturns) {
+    for (int start = 0; start < 2; start++) {
+        SCOPED_TRACE(start);
+        KPlatformEvent quit;
+        quit.kind = KPlatformEventKind::Quit;
+        folders.app->queue(quit);
+        EXPECT_EQ(Game(), 0);
+        EXPECT_TRUE(folders.app->alerts.empty());
+        EXPECT_TRUE(TempDir::read(folders.Prefs("engine.log")).ends_with(": Exit\n"));
+    }
+    EXPECT_EQ(KMiscTools::holdFolder(folders.Prefs("").c_str()), KFolderHold::Held);
+    KMiscTools::releaseFolder();
 }
