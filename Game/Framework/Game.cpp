@@ -79,12 +79,9 @@ int Game(std::optional<uint64_t> seed) {
     gMainWindow = new OMainWindow;
     const bool opened = gMainWindow->Create();
     if (opened)
-        gMainWindow->Loop();
+        gMainWindow->Loop(); // ends with what the game keeps at its end
     delete gMainWindow;
     gMainWindow = nullptr;
-    // A profile list whose last write failed (a full disk) gets its last chance, and what of
-    // the profile files has gone meanwhile is written again.
-    gProfile.KeepProfileFiles();
     // The last line written there, then the folder is free for the next start.
     ZADA::closeLogFile();
     KMiscTools::releaseFolder();

@@ -19,6 +19,7 @@
 #include "PictureFiles.h"
 #include "ReadOnlyFolder.h"
 #include "RecordingSoundOutput.h"
+#include "ScopedFullDisk.h"
 #include "ScopedProfile.h"
 #include "ZADA.h"
 #include "ZADAPictures.h"
@@ -767,42 +768,86 @@ TEST_F(ScreenSwitchTest, BackToTheMenuFromTheProgressScreenWritesTheProgress) {
 // The close box and the desktop's quit request end the game at once; what the player made is
 // kept on the way out: the running game's mission (the game decides what it can save whole, and
 // says so in the log) with the progress file naming it, or the progress screen's next mission.
-// The menu holds nothing unwritten. Each quit says in one log line what it kept.
+// The menu holds nothing unwritten. Each quit says in one log line what it kept, or what it
+// could not keep: the progress screen's line only where the progress screen stands, "saved"
+// only when the file was written.
 TEST_F(ScreenSwitchTest, AQuitKeepsTheMissionOrTheProgressAndSaysWhat) {
+    enum Kind { Plain, NoHook, FullDisk, NoProfile };
     struct Case {
         const char* screen;
+        Kind kind;
         int mission;
         std::vector<std::string> log;
         const char* progress; // null: no "player.data" written
         const char* said;     // the engine log's line; null: the game's hook says it
     } cases[] = {
-        {"game", 3, {"save game on quit"}, "[PlayerData]\n\nMission=3\n\n", nullptr},
+        {"game", Plain, 3, {"save game on quit"}, "[PlayerData]\n\nMission=3\n\n", nullptr},
         {"palaces",
+         Plain,
          4,
          {},
          "[PlayerData]\n\nMission=4\n\n",
          "Quit on the progress screen: the next mission, 4, is saved in \""},
-        {"menu", 3, {}, nullptr, "Quit: no mission is running, so there is nothing more to save"},
+        {"menu",
+         Plain,
+         3,
+         {},
+         nullptr,
+         "Quit: no mission is running, so there is nothing more to save"},
+        {"game",
+         NoHook,
+         3,
+         {},
+         "[PlayerData]\n\nMission=3\n\n",
+         "Quit in mission 3, whose save no hook writes: its progress is saved in \""},
+        {"palaces",
+         FullDisk,
+         4,
+         {},
+         nullptr,
+         "Quit on the progress screen: the next mission, 4, could not be saved in \""},
+        {"palaces",
+         NoProfile,
+         4,
+         {},
+         nullptr,
+         "Quit on the progress screen: the next mission, 4, is not saved: no profile's folder "
+         "is in use"},
     };
     const std::string progress = folders.Prefs("profiles/00/player.data");
     // The profile list is on disk, as in a game that has started: a quit has no list to make
     // again.
     gProfile.SaveProfiles();
+    const OProfile started = gProfile;
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.screen);
+        SCOPED_TRACE(std::string(c.screen) + " " + std::to_string(c.kind));
         std::filesystem::remove(progress);
         const std::string screen = c.screen;
         Give(screen == "game"      ? window->game
              : screen == "palaces" ? window->palaces
                                    : window->menu,
              c.screen);
+        gProfile = started;
         gProfile.Mission = c.mission;
+        if (c.kind == NoHook)
+            OMainWindow::Screens.SaveMissionOnQuit = nullptr;
+        if (c.kind == NoProfile)
+            gProfile.ActiveProfile = -1;
         LogCapture engineLog;
-        window->KeepOnQuit();
+        {
+            std::unique_ptr<ScopedFullDisk> full;
+            if (c.kind == FullDisk)
+                full = std::make_unique<ScopedFullDisk>();
+            window->KeepOnQuit();
+        }
+        OMainWindow::Screens = kTestScreens;
         EXPECT_EQ(Take(), c.log);
-        EXPECT_EQ(engineLog.messages().size(), c.said ? 1u : 0u);
+        EXPECT_EQ(engineLog.messagesWith("Quit").size(), c.said ? 1u : 0u);
         if (c.said) {
             EXPECT_EQ(engineLog.messagesWith(c.said).size(), 1u);
+        }
+        if (c.kind == Plain) {
+            EXPECT_EQ(engineLog.messages().size(), c.said ? 1u : 0u);
         }
         if (c.progress)
             EXPECT_EQ(TempDir::read(progress), c.progress);
@@ -816,16 +861,44 @@ TEST_F(ScreenSwitchTest, AQuitKeepsTheMissionOrTheProgressAndSaysWhat) {
     }
 }
 
-// A lost display ends the game from inside the call that found it, keeping what a quit keeps:
-// here the running game's mission with the progress naming it.
+// A lost display ends the game from inside the call that found it, keeping what the end of the
+// loop keeps, through the same function: here the running game's mission with the progress
+// naming it, and the profile list, gone while the game ran, written again.
 TEST_F(ScreenSwitchTest, ALostDisplayKeepsTheRunningMissionAsAQuitDoes) {
-    Give(window->game, "game");
-    folders.app->loseDisplay("the X server has ended");
-    EXPECT_TRUE(folders.app->ended);
-    EXPECT_TRUE(window->engineWindow->isQuit());
-    EXPECT_EQ(Take(), (std::vector<std::string>{"save game on quit"}));
-    EXPECT_EQ(TempDir::read(folders.Prefs("profiles/00/player.data")),
-              "[PlayerData]\n\nMission=3\n\n");
+    const std::string list = folders.Prefs("profile.dat");
+    delete window->splash;
+    window->splash = nullptr;
+    for (const bool lost : {true, false}) {
+        SCOPED_TRACE(lost ? "the display lost" : "the loop ended by the close box");
+        std::filesystem::remove(folders.Prefs("profiles/00/player.data"));
+        gProfile.SaveProfiles();
+        const std::string listed = TempDir::read(list);
+        ASSERT_NE(listed.find("Name00=Tester"), std::string::npos);
+        std::filesystem::remove(list);
+        Give(window->game, "game");
+        LogCapture engineLog;
+        if (lost) {
+            folders.app->loseDisplay("the X server has ended");
+            EXPECT_TRUE(folders.app->ended);
+            EXPECT_TRUE(window->engineWindow->isQuit());
+            EXPECT_EQ(Take(), (std::vector<std::string>{"save game on quit"}));
+        } else {
+            KPlatformEvent close;
+            close.kind = KPlatformEventKind::WindowClose;
+            folders.app->queue(close);
+            window->Loop();
+            EXPECT_EQ(Take(),
+                      (std::vector<std::string>{"game draw", "game post", "save game on quit"}));
+        }
+        EXPECT_EQ(TempDir::read(folders.Prefs("profiles/00/player.data")),
+                  "[PlayerData]\n\nMission=3\n\n");
+        EXPECT_EQ(TempDir::read(list), listed);
+        EXPECT_EQ(engineLog.messagesWith("was not there; written again with the 1 profiles").size(),
+                  1u);
+        delete window->game;
+        window->game = nullptr;
+        Take();
+    }
 }
 
 TEST_F(ScreenSwitchTest, TheLoopEndedByTheCloseBoxKeepsTheRunningMission) {
