@@ -17,6 +17,8 @@ bool KMiscTools::_inPackage = false;
 
 namespace {
 void (*gEventPump)() = nullptr;
+// The descriptor that holds the folder held (holdFolder); -1 when none is.
+int gHeldFolder = -1;
 
 bool exists(const std::string& path) {
     return KPlatformFiles::kindOf(path) != KFileKind::Nothing;
@@ -150,6 +152,22 @@ KPathKind KMiscTools::pathKind(const char* path, uint64_t* size) {
 
 KFolderProblem KMiscTools::folderProblem(const char* folder, uint64_t roomNeeded) {
     return KPlatformFiles::probeFolder(folder ? folder : "", roomNeeded);
+}
+
+KFolderHold KMiscTools::holdFolder(const char* folder) {
+    KFolderHold hold = KFolderHold::Failed;
+    const int fd = KPlatformFiles::lockFolder(folder ? folder : "", hold);
+    if (fd >= 0) {
+        releaseFolder();
+        gHeldFolder = fd;
+    }
+    return hold;
+}
+
+void KMiscTools::releaseFolder() {
+    if (gHeldFolder >= 0)
+        KPlatformFiles::closeFile(gHeldFolder);
+    gHeldFolder = -1;
 }
 
 bool KMiscTools::isLink(const char* path) {

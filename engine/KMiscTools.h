@@ -2,6 +2,7 @@
 // The bottom of the engine: the millisecond clock, the application's folders and the
 // path builder, small file-system helpers, the fatal-error alert and byte order.
 
+#include "KFolderHold.h"
 #include "KFolderProblem.h"
 #include "KFolderRemoval.h"
 
@@ -76,6 +77,14 @@ public:
     // folder that is missing, the reason is what keeps it from being made (a file in its path, a
     // read-only file system above it).
     static KFolderProblem folderProblem(const char* folder, uint64_t roomNeeded = 0);
+    // Holds folder for this process alone, so that a second game on it is told it is in use.
+    // Nothing is written there. The system lets go of the hold when the process ends, however it
+    // ends (a crash, kill -9), so a game that died never blocks the next start. One folder is
+    // held at a time: a new hold, once taken, replaces the one before; a second hold of the
+    // folder held is refused (InUse) as another process's is.
+    static KFolderHold holdFolder(const char* folder);
+    // Lets the held folder go; nothing when none is held.
+    static void releaseFolder();
     // Whether a symbolic link stands at path itself.
     static bool isLink(const char* path);
     // Removes a file, or a folder that is empty; false when nothing was removed.

@@ -74,7 +74,8 @@ public:
     virtual void setEventCallBack(bool (*callback)(KEvent* event)) = 0;
     // The game's callback for a lost display (the window system ended, or another program
     // destroyed the window), called once from inside the call that found the loss, after the
-    // window has logged it and before it closes the log; the process ends when it returns. It
-    // may write files but must touch neither the window nor OpenGL.
+    // window has logged it and before it closes the log and lets the folder held go
+    // (KMiscTools::holdFolder); the process ends when it returns. It may write files but must
+    // touch neither the window nor OpenGL.
     virtual void setDisplayLostCallBack(void (*callback)()) = 0;
 };

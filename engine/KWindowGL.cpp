@@ -81,6 +81,9 @@ void KWindowGL::displayLost(const char* reason) {
             window->_displayLostCallback();
     }
     ZADA::closeLogFile();
+    // The game has ended: its folder is let go before the process ends, for whatever starts
+    // from this end (the run driver goes on in a new process).
+    KMiscTools::releaseFolder();
 }
 
 void KWindowGL::adjustForWidescreen(long desktopWidth, long desktopHeight, long& width,

@@ -93,7 +93,7 @@ private:
     void handleEvent(const KPlatformEvent& event);
     void closeGameArea();
     // The platform's handler of a lost display while this window is open: the log line, the
-    // game's callback, the log's end.
+    // game's callback, the log's end, the folder held let go.
     static void displayLost(const char* reason);
 
     bool (*_eventFilter)(void*) = nullptr;

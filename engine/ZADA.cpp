@@ -38,11 +38,30 @@ std::string systemName() {
     return uname(&u) == 0 ? std::string(u.sysname) + " " + u.machine : std::string("Linux");
 }
 
-// In words, why the system would not make or open the log file.
-std::string reasonOf(int error) {
+// Why the folder of the file at path is not there: a symbolic link to nothing stands at its
+// name or at the name of a folder above it, or it is missing.
+std::string whyNoFolder(const std::string& path) {
+    std::string folder = path;
+    for (;;) {
+        // The name before the last '/', without the slashes after it.
+        const size_t slash = folder.find_last_of('/');
+        const size_t end = slash == std::string::npos ? slash : folder.find_last_not_of('/', slash);
+        if (end == std::string::npos)
+            return "its folder is missing";
+        folder.resize(end + 1);
+        struct stat st {};
+        if (lstat(folder.c_str(), &st) == 0)
+            return S_ISLNK(st.st_mode) && stat(folder.c_str(), &st) != 0
+                       ? "a link to a folder that does not exist stands in its path"
+                       : "its folder is missing";
+    }
+}
+
+// In words, why the system would not make or open the log file at path.
+std::string reasonOf(int error, const char* path) {
     switch (error) {
     case ENOENT:
-        return "its folder is missing";
+        return whyNoFolder(path);
     case ENOTDIR:
         return "a file stands in place of its folder";
     case EISDIR:
@@ -75,7 +94,7 @@ int openLogFile(const char* path, std::string& why) {
     const int flags = O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
     int fd = open(path, flags, 0644);
     if (fd < 0) {
-        why = reasonOf(errno);
+        why = reasonOf(errno, path);
         return -1;
     }
     // What was opened is judged, whatever the name shows by now.
@@ -96,7 +115,7 @@ int openLogFile(const char* path, std::string& why) {
         errno = error;
     }
     if (fd < 0)
-        why = reasonOf(errno);
+        why = reasonOf(errno, path);
     return fd;
 }
 
@@ -110,7 +129,7 @@ FILE* openLogStream(const char* path, std::string& why) {
     FILE* file =
         flags != -1 && fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0 ? fdopen(fd, "w") : nullptr;
     if (!file) {
-        why = reasonOf(errno);
+        why = reasonOf(errno, path);
         close(fd);
     }
     return file;

@@ -5,6 +5,7 @@
 #include "OFHelper.h"
 #include "OMainWindow.h"
 #include "OProfile.h"
+#include "OStartAlerts.h"
 #include "ZADA.h"
 
 #include <cstdint>
@@ -19,43 +20,9 @@ namespace {
 // taken four times over for larger blocks and a log that grows.
 constexpr uint64_t ROOM_FOR_A_SAVE = 256 * 1024;
 
-// Why the preferences folder takes no files, in the player's words.
-const char* WhyNotWritten(KFolderProblem problem) {
-    switch (problem) {
-    case KFolderProblem::None:
-        break;
-    case KFolderProblem::Missing:
-        return "it is missing and could not be made";
-    case KFolderProblem::BrokenLink:
-        return "a link to a folder that does not exist stands in its path";
-    case KFolderProblem::NotAFolder:
-        return "a file stands in its path where a folder should be";
-    case KFolderProblem::ReadOnly:
-        return "it is on a read-only file system";
-    case KFolderProblem::NoPermission:
-        return "permission to write there is denied";
-    case KFolderProblem::NoSpace:
-        return "the disk is full";
-    case KFolderProblem::LittleRoom:
-        return "the disk has too little room left for a save";
-    case KFolderProblem::Refused:
-        return "the system refuses to write there";
-    }
-    return "";
-}
-
-// The game's alert (also its one line in the log) on a folder it needs: what is wrong and what
-// it costs first, the folder last, since a path may take lines of its own.
-void TellAboutFolder(const std::string& what, const std::string& folder) {
-    KMiscTools::messageBox("Velmarra", (what + "\n\nFolder: \"" + folder + "\"").c_str());
-}
-
-// Tells the player that saves will fail in folder (what: "preferences folder"), and why.
-void TellSavesFail(const char* what, const std::string& folder, KFolderProblem problem) {
-    TellAboutFolder(std::string("The ") + what + " cannot be written (" + WhyNotWritten(problem) +
-                        "), so your progress cannot be saved. The game goes on, but nothing of "
-                        "it will be kept.",
-                    folder);
+// The game's alert (also its one line in the log) on a folder it needs.
+void TellAboutFolder(const std::string& text) {
+    KMiscTools::messageBox("Velmarra", text.c_str());
 }
 
 // Every file the game keeps lies in the preferences folder (made on first use): when none can
@@ -66,7 +33,7 @@ bool CheckPreferencesFolder() {
     const std::string& folder = gFH.preferencesBase;
     const KFolderProblem problem = KMiscTools::folderProblem(folder.c_str(), ROOM_FOR_A_SAVE);
     if (problem != KFolderProblem::None)
-        TellSavesFail("preferences folder", folder, problem);
+        TellAboutFolder(SavesAlertText("preferences folder", folder, problem));
     return problem == KFolderProblem::None;
 }
 
@@ -78,23 +45,30 @@ void CheckProfileFolder() {
         return;
     const KFolderProblem problem = KMiscTools::folderProblem(folder.c_str(), ROOM_FOR_A_SAVE);
     if (problem != KFolderProblem::None && problem != KFolderProblem::Missing)
-        TellSavesFail("profile's folder", folder, problem);
+        TellAboutFolder(SavesAlertText("profile's folder", folder, problem));
 }
 
 } // namespace
 
 int Game(std::optional<uint64_t> seed) {
     KMiscTools::initMiscTools();
+    // Made on the first run, and held for this game alone before anything is written there: a
+    // second start on it ends at once, writing nothing. A folder that cannot be held for another
+    // reason (it cannot be opened) is told about below, as the game goes on.
+    const std::string preferences = gFH.MakeFullPreferencesFolderPath("");
+    if (KMiscTools::holdFolder(preferences.c_str()) == KFolderHold::InUse) {
+        TellAboutFolder(AlreadyRunningText(preferences));
+        return 1;
+    }
     const std::string version = Format("%s, %s", __DATE__, __TIME__);
-    // Also makes the preferences folder on the first run. The engine closes the log after main.
     ZADA::enableLog(gFH.MakeFullPreferencesFolderPath("engine.log"), "Velmarra", version.c_str());
     const bool preferencesTakeSaves = CheckPreferencesFolder();
     // Without its data the game shows nothing but black screens: the player is told, and the
     // game goes on.
     const char* data = gFH.MakeFullPath("");
     if (KMiscTools::pathKind(data) != KPathKind::Folder)
-        TellAboutFolder("The game's data folder is missing, so the game cannot show anything.",
-                        data);
+        TellAboutFolder(WithFolder(
+            "The game's data folder is missing, so the game cannot show anything.", data));
     gProfile.LoadGlobalIni();
     gProfile.LoadProfiles();
     gProfile.LoadOptions();
@@ -105,11 +79,11 @@ int Game(std::optional<uint64_t> seed) {
     gMainWindow = new OMainWindow;
     const bool opened = gMainWindow->Create();
     if (opened)
-        gMainWindow->Loop();
+        gMainWindow->Loop(); // ends with what the game keeps at its end
     delete gMainWindow;
     gMainWindow = nullptr;
-    // A profile list whose last write failed (a full disk) gets its last chance, and what of
-    // the profile files has gone meanwhile is written again.
-    gProfile.KeepProfileFiles();
+    // The last line written there, then the folder is free for the next start.
+    ZADA::closeLogFile();
+    KMiscTools::releaseFolder();
     return opened ? 0 : 1;
 }

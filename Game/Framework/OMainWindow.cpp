@@ -32,8 +32,7 @@ bool KEventCallBack(KEvent* event) {
 
 void KeepOnDisplayLost() {
     if (gMainWindow)
-        gMainWindow->KeepOnQuit();
-    gProfile.KeepProfileFiles();
+        gMainWindow->KeepAtTheEnd();
 }
 
 OMainWindow::OMainWindow() = default;
@@ -78,7 +77,8 @@ bool OMainWindow::Create() {
     engineWindow->setFixedAspectRatio(gProfile.AspectRatioCorrection);
     if (!engineWindow->createGameWindow(short(width), short(height), 32, !gProfile.FullScreen,
                                         "Velmarra")) {
-        KMiscTools::messageBox("Velmarra", "could not create the game window");
+        KMiscTools::messageBox("Velmarra",
+                               "The game window could not be opened, so the game ends.");
         return false;
     }
     engineWindow->setEventCallBack(::KEventCallBack);
@@ -99,7 +99,14 @@ void OMainWindow::Loop() {
     do {
         Frame();
     } while (!engineWindow->isQuit());
+    KeepAtTheEnd();
+}
+
+void OMainWindow::KeepAtTheEnd() {
     KeepOnQuit();
+    // A profile list whose last write failed (a full disk) gets its last chance, and what of
+    // the profile files has gone meanwhile is written again.
+    gProfile.KeepProfileFiles();
 }
 
 void OMainWindow::KeepOnQuit() {
@@ -111,13 +118,23 @@ void OMainWindow::KeepOnQuit() {
     }
     // The mission played, or the one the progress screen has moved on to. A mission's files
     // were made for it when it started; written again, they stand also where they have gone.
-    gProfile.SaveMissionStart();
+    const bool progressSaved = gProfile.SaveMissionStart();
     if (game && Screens.SaveMissionOnQuit) {
         Screens.SaveMissionOnQuit(game); // says what it kept
-    } else {
-        ZADA::log("Quit on the progress screen: the next mission, %d, is saved in \"%s\"",
-                  gProfile.Mission, gProfile.ActiveProfileFile("player.data").c_str());
+        return;
     }
+    // What stands: the progress screen, or a game whose save no hook writes.
+    const std::string kept =
+        palaces ? Format("Quit on the progress screen: the next mission, %d,", gProfile.Mission)
+                : Format("Quit in mission %d, whose save no hook writes: its progress",
+                         gProfile.Mission);
+    const std::string progress = gProfile.ActiveProfileFile("player.data");
+    if (progressSaved)
+        ZADA::log("%s is saved in \"%s\"", kept.c_str(), progress.c_str());
+    else if (progress.empty())
+        ZADA::log("%s is not saved: no profile's folder is in use", kept.c_str());
+    else
+        ZADA::log("%s could not be saved in \"%s\"", kept.c_str(), progress.c_str());
 }
 
 void OMainWindow::Frame() {

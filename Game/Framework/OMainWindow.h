@@ -77,9 +77,16 @@ public:
     // is logged and shown and false is returned; nothing else is done, no OpenGL call made.
     bool Create();
     using OGismo::Create;
-    // Frames until the engine window's quit flag is set; then what the player made is kept
-    // (KeepOnQuit). A lost display ends the game from inside the frame (KeepOnDisplayLost).
+    // Frames until the engine window's quit flag is set; then what the game keeps at its end
+    // is kept (KeepAtTheEnd). A lost display ends the game from inside the frame, keeping the
+    // same (KeepOnDisplayLost).
     void Loop();
+    // What the game keeps at its end, whichever way it ends (the loop ended by a quit, or the
+    // display lost): what a quit keeps (KeepOnQuit), then the profile files written again where
+    // they have gone (OProfile::KeepProfileFiles: a list whose last write failed, a list or the
+    // active profile's folder gone while the game ran). The one function of both ends, so that
+    // they keep the same. Writes files only.
+    void KeepAtTheEnd();
     // What a quit keeps, whatever ends the loop: in a running game its mission save (through
     // the hook) and "player.data", the progress file naming the mission; on the progress screen
     // "player.data" naming the next mission, as its Menu button writes it. The main-menu button
@@ -89,7 +96,7 @@ public:
     // or gone with the profile's folder since. It holds the mission number alone, which does
     // not change while a mission runs, so it always agrees with the mission save written. The
     // menu and the start-up screens hold nothing the player made that is not written already.
-    // One log line says what was kept.
+    // One log line says what was kept, or what could not be.
     void KeepOnQuit();
     // One frame: the steps, the frame presented (with its events), then the flags the steps
     // and the events raised.
@@ -156,9 +163,8 @@ private:
 
 // The engine window's event callback: every event goes to gMainWindow. Always true.
 bool KEventCallBack(KEvent* event);
-// The engine window's callback for a lost display: what a quit keeps is kept (KeepOnQuit, and
-// the profile files written again where they have gone: OProfile::KeepProfileFiles), as the game
-// ends on a quit. Writes files only.
+// The engine window's callback for a lost display: the main window's KeepAtTheEnd, as at the end
+// of its loop. Writes files only.
 void KeepOnDisplayLost();
 
 // The main window: the root of the tree and the window every created gismo belongs to.

@@ -211,7 +211,9 @@ public:
     // and the mission the "mission.save" beside it records: never less than the file held, so
     // the next write of the file loses nothing and Play still offers Resume.
     void LoadMissionStart();
-    void SaveMissionStart();
+    // True when it was written; false when no profile's folder is in use or the write failed
+    // (said in the log).
+    bool SaveMissionStart();
     // The readers of those files' texts, which the loaders above hand what they read.
     // "profile.dat": Listed, the text read whole as the game writes it, with the list, the
     // active profile and the next folder numbers taken; NoList for a whole list of no profile

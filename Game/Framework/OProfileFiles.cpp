@@ -396,10 +396,9 @@ std::string OProfile::MissionStartText() const {
     return Format("[PlayerData]\n\nMission=%d\n\n", Mission);
 }
 
-void OProfile::SaveMissionStart() {
+bool OProfile::SaveMissionStart() {
     std::string path = ActiveProfileFileToWrite("player.data");
-    if (!path.empty())
-        KAtomicFile::write(path, MissionStartText());
+    return !path.empty() && KAtomicFile::write(path, MissionStartText());
 }
 
 void OProfile::SetActiveProfile(unsigned i) {

@@ -1,6 +1,7 @@
 #include "KPlatformFiles.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -120,10 +121,11 @@ bool NamesOf(const std::string& below, std::vector<std::string>& names) {
     return !names.empty();
 }
 
-// The folder name inside the folder at, opened without following a link; -1 otherwise. at is
-// closed either way.
-int OpenFolderIn(int at, const std::string& name) {
+// The folder name inside the folder at, opened without following a link; -1 otherwise, with
+// the system's error in error. at is closed either way.
+int OpenFolderIn(int at, const std::string& name, int& error) {
     const int fd = ::openat(at, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    error = fd < 0 ? errno : 0; // before the close, which may set errno too
     ::close(at);
     return fd;
 }
@@ -266,10 +268,11 @@ KFolderRemoval removeBelow(const std::string& base, const std::string& below,
         return KFolderRemoval::Refused;
     // The base itself may be reached through links: it is where the game keeps its files.
     int at = ::open(base.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int error = at < 0 ? errno : 0;
     for (size_t i = 0; at >= 0 && i + 1 < names.size(); i++)
-        at = OpenFolderIn(at, names[i]);
+        at = OpenFolderIn(at, names[i], error);
     if (at < 0)
-        return errno == ENOENT ? KFolderRemoval::Missing : KFolderRemoval::Refused;
+        return error == ENOENT ? KFolderRemoval::Missing : KFolderRemoval::Refused;
     const std::string& last = names.back();
     struct stat st {};
     KFolderRemoval result = KFolderRemoval::Refused;
@@ -314,6 +317,26 @@ KFolderProblem probeFolder(const std::string& path, uint64_t roomNeeded) {
     const KFolderProblem above =
         probeFolder(slash == 0 ? "/" : folder.substr(0, slash), roomNeeded);
     return above == KFolderProblem::None ? KFolderProblem::Missing : above;
+}
+
+int lockFolder(const std::string& folder, KFolderHold& hold) {
+    hold = KFolderHold::Failed;
+    const int fd = folder.empty() ? -1 : ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    int locked = 0;
+    do
+        locked = flock(fd, LOCK_EX | LOCK_NB);
+    while (locked != 0 && errno == EINTR);
+    if (locked == 0) {
+        hold = KFolderHold::Held;
+        return fd;
+    }
+    // Judged before the close, which may set errno too.
+    if (errno == EWOULDBLOCK)
+        hold = KFolderHold::InUse;
+    ::close(fd);
+    return -1;
 }
 
 } // namespace KPlatformFiles

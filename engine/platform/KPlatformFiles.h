@@ -5,6 +5,7 @@
 // Paths are the system's own (no case matching, no data folder: the callers do that). Sizes
 // are bytes. Nothing here logs or shows anything; every failure is a result the caller acts on.
 
+#include "KFolderHold.h"
 #include "KFolderProblem.h"
 #include "KFolderRemoval.h"
 
@@ -93,5 +94,12 @@ KFolderRemoval removeBelow(const std::string& base, const std::string& below,
 // LittleRoom; for a folder that is missing, why none could be made: the nearest folder above
 // that stands is asked the same.
 KFolderProblem probeFolder(const std::string& folder, uint64_t roomNeeded = 0);
+// Locks folder for the caller alone, without waiting: the folder is opened as one (through
+// links: what they lead to is where files go) and locked with the system's whole-file lock,
+// which is let go when the descriptor is closed or the process ends, however it ends. The
+// descriptor that holds it (closeFile lets it go), or -1 with why in hold: InUse when another
+// descriptor holds it, of this process or another; Failed when the folder cannot be opened or
+// its file system locks nothing. Nothing is written in the folder.
+int lockFolder(const std::string& folder, KFolderHold& hold);
 
 } // namespace KPlatformFiles

@@ -4,6 +4,7 @@
 #include "GameFolders.h"
 #include "KGraphicHeadless.h"
 #include "KLoadPool.h"
+#include "KMiscTools.h"
 #include "KRandom.h"
 #include "KSound.h"
 #include "KWindow.h"
@@ -13,10 +14,12 @@
 #include "OProfile.h"
 #include "OSound.h"
 #include "OSprite.h"
+#include "OStartAlerts.h"
 #include "ParticleEffects.h"
 #include "PictureFiles.h"
 #include "ReadOnlyFolder.h"
 #include "RecordingSoundOutput.h"
+#include "ScopedFullDisk.h"
 #include "ScopedProfile.h"
 #include "ZADA.h"
 #include "ZADAPictures.h"
@@ -765,42 +768,86 @@ TEST_F(ScreenSwitchTest, BackToTheMenuFromTheProgressScreenWritesTheProgress) {
 // The close box and the desktop's quit request end the game at once; what the player made is
 // kept on the way out: the running game's mission (the game decides what it can save whole, and
 // says so in the log) with the progress file naming it, or the progress screen's next mission.
-// The menu holds nothing unwritten. Each quit says in one log line what it kept.
+// The menu holds nothing unwritten. Each quit says in one log line what it kept, or what it
+// could not keep: the progress screen's line only where the progress screen stands, "saved"
+// only when the file was written.
 TEST_F(ScreenSwitchTest, AQuitKeepsTheMissionOrTheProgressAndSaysWhat) {
+    enum Kind { Plain, NoHook, FullDisk, NoProfile };
     struct Case {
         const char* screen;
+        Kind kind;
         int mission;
         std::vector<std::string> log;
         const char* progress; // null: no "player.data" written
         const char* said;     // the engine log's line; null: the game's hook says it
     } cases[] = {
-        {"game", 3, {"save game on quit"}, "[PlayerData]\n\nMission=3\n\n", nullptr},
+        {"game", Plain, 3, {"save game on quit"}, "[PlayerData]\n\nMission=3\n\n", nullptr},
         {"palaces",
+         Plain,
          4,
          {},
          "[PlayerData]\n\nMission=4\n\n",
          "Quit on the progress screen: the next mission, 4, is saved in \""},
-        {"menu", 3, {}, nullptr, "Quit: no mission is running, so there is nothing more to save"},
+        {"menu",
+         Plain,
+         3,
+         {},
+         nullptr,
+         "Quit: no mission is running, so there is nothing more to save"},
+        {"game",
+         NoHook,
+         3,
+         {},
+         "[PlayerData]\n\nMission=3\n\n",
+         "Quit in mission 3, whose save no hook writes: its progress is saved in \""},
+        {"palaces",
+         FullDisk,
+         4,
+         {},
+         nullptr,
+         "Quit on the progress screen: the next mission, 4, could not be saved in \""},
+        {"palaces",
+         NoProfile,
+         4,
+         {},
+         nullptr,
+         "Quit on the progress screen: the next mission, 4, is not saved: no profile's folder "
+         "is in use"},
     };
     const std::string progress = folders.Prefs("profiles/00/player.data");
     // The profile list is on disk, as in a game that has started: a quit has no list to make
     // again.
     gProfile.SaveProfiles();
+    const OProfile started = gProfile;
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.screen);
+        SCOPED_TRACE(std::string(c.screen) + " " + std::to_string(c.kind));
         std::filesystem::remove(progress);
         const std::string screen = c.screen;
         Give(screen == "game"      ? window->game
              : screen == "palaces" ? window->palaces
                                    : window->menu,
              c.screen);
+        gProfile = started;
         gProfile.Mission = c.mission;
+        if (c.kind == NoHook)
+            OMainWindow::Screens.SaveMissionOnQuit = nullptr;
+        if (c.kind == NoProfile)
+            gProfile.ActiveProfile = -1;
         LogCapture engineLog;
-        window->KeepOnQuit();
+        {
+            std::unique_ptr<ScopedFullDisk> full;
+            if (c.kind == FullDisk)
+                full = std::make_unique<ScopedFullDisk>();
+            window->KeepOnQuit();
+        }
+        OMainWindow::Screens = kTestScreens;
         EXPECT_EQ(Take(), c.log);
-        EXPECT_EQ(engineLog.messages().size(), c.said ? 1u : 0u);
+        EXPECT_EQ(engineLog.messagesWith("Quit").size(), c.said ? 1u : 0u);
         if (c.said) {
             EXPECT_EQ(engineLog.messagesWith(c.said).size(), 1u);
+        }
+        if (c.kind == Plain) {
+            EXPECT_EQ(engineLog.messages().size(), c.said ? 1u : 0u);
         }
         if (c.progress)
             EXPECT_EQ(TempDir::read(progress), c.progress);
@@ -814,16 +861,44 @@ TEST_F(ScreenSwitchTest, AQuitKeepsTheMissionOrTheProgressAndSaysWhat) {
     }
 }
 
-// A lost display ends the game from inside the call that found it, keeping what a quit keeps:
-// here the running game's mission with the progress naming it.
+// A lost display ends the game from inside the call that found it, keeping what the end of the
+// loop keeps, through the same function: here the running game's mission with the progress
+// naming it, and the profile list, gone while the game ran, written again.
 TEST_F(ScreenSwitchTest, ALostDisplayKeepsTheRunningMissionAsAQuitDoes) {
-    Give(window->game, "game");
-    folders.app->loseDisplay("the X server has ended");
-    EXPECT_TRUE(folders.app->ended);
-    EXPECT_TRUE(window->engineWindow->isQuit());
-    EXPECT_EQ(Take(), (std::vector<std::string>{"save game on quit"}));
-    EXPECT_EQ(TempDir::read(folders.Prefs("profiles/00/player.data")),
-              "[PlayerData]\n\nMission=3\n\n");
+    const std::string list = folders.Prefs("profile.dat");
+    delete window->splash;
+    window->splash = nullptr;
+    for (const bool lost : {true, false}) {
+        SCOPED_TRACE(lost ? "the display lost" : "the loop ended by the close box");
+        std::filesystem::remove(folders.Prefs("profiles/00/player.data"));
+        gProfile.SaveProfiles();
+        const std::string listed = TempDir::read(list);
+        ASSERT_NE(listed.find("Name00=Tester"), std::string::npos);
+        std::filesystem::remove(list);
+        Give(window->game, "game");
+        LogCapture engineLog;
+        if (lost) {
+            folders.app->loseDisplay("the X server has ended");
+            EXPECT_TRUE(folders.app->ended);
+            EXPECT_TRUE(window->engineWindow->isQuit());
+            EXPECT_EQ(Take(), (std::vector<std::string>{"save game on quit"}));
+        } else {
+            KPlatformEvent close;
+            close.kind = KPlatformEventKind::WindowClose;
+            folders.app->queue(close);
+            window->Loop();
+            EXPECT_EQ(Take(),
+                      (std::vector<std::string>{"game draw", "game post", "save game on quit"}));
+        }
+        EXPECT_EQ(TempDir::read(folders.Prefs("profiles/00/player.data")),
+                  "[PlayerData]\n\nMission=3\n\n");
+        EXPECT_EQ(TempDir::read(list), listed);
+        EXPECT_EQ(engineLog.messagesWith("was not there; written again with the 1 profiles").size(),
+                  1u);
+        delete window->game;
+        window->game = nullptr;
+        Take();
+    }
 }
 
 TEST_F(ScreenSwitchTest, TheLoopEndedByTheCloseBoxKeepsTheRunningMission) {
@@ -955,40 +1030,61 @@ namespace {
 
 std::string ProgressCannotBeSaved(const std::string& folder, const std::string& why) {
     return "The preferences folder cannot be written (" + why +
-           "), so your progress cannot be saved. The game goes on, but nothing of it will be "
-           "kept.\n\nFolder: \"" +
+           "), so your progress cannot be saved while that lasts. The game goes on and tries "
+           "again at every save.\n\nFolder: \"" +
            folder + "\"";
 }
 
 } // namespace
 
-// A file where a folder of the preferences belongs: the player is told once what keeps the game
-// from saving (not that the folder is missing), the game plays on and the file stays.
+// Preferences where a folder cannot be made: a file where a folder of them belongs, or a link to
+// a folder that does not exist. The player is told once what keeps the game from saving, and the
+// log's line gives the same reason (never that the folder is missing); the game plays on, the
+// file stays and nothing is made through the link.
 TEST_F(GameTest, APreferencesFolderThatCannotBeMadeIsToldOnceAndTheGameGoesOn) {
     const std::string inTheWay =
-        folders.root.write("config/DrosketGames", "the player's own file\n");
-    folders.app->prefsFolder = folders.root.file("config");
-    gFH.preferencesBase.clear();
-    KPlatformEvent quit;
-    quit.kind = KPlatformEventKind::Quit;
-    folders.app->queue(quit);
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(Game(), 0);
-    const std::string said = testing::internal::GetCapturedStderr();
+        folders.root.write("config-file/DrosketGames", "the player's own file\n");
+    std::filesystem::create_directories(folders.root.file("config-link/DrosketGames"));
+    const std::string nowhere = folders.root.file("nowhere");
+    std::filesystem::create_symlink(nowhere,
+                                    folders.root.file("config-link/DrosketGames/Velmarra"));
+    struct Case {
+        const char* config;
+        const char* why;    // in the alert
+        const char* logWhy; // in the log's line
+    } cases[] = {
+        {"config-file", "a file stands in its path where a folder should be",
+         "a file stands in place of its folder"},
+        {"config-link", "a link to a folder that does not exist stands in its path",
+         "a link to a folder that does not exist stands in its path"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.config);
+        folders.app->prefsFolder = folders.root.file(c.config);
+        folders.app->alerts.clear();
+        gFH.preferencesBase.clear();
+        gLog.clear();
+        KPlatformEvent quit;
+        quit.kind = KPlatformEventKind::Quit;
+        folders.app->queue(quit);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(Game(), 0);
+        const std::string said = testing::internal::GetCapturedStderr();
 
-    const std::string folder = folders.root.file("config/DrosketGames/Velmarra/");
-    ASSERT_EQ(folders.app->alerts.size(), 1u);
-    EXPECT_EQ(folders.app->alerts[0].first, "Velmarra");
-    EXPECT_EQ(folders.app->alerts[0].second,
-              ProgressCannotBeSaved(folder, "a file stands in its path where a folder should be"));
-    EXPECT_NE(said.find("Log file \"" + folder +
-                        "engine.log\": a file stands in place of its folder; running without a "
-                        "log.\n"),
-              std::string::npos)
-        << said;
-    EXPECT_EQ(said.find("missing"), std::string::npos) << said;
-    EXPECT_FALSE(gLog.empty()) << "the game went on to its splash";
+        const std::string folder =
+            folders.root.file(std::string(c.config) + "/DrosketGames/Velmarra/");
+        ASSERT_EQ(folders.app->alerts.size(), 1u);
+        EXPECT_EQ(folders.app->alerts[0].first, "Velmarra");
+        EXPECT_EQ(folders.app->alerts[0].second, ProgressCannotBeSaved(folder, c.why));
+        EXPECT_NE(said.find("Log file \"" + folder + "engine.log\": " + c.logWhy +
+                            "; running without a log.\n"),
+                  std::string::npos)
+            << said;
+        EXPECT_EQ(said.find("missing"), std::string::npos) << said;
+        EXPECT_FALSE(gLog.empty()) << "the game went on to its splash";
+    }
     EXPECT_EQ(TempDir::read(inTheWay), "the player's own file\n");
+    EXPECT_FALSE(std::filesystem::exists(nowhere)) << "nothing is made through the link";
 }
 
 // A preferences folder on a read-only disk that holds the last run's files: the game plays on
@@ -1025,8 +1121,58 @@ TEST_F(GameTest, AWindowThatCannotBeMadeIsReportedAndEndsTheProgram) {
     EXPECT_TRUE(gLog.empty()) << "no screen was made";
     EXPECT_EQ(folders.app->swaps, 0);
     ASSERT_FALSE(folders.app->alerts.empty());
-    EXPECT_EQ(folders.app->alerts.back().second, "could not create the game window");
+    EXPECT_EQ(folders.app->alerts.back().second,
+              "The game window could not be opened, so the game ends.");
     const std::string log = TempDir::read(folders.Prefs("engine.log"));
-    EXPECT_NE(log.find("Alert: Velmarra: could not create the game window"), std::string::npos)
+    EXPECT_NE(log.find("Alert: Velmarra: The game window could not be opened, so the game ends."),
+              std::string::npos)
         << log;
+}
+
+// A start on a preferences folder that a running game holds (here this process holds it, as
+// another game would) tells the player so, naming the folder, and ends at once: no window, no
+// screen, and the running game's log, list, options and mission save stay byte for byte.
+TEST_F(GameTest, AStartOnAFolderInUseIsToldAndWritesNothingThere) {
+    folders.WritePrefs("engine.log", "12:00:00: Begin Velmarra version the running one\n");
+    folders.WritePrefs("profile.dat", "[Profile]\n\nActive=0\n\nNextProfileDirNum=1\n\n"
+                                      "NextProfileCapacity=0\n\nNum=1\nName00=Anna\nDirNum00=0\n");
+    folders.WritePrefs("profiles/00/options.dat", "[Options]\n\nMusicVolume=30\n");
+    folders.WritePrefs("profiles/00/player.data", "[PlayerData]\n\nMission=3\n\n");
+    folders.WritePrefs("profiles/00/mission.save", "the running game's save\n");
+    const std::map<std::string, std::string> before = TempDir::readAll(folders.Prefs(""));
+    ASSERT_EQ(KMiscTools::holdFolder(folders.Prefs("").c_str()), KFolderHold::Held);
+    KPlatformEvent quit;
+    quit.kind = KPlatformEventKind::Quit;
+    folders.app->queue(quit);
+    testing::internal::CaptureStderr();
+    const int code = Game();
+    testing::internal::GetCapturedStderr();
+    KMiscTools::releaseFolder();
+
+    EXPECT_EQ(code, 1);
+    ASSERT_EQ(folders.app->alerts.size(), 1u);
+    EXPECT_EQ(folders.app->alerts[0].first, "Velmarra");
+    EXPECT_EQ(folders.app->alerts[0].second, AlreadyRunningText(folders.Prefs("")));
+    EXPECT_NE(folders.app->alerts[0].second.find("\"" + folders.Prefs("") + "\""),
+              std::string::npos);
+    EXPECT_TRUE(gLog.empty()) << "no screen was made";
+    EXPECT_FALSE(folders.app->windowOpen);
+    EXPECT_EQ(folders.app->swaps, 0);
+    EXPECT_EQ(TempDir::readAll(folders.Prefs("")), before);
+}
+
+// Game lets its folder go when it returns, its log closed first (its last line written), so
+// that the next start in the same process holds it again.
+TEST_F(GameTest, TheFolderIsLetGoWithTheLogClosedWhenTheGameReturns) {
+    for (int start = 0; start < 2; start++) {
+        SCOPED_TRACE(start);
+        KPlatformEvent quit;
+        quit.kind = KPlatformEventKind::Quit;
+        folders.app->queue(quit);
+        EXPECT_EQ(Game(), 0);
+        EXPECT_TRUE(folders.app->alerts.empty());
+        EXPECT_TRUE(TempDir::read(folders.Prefs("engine.log")).ends_with(": Exit\n"));
+    }
+    EXPECT_EQ(KMiscTools::holdFolder(folders.Prefs("").c_str()), KFolderHold::Held);
+    KMiscTools::releaseFolder();
 }

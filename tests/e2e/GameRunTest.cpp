@@ -377,8 +377,8 @@ TEST(GameRun, PreferencesThatCannotBeWrittenAreToldOnceAndTheGameGoesOn) {
         const std::vector<std::string> told = LinesWith(errors, "progress cannot be saved");
         ASSERT_EQ(told.size(), 1u) << TempDir::read(errors);
         EXPECT_EQ(told[0], std::string("The preferences folder cannot be written (") + c.why +
-                               "), so your progress cannot be saved. The game goes on, but "
-                               "nothing of it will be kept.");
+                               "), so your progress cannot be saved while that lasts. The game "
+                               "goes on and tries again at every save.");
         EXPECT_EQ(LinesWith(errors, "Folder: \"" + folder + "\"").size(), 1u)
             << TempDir::read(errors);
         EXPECT_EQ(LinesWith(errors, "Log file \"" + folder + "engine.log\": " + c.logWhy +
@@ -392,23 +392,30 @@ TEST(GameRun, PreferencesThatCannotBeWrittenAreToldOnceAndTheGameGoesOn) {
 }
 
 // Where the saves will fail though the preferences folder takes files, told once at the start,
-// and the game plays on: the active profile's folder read-only, a file in its place, a disk with
-// less room left than a save needs. A folder at the name the start's check once gave its probe
-// stops nothing, and is told nothing. What the player keeps in the profile's folder stays.
+// and the game plays on: the active profile's folder read-only, a file in its place. A disk with
+// less room left than a save needs is told too, as saves that may fail as it fills, with what
+// the player can do, never as saves that cannot be made. A folder at the name the start's check
+// once gave its probe stops nothing, and is told nothing. What the player keeps in the
+// profile's folder stays.
 TEST(GameRun, SavesThatWillFailAreToldAtTheStart) {
     enum Kind { ReadOnly, AFile, NearlyFull, ProbeName };
+    const char* const cannot = "so your progress cannot be saved while that lasts. The game goes "
+                               "on and tries again at every save.";
     struct Case {
         const char* what;
         Kind kind;
         const char* where; // the folder told, below the preferences folder ("": that one)
         const char* why;   // in the alert; null: no alert
+        const char* then;  // what the alert says of the saves
     } cases[] = {
-        {"a read-only profile folder", ReadOnly, "profiles/00/",
-         "it is on a read-only file system"},
+        {"a read-only profile folder", ReadOnly, "profiles/00/", "it is on a read-only file system",
+         cannot},
         {"a file in place of the profile folder", AFile, "profiles/00/",
-         "a file stands in its path where a folder should be"},
-        {"a nearly full disk", NearlyFull, "", "the disk has too little room left for a save"},
-        {"a folder at the probe's old name", ProbeName, nullptr, nullptr},
+         "a file stands in its path where a folder should be", cannot},
+        {"a nearly full disk", NearlyFull, "", "the disk has too little room left for a save",
+         "so saves may fail as the disk fills. Free some room on the disk to keep your "
+         "progress. The game goes on."},
+        {"a folder at the probe's old name", ProbeName, nullptr, nullptr, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -453,11 +460,14 @@ TEST(GameRun, SavesThatWillFailAreToldAtTheStart) {
         EXPECT_TRUE(RunUntilTheWindowThenQuit(game, "", failure)) << failure;
 
         const std::string told = Flowed(errors);
-        EXPECT_EQ(Count(told, "progress cannot be saved"), c.why ? 1u : 0u) << told;
+        EXPECT_EQ(Count(told, "Velmarra The "), c.why ? 1u : 0u) << told;
         if (c.why) {
             EXPECT_NE(told.find("\"" + folder + c.where + "\""), std::string::npos) << told;
-            EXPECT_NE(told.find(c.why), std::string::npos) << told;
+            EXPECT_EQ(Count(told, std::string(c.why) + (c.then == cannot ? "), " : ", ") + c.then),
+                      1u)
+                << told;
         }
+        EXPECT_EQ(told.find("nothing of it will be kept"), std::string::npos) << told;
         EXPECT_EQ(kept(), before);
     }
 }
@@ -521,4 +531,91 @@ TEST(GameRun, AMissingDataFolderIsToldOnceAndInOneLineOfTheLog) {
                              data),
               std::string::npos)
         << logged[0];
+}
+
+namespace {
+
+// Whether the process has stopped (SIGSTOP): its state in /proc.
+bool Stopped(pid_t pid) {
+    std::ifstream stat(std::string("/proc/") + std::to_string(pid) + "/stat");
+    std::string text;
+    std::getline(stat, text);
+    const size_t end = text.rfind(')');
+    return end != std::string::npos && end + 2 < text.size() && text[end + 2] == 'T';
+}
+
+} // namespace
+
+// A second start on the preferences folder of a game that runs (a second click on the launcher)
+// says the game is already running, naming the folder, and ends at once: the running game's
+// log, list, options and mission save stay byte for byte as they were. The running game is
+// stopped meanwhile, so that nothing of its own changes them; it then goes on and quits as
+// always, its log whole.
+TEST(GameRun, ASecondStartOnTheFolderOfARunningGameEndsAtOnceChangingNothing) {
+    TempDir preferences, output;
+    const std::string folder = preferences.file("DrosketGames/Velmarra/");
+    preferences.write("DrosketGames/Velmarra/profile.dat",
+                      "[Profile]\n\nActive=0\n\nNextProfileDirNum=1\n\nNextProfileCapacity=0\n\n"
+                      "Num=1\nName00=Anna\nDirNum00=0\n");
+    preferences.write("DrosketGames/Velmarra/profiles/00/options.dat",
+                      "[Options]\n\nMusicVolume=30\nSFXVolume=60\nFullScreen=0\n"
+                      "AspectRatioCorrection=1\n");
+    preferences.write("DrosketGames/Velmarra/profiles/00/player.data",
+                      "[PlayerData]\n\nMission=3\n\n");
+    preferences.write("DrosketGames/Velmarra/profiles/00/mission.save", "Anna's mission 3\n");
+
+    GameProcess first(VELMARRA_GAME, preferences.path());
+    ASSERT_GT(first.pid, 0);
+    WaitAtTheStart(first, [&] { return first.Handles(SIGTERM); });
+    ASSERT_TRUE(first.Handles(SIGTERM)) << "the first game's window never came";
+    ASSERT_EQ(kill(first.pid, SIGSTOP), 0);
+    WaitAtTheStart(first, [&] { return Stopped(first.pid); });
+    ASSERT_TRUE(Stopped(first.pid));
+    const std::map<std::string, std::string> before = TempDir::readAll(preferences.path());
+    ASSERT_EQ(before.count("DrosketGames/Velmarra/engine.log"), 1u);
+
+    const std::string errors = output.file("stderr.txt");
+    GameProcess second(VELMARRA_GAME, preferences.path(), errors);
+    ASSERT_GT(second.pid, 0);
+    ASSERT_TRUE(second.WaitForExit(kQuitLimit)) << "the second start did not end";
+    ASSERT_TRUE(WIFEXITED(second.status)) << "ended by signal " << WTERMSIG(second.status);
+    EXPECT_EQ(WEXITSTATUS(second.status), 1);
+    const std::string told = Flowed(errors);
+    EXPECT_EQ(Count(told, "Velmarra Velmarra is already running with this preferences folder."), 1u)
+        << told;
+    EXPECT_EQ(Count(told, "Folder: \"" + folder + "\""), 1u) << told;
+    EXPECT_EQ(TempDir::readAll(preferences.path()), before);
+
+    ASSERT_EQ(kill(first.pid, SIGCONT), 0);
+    ASSERT_NO_FATAL_FAILURE(ExpectQuitOn(first, SIGTERM));
+    const std::string log = TempDir::read(folder + "engine.log");
+    EXPECT_TRUE(log.starts_with(before.at("DrosketGames/Velmarra/engine.log"))) << log;
+    EXPECT_EQ(Count(log, ": Begin Velmarra version "), 1u) << log;
+    EXPECT_TRUE(log.ends_with(": Exit\n")) << log;
+    EXPECT_EQ(TempDir::read(folder + "profiles/00/mission.save"), "Anna's mission 3\n");
+}
+
+// A game killed outright (kill -9, as a crash or a power cut ends it) leaves nothing that holds
+// its folder: the next start runs as always, its log begun anew.
+TEST(GameRun, AGameKilledOutrightDoesNotBlockTheNextStart) {
+    TempDir preferences, output;
+    const std::string folder = preferences.file("DrosketGames/Velmarra/");
+    {
+        GameProcess killed(VELMARRA_GAME, preferences.path());
+        ASSERT_GT(killed.pid, 0);
+        WaitAtTheStart(killed, [&] { return killed.Handles(SIGTERM); });
+        ASSERT_TRUE(killed.Handles(SIGTERM)) << "the first game's window never came";
+        ASSERT_EQ(kill(killed.pid, SIGKILL), 0);
+        ASSERT_TRUE(killed.WaitForExit(kQuitLimit));
+        ASSERT_TRUE(WIFSIGNALED(killed.status));
+    }
+    const std::string errors = output.file("stderr.txt");
+    GameProcess next(VELMARRA_GAME, preferences.path(), errors);
+    ASSERT_GT(next.pid, 0);
+    std::string failure;
+    ASSERT_TRUE(RunUntilTheWindowThenQuit(next, "", failure)) << failure;
+    EXPECT_EQ(Flowed(errors).find("already running"), std::string::npos) << Flowed(errors);
+    const std::string log = TempDir::read(folder + "engine.log");
+    EXPECT_EQ(Count(log, ": Begin Velmarra version "), 1u) << log;
+    EXPECT_TRUE(log.ends_with(": Exit\n")) << log;
 }

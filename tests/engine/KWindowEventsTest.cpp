@@ -2,7 +2,9 @@
 #include "KInput.h"
 #include "KKeyboardLayout.h"
 #include "KMiscTools.h"
+#include "KPlatformFiles.h"
 #include "LogCapture.h"
+#include "TempDir.h"
 #include "ZADA.h"
 
 #include <SDL_scancode.h>
@@ -135,26 +137,42 @@ TEST(KWindowEvents, CloseBoxAndQuitRequestQuitWithoutAnEvent) {
 
 // A lost display ends the game from inside the call that found it: the window says so in one
 // line of the log, hands it to the game (which keeps what a quit keeps, and may log what it
-// kept) and closes the log after it; the platform then ends the process. The platform has the
-// window's handler only while the window is open.
+// kept), closes the log after it and lets the game's folder go, for what starts from this end;
+// the platform then ends the process. The platform has the window's handler only while the
+// window is open.
 TEST(KWindowEvents, ALostDisplayIsLoggedHandedToTheGameAndEndsTheLog) {
     static int kept = 0;
+    static std::string heldWhileKept;
+    TempDir preferences;
     for (bool gameListens : {true, false}) {
         SCOPED_TRACE(gameListens ? "the game's callback set" : "no callback");
         ScopedFakePlatform p;
         KWindowGL window;
         ASSERT_TRUE(window.createGameWindow(800, 600, 32, true, "Velmarra"));
         LogCapture log;
+        ASSERT_EQ(KMiscTools::holdFolder(preferences.path().c_str()), KFolderHold::Held);
         kept = 0;
+        heldWhileKept = preferences.path();
         if (gameListens)
             window.setDisplayLostCallBack([] {
                 kept++;
                 ZADA::log("the game keeps its mission");
+                KFolderHold other = KFolderHold::Failed;
+                const int fd = KPlatformFiles::lockFolder(heldWhileKept, other);
+                if (fd >= 0)
+                    KPlatformFiles::closeFile(fd);
+                if (other != KFolderHold::InUse)
+                    ZADA::log("the folder was let go before the game kept its files");
             });
         p->loseDisplay("the X server has ended");
         EXPECT_TRUE(p->ended);
         EXPECT_TRUE(window.isQuit());
         EXPECT_EQ(kept, gameListens ? 1 : 0);
+        KFolderHold next = KFolderHold::Failed;
+        const int fd = KPlatformFiles::lockFolder(preferences.path(), next);
+        EXPECT_EQ(next, KFolderHold::Held) << "the folder is let go";
+        if (fd >= 0)
+            KPlatformFiles::closeFile(fd);
         std::vector<std::string> lines{
             "The display is lost (the X server has ended): the game ends as on a quit"};
         if (gameListens)

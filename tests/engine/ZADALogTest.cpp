@@ -103,6 +103,10 @@ TEST(ZADALog, WhereNoRegularFileCanBeWrittenTheRunGoesOnWithoutALogSaidOnce) {
     std::filesystem::create_symlink(target, dir.file("linked.log"));
     std::filesystem::create_symlink(dir.file("nowhere.txt"), dir.file("dangling.log"));
     std::filesystem::create_directory(dir.file("folder.log"));
+    // A folder that is a link to a folder that does not exist, and one that is a link to a
+    // folder that does.
+    std::filesystem::create_symlink(dir.file("no-such-folder"), dir.file("dangling-folder"));
+    std::filesystem::create_symlink(dir.path(), dir.file("linked-folder"));
     NamedPipe pipe(dir.file("pipe.log"));
     struct Case {
         std::string path;
@@ -114,6 +118,12 @@ TEST(ZADALog, WhereNoRegularFileCanBeWrittenTheRunGoesOnWithoutALogSaidOnce) {
         {"/dev/null", "not a regular file"},
         {dir.file("folder.log"), "a folder stands there"},
         {dir.file("no-folder/engine.log"), "its folder is missing"},
+        {dir.file("no-folder/deeper/engine.log"), "its folder is missing"},
+        {dir.file("dangling-folder/engine.log"),
+         "a link to a folder that does not exist stands in its path"},
+        {dir.file("dangling-folder//Velmarra/engine.log"),
+         "a link to a folder that does not exist stands in its path"},
+        {dir.file("linked-folder/no-folder/engine.log"), "its folder is missing"},
         {dir.file("precious.txt/engine.log"), "a file stands in place of its folder"},
     };
     for (const Case& c : cases) {
@@ -133,6 +143,7 @@ TEST(ZADALog, WhereNoRegularFileCanBeWrittenTheRunGoesOnWithoutALogSaidOnce) {
     EXPECT_EQ(TempDir::read(target), "keep me\n") << "the link's target is left as it was";
     EXPECT_TRUE(std::filesystem::is_symlink(dir.file("linked.log")));
     EXPECT_FALSE(std::filesystem::exists(dir.file("nowhere.txt"))) << "nothing made through it";
+    EXPECT_FALSE(std::filesystem::exists(dir.file("no-such-folder")));
     EXPECT_FALSE(pipe.unblockedAReader());
 }
 

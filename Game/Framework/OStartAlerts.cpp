@@ -1,0 +1,62 @@
+#include "OStartAlerts.h"
+
+const char* FolderProblemReason(KFolderProblem problem) {
+    switch (problem) {
+    case KFolderProblem::None:
+        break;
+    case KFolderProblem::Missing:
+        return "it is missing and could not be made";
+    case KFolderProblem::BrokenLink:
+        return "a link to a folder that does not exist stands in its path";
+    case KFolderProblem::NotAFolder:
+        return "a file stands in its path where a folder should be";
+    case KFolderProblem::ReadOnly:
+        return "it is on a read-only file system";
+    case KFolderProblem::NoPermission:
+        return "permission to write there is denied";
+    case KFolderProblem::NoSpace:
+        return "the disk is full";
+    case KFolderProblem::LittleRoom:
+        return "the disk has too little room left for a save";
+    case KFolderProblem::Refused:
+        return "the system refuses to write there";
+    }
+    return "";
+}
+
+std::string SavesAlertText(const char* what, const std::string& folder, KFolderProblem problem) {
+    const std::string reason = FolderProblemReason(problem);
+    const std::string the = std::string("The ") + what;
+    switch (problem) {
+    case KFolderProblem::None:
+        return "";
+    case KFolderProblem::LittleRoom:
+        // Saves are written until the disk is full: each is tried, and one that does not fit
+        // leaves the one before it.
+        return WithFolder(the + " can be written, but " + reason +
+                              ", so saves may fail as the disk fills. Free some room on the "
+                              "disk to keep your progress. The game goes on.",
+                          folder);
+    case KFolderProblem::NoSpace:
+        return WithFolder(the + " cannot be written (" + reason +
+                              "), so your progress cannot be saved until some room is freed "
+                              "on the disk. The game goes on and tries again at every save.",
+                          folder);
+    default:
+        return WithFolder(the + " cannot be written (" + reason +
+                              "), so your progress cannot be saved while that lasts. The game "
+                              "goes on and tries again at every save.",
+                          folder);
+    }
+}
+
+std::string AlreadyRunningText(const std::string& folder) {
+    return WithFolder("Velmarra is already running with this preferences folder. This start ends "
+                      "without changing anything there, so nothing of the running game is lost: "
+                      "go on in it, or quit it before you start the game again.",
+                      folder);
+}
+
+std::string WithFolder(const std::string& what, const std::string& folder) {
+    return what + "\n\nFolder: \"" + folder + "\"";
+}

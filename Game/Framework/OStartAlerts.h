@@ -1,0 +1,22 @@
+#pragma once
+// The texts of the alerts the start shows about the folders the game keeps its files in, in the
+// player's words: what is wrong first, then what the game then does and what the player can
+// do, the folder last (a path may take lines of its own). Pure functions.
+
+#include "KFolderProblem.h"
+
+#include <string>
+
+// Why new files cannot be written in a folder, or that its disk has too little room left for a
+// save; empty for None.
+const char* FolderProblemReason(KFolderProblem problem);
+// The alert on a folder the saves go to (what: "preferences folder", "profile's folder") where
+// problem keeps them from being written: they cannot be, while it lasts, and the game tries
+// again at every save; with too little room left they may fail as the disk fills. Empty for
+// None.
+std::string SavesAlertText(const char* what, const std::string& folder, KFolderProblem problem);
+// The alert of a start on a preferences folder that a running game holds: this start ends and
+// writes nothing there.
+std::string AlreadyRunningText(const std::string& folder);
+// what, then the folder on lines of its own.
+std::string WithFolder(const std::string& what, const std::string& folder);
