@@ -44,8 +44,8 @@ public:
     bool StepUntilStage(int stage) {
         return StepUntil([&] { return Value("QZ.step") == std::to_string(stage); });
     }
-    bool StepUntilDialog(const char* kind) {
-        return StepUntil([&] { return View().dialog && View().dialog->props.kind == kind; });
+    bool StepUntilDialog(const char* kind, int limit = 6000) {
+        return StepUntil([&] { return View().dialog && View().dialog->props.kind == kind; }, limit);
     }
     void Raise(const char* callback) { gLuaFrame->CallEventFunction(callback); }
     // The text the objective strip shows.
@@ -59,8 +59,55 @@ public:
         for (int i = 0; i < 50; i++)
             Step();
     }
+    // The game quit as the window's close box quits it, and resumed in a fresh game, a step on.
+    void QuitAndResume() {
+        ASSERT_TRUE(game->SaveOnQuit());
+        Start();
+        ASSERT_TRUE(game->LoadMissionDuring());
+        Step();
+    }
+    // Whether the strip under the kingdom shows an objective.
+    bool StripShown() { return View().objectiveText.visible && !Strip().empty(); }
     // Closes the open dialog with its first or second button.
     void Answer(int button) { View().CallGismo(MSG_SCRIPT_DIALOG_CLOSED, button); }
+    // The merchant's call answered with Yes and his ship left again, having bought the potion
+    // that cures the taken building (paid in wood, the largest stock) or nothing.
+    void Visit(bool buyThePotion) {
+        Answer(1);
+        Raise("OnEnteredMerchant");
+        if (buyThePotion) {
+            gProfile.Resources.Wood -= 150;
+            gProfile.MerchantItem.Items[Pirated()->pirateId - 1] = true;
+        }
+        View().CallGismo(MSG_MERCHANT_CLOSED, 0);
+    }
+    // Plays on to the pirates refused, the merchant's first visit left without buying (or
+    // having bought the potion that will cure): a building is taken.
+    void ToTheTakenBuilding(bool buyOnTheTrade = false) {
+        ASSERT_TRUE(StepUntilDialog("Go"));
+        Answer(1);
+        ASSERT_TRUE(StepUntilDialog("Merchant"));
+        Answer(1);
+        Raise("OnEnteredMerchant");
+        if (buyOnTheTrade) {
+            gProfile.Resources.Wood -= 900;
+            for (int potion = 0; potion < 6; potion++)
+                gProfile.MerchantItem.Items[potion] = true;
+        }
+        View().CallGismo(MSG_MERCHANT_CLOSED, 0);
+        ASSERT_TRUE(StepUntilDialog("Pirate"));
+        Answer(2);
+        ASSERT_NE(Pirated(), nullptr);
+    }
+    // After the cure: the mail read and the cutscene ended (its diary and cutscene pause the
+    // kingdom).
+    void ReadTheMailAndSeeTheCutscene() {
+        ASSERT_TRUE(StepUntilStage(6));
+        Raise("OnDiaryOpenedAtMails");
+        View().CallGismo(MSG_DIARY_CLOSED, 0);
+        View().CallGismo(MSG_CUTSCENE_ENDED, 0);
+        ASSERT_EQ(Value("QZ.step"), "8");
+    }
     OBuilding* Pirated() {
         for (const char* name : {"Farm01", "Farm02", "Farm03", "Farm04", "SawMill", "WindMill",
                                  "WaterMill", "Tavern", "GoldMine", "StoneMine"}) {
@@ -176,6 +223,12 @@ TEST(MissionTwoScript, RunsEveryStageWithoutAFailedCheckWhateverThePiratesAreAns
         ASSERT_TRUE(t.StepUntil([&] { return t.View().dialog != nullptr; }));
         EXPECT_EQ(t.View().dialog->props.name, "Won");
         EXPECT_EQ(t.Value("QZ.outroArrived"), "true");
+        EXPECT_FALSE(t.StripShown()) << t.Strip();
+        // Quit on the word and resumed: the word again, and no objective met long ago under it.
+        t.QuitAndResume();
+        ASSERT_NE(t.View().dialog, nullptr);
+        EXPECT_EQ(t.View().dialog->props.name, "Won");
+        EXPECT_FALSE(t.StripShown()) << t.Strip();
         EXPECT_FALSE(gProfile.MissionEnded);
         t.Answer(1);
         EXPECT_TRUE(gProfile.MissionEnded);
@@ -190,15 +243,7 @@ TEST(MissionTwoScript, RunsEveryStageWithoutAFailedCheckWhateverThePiratesAreAns
 TEST(MissionTwoScript, ATakenBuildingBringsTheMerchantWithPotionsUntilItIsCured) {
     MissionTwo t;
     t.Start();
-    ASSERT_TRUE(t.StepUntilDialog("Go"));
-    t.Answer(1);
-    ASSERT_TRUE(t.StepUntilDialog("Merchant"));
-    t.Answer(1);
-    t.Raise("OnEnteredMerchant");
-    t.View().CallGismo(MSG_MERCHANT_CLOSED, 0);
-    ASSERT_TRUE(t.StepUntilDialog("Pirate"));
-    t.Answer(2);
-    ASSERT_NE(t.Pirated(), nullptr);
+    t.ToTheTakenBuilding();
     const std::string potions = t.Text("m02_merchant_potions");
 
     // A potion taken and given back: the warning says it did not fit.
@@ -214,10 +259,8 @@ TEST(MissionTwoScript, ATakenBuildingBringsTheMerchantWithPotionsUntilItIsCured)
     t.Answer(2);
     ASSERT_TRUE(t.StepUntilDialog("Merchant"));
     EXPECT_EQ(t.View().dialog->props.text, potions);
-    t.Answer(1);
-    t.Raise("OnEnteredMerchant");
-    t.View().CallGismo(MSG_MERCHANT_CLOSED, 0);
-    EXPECT_EQ(t.View().warningText, "m02_warn_cure") << "back to the chest";
+    t.Visit(true);
+    EXPECT_EQ(t.View().warningText, "m02_warn_cure") << "the potion bought: back to the chest";
 
     // The chest left empty-handed sends him at once.
     t.Raise("OnChestClosedExit");
@@ -231,14 +274,100 @@ TEST(MissionTwoScript, ATakenBuildingBringsTheMerchantWithPotionsUntilItIsCured)
     // Cured, no merchant comes any more.
     OBuilding* pirated = t.Pirated();
     ASSERT_TRUE(pirated->StopPirating(pirated->pirateId));
-    ASSERT_TRUE(t.StepUntilStage(6));
-    t.Raise("OnDiaryOpenedAtMails");
-    t.View().CallGismo(MSG_DIARY_CLOSED, 0);
-    t.View().CallGismo(MSG_CUTSCENE_ENDED, 0);
+    t.ReadTheMailAndSeeTheCutscene();
     for (int i = 0; i < 3000; i++)
         t.Step();
     EXPECT_EQ(t.View().dialog, nullptr);
     EXPECT_EQ(t.Value("QZ.step"), "8");
+    EXPECT_EQ(t.Value("QZ.fail"), "nil");
+}
+
+// A merchant sent for potions while the building was taken never calls about them once it is
+// cured: cured while his ship is far off, he sails on past the island without a call; cured as
+// he reaches the island, he calls with his goods.
+TEST(MissionTwoScript, AMerchantSentForPotionsNeverCallsAboutThemAfterTheCure) {
+    const struct {
+        const char* when;
+        int stepsAhead; // cured this many steps before he would reach the island
+        bool calls;
+    } cases[] = {{"far off", 100, false}, {"arriving", 1, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.when);
+        MissionTwo t;
+        t.Start();
+        t.ToTheTakenBuilding();
+        const std::string potions = t.Text("m02_merchant_potions");
+        // The chest left empty-handed sends him.
+        t.Raise("OnChestClosedExit");
+        const OWorld::sSailor& ship = t.World().merchant;
+        ASSERT_TRUE(t.StepUntil([&] { return ship.ship.id != -1 && ship.x > 0; }));
+        float speed = ship.x;
+        t.Step();
+        speed -= ship.x;
+        ASSERT_GT(speed, 0.0f);
+        ASSERT_TRUE(t.StepUntil([&] { return ship.x < 27 + speed * float(c.stepsAhead); }));
+        ASSERT_EQ(t.View().dialog, nullptr);
+
+        OBuilding* pirated = t.Pirated();
+        ASSERT_TRUE(pirated->StopPirating(pirated->pirateId));
+        bool called = false;
+        auto answerHim = [&] {
+            if (t.View().dialog && t.View().dialog->props.kind == "Merchant") {
+                called = true;
+                EXPECT_NE(t.View().dialog->props.text, potions);
+                t.Answer(2);
+            }
+            return false;
+        };
+        t.StepUntil([&] { return answerHim() || t.Value("QZ.step") == "6"; }, 200);
+        t.ReadTheMailAndSeeTheCutscene();
+        t.StepUntil(answerHim, 3000);
+        EXPECT_EQ(called, c.calls);
+        EXPECT_EQ(t.Value("QZ.fail"), "nil");
+    }
+}
+
+// The merchant comes for potions only while the chest lacks the one of the mark: left without a
+// purchase, he comes again half a minute on and the warning still asks for the potion; once it
+// is bought the warning sends the player to the chest, and he stays away until the chest is
+// left empty-handed.
+TEST(MissionTwoScript, TheMerchantComesForPotionsOnlyWhileTheChestLacksThem) {
+    MissionTwo t;
+    t.Start();
+    t.ToTheTakenBuilding();
+    t.Raise("OnChestClosedExit");
+    ASSERT_TRUE(t.StepUntilDialog("Merchant"));
+    t.Visit(false);
+    EXPECT_EQ(t.View().warningText, "m02_warn_buy_potion");
+    ASSERT_TRUE(t.StepUntilDialog("Merchant", 3000)) << "he comes again";
+    t.Visit(true);
+    EXPECT_EQ(t.View().warningText, "m02_warn_cure");
+
+    // A minute and more with the potion in the chest: no merchant, and the warning stays.
+    EXPECT_FALSE(t.StepUntilDialog("Merchant", 3500));
+    EXPECT_EQ(t.View().warningText, "m02_warn_cure");
+    EXPECT_NE(t.Pirated(), nullptr);
+
+    // Left empty-handed, the chest says it lacks the potion after all.
+    t.Raise("OnChestClosedExit");
+    EXPECT_EQ(t.View().warningText, "m02_warn_buy_potion");
+    EXPECT_TRUE(t.StepUntilDialog("Merchant", 3000));
+    EXPECT_EQ(t.Value("QZ.fail"), "nil");
+}
+
+// Potions bought on the merchant's first visit, before the pirates came, are in the chest when
+// they take a building: no merchant comes for potions while it waits for its cure.
+TEST(MissionTwoScript, PotionsBoughtOnTheTradeKeepTheMerchantAway) {
+    MissionTwo t;
+    t.Start();
+    t.ToTheTakenBuilding(true);
+    EXPECT_EQ(t.View().warningText, "m02_warn_cure");
+    EXPECT_FALSE(t.StepUntilDialog("Merchant", 3500));
+    EXPECT_EQ(t.View().warningText, "m02_warn_cure");
+    OBuilding* pirated = t.Pirated();
+    ASSERT_NE(pirated, nullptr);
+    ASSERT_TRUE(pirated->StopPirating(pirated->pirateId));
+    t.ReadTheMailAndSeeTheCutscene();
     EXPECT_EQ(t.Value("QZ.fail"), "nil");
 }
 

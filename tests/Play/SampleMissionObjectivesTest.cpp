@@ -2,8 +2,9 @@
 // own scripts: whenever an objective is open, the strip under the kingdom shows the first one
 // still open, with the arrow over the building it is about, from the start, after each one met
 // (in the order the mission gives, and in the other order where the mission lets the player
-// choose), and after the mission is saved and continued. The test stands in for the player by
-// raising the callbacks that meet each objective, closes the dialogs that come (but the word of
+// choose), and after the mission is saved and continued; once every one is met it shows none,
+// also when the game is quit on the word of victory and resumed. The test stands in for the player
+// by raising the callbacks that meet each objective, closes the dialogs that come (but the word of
 // victory) and ends the cutscenes.
 
 #include "MissionHarness.h"
@@ -116,6 +117,17 @@ public:
         ASSERT_TRUE(game->LoadMissionDuring());
         Second();
     }
+    // The game quit as the window's close box quits it, and resumed in a fresh game, a step on.
+    void QuitAndResume() {
+        ASSERT_TRUE(game->SaveOnQuit());
+        Start();
+        ASSERT_TRUE(game->LoadMissionDuring());
+        Step();
+    }
+    // Whether the strip under the kingdom shows an objective.
+    bool StripShown() {
+        return View().objectiveText.visible && !View().objectiveText.GetText().empty();
+    }
     OBuilding* Building(const char* name) {
         OWorld& world = *game->logic->world;
         return static_cast<OBuilding*>(world.GetEntity(world.GetBuildingByScriptName(name)));
@@ -146,6 +158,9 @@ public:
             EXPECT_EQ(View().objectiveText.GetText(), gProfile.Messages[goal.id]) << goal.id;
             EXPECT_FALSE(gProfile.Messages[goal.id].empty()) << goal.id;
             break;
+        }
+        if (!shown) {
+            EXPECT_FALSE(StripShown()) << View().objectiveText.GetText();
         }
         for (const sGoal& goal : goals) {
             if (!goal.building)
@@ -200,6 +215,11 @@ TEST(SampleMissionObjectives, TheStripShowsTheFirstOpenObjectiveAllTheWay) {
             // The last objective met wins: the word of victory comes.
             ASSERT_NE(t.View().dialog, nullptr);
             EXPECT_EQ(t.View().dialog->props.name, "Won");
+            // Quit on the word and resumed: the word again, with no objective under it.
+            t.QuitAndResume();
+            ASSERT_NE(t.View().dialog, nullptr);
+            EXPECT_EQ(t.View().dialog->props.name, "Won");
+            t.ExpectStrip(mission.goals, met, "resumed on the word of victory");
         }
     }
 }

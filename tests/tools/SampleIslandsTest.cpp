@@ -344,6 +344,52 @@ TEST_F(SampleIslands, EachBuildButtonStandsOnItsBuildingsSite) {
                      .Overlaps(SpriteRect(menu, "resourcebar_basewing")));
 }
 
+// The arrow a mission's script shows over a building points down at it: its picture is widest
+// at the top and narrows row by row to a tip at the middle of its bottom, and the building's
+// prototype stands it above the building's picture, its middle over it.
+TEST_F(SampleIslands, TheScriptsArrowPointsDownAtItsBuilding) {
+    std::set<std::string> checked;
+    for (const char* mission : kIslands)
+        for (sPlaced& building : Placed(mission)) {
+            if (!checked.insert(building.model).second)
+                continue;
+            SCOPED_TRACE(building.model);
+            ASSERT_EQ(building.glyphs.count("arrow"), 1u);
+            auto& arrow = building.glyphs["arrow"];
+            DecodedPicture sheet;
+            ASSERT_TRUE(decodePng(Data("spritefonts/" + arrow["SpriteFontFile"]), sheet));
+            const int x0 = std::stoi(arrow["PosX"]), y0 = std::stoi(arrow["PosY"]);
+            const int w = std::stoi(arrow["Width"]), h = std::stoi(arrow["Height"]);
+            // Each row's drawn pixels: their count, and the middle of the first and the last.
+            std::vector<int> widths;
+            std::vector<float> middles;
+            for (int y = 0; y < h; y++) {
+                int first = -1, last = -1;
+                for (int x = 0; x < w; x++)
+                    if (sheet.at(x0 + x, y0 + y)[3] != 0) {
+                        first = first < 0 ? x : first;
+                        last = x;
+                    }
+                if (first >= 0) {
+                    widths.push_back(last - first + 1);
+                    middles.push_back(float(first + last + 1) / 2);
+                }
+            }
+            ASSERT_GE(widths.size(), size_t(h) * 3 / 4);
+            EXPECT_GE(widths.front(), w * 3 / 4) << "wide at the top";
+            EXPECT_LE(widths.back(), w / 4) << "a tip at the bottom";
+            for (size_t row = 1; row < widths.size(); row++)
+                EXPECT_LE(widths[row], widths[row - 1]) << "row " << row;
+            EXPECT_NEAR(middles.back(), float(w) / 2, 1.0f) << "the tip in the middle";
+            auto& positions = building.protoIni["Positions"];
+            const float arrowX = std::stof(positions["ArrowX"]);
+            EXPECT_GT(arrowX, 0.0f);
+            EXPECT_LT(arrowX, building.site.x2 - building.site.x1);
+            EXPECT_LT(std::stof(positions["ArrowY"]), 0.0f) << "above the building";
+        }
+    EXPECT_EQ(checked.size(), 11u) << "every kind of building";
+}
+
 // Whatever a mission's texts (its title, dialogs, objectives, notes, mails and cutscene pages)
 // speak of stands on its island: the scenery, the buildings, the ships and the airship. A word
 // whose picture the data does not have (a hill) must not be promised.

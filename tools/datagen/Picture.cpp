@@ -45,6 +45,8 @@ bool inside(Shape shape, double x, double y, double w, double h) {
         return std::fabs(x - cx) / cx + std::fabs(y - cy) / cy <= 1.0;
     case Shape::Triangle: // apex at the top middle
         return std::fabs(x - cx) <= cx * y / h;
+    case Shape::DownTriangle: // apex at the bottom middle: it points down
+        return std::fabs(x - cx) <= cx * (h - y) / h;
     case Shape::Corner: // right angle at the top-left corner, like a pointer
         return x / w + y / h <= 1.0;
     case Shape::Figure: // drawn by drawFigure
@@ -63,6 +65,7 @@ std::pair<int, int> labelBox(Shape shape, int w, int h) {
     case Shape::Diamond:
         return {w / 2, h / 2};
     case Shape::Triangle:
+    case Shape::DownTriangle:
         return {w * 2 / 5, h * 3 / 10};
     case Shape::Corner:
         return {w * 2 / 5, h * 2 / 5};
@@ -266,6 +269,7 @@ Shape parseShape(const TableRow& row, const std::string& shape) {
                                                            {"ellipse", Shape::Ellipse},
                                                            {"diamond", Shape::Diamond},
                                                            {"triangle", Shape::Triangle},
+                                                           {"downtriangle", Shape::DownTriangle},
                                                            {"corner", Shape::Corner}};
     auto found = std::find_if(std::begin(shapes), std::end(shapes),
                               [&](auto& s) { return shape == s.first; });

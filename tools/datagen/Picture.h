@@ -3,7 +3,7 @@
 // with a short label in the built-in bitmap font.
 //
 // A row asks for a picture with the named fields
-//   size=WxH   shape=rect|ellipse|diamond|triangle|corner   fill=COLOUR
+//   size=WxH   shape=rect|ellipse|diamond|triangle|downtriangle|corner   fill=COLOUR
 //   [back=COLOUR] [outline=COLOUR] [label=TEXT] [labely=Y] [area=X,Y,W,H]
 // Colours are names from the area's palette rows ("palette sea=#2f6f9a shade=#00000060 ...",
 // the last two digits an opacity); the palette's "outline" and "label" colours draw the outline
@@ -37,7 +37,7 @@
 
 using Palette = std::map<std::string, Rgba>;
 
-enum class Shape { Rect, Ellipse, Diamond, Triangle, Corner, Figure };
+enum class Shape { Rect, Ellipse, Diamond, Triangle, DownTriangle, Corner, Figure };
 
 struct PictureSpec {
     int width = 0;

@@ -11,22 +11,27 @@ QZ = QZ or {}
 local Mission = {enabled = {}, built = {}, goals = {}, arrows = {}}
 
 -- The strip under the kingdom shows one objective: the first one still open, with the arrow over
--- its building. Completing any objective empties it, and a continued mission shows the last
--- objective by name, so the strip is shown again after each objective met and once in every run
--- of this file.
+-- its building; with none open (the mission won) it is hidden, in the save as well. Completing
+-- any objective empties it, and a continued mission shows the last objective by name (one met
+-- long ago, or every one met), so the strip is set again after each objective met and once in
+-- every run of this file.
 local stripShown = false
 local function pointAt(id, show)
   if Mission.arrows[id] then _ShowBuildingArrow(Mission.arrows[id], show) end
 end
+-- Shows the first objective still open; false when every one is met.
 local function showOpenObjective()
   stripShown = true
   for _, id in ipairs(Mission.goals) do
     if not QZ.met[id] then
+      _SetVariableBool("ShowObjectiveText", true)
       _ShowObjective(id)
       pointAt(id, true)
-      return
+      return true
     end
   end
+  _SetVariableBool("ShowObjectiveText", false)
+  return false
 end
 
 -- Completes an objective once; the last one wins the mission.
@@ -35,13 +40,7 @@ function Mission.Met(id)
   QZ.met[id] = true
   _CompleteObjective(id)
   pointAt(id, false)
-  for _, goal in ipairs(Mission.goals) do
-    if not QZ.met[goal] then
-      showOpenObjective()
-      return
-    end
-  end
-  QZ.won = true
+  if not showOpenObjective() then QZ.won = true end
 end
 
 -- The buildings the player may still order: those the mission enables, less those built at

@@ -7,17 +7,18 @@
 --   4 pirate       the pirates sail in. Paid, they sail off with the wood and come back once for
 --                  more; Refuse has a building taken
 --   5 cure / paid  a building taken waits for its potion: from the chest, or from the merchant,
---                  who comes when the chest lacks it (the chest left empty-handed, or every half
---                  minute it stays taken); a potion that does not fit is said; paid twice, the
---                  pirates leave for good
+--                  who comes while the chest lacks it (the chest left empty-handed, or every half
+--                  minute it stays taken with nothing bought from him) and never once it is cured;
+--                  a potion that does not fit is said; paid twice, the pirates leave for good
 --   6 mail         a mail waits in the diary, which opens at the mails
 --   7 cutscene     the three pages of "m02_cut"
 --   8 screensaver  the screen saver button blinks until the screen saver has come and gone
 --   9 outro        the airship takes the characters away; the word of victory follows, and
 --                  closing it ends the mission
--- Every stage has its objective on the strip under the kingdom. Only QZ survives a continue,
--- and the top level runs again before it comes back: the top level sets QZ up and defines
--- functions, and does nothing else.
+-- Every stage has its objective on the strip under the kingdom; the first one says what the
+-- player waits for, since nothing can be done while the airship lands. Only QZ survives a
+-- continue, and the top level runs again before it comes back: the top level sets QZ up and
+-- defines functions, and does nothing else.
 QZ = QZ or {}
 
 local BUILDINGS = {"House01", "House02", "House03", "House04", "Farm01", "Farm02", "Farm03",
@@ -49,18 +50,25 @@ local function checkEvent(where)
   end
 end
 
--- The strip shows the objective still open, kept in QZ.objective. A continued mission shows the
--- last objective of its save by name, which may be one met long ago, so the open one is shown
--- again in the first second of every run of this file.
+-- The strip shows the objective still open, kept in QZ.objective, and is hidden while none is.
+-- A continued mission shows the last objective of its save by name, which may be one met long
+-- ago (or every one met, the mission won), so the strip is set again in the first second of
+-- every run of this file.
 local stripShown = false
 local function showObjective(id)
   QZ.objective = id
   stripShown = true
+  _SetVariableBool("ShowObjectiveText", true)
   _ShowObjective(id)
 end
 local function completeObjective(id)
   if QZ.objective == id then QZ.objective = nil end
   _CompleteObjective(id)
+end
+-- No objective open: the strip stays hidden, in the save as well.
+local function hideStrip()
+  stripShown = true
+  _SetVariableBool("ShowObjectiveText", false)
 end
 
 local function start()
@@ -108,12 +116,34 @@ local function start()
   _CreateTimer("intro", 0, 1)
 end
 
--- The merchant is wanted for the trade, and while a building is taken.
-local function merchantWanted()
-  return QZ.step == 3 or (QZ.step == 5 and _IsAnyPiratedBuilding())
+-- The script sees no potion in the chest; it knows what the player did. QZ.potionInChest says
+-- the chest may hold the potion of the mark: set by a visit to the merchant that cost anything
+-- (the warnings ask for that potion), cleared when the chest is left empty-handed while a
+-- building is taken.
+local PAID_IN = {"Gold", "Stone", "Wood", "Meal"}
+local function counters()
+  local now = {}
+  for _, name in ipairs(PAID_IN) do now[name] = event[name] end
+  return now
 end
--- While a building is taken, he comes with potions.
+local function paidSince(before)
+  for _, name in ipairs(PAID_IN) do
+    if before and before[name] and event[name] < before[name] then return true end
+  end
+  return false
+end
+
+-- Potions are wanted while a building is taken and the chest lacks the potion of its mark.
+local function potionsWanted()
+  return QZ.step == 5 and _IsAnyPiratedBuilding() and not QZ.potionInChest
+end
+-- The merchant is wanted for the trade, and for potions.
+local function merchantWanted()
+  return QZ.step == 3 or potionsWanted()
+end
+-- While potions are wanted, he comes with them. QZ.merchantSailing: his ship is on its way.
 local function merchantSails()
+  QZ.merchantSailing = true
   if QZ.step == 5 then
     _CreateMerchant("Trader", "m02_merchant_potions", 1)
   else
@@ -135,8 +165,15 @@ local function sendPirates(amount)
   _PirateInfoRefresh("Wood", amount)
 end
 
--- The building is cured, or the pirates were paid off: on to the mail.
+-- The building is cured, or the pirates were paid off: on to the mail. A merchant on his way
+-- with potions no longer calls: sent again while his ship sails, the island's one merchant ship
+-- is not sent twice, and the world lets it sail on past the island.
 local function piratesGone()
+  if QZ.merchantSailing then
+    QZ.merchantSailing = nil
+    _CreateMerchant("Trader", "m02_merchant", 1)
+  end
+  QZ.merchantSent = nil
   _HideWarning()
   _Blink("GemButton", false)
   if QZ.objective == "m02_obj_cure" then completeObjective("m02_obj_cure") end
@@ -148,7 +185,8 @@ local function piratesGone()
 end
 
 -- The chest lacks the potion of the mark: the merchant brings potions.
-local function potionsWanted()
+local function sendForPotions()
+  QZ.potionInChest = nil
   _ShowWarning("m02_warn_buy_potion")
   sendMerchant()
 end
@@ -159,8 +197,7 @@ function OnEverySecond()
     return
   end
   if not stripShown then
-    stripShown = true
-    if QZ.objective then _ShowObjective(QZ.objective) end
+    if QZ.objective then showObjective(QZ.objective) else hideStrip() end
   end
   if QZ.step == 5 then
     if not _IsAnyPiratedBuilding() then
@@ -207,7 +244,14 @@ function OnDialogClosed_Start()
   merchantSails()
 end
 
-function OnShipReachedPosition_Trader() QZ.traderArrived = true end
+-- He calls out what is wanted now: a building cured since he was sent makes him call with his
+-- goods, never about potions (sent again as he arrives, his ship still sails and is not sent
+-- twice; only his words change).
+function OnShipReachedPosition_Trader()
+  QZ.traderArrived = true
+  QZ.merchantSailing = nil
+  if not merchantWanted() then _CreateMerchant("Trader", "m02_merchant", 1) end
+end
 
 function OnDialogClosed_InternalMerchant() QZ.merchantYes = true end
 function OnDialogClosed2ndButton_InternalMerchant() QZ.merchantLater = true end
@@ -233,14 +277,23 @@ end
 function OnEnteredMerchant()
   checkEvent("OnEnteredMerchant")
   QZ.flour = event.Flour
+  QZ.aboard = counters()
 end
 
 function OnExitMerchant()
   checkEvent("OnExitMerchant")
   check(QZ.flour ~= nil, "left the merchant without entering")
   QZ.merchantSent = nil
-  -- Back from buying potions: the chest holds what was bought.
-  if QZ.step == 5 and _IsAnyPiratedBuilding() then _ShowWarning("m02_warn_cure") end
+  if paidSince(QZ.aboard) then QZ.potionInChest = true end
+  QZ.aboard = nil
+  -- Back from buying the potion, the chest holds it; with nothing bought, he comes again.
+  if QZ.step == 5 and _IsAnyPiratedBuilding() then
+    if QZ.potionInChest then
+      _ShowWarning("m02_warn_cure")
+    else
+      _ShowWarning("m02_warn_buy_potion")
+    end
+  end
   if QZ.step ~= 3 then return end
   completeObjective("m02_obj_trade")
   stage(4, "pirate")
@@ -283,11 +336,11 @@ function OnDialogClosed2ndButton_Raider()
   _Blink("GemButton", true)
   _CreateTimer("potions", 0, 30)
 end
--- Every half minute while the building is still taken, the merchant brings potions (unless he
--- is on his way).
+-- Every half minute while the building is still taken and the chest lacks its potion, the
+-- merchant brings potions (unless he is on his way).
 function OnTimerEnded_potions()
   if QZ.step == 5 and _IsAnyPiratedBuilding() then
-    potionsWanted()
+    if potionsWanted() then sendForPotions() end
     _CreateTimer("potions", 0, 30)
   end
 end
@@ -301,7 +354,7 @@ end
 -- Left empty-handed while a building is taken: the chest lacks its potion.
 function OnChestClosedExit()
   QZ.count.chestExit = (QZ.count.chestExit or 0) + 1
-  if QZ.step == 5 and _IsAnyPiratedBuilding() then potionsWanted() end
+  if QZ.step == 5 and _IsAnyPiratedBuilding() then sendForPotions() end
 end
 function OnOrbUsed()
   QZ.count.orbs = (QZ.count.orbs or 0) + 1
@@ -351,6 +404,7 @@ function OnOutroEnded()
   check(QZ.outroArrived, "the outro ended before its characters arrived")
   check(QZ.step == 9, "the outro ended at stage " .. tostring(QZ.step))
   completeObjective("m02_obj_farewell")
+  hideStrip()
   QZ.won = true
 end
 function OnDialogClosed_Won() _EndMission() end
