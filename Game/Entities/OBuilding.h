@@ -108,6 +108,8 @@ public:
     OBuildingProto* proto = nullptr; // not owned
     pos3 position;                   // the pivot point on the layout
     float animFrame = 0;             // of the animation or the palace's flag frames
+    // Given by Create, before the building takes its slot, and by a load, which the world
+    // follows with its lookups by name; nothing else changes it.
     std::string ScriptName;
     int chimneyParticle = -1;
     bool canUnfreeze = true; // cleared for good when a farm replaces the house

@@ -60,6 +60,7 @@ int OWorld::AddEntityToDim(OEntity* entity) {
         return slot;
     }
     case ENTITY_BUILDING:
+        scriptNames.Invalidate();
         return add(buildings, static_cast<OBuilding*>(entity));
     case ENTITY_BACKGROUND:
         return add(backGrounds, static_cast<OBackGround*>(entity));
@@ -89,6 +90,7 @@ void OWorld::RemoveEntityFromDim(OEntity* entity) {
         break;
     case ENTITY_BUILDING:
         removed = remove(buildings);
+        scriptNames.Invalidate();
         break;
     case ENTITY_BACKGROUND:
         removed = remove(backGrounds);
@@ -294,6 +296,7 @@ void OWorld::RemoveAllEntities() {
     DestroyAll(units);
     unitsToDraw.clear();
     DestroyAll(buildings);
+    scriptNames.Invalidate();
     DestroyAll(backGrounds);
     DestroyAll(postEffects);
 }

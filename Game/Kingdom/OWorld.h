@@ -19,6 +19,7 @@
 
 #include "IWorld.h"
 #include "ODim.h"
+#include "OScriptNameIndex.h"
 #include "eJobState.h"
 #include "pos2.h"
 #include "pos3.h"
@@ -221,6 +222,9 @@ protected:
     void RenderUnits();
 
 private:
+    // The buildings' first slot by script name, told of every change of their list.
+    OScriptNameIndex scriptNames;
+
     // Offers the front job to each person in slot order while jobs are queued.
     void DispatchJobs();
     // The buildings' tick, with the profile's count of pirated farms and houses.

@@ -58,12 +58,11 @@ sEntityIdentifier OWorld::GetTavern() {
 }
 
 sEntityIdentifier OWorld::GetPalace() {
-    return GetBuildingByScriptName("Palace");
+    return BuildingId(scriptNames.Palace(buildings));
 }
 
 sEntityIdentifier OWorld::GetBuildingByScriptName(const char* name) {
-    return BuildingId(
-        FindBuilding([&](OBuilding* building) { return name && building->ScriptName == name; }));
+    return name ? BuildingId(scriptNames.First(buildings, name)) : sEntityIdentifier{};
 }
 
 sEntityIdentifier OWorld::GetSpecialBuilding() {

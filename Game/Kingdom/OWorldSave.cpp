@@ -101,7 +101,10 @@ bool OWorld::LoadSection(FILE* file) {
     RemoveAllEntities();
     transportPointTaken = false;
     OSaveReader in(file);
-    return Fields(in);
+    const bool read = Fields(in);
+    // The buildings' script names are read after they took their slots.
+    scriptNames.Invalidate();
+    return read;
 }
 
 template <typename T>

@@ -46,6 +46,134 @@ TEST_F(WorldBuildings, FindsTheTavernThePalaceAndBuildingsByName) {
     EXPECT_EQ(world.GetEntity(Id(tavern)), tavern);
 }
 
+// The first building in slot order bearing a script name, read off the list itself.
+int FirstByScan(OWorld& world, const std::string& name) {
+    for (int i = 0; i < world.buildings.count; i++) {
+        if (world.buildings.IsValid(i) && world.buildings[i]->ScriptName == name)
+            return i;
+    }
+    return -1;
+}
+
+// The lookups by script name follow every change of the buildings: after each step the world
+// answers what a walk over its slots finds, and each case ends at the slots it names.
+TEST_F(WorldBuildings, TheFirstBuildingOfAScriptNameInSlotOrderIsFoundAfterEveryChange) {
+    enum Op { ADD, REMOVE, FREEZE, UNFREEZE, REST, KEEP, RESTORE };
+    struct Step {
+        Op op;
+        const char* name = nullptr; // ADD: the script name
+        int slot = -1;              // REMOVE, FREEZE, UNFREEZE
+    };
+    struct Case {
+        const char* what;
+        std::vector<Step> steps;
+        int palace, mill; // the slots found at the end
+    };
+    const Case cases[] = {
+        {"none yet", {}, -1, -1},
+        {"the first of two",
+         {{ADD, "Mill"}, {ADD, "Palace"}, {ADD, "Palace"}, {ADD, "Mill"}},
+         1,
+         0},
+        {"the first removed, the second found",
+         {{ADD, "Palace"}, {ADD, "Mill"}, {ADD, "Palace"}, {REMOVE, nullptr, 0}},
+         2,
+         1},
+        {"the only one removed", {{ADD, "Palace"}, {ADD, "Mill"}, {REMOVE, nullptr, 1}}, 0, -1},
+        {"frozen or not",
+         {{ADD, "Palace"}, {ADD, "Mill"}, {UNFREEZE, nullptr, 0}, {FREEZE, nullptr, 0}},
+         0,
+         1},
+        {"a freed slot still resting is not taken: the new one comes last",
+         {{ADD, "House"}, {ADD, "Palace"}, {REMOVE, nullptr, 0}, {ADD, "Palace"}},
+         1,
+         -1},
+        {"a freed slot taken again puts the newcomer first",
+         {{ADD, "Mill"},
+          {ADD, "House"},
+          {ADD, "Palace"},
+          {REMOVE, nullptr, 0},
+          {REST},
+          {ADD, "Palace"}},
+         0,
+         -1},
+        {"a newcomer in a freed slot before the one there",
+         {{ADD, "House"},
+          {ADD, "Mill"},
+          {REMOVE, nullptr, 0},
+          {REST},
+          {ADD, "Mill"},
+          {ADD, "Palace"}},
+         2,
+         0},
+        {"loaded from a save: the names are read after the slots are taken",
+         {{ADD, "House"}, {ADD, "Palace"}, {ADD, "Mill"}, {KEEP}, {RESTORE}},
+         1,
+         2},
+        {"a save loaded over other buildings found before",
+         {{ADD, "Palace"},
+          {ADD, "House"},
+          {ADD, "Mill"},
+          {KEEP},
+          {REMOVE, nullptr, 0},
+          {REMOVE, nullptr, 2},
+          {REST},
+          {ADD, "Mill"},
+          {ADD, "Palace"},
+          {RESTORE}},
+         0,
+         2},
+        {"a save with empty slots",
+         {{ADD, "Mill"}, {ADD, "House"}, {ADD, "Palace"}, {REMOVE, nullptr, 0}, {KEEP}, {RESTORE}},
+         2,
+         -1},
+    };
+    const char* const names[] = {"Palace", "Mill", "House", "Nobody"};
+    for (const Case& c : cases) {
+        world.RemoveAllEntities();
+        std::string kept;
+        for (size_t i = 0; i < c.steps.size(); i++) {
+            const Step& step = c.steps[i];
+            OBuilding* building = step.slot >= 0 ? world.buildings[step.slot] : nullptr;
+            switch (step.op) {
+            case ADD:
+                Place("house.ent", step.name);
+                break;
+            case REMOVE:
+                world.RemoveEntityFromDim(building);
+                break;
+            case FREEZE:
+            case UNFREEZE:
+                building->Freeze(step.op == FREEZE);
+                break;
+            case REST: // long enough for a freed slot to be handed out again
+                kingdom.folders.app->advanceMilliseconds(1001);
+                break;
+            case KEEP:
+                kept = SavedText(world);
+                break;
+            case RESTORE:
+                ASSERT_TRUE(LoadsFromText(world, kept)) << c.what;
+                break;
+            }
+            for (const char* name : names) {
+                const int slot = FirstByScan(world, name);
+                const sEntityIdentifier expected =
+                    slot == -1 ? kNone : sEntityIdentifier{ENTITY_BUILDING, slot};
+                EXPECT_EQ(world.GetBuildingByScriptName(name), expected)
+                    << c.what << ", step " << i << ": " << name;
+            }
+            EXPECT_EQ(world.GetPalace().id, FirstByScan(world, "Palace")) << c.what << ", " << i;
+        }
+        EXPECT_EQ(world.GetPalace().id, c.palace) << c.what;
+        EXPECT_EQ(world.GetBuildingByScriptName("Mill").id, c.mill) << c.what;
+    }
+    EXPECT_EQ(world.GetBuildingByScriptName(nullptr), kNone);
+    world.RemoveAllEntities();
+    EXPECT_EQ(world.GetPalace(), kNone) << "all removed";
+    EXPECT_EQ(world.GetBuildingByScriptName("Mill"), kNone) << "all removed";
+}
+
 TEST_F(WorldBuildings, OrdersUnfreezeAndFreezeSitesByNamePartAndNumber) {
     OBuilding* house1 = Place("house.ent", "House01", 1);
     OBuilding* house2 = Place("house.ent", "House02", 2);
