@@ -52,7 +52,7 @@ void OGameLogic::Update() {
 }
 
 void OGameLogic::GameRefresh(uint64_t t) {
-    if (!paused && tick % OLuaFrame::TICKS_PER_SECOND == 0 && beforeScriptSecond)
+    if (!paused && OLuaFrame::IsScriptSecond(tick) && beforeScriptSecond)
         beforeScriptSecond();
     lastRefreshMs = t;
     if (paused)

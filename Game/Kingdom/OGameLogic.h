@@ -61,9 +61,10 @@ public:
     uint64_t tick = 0;          // unpaused ticks since the mission started
     bool visible = true;
     uint64_t stepMs; // the tick's length
-    // Called before each tick in which the script host acts (the ticks of its game seconds),
-    // before anything of that tick: the running mission keeps then what a quit may fall back
-    // on. Such a point between two ticks of one update is as whole as the end of a step.
+    // Called before each tick in which the script host acts (OLuaFrame::IsScriptSecond, which
+    // the host goes by too), before anything of that tick: the running mission keeps then what
+    // a quit may fall back on. Such a point between two ticks of one update is as whole as the
+    // end of a step.
     std::function<void()> beforeScriptSecond;
 
 private:

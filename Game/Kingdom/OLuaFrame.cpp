@@ -91,7 +91,7 @@ void OLuaFrame::CallEventFunction(const char* name) {
 }
 
 void OLuaFrame::GameRefresh() {
-    if (GetTick() % TICKS_PER_SECOND != 0)
+    if (!IsScriptSecond(GetTick()))
         return;
     CallEventFunction("OnEverySecond");
     for (const std::string& name : killList)

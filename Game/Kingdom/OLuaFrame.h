@@ -31,6 +31,9 @@ class OLuaFrame final : public IRunningGame {
 public:
     // The host acts on ticks that are multiples of this: once per game second.
     static constexpr uint64_t TICKS_PER_SECOND = 50;
+    // Whether the host acts in the tick (0, 50, 100...): the one answer its GameRefresh and the
+    // clock's word before such a tick (OGameLogic::beforeScriptSecond) both go by.
+    static bool IsScriptSecond(uint64_t tick) { return tick % TICKS_PER_SECOND == 0; }
 
     struct sTimer {
         int current; // the present value
@@ -54,8 +57,9 @@ public:
     // Raises the callback name: when the script defines it as a function, `event` is rebuilt
     // and the function called with no arguments. Nothing else happens otherwise.
     void CallEventFunction(const char* name) override;
-    // One clock tick, after the world's: on every game second "OnEverySecond", then the kill
-    // list and the pending timers applied, then each timer stepped in name order.
+    // One clock tick, after the world's: in a game second's tick (IsScriptSecond of the clock's
+    // count) "OnEverySecond", then the kill list and the pending timers applied, then each
+    // timer stepped in name order.
     void GameRefresh();
     // Replaces the pending timer name; it joins the timers at the next game second.
     void CreateTimer(const char* name, int from, int to);

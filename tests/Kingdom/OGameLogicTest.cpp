@@ -115,7 +115,8 @@ TEST_F(ClockTest, PausedTheTimeBaseFollowsAndNothingMovesOrBurstsAfter) {
 
 // Before each tick of a game second of the script host the clock says so, also where that tick
 // is not the first of an update (a late frame catching up), and never while paused. The host
-// counts its seconds: none of that second has run yet when the clock says so.
+// counts its seconds: none of that second has run yet when the clock says so. The clock speaks
+// before the very ticks in which the host acts, and before no other.
 TEST_F(ClockTest, EachGameSecondOfTheScriptIsAnnouncedBeforeItsTick) {
     gProfile.Mission = 1;
     kingdom.folders.WriteData("missions/01/script_01.lua",
@@ -142,6 +143,39 @@ TEST_F(ClockTest, EachGameSecondOfTheScriptIsAnnouncedBeforeItsTick) {
     }
     EXPECT_EQ(said, (std::vector<uint64_t>{0, 50, 100, 150}));
     EXPECT_TRUE(host.state->Run("assert(table.concat(heard, ' ') == '0 1 2 3')"));
+
+    // Tick by tick, from counts a save may hold (not whole seconds), through a pause and a
+    // resume: the clock speaks before exactly the ticks in which the host acts.
+    ASSERT_TRUE(host.state->Run("acted = {}\n"
+                                "function OnEverySecond() table.insert(acted, now) end"));
+    said.clear();
+    std::string expected;
+    clock.SetPause(false);
+    for (uint64_t start : {uint64_t(1234), uint64_t(99), uint64_t(0)}) {
+        clock.tick = start;
+        for (int i = 0; i < 130; i++) {
+            if (i == 40)
+                clock.SetPause(true);
+            if (i == 60)
+                clock.SetPause(false);
+            const uint64_t tick = clock.tick;
+            const size_t saidBefore = said.size();
+            ASSERT_TRUE(host.state->Run("now = " + std::to_string(tick)));
+            clock.GameRefresh(clock.lastRefreshMs + clock.stepMs);
+            const bool ran = clock.tick != tick;
+            EXPECT_EQ(said.size() != saidBefore, ran && OLuaFrame::IsScriptSecond(tick)) << tick;
+            if (ran && OLuaFrame::IsScriptSecond(tick))
+                expected += (expected.empty() ? "" : " ") + std::to_string(tick);
+        }
+    }
+    EXPECT_TRUE(host.state->Run("assert(table.concat(acted, ' ') == '" + expected + "', " +
+                                "table.concat(acted, ' '))"))
+        << host.LastScriptError();
+    std::string announced;
+    for (uint64_t tick : said)
+        announced += (announced.empty() ? "" : " ") + std::to_string(tick);
+    EXPECT_EQ(announced, expected);
+    EXPECT_EQ(expected, "1250 1300 100 150 200 0 50 100");
 }
 
 TEST_F(ClockTest, TheWaterRule) {
