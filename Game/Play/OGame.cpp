@@ -121,10 +121,8 @@ void OGame::Create(OGismo* parent) {
 bool OGame::Update() {
     // The clock asks for the kept play before each game second it runs; this step's own
     // taking covers the first step and a clock that stands.
-    if (kept.missionSave.empty() || (logic->paused && ++stepsSinceKept >= KEEP_STEPS)) {
-        stepsSinceKept = 0;
+    if (kept.DueAtStep(logic->paused))
         KeepPlay();
-    }
     hasRun = true;
     logic->Update();
     // Cleared also while the view is hidden: an arrival during a mini-game shows nothing.
@@ -201,12 +199,38 @@ bool OGame::SaveMissionDuring() {
         return false;
     std::string scriptSave;
     std::string text = MissionSaveText(scriptSave);
-    if (text.empty())
-        return CommitSave(folder, text, scriptSave);
-    // A quit never falls back on play older than the game's own save, written or not.
-    kept = {std::move(text), std::move(scriptSave), logic ? logic->tick : 0};
-    stepsSinceKept = 0;
-    return CommitSave(folder, kept.missionSave, kept.scriptSave);
+    // A quit never falls back on play older than the game's own save, written or not (nor on
+    // any, when its text could not be made: the save there stands).
+    kept.Keep(std::move(text), std::move(scriptSave), logic ? logic->tick : 0);
+    return kept.Commit(folder);
+}
+
+bool OGame::SaveOnQuit() {
+    if (const eMiniGameType type = RunningMiniGame(); type != MINIGAME_NONE) {
+        ZADA::log("Quit inside the %s: the mission save made on entering it stands",
+                  MiniGameInfo(type).name);
+        return false;
+    }
+    if (!hasRun) {
+        ZADA::log("Quit as the mission started: the mission save stays as it was");
+        return false;
+    }
+    if (const std::string open = view ? view->OpenOverTheSave() : std::string(); !open.empty())
+        return kept.WriteOnQuit(open, logic->tick);
+    if (!SaveMissionDuring())
+        return false;
+    ZADA::log("Quit: the mission is saved in \"%s\"", gProfile.ActiveProfileFile("").c_str());
+    return true;
+}
+
+void OGame::KeepPlay() {
+    if (!view || RunningMiniGame() != MINIGAME_NONE || !view->OpenOverTheSave().empty())
+        return;
+    std::string scriptSave;
+    std::string text = MissionSaveText(scriptSave);
+    // A text that could not be made leaves the play kept before.
+    if (!text.empty())
+        kept.Keep(std::move(text), std::move(scriptSave), logic->tick);
 }
 
 std::string OGame::MissionSaveText(std::string& scriptSave) {
@@ -289,4 +313,11 @@ OGame::MiniGameCreator OGame::GetMiniGameCreator(eMiniGameType type) {
 OGismo* OGame::MiniGame(eMiniGameType type) const {
     OGismo* OGame::*member = MemberOf(type);
     return member ? this->*member : nullptr;
+}
+
+eMiniGameType OGame::RunningMiniGame() const {
+    for (int type = MINIGAME_SAWMILL; type < MINIGAME_TYPE_COUNT; type++)
+        if (MiniGame(eMiniGameType(type)))
+            return eMiniGameType(type);
+    return MINIGAME_NONE;
 }

@@ -12,9 +12,9 @@
 // registered for its type, and an entry message for a type without one is refused unseen.
 
 #include "OGismo.h"
+#include "OKeptPlay.h"
 #include "eMiniGameType.h"
 
-#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -97,31 +97,15 @@ public:
     OGismo* goldMineGame = nullptr;
 
 private:
-    // Steps between the kept play's takings while the clock stands (a game second of steps).
-    static constexpr int KEEP_STEPS = 50;
-
-    // The "mission.save" text with its script save as the mission stood at the tick, with
-    // nothing open over the save and no mini-game running: what a quit with something open
-    // writes. Kept in memory only.
-    struct sKeptPlay {
-        std::string missionSave;
-        std::string scriptSave;
-        uint64_t tick = 0;
-    };
-
     bool hasRun = false; // a step has run since the game was made
-    sKeptPlay kept;
-    int stepsSinceKept = 0;
+    // What a quit with something open over the save writes.
+    OKeptPlay kept;
 
-    // Takes the kept play anew, unless a mini-game runs or something is open over the save.
-    // Done at the first step, before each of the script host's game seconds (the clock asks:
-    // most dialogs open there), every KEEP_STEPS steps while the clock stands, and with every
-    // save the game writes.
+    // Keeps the play anew, unless a mini-game runs or something is open over the save. Done at
+    // the first step, before each of the script host's game seconds (the clock asks: most
+    // dialogs open there), every OKeptPlay::KEEP_STEPS steps while the clock stands, and with
+    // every save the game writes.
     void KeepPlay();
-    // Commits a mission save into the profile's folder; a save that could not be written whole
-    // is said in the log, and the one there stays. False when nothing was written.
-    static bool CommitSave(const std::string& folder, const std::string& missionSave,
-                           const std::string& scriptSave);
     eMiniGameType RunningMiniGame() const;
     void EnterMiniGame(const sMiniGameInfo& info);
     void ExitMiniGame(const sMiniGameInfo& info);
