@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cfloat>
 #include <functional>
+#include <limits>
 #include <map>
 #include <string>
 #include <vector>
@@ -67,16 +69,120 @@ TEST(OSaveWriter, WritesEachValueOnALineOfItsOwnInTheCLocale) {
         EXPECT_EQ(Written(c.write), c.text) << c.what;
 }
 
+// Every float as printf's "%f" writes it: a sweep over the bit patterns (every exponent, both
+// signs), the halves of a millionth that round to the even digit, values either side of a
+// rounding, and those too large for the writer's own reckoning, infinite or not numbers.
+TEST(OSaveWriter, FloatsAreWrittenAsPrintfWritesThem) {
+    std::vector<float> values = {0.0f,
+                                 -0.0f,
+                                 1e-7f,
+                                 -1e-7f,
+                                 5e-7f,
+                                 4.9999997e-7f,
+                                 5.0000006e-7f,
+                                 0.999999f,
+                                 0.9999995f,
+                                 -0.9999995f,
+                                 1.0f / 3,
+                                 2.5f,
+                                 65535.99f,
+                                 16777215.0f,
+                                 9.2e12f,
+                                 9.3e12f,
+                                 -9.3e12f,
+                                 1e20f,
+                                 FLT_MAX,
+                                 -FLT_MAX,
+                                 FLT_MIN,
+                                 -FLT_MIN,
+                                 std::numeric_limits<float>::denorm_min(),
+                                 std::numeric_limits<float>::infinity(),
+                                 -std::numeric_limits<float>::infinity(),
+                                 std::numeric_limits<float>::quiet_NaN(),
+                                 -std::numeric_limits<float>::quiet_NaN()};
+    // Odd multiples of 2^-7 are whole millionths and a half: half of them round up, half down.
+    for (int odd = 1; odd < 4000; odd += 2) {
+        values.push_back(float(odd) / 128);
+        values.push_back(-float(odd) / 128);
+        values.push_back(float(odd) / 128 + 4096.0f);
+    }
+    for (uint64_t bits = 0; bits < (uint64_t(1) << 32); bits += 65521)
+        values.push_back(std::bit_cast<float>(uint32_t(bits)));
+    std::string expected;
+    for (float value : values) {
+        char line[80];
+        snprintf(line, sizeof line, "%f\n", double(value));
+        expected += line;
+    }
+    const std::string text = Written([&](OSaveWriter& out) {
+        bool all = true;
+        for (float value : values)
+            all = out.Float(value) && all;
+        return all;
+    });
+    ASSERT_EQ(text.size(), expected.size());
+    // Line by line, so that a difference names its value.
+    size_t at = 0;
+    for (float value : values) {
+        const size_t end = expected.find('\n', at) + 1;
+        ASSERT_EQ(text.substr(at, end - at), expected.substr(at, end - at))
+            << std::hexfloat << value;
+        at = end;
+    }
+}
+
+// A section's own writer writes into the same file between the lines of the block around it,
+// and a block far beyond the room a writer holds, or a line longer than it, comes out whole and
+// in order.
+struct sCounting {
+    int from = 0;
+    int count = 0;
+    void SaveMissionDuring(FILE* file) const {
+        OSaveWriter out(file);
+        for (int i = 0; i < count; i++)
+            out.Int(from + i);
+    }
+};
+
+TEST(OSaveWriter, SectionsAndLongBlocksKeepTheirPlace) {
+    const sCounting inner{100, 3};
+    const sCounting large{0, 5000};
+    const std::string longName(10000, 'n');
+    const std::string text = Written([&](OSaveWriter& out) {
+        return out.Word("Outer") && Section(out, inner) && out.Word("Between") &&
+               Section(out, large) && out.Flag(true) && out.Name(longName) && out.Word("Outer_END");
+    });
+    std::string expected = "Outer\n100\n101\n102\nBetween\n";
+    for (int i = 0; i < 5000; i++)
+        expected += std::to_string(i) + "\n";
+    expected += "1\n" + longName + "\nOuter_END\n";
+    EXPECT_EQ(text, expected);
+}
+
+// A stream that takes no writes: what the writer holds fails when it is written, when ok() is
+// asked or its room fills, and nothing is written after.
 TEST(OSaveWriter, AFailedWriteIsKeptAndWritesNothingMore) {
-    FILE* file = fopen("/dev/null", "r"); // a stream that takes no writes
+    FILE* file = fopen("/dev/null", "r");
     ASSERT_NE(file, nullptr);
     OSaveWriter out(file);
-    EXPECT_FALSE(out.Int(1));
+    out.Int(1);
     EXPECT_FALSE(out.ok());
+    EXPECT_FALSE(out.Int(2));
     EXPECT_FALSE(out.Word("World_END"));
     EXPECT_FALSE(out.EndOfLine());
     EXPECT_FALSE(out.Check(true));
+    EXPECT_FALSE(out.ok());
     fclose(file);
+
+    FILE* other = fopen("/dev/null", "r");
+    ASSERT_NE(other, nullptr);
+    OSaveWriter large(other);
+    int written = 0;
+    while (written < 5000 && large.Int(written))
+        written++;
+    EXPECT_LT(written, 5000) << "the room filled, and its write failed";
+    EXPECT_FALSE(large.ok());
+    fclose(other);
 }
 
 // A block of every kind of value, described once.
