@@ -239,12 +239,16 @@ std::string OGame::MissionSaveText(std::string& scriptSave) {
     FILE* file = open_memstream(&buffer, &length);
     if (!file)
         return {};
-    OSaveWriter out(file);
-    Fields(out);
-    // Then the stamp of the script save it goes with.
-    scriptSave = gLuaFrame ? gLuaFrame->ScriptSave() : std::string();
-    out.Name(OMissionSaveFiles::StampOf(scriptSave));
-    const bool written = out.ok();
+    bool written = false;
+    {
+        // The writer ends before its file is closed.
+        OSaveWriter out(file);
+        Fields(out);
+        // Then the stamp of the script save it goes with.
+        scriptSave = gLuaFrame ? gLuaFrame->ScriptSave() : std::string();
+        out.Name(OMissionSaveFiles::StampOf(scriptSave));
+        written = out.End();
+    }
     const bool closed = fclose(file) == 0;
     std::string text = written && closed && buffer ? std::string(buffer, length) : std::string();
     free(buffer);
