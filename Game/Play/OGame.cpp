@@ -80,6 +80,19 @@ void LogUnreadSave(const std::string& path, const std::vector<unsigned char>& by
                                            .c_str());
 }
 
+// Commits the texts as the mission save in folder, the profile's (a path ending in '/'). A text
+// that could not be made (empty), or a save that could not be written whole, is said in the
+// log, and the save there stays. False when nothing was written.
+bool CommitSave(const std::string& folder, const std::string& missionSave,
+                const std::string& scriptSave) {
+    // A save that could not be written whole never replaces the one there.
+    if (!missionSave.empty() && OMissionSaveFiles::Commit(folder, missionSave, scriptSave))
+        return true;
+    ZADA::log("The mission could not be saved in \"%s\"; the save there is the one before",
+              folder.c_str());
+    return false;
+}
+
 void RaiseScriptEvent(const std::string& name) {
     if (gLuaFrame)
         gLuaFrame->CallEventFunction(name.c_str());
@@ -202,7 +215,7 @@ bool OGame::SaveMissionDuring() {
     // A quit never falls back on play older than the game's own save, written or not (nor on
     // any, when its text could not be made: the save there stands).
     kept.Keep(std::move(text), std::move(scriptSave), logic ? logic->tick : 0);
-    return kept.Commit(folder);
+    return CommitSave(folder, kept.MissionSave(), kept.ScriptSave());
 }
 
 bool OGame::SaveOnQuit() {
@@ -216,10 +229,25 @@ bool OGame::SaveOnQuit() {
         return false;
     }
     if (const std::string open = view ? view->OpenOverTheSave() : std::string(); !open.empty())
-        return kept.WriteOnQuit(open, logic->tick);
+        return SaveKeptPlayOnQuit(open);
     if (!SaveMissionDuring())
         return false;
     ZADA::log("Quit: the mission is saved in \"%s\"", gProfile.ActiveProfileFile("").c_str());
+    return true;
+}
+
+bool OGame::SaveKeptPlayOnQuit(const std::string& open) {
+    if (kept.Empty()) {
+        ZADA::log("Quit with %s open: the mission save stays the one before", open.c_str());
+        return false;
+    }
+    const std::string folder = gProfile.ActiveProfileFileToWrite("");
+    if (folder.empty() || !CommitSave(folder, kept.MissionSave(), kept.ScriptSave()))
+        return false;
+    const double seconds = double(logic->tick - kept.Tick()) / double(OLuaFrame::TICKS_PER_SECOND);
+    ZADA::log("Quit with %s open: the mission is saved as it stood before that, %.1f s of play "
+              "earlier, in \"%s\"",
+              open.c_str(), seconds, folder.c_str());
     return true;
 }
 

@@ -101,6 +101,13 @@ private:
     // What a quit with something open over the save writes.
     OKeptPlay kept;
 
+    // The save of a quit that comes while something is open over the kingdom that the save does
+    // not hold (open: the words for it, as OGameView::OpenOverTheSave gives them): the kept
+    // play, into the profile's folder as it stands on disk (made again when gone), with one log
+    // line saying how much play earlier it stood, or that nothing was saved. True when the
+    // mission was saved.
+    bool SaveKeptPlayOnQuit(const std::string& open);
+
     // Keeps the play anew, unless a mini-game runs or something is open over the save. Done at
     // the first step, before each of the script host's game seconds (the clock asks: most
     // dialogs open there), every OKeptPlay::KEEP_STEPS steps while the clock stands, and with
