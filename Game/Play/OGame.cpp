@@ -212,10 +212,11 @@ bool OGame::SaveMissionDuring() {
         return false;
     std::string scriptSave;
     std::string text = MissionSaveText(scriptSave);
-    // A quit never falls back on play older than the game's own save, written or not (nor on
-    // any, when its text could not be made: the save there stands).
+    const bool saved = CommitSave(folder, text, scriptSave);
+    // A quit never falls back on play older than the game's own save, written or not. A text
+    // that could not be made is no save: the one there stands, and so does the play kept.
     kept.Keep(std::move(text), std::move(scriptSave), logic ? logic->tick : 0);
-    return CommitSave(folder, kept.MissionSave(), kept.ScriptSave());
+    return saved;
 }
 
 bool OGame::SaveOnQuit() {
@@ -256,9 +257,7 @@ void OGame::KeepPlay() {
         return;
     std::string scriptSave;
     std::string text = MissionSaveText(scriptSave);
-    // A text that could not be made leaves the play kept before.
-    if (!text.empty())
-        kept.Keep(std::move(text), std::move(scriptSave), logic->tick);
+    kept.Keep(std::move(text), std::move(scriptSave), logic->tick);
 }
 
 std::string OGame::MissionSaveText(std::string& scriptSave) {

@@ -51,7 +51,8 @@ public:
     // Nothing without an active profile. Into the profile's folder as it stands on disk
     // (OProfile::ActiveProfileFileToWrite: made again when it is gone). False when nothing was
     // written; a save that could not be written whole is said in the log, and the one there
-    // stays. What it saves is the kept play from then on, written or not.
+    // stays. What it saves is the kept play from then on, written or not; a text that could not
+    // be made leaves the play kept before.
     bool SaveMissionDuring();
     // The save a quit makes (the close box, the desktop's quit request, a signal): the one
     // above, as the main-menu button makes it, when it resumes into the play the player left.

@@ -3,8 +3,10 @@
 #include <utility>
 
 void OKeptPlay::Keep(std::string mission, std::string script, uint64_t at) {
+    if (mission.empty())
+        return;
     missionSave = std::move(mission);
-    scriptSave = missionSave.empty() ? std::string() : std::move(script);
+    scriptSave = std::move(script);
     tick = at;
     stepsSinceKept = 0;
 }

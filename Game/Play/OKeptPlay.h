@@ -16,7 +16,7 @@ public:
     static constexpr int KEEP_STEPS = int(1000 / OMainWindow::STEP_MS);
 
     // Keeps the texts as the mission stood at the tick. An empty mission text (one that could
-    // not be made) leaves nothing kept.
+    // not be made) keeps nothing: the play kept before stays as it was.
     void Keep(std::string mission, std::string script, uint64_t at);
     // Asked once a step, before the clock runs: whether the step is due to keep the play anew,
     // that is nothing is kept yet, or the clock has stood for KEEP_STEPS steps since the play was
