@@ -103,13 +103,13 @@ void OMainWindow::Loop() {
 }
 
 void OMainWindow::KeepAtTheEnd() {
-    KeepOnQuit();
+    SaveOnQuit();
     // A profile list whose last write failed (a full disk) gets its last chance, and what of
     // the profile files has gone meanwhile is written again.
     gProfile.KeepProfileFiles();
 }
 
-void OMainWindow::KeepOnQuit() {
+void OMainWindow::SaveOnQuit() {
     // The close box, the desktop's quit request and the signals end the game at once: nothing
     // since the last save is lost for that. One log line says what was kept.
     if (!palaces && !game) {

@@ -82,7 +82,7 @@ public:
     // same (KeepOnDisplayLost).
     void Loop();
     // What the game keeps at its end, whichever way it ends (the loop ended by a quit, or the
-    // display lost): what a quit keeps (KeepOnQuit), then the profile files written again where
+    // display lost): what a quit keeps (SaveOnQuit), then the profile files written again where
     // they have gone (OProfile::KeepProfileFiles: a list whose last write failed, a list or the
     // active profile's folder gone while the game ran). The one function of both ends, so that
     // they keep the same. Writes files only.
@@ -97,7 +97,7 @@ public:
     // not change while a mission runs, so it always agrees with the mission save written. The
     // menu and the start-up screens hold nothing the player made that is not written already.
     // One log line says what was kept, or what could not be.
-    void KeepOnQuit();
+    void SaveOnQuit();
     // One frame: the steps, the frame presented (with its events), then the flags the steps
     // and the events raised.
     void Frame();

@@ -838,7 +838,7 @@ TEST_F(ScreenSwitchTest, AQuitKeepsTheMissionOrTheProgressAndSaysWhat) {
             std::unique_ptr<ScopedFullDisk> full;
             if (c.kind == FullDisk)
                 full = std::make_unique<ScopedFullDisk>();
-            window->KeepOnQuit();
+            window->SaveOnQuit();
         }
         OMainWindow::Screens = kTestScreens;
         EXPECT_EQ(Take(), c.log);
