@@ -30,9 +30,9 @@ bool KEventCallBack(KEvent* event) {
     return gMainWindow->KEventCallBack(event);
 }
 
-void KeepOnDisplayLost() {
+void WriteOnDisplayLost() {
     if (gMainWindow)
-        gMainWindow->KeepAtTheEnd();
+        gMainWindow->WriteAtTheEnd();
 }
 
 OMainWindow::OMainWindow() = default;
@@ -82,7 +82,7 @@ bool OMainWindow::Create() {
         return false;
     }
     engineWindow->setEventCallBack(::KEventCallBack);
-    engineWindow->setDisplayLostCallBack(::KeepOnDisplayLost);
+    engineWindow->setDisplayLostCallBack(::WriteOnDisplayLost);
     engineWindow->setMaxFrameRate(1000 / STEP_MS);
     gParticleFrame.Create();
     // The game draws its own cursor over its window.
@@ -99,10 +99,10 @@ void OMainWindow::Loop() {
     do {
         Frame();
     } while (!engineWindow->isQuit());
-    KeepAtTheEnd();
+    WriteAtTheEnd();
 }
 
-void OMainWindow::KeepAtTheEnd() {
+void OMainWindow::WriteAtTheEnd() {
     SaveOnQuit();
     // A profile list whose last write failed (a full disk) gets its last chance, and what of
     // the profile files has gone meanwhile is written again.

@@ -78,15 +78,15 @@ public:
     bool Create();
     using OGismo::Create;
     // Frames until the engine window's quit flag is set; then what the game keeps at its end
-    // is kept (KeepAtTheEnd). A lost display ends the game from inside the frame, keeping the
-    // same (KeepOnDisplayLost).
+    // is kept (WriteAtTheEnd). A lost display ends the game from inside the frame, keeping the
+    // same (WriteOnDisplayLost).
     void Loop();
     // What the game keeps at its end, whichever way it ends (the loop ended by a quit, or the
     // display lost): what a quit keeps (SaveOnQuit), then the profile files written again where
     // they have gone (OProfile::KeepProfileFiles: a list whose last write failed, a list or the
     // active profile's folder gone while the game ran). The one function of both ends, so that
     // they keep the same. Writes files only.
-    void KeepAtTheEnd();
+    void WriteAtTheEnd();
     // What a quit keeps, whatever ends the loop: in a running game its mission save (through
     // the hook) and "player.data", the progress file naming the mission; on the progress screen
     // "player.data" naming the next mission, as its Menu button writes it. The main-menu button
@@ -163,9 +163,9 @@ private:
 
 // The engine window's event callback: every event goes to gMainWindow. Always true.
 bool KEventCallBack(KEvent* event);
-// The engine window's callback for a lost display: the main window's KeepAtTheEnd, as at the end
+// The engine window's callback for a lost display: the main window's WriteAtTheEnd, as at the end
 // of its loop. Writes files only.
-void KeepOnDisplayLost();
+void WriteOnDisplayLost();
 
 // The main window: the root of the tree and the window every created gismo belongs to.
 extern OMainWindow* gMainWindow;
