@@ -106,7 +106,7 @@ void OMainWindow::WriteAtTheEnd() {
     SaveOnQuit();
     // A profile list whose last write failed (a full disk) gets its last chance, and what of
     // the profile files has gone meanwhile is written again.
-    gProfile.KeepProfileFiles();
+    gProfile.RewriteProfileFiles();
 }
 
 void OMainWindow::SaveOnQuit() {

@@ -83,7 +83,7 @@ public:
     void Loop();
     // What the game keeps at its end, whichever way it ends (the loop ended by a quit, or the
     // display lost): what a quit keeps (SaveOnQuit), then the profile files written again where
-    // they have gone (OProfile::KeepProfileFiles: a list whose last write failed, a list or the
+    // they have gone (OProfile::RewriteProfileFiles: a list whose last write failed, a list or the
     // active profile's folder gone while the game ran). The one function of both ends, so that
     // they keep the same. Writes files only.
     void WriteAtTheEnd();
