@@ -62,7 +62,7 @@ public:
     // so before that opened, never older than the save there. Inside a mini-game the save made
     // on entering it stands; a game that has run no step yet (the quit came as it started) has
     // nothing new, nor has one that has had something open since it started. One log line
-    // says what the quit kept. True when the mission was saved.
+    // says what the quit saved. True when the mission was saved.
     bool SaveOnQuit();
     // Reads "mission.save" into this freshly made game, then QZ from the "save.lua" it was saved
     // with (without one, the mission goes on with QZ as its script made it). False, with the
