@@ -79,7 +79,7 @@ int Game(std::optional<uint64_t> seed) {
     gMainWindow = new OMainWindow;
     const bool opened = gMainWindow->Create();
     if (opened)
-        gMainWindow->Loop(); // ends with what the game keeps at its end
+        gMainWindow->Loop(); // ends with what the game writes at its end
     delete gMainWindow;
     gMainWindow = nullptr;
     // The last line written there, then the folder is free for the next start.

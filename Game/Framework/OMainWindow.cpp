@@ -30,15 +30,15 @@ bool KEventCallBack(KEvent* event) {
     return gMainWindow->KEventCallBack(event);
 }
 
-void KeepOnDisplayLost() {
+void WriteOnDisplayLost() {
     if (gMainWindow)
-        gMainWindow->KeepAtTheEnd();
+        gMainWindow->WriteAtTheEnd();
 }
 
 OMainWindow::OMainWindow() = default;
 
 OMainWindow::~OMainWindow() {
-    // What a quit keeps was kept before the main window goes: a display lost meanwhile only
+    // What a quit saves was saved before the main window goes: a display lost meanwhile only
     // ends the game (the screens are half gone).
     if (engineWindow)
         engineWindow->setDisplayLostCallBack(nullptr);
@@ -82,7 +82,7 @@ bool OMainWindow::Create() {
         return false;
     }
     engineWindow->setEventCallBack(::KEventCallBack);
-    engineWindow->setDisplayLostCallBack(::KeepOnDisplayLost);
+    engineWindow->setDisplayLostCallBack(::WriteOnDisplayLost);
     engineWindow->setMaxFrameRate(1000 / STEP_MS);
     gParticleFrame.Create();
     // The game draws its own cursor over its window.
@@ -99,19 +99,19 @@ void OMainWindow::Loop() {
     do {
         Frame();
     } while (!engineWindow->isQuit());
-    KeepAtTheEnd();
+    WriteAtTheEnd();
 }
 
-void OMainWindow::KeepAtTheEnd() {
-    KeepOnQuit();
+void OMainWindow::WriteAtTheEnd() {
+    SaveOnQuit();
     // A profile list whose last write failed (a full disk) gets its last chance, and what of
     // the profile files has gone meanwhile is written again.
-    gProfile.KeepProfileFiles();
+    gProfile.RewriteProfileFiles();
 }
 
-void OMainWindow::KeepOnQuit() {
+void OMainWindow::SaveOnQuit() {
     // The close box, the desktop's quit request and the signals end the game at once: nothing
-    // since the last save is lost for that. One log line says what was kept.
+    // since the last save is lost for that. One log line says what was saved.
     if (!palaces && !game) {
         ZADA::log("Quit: no mission is running, so there is nothing more to save");
         return;
@@ -120,21 +120,21 @@ void OMainWindow::KeepOnQuit() {
     // were made for it when it started; written again, they stand also where they have gone.
     const bool progressSaved = gProfile.SaveMissionStart();
     if (game && Screens.SaveMissionOnQuit) {
-        Screens.SaveMissionOnQuit(game); // says what it kept
+        Screens.SaveMissionOnQuit(game); // says what it saved
         return;
     }
     // What stands: the progress screen, or a game whose save no hook writes.
-    const std::string kept =
+    const std::string what =
         palaces ? Format("Quit on the progress screen: the next mission, %d,", gProfile.Mission)
                 : Format("Quit in mission %d, whose save no hook writes: its progress",
                          gProfile.Mission);
     const std::string progress = gProfile.ActiveProfileFile("player.data");
     if (progressSaved)
-        ZADA::log("%s is saved in \"%s\"", kept.c_str(), progress.c_str());
+        ZADA::log("%s is saved in \"%s\"", what.c_str(), progress.c_str());
     else if (progress.empty())
-        ZADA::log("%s is not saved: no profile's folder is in use", kept.c_str());
+        ZADA::log("%s is not saved: no profile's folder is in use", what.c_str());
     else
-        ZADA::log("%s could not be saved in \"%s\"", kept.c_str(), progress.c_str());
+        ZADA::log("%s could not be saved in \"%s\"", what.c_str(), progress.c_str());
 }
 
 void OMainWindow::Frame() {

@@ -49,9 +49,9 @@ struct sScreenHooks {
     std::vector<std::string> (*SplashPictures)() = nullptr;
     // The loading screen's head start, made with the splash and run while the splash shows.
     std::unique_ptr<OHeadStart> (*NewLoadingHeadStart)() = nullptr;
-    // Writes the mission save of a running game as a quit keeps it: a save that resumes into
+    // Writes the mission save of a running game as a quit saves it: a save that resumes into
     // the play the player left, or into the play just before something the save does not hold
-    // was opened (the game decides, and says in the log what it kept).
+    // was opened (the game decides, and says in the log what it saved).
     void (*SaveMissionOnQuit)(OGismo* game) = nullptr;
 };
 
@@ -77,17 +77,17 @@ public:
     // is logged and shown and false is returned; nothing else is done, no OpenGL call made.
     bool Create();
     using OGismo::Create;
-    // Frames until the engine window's quit flag is set; then what the game keeps at its end
-    // is kept (KeepAtTheEnd). A lost display ends the game from inside the frame, keeping the
-    // same (KeepOnDisplayLost).
+    // Frames until the engine window's quit flag is set; then what the game writes at its end
+    // is written (WriteAtTheEnd). A lost display ends the game from inside the frame, writing
+    // the same (WriteOnDisplayLost).
     void Loop();
-    // What the game keeps at its end, whichever way it ends (the loop ended by a quit, or the
-    // display lost): what a quit keeps (KeepOnQuit), then the profile files written again where
-    // they have gone (OProfile::KeepProfileFiles: a list whose last write failed, a list or the
-    // active profile's folder gone while the game ran). The one function of both ends, so that
-    // they keep the same. Writes files only.
-    void KeepAtTheEnd();
-    // What a quit keeps, whatever ends the loop: in a running game its mission save (through
+    // What the game writes at its end, whichever way it ends (the loop ended by a quit, or the
+    // display lost): what a quit saves (SaveOnQuit), then the profile files written again where
+    // they have gone (OProfile::RewriteProfileFiles: a list whose last write failed, a list or
+    // the active profile's folder gone while the game ran). The one function of both ends, so
+    // that they write the same. Writes files only.
+    void WriteAtTheEnd();
+    // What a quit saves, whatever ends the loop: in a running game its mission save (through
     // the hook) and "player.data", the progress file naming the mission; on the progress screen
     // "player.data" naming the next mission, as its Menu button writes it. The main-menu button
     // writes the mission save alone, as the game goes on to the menu; a quit ends the session,
@@ -96,8 +96,8 @@ public:
     // or gone with the profile's folder since. It holds the mission number alone, which does
     // not change while a mission runs, so it always agrees with the mission save written. The
     // menu and the start-up screens hold nothing the player made that is not written already.
-    // One log line says what was kept, or what could not be.
-    void KeepOnQuit();
+    // One log line says what was saved, or what could not be.
+    void SaveOnQuit();
     // One frame: the steps, the frame presented (with its events), then the flags the steps
     // and the events raised.
     void Frame();
@@ -163,9 +163,9 @@ private:
 
 // The engine window's event callback: every event goes to gMainWindow. Always true.
 bool KEventCallBack(KEvent* event);
-// The engine window's callback for a lost display: the main window's KeepAtTheEnd, as at the end
+// The engine window's callback for a lost display: the main window's WriteAtTheEnd, as at the end
 // of its loop. Writes files only.
-void KeepOnDisplayLost();
+void WriteOnDisplayLost();
 
 // The main window: the root of the tree and the window every created gismo belongs to.
 extern OMainWindow* gMainWindow;

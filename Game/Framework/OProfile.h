@@ -197,7 +197,7 @@ public:
     // mission reached. Each is said in the log. Every write into a profile's folder
     // (ActiveProfileFileToWrite) and the end of the game call it; nothing while the profiles are
     // kept in memory.
-    void KeepProfileFiles();
+    void RewriteProfileFiles();
     // The profile folders, by number, that the list was last said to leave out: at most
     // UNLISTED_REMEMBERED, the lowest.
     const std::vector<int>& UnlistedFoldersSaid() const { return unlistedSaid; }
@@ -255,7 +255,7 @@ public:
     // A file of the active profile's folder; empty when no profile is active.
     std::string ActiveProfileFile(const char* name) const;
     // The same, for a file about to be written: what of the profile files has gone is written
-    // again first (KeepProfileFiles).
+    // again first (RewriteProfileFiles).
     std::string ActiveProfileFileToWrite(const char* name);
 
     // Merges the entries of the present Locale from one messages file into Messages; a file

@@ -260,7 +260,7 @@ void OProfile::SaveProfiles() {
     listBehind = !KAtomicFile::write(path, text);
 }
 
-void OProfile::KeepProfileFiles() {
+void OProfile::RewriteProfileFiles() {
     if (ProfilesInMemory)
         return;
     // The folder first: making it makes the preferences folder again too, where the list goes.
@@ -304,7 +304,7 @@ std::string OProfile::ActiveProfileFile(const char* name) const {
 }
 
 std::string OProfile::ActiveProfileFileToWrite(const char* name) {
-    KeepProfileFiles();
+    RewriteProfileFiles();
     return ActiveProfileFile(name);
 }
 

@@ -71,7 +71,8 @@ bool Entries(OSaveReader& in, List& list, int32_t most, Fields fields) {
 // LoadMissionDuring (FILE*), which reports a failure in the profile's LoadError. Reading, the
 // flag keeps a failure from before; the part's own answers.
 template <typename Part> bool Section(OSaveWriter& out, Part& part) {
-    if (!out.ok())
+    // The lines before the section reach the file before the part's own writer writes there.
+    if (!out.End())
         return false;
     part.SaveMissionDuring(out.File());
     return out.ok();

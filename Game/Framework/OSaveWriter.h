@@ -5,10 +5,11 @@
 // where the reader takes a reference, and the same limits, which only the reader checks; so a
 // block is described once, by a function template over either (OSaveFields.h).
 //
-// The lines are held in the writer and reach the file together, in one write: when the writer
-// ends, when it hands the file on to a section's own writer (File), when asked whether all went
-// well (ok), and whenever its room is full. A write that fails is kept: ok() is false from then
-// on and every later call writes nothing.
+// The lines are held in a room of the writer's own (4 KiB), written in one write and emptied
+// when the next line would not fit, at End, and as the writer is destroyed; a line longer than
+// the room is written by itself, after what was held. So a text longer than the room reaches
+// the file in several writes. A write that fails is kept: ok() is false from then on and every
+// later call writes nothing.
 
 #include <cstddef>
 #include <cstdint>
@@ -21,7 +22,7 @@ public:
 
     // A file that has failed a write already takes nothing more.
     explicit OSaveWriter(FILE* file) : file(file), good(!ferror(file)) {}
-    // Writes what is held.
+    // Writes what is still held. A writer ends before its file is closed.
     ~OSaveWriter() { Flush(); }
     OSaveWriter(const OSaveWriter&) = delete;
     OSaveWriter& operator=(const OSaveWriter&) = delete;
@@ -46,13 +47,15 @@ public:
     // What the reader checks of the values read; written values are not judged.
     bool Check(bool /*holds*/) { return good; }
 
-    // Whether every value so far has reached the file: what is held is written first.
-    bool ok() { return Flush() && !ferror(file); }
-    // The file, for a section's own writer, with what this one holds written first.
-    FILE* File() {
-        Flush();
-        return file;
-    }
+    // Writes what is held: at the end of the writer's lines, and before a section's own writer
+    // writes into the same file (Section); values may follow. Whether every value so far has
+    // reached the file.
+    bool End() { return Flush() && !ferror(file); }
+    // Whether no write has failed so far, the file's own included. Writes nothing: what is held
+    // is judged when it is written.
+    bool ok() const { return good && !ferror(file); }
+    // The file, for a section's own writer once this one's lines before it are written (End).
+    FILE* File() const { return file; }
 
 private:
     // The most bytes held before they are written.

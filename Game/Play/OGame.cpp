@@ -80,6 +80,19 @@ void LogUnreadSave(const std::string& path, const std::vector<unsigned char>& by
                                            .c_str());
 }
 
+// Commits the texts as the mission save in folder, the profile's (a path ending in '/'). A text
+// that could not be made (empty), or a save that could not be written whole, is said in the
+// log, and the save there stays. False when nothing was written.
+bool CommitSave(const std::string& folder, const std::string& missionSave,
+                const std::string& scriptSave) {
+    // A save that could not be written whole never replaces the one there.
+    if (!missionSave.empty() && OMissionSaveFiles::Commit(folder, missionSave, scriptSave))
+        return true;
+    ZADA::log("The mission could not be saved in \"%s\"; the save there is the one before",
+              folder.c_str());
+    return false;
+}
+
 void RaiseScriptEvent(const std::string& name) {
     if (gLuaFrame)
         gLuaFrame->CallEventFunction(name.c_str());
@@ -199,10 +212,11 @@ bool OGame::SaveMissionDuring() {
         return false;
     std::string scriptSave;
     std::string text = MissionSaveText(scriptSave);
-    // A quit never falls back on play older than the game's own save, written or not (nor on
-    // any, when its text could not be made: the save there stands).
+    const bool saved = CommitSave(folder, text, scriptSave);
+    // A quit never falls back on play older than the game's own save, written or not. A text
+    // that could not be made is no save: the one there stands, and so does the play kept.
     kept.Keep(std::move(text), std::move(scriptSave), logic ? logic->tick : 0);
-    return kept.Commit(folder);
+    return saved;
 }
 
 bool OGame::SaveOnQuit() {
@@ -216,10 +230,25 @@ bool OGame::SaveOnQuit() {
         return false;
     }
     if (const std::string open = view ? view->OpenOverTheSave() : std::string(); !open.empty())
-        return kept.WriteOnQuit(open, logic->tick);
+        return SaveKeptPlayOnQuit(open);
     if (!SaveMissionDuring())
         return false;
     ZADA::log("Quit: the mission is saved in \"%s\"", gProfile.ActiveProfileFile("").c_str());
+    return true;
+}
+
+bool OGame::SaveKeptPlayOnQuit(const std::string& open) {
+    if (kept.Empty()) {
+        ZADA::log("Quit with %s open: the mission save stays the one before", open.c_str());
+        return false;
+    }
+    const std::string folder = gProfile.ActiveProfileFileToWrite("");
+    if (folder.empty() || !CommitSave(folder, kept.MissionSave(), kept.ScriptSave()))
+        return false;
+    const double seconds = double(logic->tick - kept.Tick()) / double(OLuaFrame::TICKS_PER_SECOND);
+    ZADA::log("Quit with %s open: the mission is saved as it stood before that, %.1f s of play "
+              "earlier, in \"%s\"",
+              open.c_str(), seconds, folder.c_str());
     return true;
 }
 
@@ -228,9 +257,7 @@ void OGame::KeepPlay() {
         return;
     std::string scriptSave;
     std::string text = MissionSaveText(scriptSave);
-    // A text that could not be made leaves the play kept before.
-    if (!text.empty())
-        kept.Keep(std::move(text), std::move(scriptSave), logic->tick);
+    kept.Keep(std::move(text), std::move(scriptSave), logic->tick);
 }
 
 std::string OGame::MissionSaveText(std::string& scriptSave) {
@@ -239,12 +266,16 @@ std::string OGame::MissionSaveText(std::string& scriptSave) {
     FILE* file = open_memstream(&buffer, &length);
     if (!file)
         return {};
-    OSaveWriter out(file);
-    Fields(out);
-    // Then the stamp of the script save it goes with.
-    scriptSave = gLuaFrame ? gLuaFrame->ScriptSave() : std::string();
-    out.Name(OMissionSaveFiles::StampOf(scriptSave));
-    const bool written = out.ok();
+    bool written = false;
+    {
+        // The writer ends before its file is closed.
+        OSaveWriter out(file);
+        Fields(out);
+        // Then the stamp of the script save it goes with.
+        scriptSave = gLuaFrame ? gLuaFrame->ScriptSave() : std::string();
+        out.Name(OMissionSaveFiles::StampOf(scriptSave));
+        written = out.End();
+    }
     const bool closed = fclose(file) == 0;
     std::string text = written && closed && buffer ? std::string(buffer, length) : std::string();
     free(buffer);

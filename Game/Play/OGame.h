@@ -51,7 +51,8 @@ public:
     // Nothing without an active profile. Into the profile's folder as it stands on disk
     // (OProfile::ActiveProfileFileToWrite: made again when it is gone). False when nothing was
     // written; a save that could not be written whole is said in the log, and the one there
-    // stays. What it saves is the kept play from then on, written or not.
+    // stays. What it saves is the kept play from then on, written or not; a text that could not
+    // be made leaves the play kept before.
     bool SaveMissionDuring();
     // The save a quit makes (the close box, the desktop's quit request, a signal): the one
     // above, as the main-menu button makes it, when it resumes into the play the player left.
@@ -61,7 +62,7 @@ public:
     // so before that opened, never older than the save there. Inside a mini-game the save made
     // on entering it stands; a game that has run no step yet (the quit came as it started) has
     // nothing new, nor has one that has had something open since it started. One log line
-    // says what the quit kept. True when the mission was saved.
+    // says what the quit saved. True when the mission was saved.
     bool SaveOnQuit();
     // Reads "mission.save" into this freshly made game, then QZ from the "save.lua" it was saved
     // with (without one, the mission goes on with QZ as its script made it). False, with the
@@ -100,6 +101,13 @@ private:
     bool hasRun = false; // a step has run since the game was made
     // What a quit with something open over the save writes.
     OKeptPlay kept;
+
+    // The save of a quit that comes while something is open over the kingdom that the save does
+    // not hold (open: the words for it, as OGameView::OpenOverTheSave gives them): the kept
+    // play, into the profile's folder as it stands on disk (made again when gone), with one log
+    // line saying how much play earlier it stood, or that nothing was saved. True when the
+    // mission was saved.
+    bool SaveKeptPlayOnQuit(const std::string& open);
 
     // Keeps the play anew, unless a mini-game runs or something is open over the save. Done at
     // the first step, before each of the script host's game seconds (the clock asks: most

@@ -1,37 +1,34 @@
 #pragma once
 // The play a quit falls back on while something the mission save does not hold is open over the
 // kingdom: the "mission.save" text, its stamp line included, with its script save, as the mission
-// last stood with nothing such open and no mini-game running, and the tick it stood at. Held in
-// memory only. The running mission (OGame) owns one: it says when to keep the play anew, and has
-// it written by a quit.
+// last stood with nothing such open and no mini-game running, and the tick it stood at; and when
+// a step is due to keep it anew. A value held in memory only: the running mission (OGame) keeps
+// the play in it and, on a quit, writes what it holds.
+
+#include "OMainWindow.h"
 
 #include <cstdint>
 #include <string>
 
 class OKeptPlay {
 public:
-    // Steps between takings while the clock stands (a game second of steps).
-    static constexpr int KEEP_STEPS = 50;
+    // Steps between keepings while the clock stands: a second of the main window's steps.
+    static constexpr int KEEP_STEPS = int(1000 / OMainWindow::STEP_MS);
 
     // Keeps the texts as the mission stood at the tick. An empty mission text (one that could
-    // not be made) leaves nothing kept.
-    void Keep(std::string missionSave, std::string scriptSave, uint64_t tick);
-    // Asked once a step, before the clock runs: whether the step should keep the play anew,
-    // that is nothing is kept yet or the clock has stood for KEEP_STEPS steps since the play was
+    // not be made) keeps nothing: the play kept before stays as it was.
+    void Keep(std::string mission, std::string script, uint64_t at);
+    // Asked once a step, before the clock runs: whether the step is due to keep the play anew,
+    // that is nothing is kept yet, or the clock has stood for KEEP_STEPS steps since the play was
     // last kept or last due (kept or not then). While the clock runs, the clock itself asks for
     // the play before each game second of the script.
     bool DueAtStep(bool clockStands);
-    bool Empty() const { return missionSave.empty(); }
 
-    // Commits the kept play as the mission save in folder, the profile's (a path ending in '/').
-    // None kept, or one that could not be written whole, is said in the log, and the save there
-    // stays. False when nothing was written.
-    bool Commit(const std::string& folder) const;
-    // The save of a quit that comes while open (the words for it) is open over the kingdom at
-    // the tick now: the kept play, into the profile's folder as it stands on disk (made again
-    // when gone), with one log line saying what was kept, or that nothing was. True when the
-    // mission was saved.
-    bool WriteOnQuit(const std::string& open, uint64_t now) const;
+    bool Empty() const { return missionSave.empty(); }
+    const std::string& MissionSave() const { return missionSave; }
+    const std::string& ScriptSave() const { return scriptSave; }
+    // The tick the mission stood at.
+    uint64_t Tick() const { return tick; }
 
 private:
     std::string missionSave;

@@ -766,12 +766,12 @@ TEST_F(ScreenSwitchTest, BackToTheMenuFromTheProgressScreenWritesTheProgress) {
 }
 
 // The close box and the desktop's quit request end the game at once; what the player made is
-// kept on the way out: the running game's mission (the game decides what it can save whole, and
+// saved on the way out: the running game's mission (the game decides what it can save whole, and
 // says so in the log) with the progress file naming it, or the progress screen's next mission.
-// The menu holds nothing unwritten. Each quit says in one log line what it kept, or what it
-// could not keep: the progress screen's line only where the progress screen stands, "saved"
+// The menu holds nothing unwritten. Each quit says in one log line what it saved, or what it
+// could not save: the progress screen's line only where the progress screen stands, "saved"
 // only when the file was written.
-TEST_F(ScreenSwitchTest, AQuitKeepsTheMissionOrTheProgressAndSaysWhat) {
+TEST_F(ScreenSwitchTest, AQuitSavesTheMissionOrTheProgressAndSaysWhat) {
     enum Kind { Plain, NoHook, FullDisk, NoProfile };
     struct Case {
         const char* screen;
@@ -838,7 +838,7 @@ TEST_F(ScreenSwitchTest, AQuitKeepsTheMissionOrTheProgressAndSaysWhat) {
             std::unique_ptr<ScopedFullDisk> full;
             if (c.kind == FullDisk)
                 full = std::make_unique<ScopedFullDisk>();
-            window->KeepOnQuit();
+            window->SaveOnQuit();
         }
         OMainWindow::Screens = kTestScreens;
         EXPECT_EQ(Take(), c.log);
@@ -861,10 +861,10 @@ TEST_F(ScreenSwitchTest, AQuitKeepsTheMissionOrTheProgressAndSaysWhat) {
     }
 }
 
-// A lost display ends the game from inside the call that found it, keeping what the end of the
-// loop keeps, through the same function: here the running game's mission with the progress
+// A lost display ends the game from inside the call that found it, writing what the end of the
+// loop writes, through the same function: here the running game's mission with the progress
 // naming it, and the profile list, gone while the game ran, written again.
-TEST_F(ScreenSwitchTest, ALostDisplayKeepsTheRunningMissionAsAQuitDoes) {
+TEST_F(ScreenSwitchTest, ALostDisplaySavesTheRunningMissionAsAQuitDoes) {
     const std::string list = folders.Prefs("profile.dat");
     delete window->splash;
     window->splash = nullptr;
@@ -901,7 +901,7 @@ TEST_F(ScreenSwitchTest, ALostDisplayKeepsTheRunningMissionAsAQuitDoes) {
     }
 }
 
-TEST_F(ScreenSwitchTest, TheLoopEndedByTheCloseBoxKeepsTheRunningMission) {
+TEST_F(ScreenSwitchTest, TheLoopEndedByTheCloseBoxSavesTheRunningMission) {
     delete window->splash;
     window->splash = nullptr;
     Give(window->game, "game");

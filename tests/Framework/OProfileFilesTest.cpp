@@ -660,7 +660,7 @@ TEST(OProfileFiles, AProfileMadeOnAFullDiskIsListedOnceThereIsRoom) {
          },
          "player.data", 3},
         {"options.dat", [](OProfile& p) { p.SaveOptions(); }, "options.dat", 0},
-        {"at exit", [](OProfile& p) { p.KeepProfileFiles(); }, "options.dat", 0},
+        {"at exit", [](OProfile& p) { p.RewriteProfileFiles(); }, "options.dat", 0},
     };
     for (const Case& c : cases) {
         ScopedGameFolders folders;
@@ -709,7 +709,7 @@ TEST(OProfileFiles, AListOrFolderGoneWhileTheGameRunsIsWrittenAgainWhole) {
         {"progress", [](OProfile& p) { p.SaveMissionStart(); }},
         {"options", [](OProfile& p) { p.SaveOptions(); }},
         {"mission save", [](OProfile& p) { p.ActiveProfileFileToWrite(""); }},
-        {"exit", [](OProfile& p) { p.KeepProfileFiles(); }},
+        {"exit", [](OProfile& p) { p.RewriteProfileFiles(); }},
     };
     struct Gone {
         const char* what;

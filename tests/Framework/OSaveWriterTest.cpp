@@ -19,9 +19,11 @@ namespace {
 // What write put into a file, as text.
 std::string Written(const std::function<bool(OSaveWriter&)>& write) {
     FILE* file = tmpfile();
-    OSaveWriter out(file);
-    EXPECT_TRUE(write(out));
-    EXPECT_TRUE(out.ok());
+    {
+        OSaveWriter out(file);
+        EXPECT_TRUE(write(out));
+        EXPECT_TRUE(out.End());
+    }
     std::string text(size_t(ftell(file)), '\0');
     rewind(file);
     EXPECT_EQ(fread(text.data(), 1, text.size(), file), text.size());
@@ -159,29 +161,59 @@ TEST(OSaveWriter, SectionsAndLongBlocksKeepTheirPlace) {
     EXPECT_EQ(text, expected);
 }
 
-// A stream that takes no writes: what the writer holds fails when it is written, when ok() is
-// asked or its room fills, and nothing is written after.
+// Asking whether all went well, or for the file, writes nothing; End writes what is held, values
+// may follow it, and what is held when the writer is destroyed is written then.
+TEST(OSaveWriter, OnlyTheEndWritesWhatIsHeld) {
+    FILE* file = tmpfile();
+    ASSERT_NE(file, nullptr);
+    {
+        OSaveWriter out(file);
+        ASSERT_TRUE(out.Word("Head") && out.Int(7));
+        EXPECT_TRUE(out.ok());
+        EXPECT_EQ(out.File(), file);
+        EXPECT_EQ(ftell(file), 0) << "asking wrote";
+        EXPECT_TRUE(out.End());
+        EXPECT_EQ(ftell(file), 7);
+        ASSERT_TRUE(out.Flag(true));
+        EXPECT_EQ(ftell(file), 7);
+    }
+    EXPECT_EQ(ftell(file), 9) << "the rest at the writer's end";
+    std::string text(9, '\0');
+    rewind(file);
+    EXPECT_EQ(fread(text.data(), 1, text.size(), file), text.size());
+    EXPECT_EQ(text, "Head\n7\n1\n");
+    fclose(file);
+}
+
+// A stream that takes no writes: what the writer holds fails when it is written, at End or when
+// its room fills, and nothing is written after.
 TEST(OSaveWriter, AFailedWriteIsKeptAndWritesNothingMore) {
     FILE* file = fopen("/dev/null", "r");
     ASSERT_NE(file, nullptr);
-    OSaveWriter out(file);
-    out.Int(1);
-    EXPECT_FALSE(out.ok());
-    EXPECT_FALSE(out.Int(2));
-    EXPECT_FALSE(out.Word("World_END"));
-    EXPECT_FALSE(out.EndOfLine());
-    EXPECT_FALSE(out.Check(true));
-    EXPECT_FALSE(out.ok());
+    {
+        OSaveWriter out(file);
+        out.Int(1);
+        EXPECT_TRUE(out.ok()) << "held, not yet written";
+        EXPECT_FALSE(out.End());
+        EXPECT_FALSE(out.ok());
+        EXPECT_FALSE(out.Int(2));
+        EXPECT_FALSE(out.Word("World_END"));
+        EXPECT_FALSE(out.EndOfLine());
+        EXPECT_FALSE(out.Check(true));
+        EXPECT_FALSE(out.ok());
+    }
     fclose(file);
 
     FILE* other = fopen("/dev/null", "r");
     ASSERT_NE(other, nullptr);
-    OSaveWriter large(other);
-    int written = 0;
-    while (written < 5000 && large.Int(written))
-        written++;
-    EXPECT_LT(written, 5000) << "the room filled, and its write failed";
-    EXPECT_FALSE(large.ok());
+    {
+        OSaveWriter large(other);
+        int written = 0;
+        while (written < 5000 && large.Int(written))
+            written++;
+        EXPECT_LT(written, 5000) << "the room filled, and its write failed";
+        EXPECT_FALSE(large.ok());
+    }
     fclose(other);
 }
 

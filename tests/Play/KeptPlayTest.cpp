@@ -1,5 +1,5 @@
-// The play a quit keeps while something is open: when a step should keep it anew, and what an
-// empty text leaves.
+// The play a quit falls back on while something is open: when a step is due to keep it anew,
+// and what a text that could not be made leaves.
 
 #include "OKeptPlay.h"
 
@@ -40,11 +40,27 @@ TEST(KeptPlay, IsDueUntilKeptThenEveryFiftyStepsWhileTheClockStands) {
         << "counted on from step 148, kept or not";
     kept.Keep("mission\n", "QZ = {}\n", 7);
     EXPECT_EQ(DueSteps(kept, 60, true, false), (std::vector<int>{50})) << "counted from a keeping";
+}
 
-    // A text that could not be made leaves nothing kept: the next step is due.
-    kept.Keep("", "QZ = {}\n", 9);
-    EXPECT_TRUE(kept.Empty());
-    EXPECT_EQ(DueSteps(kept, 2, false, false), (std::vector<int>{1, 2}));
+// A text that could not be made keeps nothing: the play kept before stays whole, and the steps
+// are counted on from its keeping.
+TEST(KeptPlay, ATextThatCouldNotBeMadeLeavesThePlayKeptBefore) {
+    OKeptPlay kept;
+    kept.Keep("mission 7\n", "QZ = {t = 7}\n", 7);
+    EXPECT_EQ(DueSteps(kept, 10, true, false), std::vector<int>{});
+    kept.Keep("", "QZ = {t = 9}\n", 9);
+    EXPECT_FALSE(kept.Empty());
+    EXPECT_EQ(kept.MissionSave(), "mission 7\n");
+    EXPECT_EQ(kept.ScriptSave(), "QZ = {t = 7}\n");
+    EXPECT_EQ(kept.Tick(), 7u);
+    EXPECT_EQ(DueSteps(kept, 45, true, false), (std::vector<int>{40}));
+
+    // Nothing kept yet: still nothing, and every step is due.
+    OKeptPlay none;
+    none.Keep("", "QZ = {}\n", 3);
+    EXPECT_TRUE(none.Empty());
+    EXPECT_EQ(none.ScriptSave(), "");
+    EXPECT_EQ(DueSteps(none, 2, false, false), (std::vector<int>{1, 2}));
 }
 
 } // namespace

@@ -59,15 +59,6 @@ public:
         for (int i = 0; i < 50; i++)
             Step();
     }
-    // The game quit as the window's close box quits it, and resumed in a fresh game, a step on.
-    void QuitAndResume() {
-        ASSERT_TRUE(game->SaveOnQuit());
-        Start();
-        ASSERT_TRUE(game->LoadMissionDuring());
-        Step();
-    }
-    // Whether the strip under the kingdom shows an objective.
-    bool StripShown() { return View().objectiveText.visible && !Strip().empty(); }
     // Closes the open dialog with its first or second button.
     void Answer(int button) { View().CallGismo(MSG_SCRIPT_DIALOG_CLOSED, button); }
     // The merchant's call answered with Yes and his ship left again, having bought the potion

@@ -1,7 +1,7 @@
 // The save a quit makes of the running sample mission (the close box, the desktop's quit request,
 // a signal): the one the main-menu button makes, or, while something the save does not hold is
 // open, the mission as it stood before that opened, with one log line saying what the quit
-// kept; and read back into a fresh game.
+// saved; and read back into a fresh game.
 
 #include "LogCapture.h"
 #include "ODialog.h"
@@ -135,8 +135,8 @@ TEST(QuitSave, WithSomethingOpenTheQuitSavesThePlayBeforeIt) {
 }
 
 // The game's own saves (here on entering and leaving a mini-game) are what a quit falls back on
-// from then on: a dialog that opens right after a mini-game is left keeps that save, never the
-// older play kept before the script's game second.
+// from then on: when a dialog opens right after a mini-game is left, the quit writes that save,
+// never the older play kept before the script's game second.
 TEST(QuitSave, WithSomethingOpenTheQuitNeverSavesPlayOlderThanTheGamesOwnSave) {
     ViewHarness t(1, "QZ = QZ or {}\n");
     t.Start();

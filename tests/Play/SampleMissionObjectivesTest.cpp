@@ -117,17 +117,6 @@ public:
         ASSERT_TRUE(game->LoadMissionDuring());
         Second();
     }
-    // The game quit as the window's close box quits it, and resumed in a fresh game, a step on.
-    void QuitAndResume() {
-        ASSERT_TRUE(game->SaveOnQuit());
-        Start();
-        ASSERT_TRUE(game->LoadMissionDuring());
-        Step();
-    }
-    // Whether the strip under the kingdom shows an objective.
-    bool StripShown() {
-        return View().objectiveText.visible && !View().objectiveText.GetText().empty();
-    }
     OBuilding* Building(const char* name) {
         OWorld& world = *game->logic->world;
         return static_cast<OBuilding*>(world.GetEntity(world.GetBuildingByScriptName(name)));

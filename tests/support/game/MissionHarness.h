@@ -9,11 +9,14 @@
 #include "KSound.h"
 #include "KingdomHarness.h"
 #include "OGame.h"
+#include "OGameView.h"
 #include "OLuaFrame.h"
 #include "OParticleFrame.h"
 #include "OSound.h"
 #include "RecordingScript.h"
 #include "RecordingSoundOutput.h"
+
+#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
@@ -54,6 +57,18 @@ public:
         kingdom.folders.app->advanceMilliseconds(20);
         win.win.Update();
         win.win.PostUpdate();
+    }
+    // The game quit as the window's close box quits it, and resumed in a fresh game, a step on.
+    void QuitAndResume() {
+        ASSERT_TRUE(game->SaveOnQuit());
+        Start();
+        ASSERT_TRUE(game->LoadMissionDuring());
+        Step();
+    }
+    // Whether the strip under the kingdom shows an objective.
+    bool StripShown() const {
+        const OTrueTypeTextGismo& strip = game->view->objectiveText;
+        return strip.visible && !strip.GetText().empty();
     }
     bool Lua(const std::string& chunk) { return gLuaFrame->state->Run(chunk); }
     std::string Prefs(const char* name) const {
