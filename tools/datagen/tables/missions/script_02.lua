@@ -111,7 +111,6 @@ local function start()
   _OldMail(0)
   _SetActiveDiaryPage("Notes")
   showObjective("m02_obj_guest")
-  _ShowBuildingArrow("Tavern", true)
   _CreateTimer("never", 0, 600)
   _CreateTimer("intro", 0, 1)
 end
@@ -236,6 +235,7 @@ end
 
 function OnDialogClosed_Start()
   _StopParticle()
+  -- A save made while an arrow stood over the tavern during the wait keeps it: hidden here.
   _ShowBuildingArrow("Tavern", false)
   stage(3, "merchant")
   showObjective("m02_obj_trade")
