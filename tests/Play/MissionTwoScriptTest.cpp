@@ -1,14 +1,16 @@
 // The sample data's mission 2, the test bed, played through its stages on a running game: the
 // world sails the ships and the airship, the view shows the dialogs and its panels, and the test
-// stands in for the player's clicks on the panels (merchant ship, diary, screen saver) by raising
-// the callbacks they would raise and sending the view their closing messages. The script checks
-// itself; QZ.fail stays unset on the whole road.
+// clicks the merchant's goods and the chest's potions as the player does; for the other panels
+// (diary, cutscene, screen saver) it raises the callbacks they would raise and sends the view
+// their closing messages. The script checks itself; QZ.fail stays unset on the whole road.
 
 #include "MissionHarness.h"
 #include "OBuilding.h"
 #include "ODialog.h"
 #include "OGameLogic.h"
 #include "OGameView.h"
+#include "OMerchant.h"
+#include "OOrbMenu.h"
 #include "OWorld.h"
 #include "eGismoMessage.h"
 
@@ -24,7 +26,7 @@ class MissionTwo : public MissionHarness {
 public:
     MissionTwo()
         : MissionHarness({"entities", "people", "texts", "world", "missions", "gameview",
-                          "buildings", "ships", "dialog", "cutscene", "diary", "fonts"},
+                          "buildings", "ships", "dialog", "cutscene", "diary", "merchant", "fonts"},
                          2) {}
     OGameView& View() { return *static_cast<OGameView*>(game->view); }
     OWorld& World() { return *game->logic->world; }
@@ -61,31 +63,78 @@ public:
     }
     // Closes the open dialog with its first or second button.
     void Answer(int button) { View().CallGismo(MSG_SCRIPT_DIALOG_CLOSED, button); }
-    // The merchant's call answered with Yes and his ship left again, having bought the potion
-    // that cures the taken building (paid in wood, the largest stock) or nothing.
-    void Visit(bool buyThePotion) {
+    // The merchant's call answered with Yes: aboard once he trades, the goods named are clicked
+    // ("stone", "flour", "potion": the one of the taken building's mark, "another": the next
+    // one, "every potion") and the ship is left by its exit. Wood, the largest stock, pays.
+    void Shop(const std::vector<std::string>& goods) {
+        ASSERT_TRUE(View().dialog && View().dialog->props.kind == "Merchant");
+        gProfile.Resources.Wood = 3000;
         Answer(1);
-        Raise("OnEnteredMerchant");
-        if (buyThePotion) {
-            gProfile.Resources.Wood -= 150;
-            gProfile.MerchantItem.Items[Pirated()->pirateId - 1] = true;
+        auto* ship = dynamic_cast<OMerchant*>(View().merchant);
+        ASSERT_NE(ship, nullptr);
+        ASSERT_TRUE(StepUntil([&] { return ship->state == OMerchant::TRADING; }, 600));
+        Step();
+        for (const std::string& good : goods) {
+            SCOPED_TRACE(good);
+            const int wood = gProfile.Resources.Wood;
+            if (good == "every potion") {
+                for (int potion = 0; potion < 6; potion++) {
+                    win.ClickOn(ship->potionButtons[potion]);
+                    EXPECT_TRUE(gProfile.MerchantItem.Items[potion]) << potion;
+                }
+            } else if (good == "potion" || good == "another") {
+                ASSERT_NE(Pirated(), nullptr);
+                const int mark = Pirated()->pirateId - 1;
+                const int potion = good == "potion" ? mark : (mark + 1) % 6;
+                win.ClickOn(ship->potionButtons[potion]);
+                EXPECT_TRUE(gProfile.MerchantItem.Items[potion]);
+            } else {
+                const bool stone = good == "stone";
+                const int before = stone ? gProfile.Resources.Stone : gProfile.Resources.Flour;
+                win.ClickOn(stone ? ship->stoneButton : ship->flourButton);
+                EXPECT_EQ(stone ? gProfile.Resources.Stone : gProfile.Resources.Flour,
+                          before + 100);
+            }
+            EXPECT_LT(gProfile.Resources.Wood, wood) << "paid in wood";
         }
-        View().CallGismo(MSG_MERCHANT_CLOSED, 0);
+        win.ClickOn(ship->exitButton);
+        ASSERT_TRUE(StepUntil([&] { return View().merchant == nullptr; }, 600));
     }
-    // Plays on to the pirates refused, the merchant's first visit left without buying (or
-    // having bought the potion that will cure): a building is taken.
-    void ToTheTakenBuilding(bool buyOnTheTrade = false) {
+    // The chest opened with its button; "potion" (the one of the mark) or "another" (the next
+    // one) taken out and given to the taken building with a click, or, with neither, the chest
+    // left by its exit.
+    void UseTheChest(const std::string& potion = "") {
+        ASSERT_NE(Pirated(), nullptr);
+        const int mark = Pirated()->pirateId - 1;
+        View().CallGismo(MSG_OPEN_CHEST, 0);
+        auto* chest = dynamic_cast<OOrbMenu*>(View().chest);
+        ASSERT_NE(chest, nullptr);
+        Step();
+        if (potion.empty())
+            win.ClickOn(chest->exitButton);
+        else
+            win.ClickOn(chest->potionButtons[potion == "potion" ? mark : (mark + 1) % 6]);
+        ASSERT_TRUE(StepUntil([&] { return View().chest == nullptr; }, 300));
+        if (!potion.empty()) {
+            const pos3 at = Pirated()->position;
+            View().OnMouseUp(pos2{at.x, at.y});
+        }
+    }
+    // The seconds of play until the merchant calls, or -1 when he did not within limit.
+    int SecondsUntilHeCalls(int limit) {
+        int steps = 0;
+        for (; steps < limit * 50 && !(View().dialog && View().dialog->props.kind == "Merchant");
+             steps++)
+            Step();
+        return steps < limit * 50 ? steps / 50 : -1;
+    }
+    // Plays on to the pirates refused, having bought the goods named on the merchant's first
+    // visit: a building is taken.
+    void ToTheTakenBuilding(const std::vector<std::string>& trade = {}) {
         ASSERT_TRUE(StepUntilDialog("Go"));
         Answer(1);
         ASSERT_TRUE(StepUntilDialog("Merchant"));
-        Answer(1);
-        Raise("OnEnteredMerchant");
-        if (buyOnTheTrade) {
-            gProfile.Resources.Wood -= 900;
-            for (int potion = 0; potion < 6; potion++)
-                gProfile.MerchantItem.Items[potion] = true;
-        }
-        View().CallGismo(MSG_MERCHANT_CLOSED, 0);
+        Shop(trade);
         ASSERT_TRUE(StepUntilDialog("Pirate"));
         Answer(2);
         ASSERT_NE(Pirated(), nullptr);
@@ -145,10 +194,8 @@ TEST(MissionTwoScript, RunsEveryStageWithoutAFailedCheckWhateverThePiratesAreAns
         // The merchant: Yes opens the ship; leaving it sends the pirates.
         ASSERT_TRUE(t.StepUntilDialog("Merchant"));
         EXPECT_EQ(t.View().dialog->props.name, "Trader");
-        t.Answer(1);
+        t.Shop({});
         EXPECT_EQ(t.Value("QZ.merchantYes"), "true");
-        t.Raise("OnEnteredMerchant");
-        t.View().CallGismo(MSG_MERCHANT_CLOSED, 0);
         EXPECT_EQ(t.Value("QZ.step"), "4");
         EXPECT_EQ(t.Strip(), t.Text("m02_obj_pirates"));
         // Saved and continued, the strip shows the objective still open, not the trade.
@@ -182,7 +229,7 @@ TEST(MissionTwoScript, RunsEveryStageWithoutAFailedCheckWhateverThePiratesAreAns
             EXPECT_EQ(t.Value("QZ.step"), "5");
             OBuilding* pirated = t.Pirated();
             ASSERT_NE(pirated, nullptr);
-            EXPECT_EQ(t.View().warningText, "m02_warn_cure");
+            EXPECT_EQ(t.View().warningText, "m02_warn_buy_potion");
             EXPECT_EQ(t.Strip(), t.Text("m02_obj_cure"));
             for (int i = 0; i < 100; i++)
                 t.Step();
@@ -228,49 +275,114 @@ TEST(MissionTwoScript, RunsEveryStageWithoutAFailedCheckWhateverThePiratesAreAns
     }
 }
 
-// While the pirates hold a building, the player is never left without its potion: the chest
-// left empty-handed, or half a minute without a cure, sends the merchant with potions (asked to
-// come later, he comes again), and a potion that does not fit is said.
+// The player's road through a taken building: the merchant calls with potions; a potion that
+// is not the one of the mark, bought and tried, is said and he calls again; the right one,
+// bought, sends the player to the chest, and taken from it cures the building, after which no
+// merchant calls.
 TEST(MissionTwoScript, ATakenBuildingBringsTheMerchantWithPotionsUntilItIsCured) {
     MissionTwo t;
     t.Start();
     t.ToTheTakenBuilding();
     const std::string potions = t.Text("m02_merchant_potions");
 
-    // A potion taken and given back: the warning says it did not fit.
-    t.Raise("OnChestClosed");
+    ASSERT_GE(t.SecondsUntilHeCalls(45), 0);
+    EXPECT_EQ(t.View().dialog->props.text, potions);
+    t.Shop({"another"});
+    EXPECT_EQ(t.View().warningText, "m02_warn_cure");
+    t.UseTheChest("another");
     ASSERT_TRUE(t.StepUntil([&] { return t.View().warningText != "m02_warn_cure"; }, 60));
     EXPECT_EQ(t.View().warningText, "m02_warn_wrong_potion");
 
-    // Half a minute on, the merchant sails in with potions.
-    ASSERT_TRUE(t.StepUntilDialog("Merchant"));
+    ASSERT_GE(t.SecondsUntilHeCalls(45), 0);
     EXPECT_EQ(t.View().dialog->props.text, potions);
-    EXPECT_EQ(t.View().warningText, "m02_warn_buy_potion");
-    // Later: he comes again.
-    t.Answer(2);
-    ASSERT_TRUE(t.StepUntilDialog("Merchant"));
-    EXPECT_EQ(t.View().dialog->props.text, potions);
-    t.Visit(true);
-    EXPECT_EQ(t.View().warningText, "m02_warn_cure") << "the potion bought: back to the chest";
-
-    // The chest left empty-handed sends him at once.
-    t.Raise("OnChestClosedExit");
-    EXPECT_EQ(t.View().warningText, "m02_warn_buy_potion");
-    ASSERT_TRUE(t.StepUntilDialog("Merchant"));
-    EXPECT_EQ(t.View().dialog->props.text, potions);
-    t.Answer(1);
-    t.Raise("OnEnteredMerchant");
-    t.View().CallGismo(MSG_MERCHANT_CLOSED, 0);
+    t.Shop({"potion"});
+    EXPECT_EQ(t.View().warningText, "m02_warn_cure");
+    t.UseTheChest("potion");
+    EXPECT_EQ(t.Pirated(), nullptr);
 
     // Cured, no merchant comes any more.
-    OBuilding* pirated = t.Pirated();
-    ASSERT_TRUE(pirated->StopPirating(pirated->pirateId));
     t.ReadTheMailAndSeeTheCutscene();
-    for (int i = 0; i < 3000; i++)
-        t.Step();
-    EXPECT_EQ(t.View().dialog, nullptr);
+    EXPECT_EQ(t.SecondsUntilHeCalls(60), -1);
     EXPECT_EQ(t.Value("QZ.step"), "8");
     EXPECT_EQ(t.Value("QZ.fail"), "nil");
+}
+
+// A row of the merchant's potion calls, played from the taking: what was bought on the trade,
+// before the pirates came; his first potion call answered ("later", or "aboard" buying the goods
+// named); the chest ("look": opened and left, or a potion tried on the building); then the
+// warning, and whether he calls with potions within 45 s but not before the soonest second, or
+// (soonest -1) stays away for two minutes.
+struct sPotionRow {
+    const char* what;
+    std::vector<std::string> trade;
+    const char* answer;
+    std::vector<std::string> bought;
+    const char* chest;
+    const char* warning;
+    int soonest;
+};
+
+void PlayPotionRow(const sPotionRow& c) {
+    MissionTwo t;
+    t.Start();
+    t.ToTheTakenBuilding(c.trade);
+    const std::string answer = c.answer, chest = c.chest;
+    if (!answer.empty()) {
+        ASSERT_GE(t.SecondsUntilHeCalls(45), 0) << "no first call";
+        if (answer == "later")
+            t.Answer(2);
+        else
+            t.Shop(c.bought);
+    }
+    if (!chest.empty())
+        t.UseTheChest(chest == "look" ? "" : chest);
+    // A potion tried is judged in the next second.
+    for (int i = 0; i < 50; i++)
+        t.Step();
+    if (!t.Pirated())
+        t.ReadTheMailAndSeeTheCutscene();
+    EXPECT_EQ(t.View().warningText, c.warning);
+
+    const int seconds = t.SecondsUntilHeCalls(c.soonest < 0 ? 120 : 45);
+    if (c.soonest < 0) {
+        EXPECT_EQ(seconds, -1) << "he called";
+        EXPECT_EQ(t.View().warningText, c.warning);
+    } else {
+        EXPECT_GE(seconds, c.soonest);
+        ASSERT_NE(t.View().dialog, nullptr) << "he did not call";
+        EXPECT_EQ(t.View().dialog->props.text, t.Text("m02_merchant_potions"));
+    }
+    EXPECT_EQ(t.Value("QZ.fail"), "nil");
+}
+
+// From the taking, the merchant calls with potions every half minute while the potion of the
+// mark may be missing, and stays away only once a visit sold one (he was paid and no stock
+// rose) and none tried since failed to free the building.
+TEST(MissionTwoScript, TheMerchantCallsWithPotionsWhileThePotionMayBeMissing) {
+    const char* const buy = "m02_warn_buy_potion";
+    const char* const chest = "m02_warn_cure";
+    const char* const wrong = "m02_warn_wrong_potion";
+    const std::vector<std::string> none, potions = {"every potion"};
+    const sPotionRow rows[] = {
+        {"nothing bought", none, "", none, "", buy, 25},
+        {"stone bought on the trade", {"stone"}, "", none, "", buy, 25},
+        {"every potion bought on the trade", potions, "", none, "", buy, 25},
+        {"another potion of the trade tried", potions, "", none, "another", wrong, 0},
+        {"the potion of the trade tried: cured", potions, "", none, "potion", "", -1},
+        {"later", none, "later", none, "", buy, 30},
+        {"aboard, nothing bought", none, "aboard", none, "", buy, 25},
+        {"stone bought", none, "aboard", {"stone"}, "", buy, 25},
+        {"flour bought", none, "aboard", {"flour"}, "", buy, 25},
+        {"stone and the potion bought", none, "aboard", {"stone", "potion"}, "", buy, 25},
+        {"the potion bought", none, "aboard", {"potion"}, "", chest, -1},
+        {"the potion bought, the chest left", none, "aboard", {"potion"}, "look", chest, -1},
+        {"another potion bought, tried", none, "aboard", {"another"}, "another", wrong, 0},
+        {"both bought, another tried", none, "aboard", {"potion", "another"}, "another", wrong, 0},
+    };
+    for (const sPotionRow& row : rows) {
+        SCOPED_TRACE(row.what);
+        PlayPotionRow(row);
+    }
 }
 
 // A merchant sent for potions while the building was taken never calls about them once it is
@@ -288,8 +400,7 @@ TEST(MissionTwoScript, AMerchantSentForPotionsNeverCallsAboutThemAfterTheCure) {
         t.Start();
         t.ToTheTakenBuilding();
         const std::string potions = t.Text("m02_merchant_potions");
-        // The chest left empty-handed sends him.
-        t.Raise("OnChestClosedExit");
+        // Half a minute on he sets sail.
         const OWorld::sSailor& ship = t.World().merchant;
         ASSERT_TRUE(t.StepUntil([&] { return ship.ship.id != -1 && ship.x > 0; }));
         float speed = ship.x;
@@ -316,50 +427,6 @@ TEST(MissionTwoScript, AMerchantSentForPotionsNeverCallsAboutThemAfterTheCure) {
         EXPECT_EQ(called, c.calls);
         EXPECT_EQ(t.Value("QZ.fail"), "nil");
     }
-}
-
-// The merchant comes for potions only while the chest lacks the one of the mark: left without a
-// purchase, he comes again half a minute on and the warning still asks for the potion; once it
-// is bought the warning sends the player to the chest, and he stays away until the chest is
-// left empty-handed.
-TEST(MissionTwoScript, TheMerchantComesForPotionsOnlyWhileTheChestLacksThem) {
-    MissionTwo t;
-    t.Start();
-    t.ToTheTakenBuilding();
-    t.Raise("OnChestClosedExit");
-    ASSERT_TRUE(t.StepUntilDialog("Merchant"));
-    t.Visit(false);
-    EXPECT_EQ(t.View().warningText, "m02_warn_buy_potion");
-    ASSERT_TRUE(t.StepUntilDialog("Merchant", 3000)) << "he comes again";
-    t.Visit(true);
-    EXPECT_EQ(t.View().warningText, "m02_warn_cure");
-
-    // A minute and more with the potion in the chest: no merchant, and the warning stays.
-    EXPECT_FALSE(t.StepUntilDialog("Merchant", 3500));
-    EXPECT_EQ(t.View().warningText, "m02_warn_cure");
-    EXPECT_NE(t.Pirated(), nullptr);
-
-    // Left empty-handed, the chest says it lacks the potion after all.
-    t.Raise("OnChestClosedExit");
-    EXPECT_EQ(t.View().warningText, "m02_warn_buy_potion");
-    EXPECT_TRUE(t.StepUntilDialog("Merchant", 3000));
-    EXPECT_EQ(t.Value("QZ.fail"), "nil");
-}
-
-// Potions bought on the merchant's first visit, before the pirates came, are in the chest when
-// they take a building: no merchant comes for potions while it waits for its cure.
-TEST(MissionTwoScript, PotionsBoughtOnTheTradeKeepTheMerchantAway) {
-    MissionTwo t;
-    t.Start();
-    t.ToTheTakenBuilding(true);
-    EXPECT_EQ(t.View().warningText, "m02_warn_cure");
-    EXPECT_FALSE(t.StepUntilDialog("Merchant", 3500));
-    EXPECT_EQ(t.View().warningText, "m02_warn_cure");
-    OBuilding* pirated = t.Pirated();
-    ASSERT_NE(pirated, nullptr);
-    ASSERT_TRUE(pirated->StopPirating(pirated->pirateId));
-    t.ReadTheMailAndSeeTheCutscene();
-    EXPECT_EQ(t.Value("QZ.fail"), "nil");
 }
 
 // The checks are live: callbacks out of their order leave the first failure's text.

@@ -9,6 +9,7 @@
 
 #include "MissionHarness.h"
 #include "OBuilding.h"
+#include "OBuildingProto.h"
 #include "ODialog.h"
 #include "OGameLogic.h"
 #include "OGameView.h"
@@ -123,6 +124,16 @@ public:
     }
     // Whether the arrow shows over the building of that script name.
     bool Arrow(const char* name) { return Building(name) && Building(name)->arrowShown; }
+    // The prototypes of the buildings the arrow shows over, if any.
+    std::string Arrows() {
+        std::string shown;
+        const ODim<OBuilding*>& buildings = game->logic->world->buildings;
+        for (int i = 0; i < buildings.count; i++) {
+            if (buildings.IsValid(i) && buildings[i]->arrowShown)
+                shown += (buildings[i]->proto ? buildings[i]->proto->name : "?") + " ";
+        }
+        return shown;
+    }
     // An item taken out of the chest (item code) and applied with a click on the building.
     void Apply(int item, const char* name) {
         gLuaFrame->CallEventFunction("OnChestClosed");
@@ -210,6 +221,35 @@ TEST(SampleMissionObjectives, TheStripShowsTheFirstOpenObjectiveAllTheWay) {
             EXPECT_EQ(t.View().dialog->props.name, "Won");
             t.ExpectStrip(mission.goals, met, "resumed on the word of victory");
         }
+    }
+}
+
+// While the strip says only to wait for the airship's guests, no arrow points at a building:
+// during the landing a click there does nothing.
+TEST(SampleMissionObjectives, NoArrowPointsAtABuildingWhileThePlayerWaits) {
+    const struct {
+        int mission;
+        const char* wait;
+    } cases[] = {{2, "m02_obj_guest"}, {13, "m13_obj_guests"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("mission " + std::to_string(c.mission));
+        Mission t(c.mission);
+        t.Start();
+        const std::string& waiting = gProfile.Messages[c.wait];
+        int seconds = 0, waited = 0;
+        std::string arrows; // the first seen while waiting
+        for (; seconds < 120 && (waited == 0 || t.View().objectiveText.GetText() == waiting);
+             seconds++) {
+            t.Second();
+            if (t.View().objectiveText.GetText() != waiting)
+                continue;
+            waited++;
+            if (arrows.empty())
+                arrows = t.Arrows();
+        }
+        EXPECT_EQ(arrows, "");
+        EXPECT_GT(waited, 3);
+        EXPECT_LT(seconds, 120) << "the wait did not end";
     }
 }
 

@@ -7,9 +7,9 @@
 --   4 pirate       the pirates sail in. Paid, they sail off with the wood and come back once for
 --                  more; Refuse has a building taken
 --   5 cure / paid  a building taken waits for its potion: from the chest, or from the merchant,
---                  who comes while the chest lacks it (the chest left empty-handed, or every half
---                  minute it stays taken with nothing bought from him) and never once it is cured;
---                  a potion that does not fit is said; paid twice, the pirates leave for good
+--                  who calls with potions every half minute while it may be missing and never
+--                  once it is cured; a potion that does not fit is said; paid twice, the pirates
+--                  leave for good
 --   6 mail         a mail waits in the diary, which opens at the mails
 --   7 cutscene     the three pages of "m02_cut"
 --   8 screensaver  the screen saver button blinks until the screen saver has come and gone
@@ -111,32 +111,54 @@ local function start()
   _OldMail(0)
   _SetActiveDiaryPage("Notes")
   showObjective("m02_obj_guest")
-  _ShowBuildingArrow("Tavern", true)
   _CreateTimer("never", 0, 600)
   _CreateTimer("intro", 0, 1)
 end
 
--- The script sees no potion in the chest; it knows what the player did. QZ.potionInChest says
--- the chest may hold the potion of the mark: set by a visit to the merchant that cost anything
--- (the warnings ask for that potion), cleared when the chest is left empty-handed while a
--- building is taken.
+-- The script sees nothing of the chest; it judges a visit to the merchant from the stock on
+-- boarding and on leaving. Paid, with no stock risen, he sold a potion (or an orb, which looks
+-- the same); goods and the scroll's gift raise a stock. QZ.potionBought: since the building was
+-- taken, a visit sold a potion and none tried since failed to free it. Only then does the
+-- script take the potion to be in the chest: the warning sends the player there and the
+-- merchant stays away, however the chest is opened and closed. What was bought before the
+-- pirates came counts for nothing.
 local PAID_IN = {"Gold", "Stone", "Wood", "Meal"}
+local SOLD = {"Gold", "Stone", "Wood", "Meal", "Flour"}
 local function counters()
   local now = {}
-  for _, name in ipairs(PAID_IN) do now[name] = event[name] end
+  for _, name in ipairs(SOLD) do now[name] = event[name] end
   return now
 end
-local function paidSince(before)
-  for _, name in ipairs(PAID_IN) do
-    if before and before[name] and event[name] < before[name] then return true end
+local function changed(before, names, compare)
+  for _, name in ipairs(names) do
+    if compare(event[name], before[name] or event[name]) then return true end
   end
   return false
 end
-
--- Potions are wanted while a building is taken and the chest lacks the potion of its mark.
-local function potionsWanted()
-  return QZ.step == 5 and _IsAnyPiratedBuilding() and not QZ.potionInChest
+local function soldAPotion(before)
+  if not before then return false end
+  local rose = changed(before, SOLD, function(now, was) return now > was end)
+  local paid = changed(before, PAID_IN, function(now, was) return now < was end)
+  return paid and not rose
 end
+
+-- Potions are wanted while a building is taken and its potion may be missing.
+local function potionsWanted()
+  return QZ.step == 5 and _IsAnyPiratedBuilding() and not QZ.potionBought
+end
+-- Where the warning sends the player for the potion.
+local function potionWarning()
+  if QZ.potionBought then
+    _ShowWarning("m02_warn_cure")
+  else
+    _ShowWarning("m02_warn_buy_potion")
+  end
+end
+-- Every half minute while a building is taken he sails in with potions if they are wanted; the
+-- half minute starts again as he leaves, so a ship that has called is out of sight before it
+-- sails again.
+local HALF_MINUTE = 30
+local function potionsInHalfAMinute() _CreateTimer("potions", 0, HALF_MINUTE) end
 -- The merchant is wanted for the trade, and for potions.
 local function merchantWanted()
   return QZ.step == 3 or potionsWanted()
@@ -150,14 +172,6 @@ local function merchantSails()
     _CreateMerchant("Trader", "m02_merchant", 1)
   end
 end
--- Sent once while he is not already on his way (leaving his ship lets him be sent again), a
--- few seconds on: a ship that has just called sails on out of sight before it can sail again.
-local function sendMerchant()
-  if QZ.merchantSent then return end
-  QZ.merchantSent = true
-  _CreateTimer("trader", 0, 3)
-end
-
 -- The pirates' demand; paying takes what they asked.
 local function sendPirates(amount)
   QZ.demand = amount
@@ -174,6 +188,8 @@ local function piratesGone()
     _CreateMerchant("Trader", "m02_merchant", 1)
   end
   QZ.merchantSent = nil
+  QZ.potionBought = nil
+  QZ.potionTried = nil
   _HideWarning()
   _Blink("GemButton", false)
   if QZ.objective == "m02_obj_cure" then completeObjective("m02_obj_cure") end
@@ -182,13 +198,6 @@ local function piratesGone()
   _SendMail(1)
   _SetActiveDiaryPage("Mails")
   _ShowDiary()
-end
-
--- The chest lacks the potion of the mark: the merchant brings potions.
-local function sendForPotions()
-  QZ.potionInChest = nil
-  _ShowWarning("m02_warn_buy_potion")
-  sendMerchant()
 end
 
 function OnEverySecond()
@@ -204,8 +213,9 @@ function OnEverySecond()
       piratesGone()
     elseif QZ.potionTried then
       -- A potion was taken from the chest and the building is still taken: it did not fit (the
-      -- game gave it back into the chest).
+      -- game gave it back into the chest), and the one of the mark may be missing after all.
       QZ.potionTried = nil
+      QZ.potionBought = nil
       _ShowWarning("m02_warn_wrong_potion")
     end
   end
@@ -236,6 +246,7 @@ end
 
 function OnDialogClosed_Start()
   _StopParticle()
+  -- A save made while an arrow stood over the tavern during the wait keeps it: hidden here.
   _ShowBuildingArrow("Tavern", false)
   stage(3, "merchant")
   showObjective("m02_obj_trade")
@@ -258,13 +269,15 @@ function OnDialogClosed2ndButton_InternalMerchant() QZ.merchantLater = true end
 function OnDialogClosed_Trader()
   check(QZ.merchantYes, "the merchant's Yes came without the internal merchant's")
 end
--- Later: the merchant comes back once his ship has sailed out of sight, while he is wanted.
+-- Later: for the trade he comes back once his ship has sailed out of sight; with potions, after
+-- the usual half minute.
 function OnDialogClosed2ndButton_Trader()
-  if merchantWanted() then
+  if QZ.step == 3 then
     _CreateTimer("trader", 0, 5)
-  else
-    QZ.merchantSent = nil
+    return
   end
+  QZ.merchantSent = nil
+  if potionsWanted() then potionsInHalfAMinute() end
 end
 function OnTimerEnded_trader()
   if merchantWanted() then
@@ -284,15 +297,13 @@ function OnExitMerchant()
   checkEvent("OnExitMerchant")
   check(QZ.flour ~= nil, "left the merchant without entering")
   QZ.merchantSent = nil
-  if paidSince(QZ.aboard) then QZ.potionInChest = true end
+  local potion = soldAPotion(QZ.aboard)
   QZ.aboard = nil
-  -- Back from buying the potion, the chest holds it; with nothing bought, he comes again.
+  -- Back with a potion, the player is sent to the chest; without one, he comes again.
   if QZ.step == 5 and _IsAnyPiratedBuilding() then
-    if QZ.potionInChest then
-      _ShowWarning("m02_warn_cure")
-    else
-      _ShowWarning("m02_warn_buy_potion")
-    end
+    if potion then QZ.potionBought = true end
+    potionWarning()
+    potionsInHalfAMinute()
   end
   if QZ.step ~= 3 then return end
   completeObjective("m02_obj_trade")
@@ -332,17 +343,18 @@ function OnDialogClosed2ndButton_Raider()
   completeObjective("m02_obj_pirates")
   stage(5, "cure")
   showObjective("m02_obj_cure")
-  _ShowWarning("m02_warn_cure")
+  QZ.potionBought = nil
+  potionWarning()
   _Blink("GemButton", true)
-  _CreateTimer("potions", 0, 30)
+  potionsInHalfAMinute()
 end
--- Every half minute while the building is still taken and the chest lacks its potion, the
--- merchant brings potions (unless he is on his way).
 function OnTimerEnded_potions()
-  if QZ.step == 5 and _IsAnyPiratedBuilding() then
-    if potionsWanted() then sendForPotions() end
-    _CreateTimer("potions", 0, 30)
+  if QZ.step ~= 5 or not _IsAnyPiratedBuilding() then return end
+  if potionsWanted() and not QZ.merchantSent then
+    QZ.merchantSent = true
+    merchantSails()
   end
+  potionsInHalfAMinute()
 end
 
 function OnChestOpened() QZ.count.chest = (QZ.count.chest or 0) + 1 end
@@ -351,11 +363,8 @@ function OnChestClosed()
   QZ.count.chestClosed = (QZ.count.chestClosed or 0) + 1
   if QZ.step == 5 and event.GameState == "MainGame" then QZ.potionTried = true end
 end
--- Left empty-handed while a building is taken: the chest lacks its potion.
-function OnChestClosedExit()
-  QZ.count.chestExit = (QZ.count.chestExit or 0) + 1
-  if QZ.step == 5 and _IsAnyPiratedBuilding() then sendForPotions() end
-end
+-- Left empty-handed: the player may have looked only, so this says nothing of the potion.
+function OnChestClosedExit() QZ.count.chestExit = (QZ.count.chestExit or 0) + 1 end
 function OnOrbUsed()
   QZ.count.orbs = (QZ.count.orbs or 0) + 1
   QZ.potionTried = nil
