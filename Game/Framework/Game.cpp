@@ -54,9 +54,12 @@ int Game(std::optional<uint64_t> seed) {
     KMiscTools::initMiscTools();
     // Made on the first run, and held for this game alone before anything is written there: a
     // second start on it ends at once, writing nothing. A folder that cannot be held for another
-    // reason (it cannot be opened) is told about below, as the game goes on.
+    // reason (it cannot be opened) is told about below, as the game goes on. The hold follows
+    // the folder: one made again while the game runs is held before anything is written there,
+    // and when another start holds it first, this game writes nothing there from then on.
     const std::string preferences = gFH.MakeFullPreferencesFolderPath("");
-    if (KMiscTools::holdFolder(preferences.c_str()) == KFolderHold::InUse) {
+    if (KMiscTools::holdFolder(preferences.c_str(), HoldLostText(preferences)) ==
+        KFolderHold::InUse) {
         TellAboutFolder(AlreadyRunningText(preferences));
         return 1;
     }

@@ -18,5 +18,9 @@ std::string SavesAlertText(const char* what, const std::string& folder, KFolderP
 // The alert of a start on a preferences folder that a running game holds: this start ends and
 // writes nothing there.
 std::string AlreadyRunningText(const std::string& folder);
+// What a game tells (on standard error and in its log) once the preferences folder it held was
+// removed while it ran and another start holds the one made in its place: from then on it writes
+// nothing there.
+std::string HoldLostText(const std::string& folder);
 // what, then the folder on lines of its own.
 std::string WithFolder(const std::string& what, const std::string& folder);
