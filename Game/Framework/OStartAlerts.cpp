@@ -17,7 +17,7 @@ const char* FolderProblemReason(KFolderProblem problem) {
     case KFolderProblem::NoSpace:
         return "the disk is full";
     case KFolderProblem::LittleRoom:
-        return "the disk has too little room left for a save";
+        return "the disk is nearly full";
     case KFolderProblem::Refused:
         return "the system refuses to write there";
     }
@@ -34,8 +34,8 @@ std::string SavesAlertText(const char* what, const std::string& folder, KFolderP
         // Saves are written until the disk is full: each is tried, and one that does not fit
         // leaves the one before it.
         return WithFolder(the + " can be written, but " + reason +
-                              ", so saves may fail as the disk fills. Free some room on the "
-                              "disk to keep your progress. The game goes on.",
+                              ", so saves may fail as it fills. Free some room on the disk to "
+                              "keep your progress. The game goes on.",
                           folder);
     case KFolderProblem::NoSpace:
         return WithFolder(the + " cannot be written (" + reason +

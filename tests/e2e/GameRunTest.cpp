@@ -412,9 +412,9 @@ TEST(GameRun, SavesThatWillFailAreToldAtTheStart) {
          cannot},
         {"a file in place of the profile folder", AFile, "profiles/00/",
          "a file stands in its path where a folder should be", cannot},
-        {"a nearly full disk", NearlyFull, "", "the disk has too little room left for a save",
-         "so saves may fail as the disk fills. Free some room on the disk to keep your "
-         "progress. The game goes on."},
+        {"a nearly full disk", NearlyFull, "", "the disk is nearly full",
+         "so saves may fail as it fills. Free some room on the disk to keep your progress. The "
+         "game goes on."},
         {"a folder at the probe's old name", ProbeName, nullptr, nullptr, nullptr},
     };
     for (const Case& c : cases) {
@@ -430,7 +430,7 @@ TEST(GameRun, SavesThatWillFailAreToldAtTheStart) {
                               "NextProfileCapacity=0\n\nNum=1\nName00=Player\nDirNum00=0\n");
             preferences.write("DrosketGames/Velmarra/profiles/00", "the player's own file\n");
         } else if (c.kind == NearlyFull) {
-            // 128 KiB left: the start's own files fit, a save's do not.
+            // 128 KiB left: below the 256 KiB the start asks, though a save (up to 47 KB) fits.
             view = std::make_unique<SmallDisk>(preferences.path(), 1 << 20, 128 * 1024);
         } else {
             GameProcess first(VELMARRA_GAME, preferences.path());
