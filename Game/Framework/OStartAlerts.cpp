@@ -58,8 +58,8 @@ std::string AlreadyRunningText(const std::string& folder) {
 }
 
 std::string HoldLostText(const std::string& folder) {
-    return WithFolder("Velmarra: the preferences folder was removed while this game ran, and "
-                      "another start of the game holds the one made in its place. This game "
+    return WithFolder("Velmarra: the preferences folder was removed or moved while this game ran, "
+                      "and another start of the game holds the one made in its place. This game "
                       "writes nothing there from now on, so nothing of the other game is lost, "
                       "but nothing more of this one is saved: quit it and go on in the other.",
                       folder);

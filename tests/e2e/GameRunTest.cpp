@@ -648,9 +648,10 @@ TEST(GameRun, AFolderRemovedWhileTheGameRunsIsLeftToTheStartThatHoldsItsNewOne) 
         EXPECT_EQ(TempDir::readAll(folder), before);
         EXPECT_FALSE(std::filesystem::exists(folder + "profiles/03"));
         const std::string told = Flowed(firstErrors);
-        EXPECT_EQ(Count(told, "the preferences folder was removed while this game ran, and "
-                              "another start of the game holds the one made in its place. This "
-                              "game writes nothing there from now on"),
+        EXPECT_EQ(Count(told,
+                        "the preferences folder was removed or moved while this game ran, and "
+                        "another start of the game holds the one made in its place. This "
+                        "game writes nothing there from now on"),
                   1u)
             << told;
         EXPECT_EQ(Count(told, "Folder: \"" + folder + "\""), 1u) << told;
