@@ -1,5 +1,6 @@
 #include "KAtomicFile.h"
 
+#include "KMiscTools.h"
 #include "KPlatformFiles.h"
 #include "ZADA.h"
 
@@ -10,8 +11,14 @@ KAtomicFile::FaultHook& faultHook() {
     return hook;
 }
 
-// Whether the step may go ahead: false when the fault hook fails it.
+// Whether the step may go ahead: false when it would change a folder that another game holds
+// now (KMiscTools::mayWriteAt, which first holds a folder made again), or when the fault hook
+// fails it.
 bool allowed(KAtomicFile::Step step, const std::string& path) {
+    using Step = KAtomicFile::Step;
+    const bool changesFolder = step == Step::Open || step == Step::Rename || step == Step::Remove;
+    if (changesFolder && !KMiscTools::mayWriteAt(path.c_str()))
+        return false;
     const KAtomicFile::FaultHook& hook = faultHook();
     return !hook || !hook(step, path);
 }

@@ -17,9 +17,6 @@ bool KMiscTools::_inPackage = false;
 
 namespace {
 void (*gEventPump)() = nullptr;
-// The descriptor that holds the folder held (holdFolder); -1 when none is.
-int gHeldFolder = -1;
-
 bool exists(const std::string& path) {
     return KPlatformFiles::kindOf(path) != KFileKind::Nothing;
 }
@@ -130,7 +127,7 @@ size_t KMiscTools::cleanPath(char* path) {
 }
 
 void KMiscTools::createDirectory(const char* path) {
-    if (path)
+    if (path && mayWriteAt(path))
         KPlatformFiles::makeFolder(path);
 }
 
@@ -154,37 +151,22 @@ KFolderProblem KMiscTools::folderProblem(const char* folder, uint64_t roomNeeded
     return KPlatformFiles::probeFolder(folder ? folder : "", roomNeeded);
 }
 
-KFolderHold KMiscTools::holdFolder(const char* folder) {
-    KFolderHold hold = KFolderHold::Failed;
-    const int fd = KPlatformFiles::lockFolder(folder ? folder : "", hold);
-    if (fd >= 0) {
-        releaseFolder();
-        gHeldFolder = fd;
-    }
-    return hold;
-}
-
-void KMiscTools::releaseFolder() {
-    if (gHeldFolder >= 0)
-        KPlatformFiles::closeFile(gHeldFolder);
-    gHeldFolder = -1;
-}
-
 bool KMiscTools::isLink(const char* path) {
     return path && KPlatformFiles::isLink(path);
 }
 
 bool KMiscTools::deleteFile(const char* path) {
-    return path && *path && KPlatformFiles::removeFile(path) == KPlatformFiles::KRemoval::Removed;
+    return path && *path && mayWriteAt(path) &&
+           KPlatformFiles::removeFile(path) == KPlatformFiles::KRemoval::Removed;
 }
 
 bool KMiscTools::deleteDirectory(const char* path) {
-    return path && KPlatformFiles::removeFolder(path);
+    return path && mayWriteAt(path) && KPlatformFiles::removeFolder(path);
 }
 
 KFolderRemoval KMiscTools::deleteBelow(const char* base, const char* below,
                                        const std::vector<std::string>& files, bool andFolder) {
-    if (!base || !below)
+    if (!base || !below || !mayWriteAt((std::string(base) + "/" + below).c_str()))
         return KFolderRemoval::Refused;
     return KPlatformFiles::removeBelow(base, below, files, andFolder);
 }

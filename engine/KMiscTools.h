@@ -81,10 +81,19 @@ public:
     // Nothing is written there. The system lets go of the hold when the process ends, however it
     // ends (a crash, kill -9), so a game that died never blocks the next start. One folder is
     // held at a time: a new hold, once taken, replaces the one before; a second hold of the
-    // folder held is refused (InUse) as another process's is.
-    static KFolderHold holdFolder(const char* folder);
+    // folder held is refused (InUse) as another process's is. lostText is what the player is
+    // told should the hold be lost (mayWriteAt).
+    static KFolderHold holdFolder(const char* folder, const std::string& lostText = {});
     // Lets the held folder go; nothing when none is held.
     static void releaseFolder();
+    // Whether files may be written, made or removed at path: always, but at the folder held and
+    // below it, where the hold follows the folder's name. When the name has come to name another
+    // folder (the one held was removed or moved, and one made in its place), that one is held
+    // first; when another holder has it (a second game started on it meanwhile), nothing is
+    // written there from then on, also once that holder lets it go, and lostText is told once
+    // (ZADA::tell: standard error and the log). Every write of the engine asks here: the steps
+    // of KAtomicFile that change a folder, createDirectory and the deletions below.
+    static bool mayWriteAt(const char* path);
     // Whether a symbolic link stands at path itself.
     static bool isLink(const char* path);
     // Removes a file, or a folder that is empty; false when nothing was removed.

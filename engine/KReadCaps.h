@@ -38,7 +38,8 @@ constexpr uint64_t kParticleBytes = 64 * kMiB;
 constexpr uint64_t kMeshBytes = 64 * kMiB;
 // A mini-game's level file (a few hundred bytes).
 constexpr uint64_t kMiniGameLevelBytes = kMiB;
-// A "mission.save" (23 kB after a mini-game).
+// A "mission.save" (with its "save.lua", a save takes up to 47 KB: mission 02 grown to 132
+// people).
 constexpr uint64_t kMissionSaveBytes = 64 * kMiB;
 // A "save.lua", the script's state (under 1 kB): what the script kit reads back as data at
 // most.

@@ -194,6 +194,13 @@ void ZADA::logFileProblem(const char* path, const char* reason) {
     log("File \"%s\": %s", path ? path : "", reason ? reason : "");
 }
 
+void ZADA::tell(const char* text) {
+    if (!text)
+        return;
+    fprintf(stderr, "%s\n", text);
+    log("%s", text);
+}
+
 bool ZADA::isLogEnabled() {
     return _bLogEnabled && _fLogFile;
 }

@@ -20,6 +20,9 @@ void log(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // first time for each path while the log is open (a file asked for on every frame is reported
 // once).
 void logFileProblem(const char* path, const char* reason);
+// What the player must learn where no alert is shown: text on standard error, and in one line
+// of the log (its line breaks made blanks) while a log is open.
+void tell(const char* text);
 // Writes "Exit" and closes the log; later log calls write nothing.
 void closeLogFile();
 bool isLogEnabled();

@@ -14,11 +14,11 @@
 
 namespace {
 
-// The room on the disk below which saves are told to fail. A mission save is some 13 KB beside a
-// script save of a few, each written to a temporary beside the one it replaces, which stays
-// until the new one is whole, with the progress file and the log: some 64 KB in blocks of 4 KB,
-// taken four times over for larger blocks and a log that grows.
-constexpr uint64_t ROOM_FOR_A_SAVE = 256 * 1024;
+// The room left on the disk below which it is told to be nearly full, so that saves may fail as
+// it fills. A save (its "mission.save" and "save.lua", each written to a temporary beside the
+// one it replaces) takes up to 47 KB, the most measured (mission 02 grown to 132 people): 256 KiB
+// is room for five such saves, beside the progress file and a log that grows.
+constexpr uint64_t NEARLY_FULL_BELOW = 256 * 1024;
 
 // The game's alert (also its one line in the log) on a folder it needs.
 void TellAboutFolder(const std::string& text) {
@@ -26,12 +26,12 @@ void TellAboutFolder(const std::string& text) {
 }
 
 // Every file the game keeps lies in the preferences folder (made on first use): when none can
-// be written there, or the disk has too little room left for a save, the player is told once,
-// and the game goes on. True when saves can go there.
+// be written there, or its disk is nearly full, the player is told once, and the game goes on.
+// True when saves can go there.
 bool CheckPreferencesFolder() {
     gFH.MakeFullPreferencesFolderPath("");
     const std::string& folder = gFH.preferencesBase;
-    const KFolderProblem problem = KMiscTools::folderProblem(folder.c_str(), ROOM_FOR_A_SAVE);
+    const KFolderProblem problem = KMiscTools::folderProblem(folder.c_str(), NEARLY_FULL_BELOW);
     if (problem != KFolderProblem::None)
         TellAboutFolder(SavesAlertText("preferences folder", folder, problem));
     return problem == KFolderProblem::None;
@@ -43,7 +43,7 @@ void CheckProfileFolder() {
     const std::string folder = gProfile.ActiveProfileFile("");
     if (folder.empty())
         return;
-    const KFolderProblem problem = KMiscTools::folderProblem(folder.c_str(), ROOM_FOR_A_SAVE);
+    const KFolderProblem problem = KMiscTools::folderProblem(folder.c_str(), NEARLY_FULL_BELOW);
     if (problem != KFolderProblem::None && problem != KFolderProblem::Missing)
         TellAboutFolder(SavesAlertText("profile's folder", folder, problem));
 }
@@ -54,9 +54,12 @@ int Game(std::optional<uint64_t> seed) {
     KMiscTools::initMiscTools();
     // Made on the first run, and held for this game alone before anything is written there: a
     // second start on it ends at once, writing nothing. A folder that cannot be held for another
-    // reason (it cannot be opened) is told about below, as the game goes on.
+    // reason (it cannot be opened) is told about below, as the game goes on. The hold follows
+    // the folder: one made again while the game runs is held before anything is written there,
+    // and when another start holds it first, this game writes nothing there from then on.
     const std::string preferences = gFH.MakeFullPreferencesFolderPath("");
-    if (KMiscTools::holdFolder(preferences.c_str()) == KFolderHold::InUse) {
+    if (KMiscTools::holdFolder(preferences.c_str(), HoldLostText(preferences)) ==
+        KFolderHold::InUse) {
         TellAboutFolder(AlreadyRunningText(preferences));
         return 1;
     }

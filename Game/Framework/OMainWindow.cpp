@@ -2,6 +2,7 @@
 
 #include "KInput.h"
 #include "KLoadPool.h"
+#include "KMiscTools.h"
 #include "KPictureDecoder.h"
 #include "KSound.h"
 #include "KWindow.h"
@@ -112,6 +113,12 @@ void OMainWindow::WriteAtTheEnd() {
 void OMainWindow::SaveOnQuit() {
     // The close box, the desktop's quit request and the signals end the game at once: nothing
     // since the last save is lost for that. One log line says what was saved.
+    if (!KMiscTools::mayWriteAt(gFH.preferencesBase.c_str())) {
+        ZADA::log("Quit: nothing is saved, since another start of the game holds the preferences "
+                  "folder \"%s\" now",
+                  gFH.preferencesBase.c_str());
+        return;
+    }
     if (!palaces && !game) {
         ZADA::log("Quit: no mission is running, so there is nothing more to save");
         return;

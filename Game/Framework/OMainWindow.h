@@ -96,7 +96,9 @@ public:
     // or gone with the profile's folder since. It holds the mission number alone, which does
     // not change while a mission runs, so it always agrees with the mission save written. The
     // menu and the start-up screens hold nothing the player made that is not written already.
-    // One log line says what was saved, or what could not be.
+    // One log line says what was saved, or what could not be. Where another start of the game
+    // holds the preferences folder now (it was removed or moved while this game ran, and made
+    // again by the other), nothing is written, and the line says so.
     void SaveOnQuit();
     // One frame: the steps, the frame presented (with its events), then the flags the steps
     // and the events raised.

@@ -17,7 +17,7 @@ const char* FolderProblemReason(KFolderProblem problem) {
     case KFolderProblem::NoSpace:
         return "the disk is full";
     case KFolderProblem::LittleRoom:
-        return "the disk has too little room left for a save";
+        return "the disk is nearly full";
     case KFolderProblem::Refused:
         return "the system refuses to write there";
     }
@@ -34,8 +34,8 @@ std::string SavesAlertText(const char* what, const std::string& folder, KFolderP
         // Saves are written until the disk is full: each is tried, and one that does not fit
         // leaves the one before it.
         return WithFolder(the + " can be written, but " + reason +
-                              ", so saves may fail as the disk fills. Free some room on the "
-                              "disk to keep your progress. The game goes on.",
+                              ", so saves may fail as it fills. Free some room on the disk to "
+                              "keep your progress. The game goes on.",
                           folder);
     case KFolderProblem::NoSpace:
         return WithFolder(the + " cannot be written (" + reason +
@@ -54,6 +54,14 @@ std::string AlreadyRunningText(const std::string& folder) {
     return WithFolder("Velmarra is already running with this preferences folder. This start ends "
                       "without changing anything there, so nothing of the running game is lost: "
                       "go on in it, or quit it before you start the game again.",
+                      folder);
+}
+
+std::string HoldLostText(const std::string& folder) {
+    return WithFolder("Velmarra: the preferences folder was removed or moved while this game ran, "
+                      "and another start of the game holds the one made in its place. This game "
+                      "writes nothing there from now on, so nothing of the other game is lost, "
+                      "but nothing more of this one is saved: quit it and go on in the other.",
                       folder);
 }
 

@@ -7,16 +7,19 @@
 
 #include <string>
 
-// Why new files cannot be written in a folder, or that its disk has too little room left for a
-// save; empty for None.
+// Why new files cannot be written in a folder, or that its disk is nearly full (LittleRoom:
+// less room left than the start's check asks); empty for None.
 const char* FolderProblemReason(KFolderProblem problem);
 // The alert on a folder the saves go to (what: "preferences folder", "profile's folder") where
 // problem keeps them from being written: they cannot be, while it lasts, and the game tries
-// again at every save; with too little room left they may fail as the disk fills. Empty for
-// None.
+// again at every save; on a disk nearly full they may fail as it fills. Empty for None.
 std::string SavesAlertText(const char* what, const std::string& folder, KFolderProblem problem);
 // The alert of a start on a preferences folder that a running game holds: this start ends and
 // writes nothing there.
 std::string AlreadyRunningText(const std::string& folder);
+// What a game tells (on standard error and in its log) once the preferences folder it held was
+// removed while it ran and another start holds the one made in its place: from then on it writes
+// nothing there.
+std::string HoldLostText(const std::string& folder);
 // what, then the folder on lines of its own.
 std::string WithFolder(const std::string& what, const std::string& folder);

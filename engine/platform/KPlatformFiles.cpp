@@ -339,4 +339,11 @@ int lockFolder(const std::string& folder, KFolderHold& hold) {
     return -1;
 }
 
+bool namesFolderOf(int fd, const std::string& path) {
+    struct stat held {};
+    struct stat named {};
+    return fd >= 0 && !path.empty() && fstat(fd, &held) == 0 && stat(path.c_str(), &named) == 0 &&
+           S_ISDIR(named.st_mode) && held.st_dev == named.st_dev && held.st_ino == named.st_ino;
+}
+
 } // namespace KPlatformFiles

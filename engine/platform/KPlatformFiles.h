@@ -101,5 +101,9 @@ KFolderProblem probeFolder(const std::string& folder, uint64_t roomNeeded = 0);
 // descriptor holds it, of this process or another; Failed when the folder cannot be opened or
 // its file system locks nothing. Nothing is written in the folder.
 int lockFolder(const std::string& folder, KFolderHold& hold);
+// Whether path names the very folder open at fd (through links), the one lockFolder opened:
+// false when the folder there is another (the one at fd was removed or moved, and a folder made
+// in its place), when nothing stands there, or when either cannot be looked at.
+bool namesFolderOf(int fd, const std::string& path);
 
 } // namespace KPlatformFiles

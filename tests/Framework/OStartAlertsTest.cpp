@@ -12,8 +12,9 @@ const std::string kSavesFolder = "/home/anna/.config/DrosketGames/Velmarra/profi
 } // namespace
 
 // What the start tells about a folder where saves fail, for every problem: the reason first,
-// then what the game then does. Where saves only may fail (too little room) it says so and what
-// the player can do, never that nothing will be kept; a full disk says what frees it.
+// then what the game then does. Where saves only may fail (a disk nearly full: less room left
+// than the start's check asks, though a save still fits) it says so and what the player can do,
+// never that nothing will be kept; a full disk says what frees it.
 TEST(StartAlerts, EachFolderProblemSaysItsReasonAndWhatTheGameThenDoes) {
     const std::string cannot = "), so your progress cannot be saved while that lasts. The game "
                                "goes on and tries again at every save.";
@@ -39,9 +40,8 @@ TEST(StartAlerts, EachFolderProblemSaysItsReasonAndWhatTheGameThenDoes) {
          "saved until some room is freed on the disk. The game goes on and tries again at every "
          "save."},
         {KFolderProblem::LittleRoom,
-         "The profile's folder can be written, but the disk has too little room left for a "
-         "save, so saves may fail as the disk fills. Free some room on the disk to keep your "
-         "progress. The game goes on."},
+         "The profile's folder can be written, but the disk is nearly full, so saves may fail as "
+         "it fills. Free some room on the disk to keep your progress. The game goes on."},
         {KFolderProblem::Refused,
          "The profile's folder cannot be written (the system refuses to write there" + cannot},
     };

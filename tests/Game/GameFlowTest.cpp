@@ -5,7 +5,9 @@
 
 #include "GameFolders.h"
 #include "GameHooks.h"
+#include "KAtomicFile.h"
 #include "KGraphicHeadless.h"
+#include "KMiscTools.h"
 #include "KSound.h"
 #include "LogCapture.h"
 #include "ODialog.h"
@@ -23,6 +25,7 @@
 #include "OPlayMenu.h"
 #include "OProfile.h"
 #include "OSound.h"
+#include "OStartAlerts.h"
 #include "OWorld.h"
 #include "RecordingSoundOutput.h"
 #include "ScopedFullDisk.h"
@@ -32,8 +35,14 @@
 #include <SDL_scancode.h>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <vector>
 
 namespace {
 
@@ -132,6 +141,25 @@ protected:
         ASSERT_NE(Menu(), nullptr);
     }
     OGame* TheGame() { return static_cast<OGame*>(gMainWindow->game); }
+    // Mission 2 played for 60 frames on a preferences folder held as the start holds it, then
+    // the folder removed.
+    void PlayMissionTwoOnAHeldFolderThenRemoveIt() {
+        ToTheMenu();
+        const std::string prefs = folders.Prefs("");
+        ASSERT_EQ(KMiscTools::holdFolder(prefs.c_str(), HoldLostText(prefs)), KFolderHold::Held);
+        gProfile.Mission = 2;
+        gMainWindow->CallGismo(MSG_START_GAME, 0);
+        ASSERT_NE(TheGame(), nullptr);
+        FramesUntil([] { return false; }, 60);
+        std::filesystem::remove_all(prefs);
+    }
+    // The close box, and the loop's end it brings, as the program ends the game.
+    void CloseTheWindow() {
+        KPlatformEvent quit;
+        quit.kind = KPlatformEventKind::WindowClose;
+        folders.app->queue(quit);
+        gMainWindow->Loop();
+    }
 
     ScopedProfile profile;
     ScopedGameFolders folders;
@@ -439,4 +467,80 @@ TEST_F(GameFlowTest, AListAndFoldersGoneDuringAMissionAreWrittenAgainByTheQuit) 
     EXPECT_EQ(names, "Player Alice Bob ");
     EXPECT_EQ(gProfile.GetActiveProfileName(), "Bob");
     EXPECT_EQ(gProfile.Mission, 2);
+}
+
+namespace {
+
+// The folder locked as a start of the game holds it: the descriptor, -1 when another has it.
+int HoldAsAnotherStart(const std::string& folder) {
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Whether a start of the game now would find the folder held.
+bool HeldForAnotherStart(const std::string& folder) {
+    const int fd = HoldAsAnotherStart(folder);
+    if (fd >= 0)
+        close(fd);
+    return fd < 0;
+}
+
+} // namespace
+
+// Mission 2 played on a preferences folder held as the start holds it; in the middle of the
+// mission the folder is removed, and another start makes it again, holds it and keeps its files
+// there. The close box then writes nothing there (no mission save, script save, progress or
+// profile folder): standard error and the log say why, the quit's line too.
+TEST_F(GameFlowTest, AQuitWritesNothingInAPreferencesFolderAnotherStartHoldsNow) {
+    ASSERT_NO_FATAL_FAILURE(PlayMissionTwoOnAHeldFolderThenRemoveIt());
+    const std::string prefs = folders.Prefs("");
+    folders.WritePrefs("profile.dat", "the other start's list\n");
+    folders.WritePrefs("engine.log", "the other start's log\n");
+    const int other = HoldAsAnotherStart(prefs);
+    ASSERT_GE(other, 0);
+    const std::map<std::string, std::string> before = TempDir::readAll(prefs);
+    {
+        LogCapture log;
+        testing::internal::CaptureStderr();
+        CloseTheWindow();
+        const std::string told = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(TempDir::readAll(prefs), before);
+        EXPECT_EQ(told, HoldLostText(prefs) + "\n");
+        EXPECT_EQ(
+            log.messagesWith("another start of the game holds the one made in its place").size(),
+            1u);
+        const std::vector<std::string> quitLines = log.messagesWith("Quit");
+        ASSERT_EQ(quitLines.size(), 1u);
+        EXPECT_EQ(quitLines[0], "Quit: nothing is saved, since another start of the game holds "
+                                "the preferences folder \"" +
+                                    prefs + "\" now");
+    }
+    close(other);
+    KMiscTools::releaseFolder();
+}
+
+// The same folder removed in the middle of the mission, with no other start: the close box makes
+// it again and holds it before it writes anything there, then keeps the mission there.
+TEST_F(GameFlowTest, AQuitHoldsThePreferencesFolderItMakesAgainBeforeItSavesThere) {
+    ASSERT_NO_FATAL_FAILURE(PlayMissionTwoOnAHeldFolderThenRemoveIt());
+    const std::string prefs = folders.Prefs("");
+    std::vector<std::string> unheld; // the files created while another start could hold the folder
+    KAtomicFile::setFaultHook([&](KAtomicFile::Step step, const std::string& path) {
+        if (step == KAtomicFile::Step::Open && !HeldForAnotherStart(prefs))
+            unheld.push_back(path);
+        return false;
+    });
+    CloseTheWindow();
+    KAtomicFile::setFaultHook(nullptr);
+    EXPECT_TRUE(unheld.empty()) << unheld.front();
+    EXPECT_TRUE(HeldForAnotherStart(prefs));
+    for (const char* file : {"profile.dat", "profiles/00/mission.save", "profiles/00/save.lua",
+                             "profiles/00/player.data"})
+        EXPECT_TRUE(std::filesystem::exists(prefs + file)) << file;
+    KMiscTools::releaseFolder();
+    EXPECT_FALSE(HeldForAnotherStart(prefs));
 }

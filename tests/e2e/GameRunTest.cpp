@@ -412,9 +412,9 @@ TEST(GameRun, SavesThatWillFailAreToldAtTheStart) {
          cannot},
         {"a file in place of the profile folder", AFile, "profiles/00/",
          "a file stands in its path where a folder should be", cannot},
-        {"a nearly full disk", NearlyFull, "", "the disk has too little room left for a save",
-         "so saves may fail as the disk fills. Free some room on the disk to keep your "
-         "progress. The game goes on."},
+        {"a nearly full disk", NearlyFull, "", "the disk is nearly full",
+         "so saves may fail as it fills. Free some room on the disk to keep your progress. The "
+         "game goes on."},
         {"a folder at the probe's old name", ProbeName, nullptr, nullptr, nullptr},
     };
     for (const Case& c : cases) {
@@ -430,7 +430,7 @@ TEST(GameRun, SavesThatWillFailAreToldAtTheStart) {
                               "NextProfileCapacity=0\n\nNum=1\nName00=Player\nDirNum00=0\n");
             preferences.write("DrosketGames/Velmarra/profiles/00", "the player's own file\n");
         } else if (c.kind == NearlyFull) {
-            // 128 KiB left: the start's own files fit, a save's do not.
+            // 128 KiB left: below the 256 KiB the start asks, though a save (up to 47 KB) fits.
             view = std::make_unique<SmallDisk>(preferences.path(), 1 << 20, 128 * 1024);
         } else {
             GameProcess first(VELMARRA_GAME, preferences.path());
@@ -544,6 +544,24 @@ bool Stopped(pid_t pid) {
     return end != std::string::npos && end + 2 < text.size() && text[end + 2] == 'T';
 }
 
+// Stops the game (SIGSTOP), so that nothing of its own changes its files meanwhile.
+void StopTheGame(GameProcess& game) {
+    ASSERT_EQ(kill(game.pid, SIGSTOP), 0);
+    WaitAtTheStart(game, [&] { return Stopped(game.pid); });
+    ASSERT_TRUE(Stopped(game.pid));
+}
+
+// Lets the stopped game go on and quits it: its log at logPath goes on from what it held
+// (logBefore), the log of one start, whole.
+void ContinueAndQuit(GameProcess& game, const std::string& logPath, const std::string& logBefore) {
+    ASSERT_EQ(kill(game.pid, SIGCONT), 0);
+    ASSERT_NO_FATAL_FAILURE(ExpectQuitOn(game, SIGTERM));
+    const std::string log = TempDir::read(logPath);
+    EXPECT_TRUE(log.starts_with(logBefore)) << log;
+    EXPECT_EQ(Count(log, ": Begin Velmarra version "), 1u) << log;
+    EXPECT_TRUE(log.ends_with(": Exit\n")) << log;
+}
+
 } // namespace
 
 // A second start on the preferences folder of a game that runs (a second click on the launcher)
@@ -568,9 +586,7 @@ TEST(GameRun, ASecondStartOnTheFolderOfARunningGameEndsAtOnceChangingNothing) {
     ASSERT_GT(first.pid, 0);
     WaitAtTheStart(first, [&] { return first.Handles(SIGTERM); });
     ASSERT_TRUE(first.Handles(SIGTERM)) << "the first game's window never came";
-    ASSERT_EQ(kill(first.pid, SIGSTOP), 0);
-    WaitAtTheStart(first, [&] { return Stopped(first.pid); });
-    ASSERT_TRUE(Stopped(first.pid));
+    ASSERT_NO_FATAL_FAILURE(StopTheGame(first));
     const std::map<std::string, std::string> before = TempDir::readAll(preferences.path());
     ASSERT_EQ(before.count("DrosketGames/Velmarra/engine.log"), 1u);
 
@@ -586,13 +602,75 @@ TEST(GameRun, ASecondStartOnTheFolderOfARunningGameEndsAtOnceChangingNothing) {
     EXPECT_EQ(Count(told, "Folder: \"" + folder + "\""), 1u) << told;
     EXPECT_EQ(TempDir::readAll(preferences.path()), before);
 
-    ASSERT_EQ(kill(first.pid, SIGCONT), 0);
-    ASSERT_NO_FATAL_FAILURE(ExpectQuitOn(first, SIGTERM));
-    const std::string log = TempDir::read(folder + "engine.log");
-    EXPECT_TRUE(log.starts_with(before.at("DrosketGames/Velmarra/engine.log"))) << log;
-    EXPECT_EQ(Count(log, ": Begin Velmarra version "), 1u) << log;
-    EXPECT_TRUE(log.ends_with(": Exit\n")) << log;
+    ASSERT_NO_FATAL_FAILURE(ContinueAndQuit(first, folder + "engine.log",
+                                            before.at("DrosketGames/Velmarra/engine.log")));
     EXPECT_EQ(TempDir::read(folder + "profiles/00/mission.save"), "Anna's mission 3\n");
+}
+
+// The preferences folder of a running game is removed (or moved aside) and a second start makes
+// it again and holds it: the first game's quit writes nothing there (not the profile folder of
+// its own player, which the second's list does not have), says so once on standard error, and
+// its log (in the folder moved aside) says it too, its quit's line included. The second game
+// runs on and quits as always, its files as it left them.
+TEST(GameRun, AFolderRemovedWhileTheGameRunsIsLeftToTheStartThatHoldsItsNewOne) {
+    for (const bool moved : {false, true}) {
+        SCOPED_TRACE(moved ? "moved aside" : "removed");
+        TempDir preferences, output;
+        const std::string folder = preferences.file("DrosketGames/Velmarra/");
+        const std::string aside = preferences.file("DrosketGames/Velmarra.old/");
+        preferences.write("DrosketGames/Velmarra/profile.dat",
+                          "[Profile]\n\nActive=0\n\nNextProfileDirNum=4\n\nNextProfileCapacity=0"
+                          "\n\nNum=1\nName00=Anna\nDirNum00=3\n");
+        preferences.write("DrosketGames/Velmarra/profiles/03/player.data",
+                          "[PlayerData]\n\nMission=3\n\n");
+
+        const std::string firstErrors = output.file("first.txt");
+        GameProcess first(VELMARRA_GAME, preferences.path(), firstErrors);
+        ASSERT_GT(first.pid, 0);
+        WaitAtTheStart(first, [&] { return first.Handles(SIGTERM); });
+        ASSERT_TRUE(first.Handles(SIGTERM)) << "the first game's window never came";
+        if (moved)
+            std::filesystem::rename(folder.substr(0, folder.size() - 1),
+                                    aside.substr(0, aside.size() - 1));
+        else
+            std::filesystem::remove_all(folder);
+
+        GameProcess second(VELMARRA_GAME, preferences.path(), output.file("second.txt"));
+        ASSERT_GT(second.pid, 0);
+        WaitAtTheStart(second, [&] {
+            return std::filesystem::exists(folder + "profile.dat") && second.Handles(SIGTERM);
+        });
+        ASSERT_TRUE(second.Handles(SIGTERM)) << "the second game's window never came";
+        ASSERT_NO_FATAL_FAILURE(StopTheGame(second));
+        const std::map<std::string, std::string> before = TempDir::readAll(folder);
+
+        ASSERT_NO_FATAL_FAILURE(ExpectQuitOn(first, SIGTERM));
+        EXPECT_EQ(TempDir::readAll(folder), before);
+        EXPECT_FALSE(std::filesystem::exists(folder + "profiles/03"));
+        const std::string told = Flowed(firstErrors);
+        EXPECT_EQ(Count(told,
+                        "the preferences folder was removed or moved while this game ran, and "
+                        "another start of the game holds the one made in its place. This "
+                        "game writes nothing there from now on"),
+                  1u)
+            << told;
+        EXPECT_EQ(Count(told, "Folder: \"" + folder + "\""), 1u) << told;
+        if (moved) {
+            const std::string log = TempDir::read(aside + "engine.log");
+            EXPECT_EQ(Count(log, "another start of the game holds the one made in its place"), 1u)
+                << log;
+            EXPECT_EQ(Count(log, ": Quit: nothing is saved, since another start of the game "
+                                 "holds the preferences folder \"" +
+                                     folder + "\" now\n"),
+                      1u)
+                << log;
+            EXPECT_TRUE(log.ends_with(": Exit\n")) << log;
+        }
+
+        ASSERT_NO_FATAL_FAILURE(
+            ContinueAndQuit(second, folder + "engine.log", before.at("engine.log")));
+        EXPECT_NE(TempDir::read(folder + "profile.dat").find("Name00=Player"), std::string::npos);
+    }
 }
 
 // A game killed outright (kill -9, as a crash or a power cut ends it) leaves nothing that holds

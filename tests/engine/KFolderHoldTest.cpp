@@ -1,9 +1,13 @@
 // One game per preferences folder: a folder held by one holder is refused to every other, of
 // this process or another, until the holder lets it go, closes it or dies (kill -9 included);
-// holding it writes nothing there.
+// holding it writes nothing there. The hold follows the folder's name: a folder made again in
+// place of the one held is held before anything is written there, and one that another holder
+// took first is written nothing from then on.
 
+#include "KAtomicFile.h"
 #include "KMiscTools.h"
 #include "KPlatformFiles.h"
+#include "LogCapture.h"
 #include "ReadOnlyFolder.h"
 #include "TempDir.h"
 
@@ -15,7 +19,9 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -132,4 +138,84 @@ TEST(KFolderHold, AFolderOnAReadOnlyDiskIsHeldToo) {
         KMiscTools::releaseFolder();
         return held && TryHold(folder) == KFolderHold::Held;
     });
+}
+
+// The folder held is removed, or moved aside, and made again in its place: the first write there
+// holds the new one before it changes anything, and lets the old one go.
+TEST(KFolderHold, AFolderMadeAgainIsHeldBeforeAnythingIsWrittenThere) {
+    for (const bool moved : {false, true}) {
+        SCOPED_TRACE(moved ? "moved aside" : "removed");
+        TempDir dir;
+        LogCapture log;
+        const std::string folder = dir.file("Velmarra");
+        const std::string aside = dir.file("Velmarra.old");
+        dir.write("Velmarra/profile.dat", "the list\n");
+        ASSERT_EQ(KMiscTools::holdFolder((folder + "/").c_str()), KFolderHold::Held);
+        if (moved)
+            std::filesystem::rename(folder, aside);
+        else
+            std::filesystem::remove_all(folder);
+        EXPECT_TRUE(KMiscTools::mayWriteAt((folder + "/profile.dat").c_str()))
+            << "nothing stands there: nothing of another holder is in the way";
+        KMiscTools::createDirectory(folder.c_str());
+        ASSERT_TRUE(std::filesystem::is_directory(folder));
+
+        std::vector<KFolderHold> heldAtOpen;
+        KAtomicFile::setFaultHook([&](KAtomicFile::Step step, const std::string&) {
+            if (step == KAtomicFile::Step::Open)
+                heldAtOpen.push_back(TryHold(folder));
+            return false;
+        });
+        EXPECT_TRUE(KAtomicFile::write(folder + "/profile.dat", "the list again\n"));
+        KAtomicFile::setFaultHook(nullptr);
+        EXPECT_EQ(heldAtOpen, std::vector<KFolderHold>{KFolderHold::InUse});
+        EXPECT_EQ(TempDir::read(folder + "/profile.dat"), "the list again\n");
+        if (moved) {
+            EXPECT_EQ(TryHold(aside), KFolderHold::Held) << "the folder moved aside is let go";
+        }
+        EXPECT_EQ(log.messagesWith("\"" + folder + "\" was made again").size(), 1u);
+        KMiscTools::releaseFolder();
+        EXPECT_EQ(TryHold(folder), KFolderHold::Held);
+    }
+}
+
+// The folder held is removed while its holder runs, and another (a second game) makes it again,
+// holds it and keeps its files there: the first holder writes, makes and removes nothing there
+// from then on, also once the other lets it go, and tells its text once, on standard error and
+// in its log. Beside the folder it writes as before.
+TEST(KFolderHold, AFolderMadeAgainThatAnotherHoldsIsWrittenNothingFromThenOn) {
+    TempDir dir;
+    LogCapture log;
+    const std::string folder = dir.file("Velmarra");
+    std::filesystem::create_directory(folder);
+    std::filesystem::create_directory(dir.file("Velmarra-beside"));
+    const std::string lost = "Another game holds the folder now.";
+    ASSERT_EQ(KMiscTools::holdFolder(folder.c_str(), lost), KFolderHold::Held);
+    std::filesystem::remove_all(folder);
+    dir.write("Velmarra/profile.dat", "the other's list\n");
+    dir.write("Velmarra/profiles/00/options.dat", "the other's options\n");
+    KFolderHold otherHold = KFolderHold::Failed;
+    const int other = KPlatformFiles::lockFolder(folder, otherHold);
+    ASSERT_GE(other, 0);
+    const std::map<std::string, std::string> before = TempDir::readAll(folder);
+
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(KMiscTools::mayWriteAt(folder.c_str()));
+    EXPECT_FALSE(KAtomicFile::write(folder + "/profile.dat", "this game's list\n"));
+    KMiscTools::createDirectory((folder + "/profiles/03").c_str());
+    EXPECT_EQ(KMiscTools::deleteBelow(folder.c_str(), "profiles/00", {"options.dat"}, true),
+              KFolderRemoval::Refused);
+    EXPECT_FALSE(KMiscTools::deleteFile((folder + "/profile.dat").c_str()));
+    EXPECT_FALSE(KAtomicFile::remove(folder + "/profile.dat"));
+    EXPECT_TRUE(KAtomicFile::write(dir.file("Velmarra-beside/notes.txt"), "beside it\n"));
+    EXPECT_TRUE(KAtomicFile::write(dir.file("notes.txt"), "above it\n"));
+    KPlatformFiles::closeFile(other);
+    EXPECT_FALSE(KAtomicFile::write(folder + "/profile.dat", "this game's list\n"))
+        << "the other let it go: still not this holder's";
+    const std::string told = testing::internal::GetCapturedStderr();
+
+    EXPECT_EQ(TempDir::readAll(folder), before);
+    EXPECT_EQ(told, lost + "\n");
+    EXPECT_EQ(log.messagesWith(lost).size(), 1u);
+    KMiscTools::releaseFolder();
 }
