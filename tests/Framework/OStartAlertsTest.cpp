@@ -9,57 +9,64 @@ namespace {
 
 const std::string kSavesFolder = "/home/anna/.config/DrosketGames/Velmarra/profiles/00/";
 
+bool Says(const std::string& text, const std::string& words) {
+    return text.find(words) != std::string::npos;
+}
+
 } // namespace
 
-// What the start tells about a folder where saves fail, for every problem: the reason first,
-// then what the game then does. Where saves only may fail (a disk nearly full: less room left
-// than the start's check asks, though a save still fits) it says so and what the player can do,
-// never that nothing will be kept; a full disk says what frees it.
+// What the start tells about a folder where saves fail, for every problem: which folder, the
+// problem's own reason, then what the game then does, the folder's path last. Where saves only
+// may fail (a disk nearly full) it says so and what the player can do, never that progress cannot
+// be saved; where they cannot, it says the game tries again at every save, and a full disk says
+// that room must be freed.
 TEST(StartAlerts, EachFolderProblemSaysItsReasonAndWhatTheGameThenDoes) {
-    const std::string cannot = "), so your progress cannot be saved while that lasts. The game "
-                               "goes on and tries again at every save.";
-    struct Case {
+    enum class Then { CannotSave, CannotSaveUntilRoomIsFreed, MayFail };
+    const struct {
         KFolderProblem problem;
-        std::string text; // without the folder's lines
+        Then then;
     } cases[] = {
-        {KFolderProblem::None, ""},
-        {KFolderProblem::Missing,
-         "The profile's folder cannot be written (it is missing and could not be made" + cannot},
-        {KFolderProblem::BrokenLink, "The profile's folder cannot be written (a link to a folder "
-                                     "that does not exist stands in its path" +
-                                         cannot},
-        {KFolderProblem::NotAFolder, "The profile's folder cannot be written (a file stands in "
-                                     "its path where a folder should be" +
-                                         cannot},
-        {KFolderProblem::ReadOnly,
-         "The profile's folder cannot be written (it is on a read-only file system" + cannot},
-        {KFolderProblem::NoPermission,
-         "The profile's folder cannot be written (permission to write there is denied" + cannot},
-        {KFolderProblem::NoSpace,
-         "The profile's folder cannot be written (the disk is full), so your progress cannot be "
-         "saved until some room is freed on the disk. The game goes on and tries again at every "
-         "save."},
-        {KFolderProblem::LittleRoom,
-         "The profile's folder can be written, but the disk is nearly full, so saves may fail as "
-         "it fills. Free some room on the disk to keep your progress. The game goes on."},
-        {KFolderProblem::Refused,
-         "The profile's folder cannot be written (the system refuses to write there" + cannot},
+        {KFolderProblem::Missing, Then::CannotSave},
+        {KFolderProblem::BrokenLink, Then::CannotSave},
+        {KFolderProblem::NotAFolder, Then::CannotSave},
+        {KFolderProblem::ReadOnly, Then::CannotSave},
+        {KFolderProblem::NoPermission, Then::CannotSave},
+        {KFolderProblem::NoSpace, Then::CannotSaveUntilRoomIsFreed},
+        {KFolderProblem::LittleRoom, Then::MayFail},
+        {KFolderProblem::Refused, Then::CannotSave},
     };
     std::set<std::string> reasons;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
-        const std::string text = SavesAlertText("profile's folder", kSavesFolder, c.problem);
-        if (c.text.empty()) {
-            EXPECT_EQ(text, "");
-            EXPECT_STREQ(FolderProblemReason(c.problem), "");
-            continue;
-        }
-        EXPECT_EQ(text, c.text + "\n\nFolder: \"" + kSavesFolder + "\"");
+    for (const auto& c : cases) {
         const std::string reason = FolderProblemReason(c.problem);
-        EXPECT_NE(c.text.find(reason), std::string::npos);
-        EXPECT_TRUE(reasons.insert(reason).second) << "each problem its own reason";
-        EXPECT_EQ(text.find("nothing of it will be kept"), std::string::npos);
+        const std::string text = SavesAlertText("profile's folder", kSavesFolder, c.problem);
+        SCOPED_TRACE(text);
+        ASSERT_FALSE(reason.empty());
+        EXPECT_TRUE(reasons.insert(reason).second) << "each problem has a reason of its own";
+        EXPECT_TRUE(text.starts_with("The profile's folder "));
+        EXPECT_TRUE(Says(text, reason));
+        EXPECT_TRUE(Says(text, "The game goes on"));
+        EXPECT_TRUE(text.ends_with("\n\nFolder: \"" + kSavesFolder + "\""));
+        switch (c.then) {
+        case Then::CannotSave:
+            EXPECT_TRUE(Says(text, "cannot be saved while that lasts"));
+            EXPECT_TRUE(Says(text, "tries again at every save"));
+            break;
+        case Then::CannotSaveUntilRoomIsFreed:
+            EXPECT_TRUE(Says(text, "cannot be saved until some room is freed"));
+            EXPECT_TRUE(Says(text, "tries again at every save"));
+            break;
+        case Then::MayFail:
+            EXPECT_TRUE(Says(reason, "nearly full"));
+            EXPECT_TRUE(Says(text, "can be written"));
+            EXPECT_TRUE(Says(text, "saves may fail"));
+            EXPECT_TRUE(Says(text, "Free some room"));
+            EXPECT_FALSE(Says(text, "cannot be saved"));
+            break;
+        }
     }
+    // A folder without a problem is told nothing.
+    EXPECT_EQ(SavesAlertText("profile's folder", kSavesFolder, KFolderProblem::None), "");
+    EXPECT_STREQ(FolderProblemReason(KFolderProblem::None), "");
 }
 
 TEST(StartAlerts, AStartOnAFolderInUseNamesTheFolderAndSaysItEndsWritingNothing) {
