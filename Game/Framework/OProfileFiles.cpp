@@ -173,9 +173,8 @@ void OProfile::ReadUnlistedSaid(const KIniReader& ini) {
         const size_t comma = std::min(rest.find(','), rest.size());
         const std::string_view number = rest.substr(0, comma);
         rest.remove_prefix(std::min(comma + 1, rest.size()));
-        if (number.size() >= 1 && number.size() <= 9 &&
-            number.find_first_not_of("0123456789") == std::string_view::npos)
-            unlistedSaid.push_back(std::stoi(std::string(number)));
+        if (const std::optional<int> dirNum = ProfileFolderNumber(number))
+            unlistedSaid.push_back(*dirNum);
     }
     std::sort(unlistedSaid.begin(), unlistedSaid.end());
     unlistedSaid.erase(std::unique(unlistedSaid.begin(), unlistedSaid.end()), unlistedSaid.end());

@@ -12,8 +12,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstdlib>
-#include <cstring>
 #include <iterator>
 
 namespace {
@@ -27,9 +25,8 @@ std::vector<int> gEntriesOnDisk;
 // Every entry named with a folder's number counts, whatever it is (a folder, a link, a file): no
 // new profile is given its name.
 bool NoteProfileEntry(char* name, bool) {
-    const size_t length = strlen(name);
-    if (length >= 1 && length <= 9 && strspn(name, "0123456789") == length)
-        gEntriesOnDisk.push_back(int(strtol(name, nullptr, 10)));
+    if (const std::optional<int> dirNum = ProfileFolderNumber(name))
+        gEntriesOnDisk.push_back(*dirNum);
     return true;
 }
 

@@ -57,3 +57,12 @@ std::string DistinctProfileName(const std::string& base, const std::vector<std::
         name = base + "-" + std::to_string(n);
     return name;
 }
+
+std::optional<int> ProfileFolderNumber(std::string_view name) {
+    if (name.empty() || name.size() > 9 || name.find_first_not_of("0123456789") != name.npos)
+        return std::nullopt;
+    int number = 0;
+    for (char digit : name)
+        number = number * 10 + (digit - '0');
+    return number;
+}

@@ -6,6 +6,7 @@
 // "Bob" and "Bob " are one name; two names read alike when they are the same so, letter case
 // aside (ASCII). Every profile has a folder of its own.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,3 +23,6 @@ std::vector<size_t> ProfileNamesAlike(const std::vector<std::string>& names);
 std::vector<size_t> SharedProfileFolders(const std::vector<int>& dirNums);
 // base, or else base followed by "-2", "-3" ... : the first that reads alike none of names.
 std::string DistinctProfileName(const std::string& base, const std::vector<std::string>& names);
+// The folder number a profile folder's name (or a number in the list's memory of them) gives:
+// one to nine decimal digits, so that it always fits an int; nothing for any other name.
+std::optional<int> ProfileFolderNumber(std::string_view name);

@@ -8,7 +8,6 @@
 #include "OBuildingProto.h"
 #include "OSound.h"
 
-#include <cstring>
 #include <string>
 
 namespace {

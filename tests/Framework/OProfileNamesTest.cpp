@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -82,4 +83,26 @@ TEST(OProfileNames, ADistinctNameReadsAlikeNoneOfTheOthers) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(DistinctProfileName(c.base, c.names), c.distinct) << c.base;
+}
+
+TEST(OProfileNames, AFolderNumberIsOneToNineDigits) {
+    const struct {
+        const char* name;
+        std::optional<int> number;
+    } cases[] = {
+        {"00", 0},
+        {"07", 7},
+        {"123456789", 123456789},
+        {"999999999", 999999999},
+        {"1234567890", {}},
+        {"", {}},
+        {"-1", {}},
+        {"+1", {}},
+        {"1a", {}},
+        {" 1", {}},
+        {"01.bak", {}},
+        {"profiles", {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ProfileFolderNumber(c.name), c.number) << '"' << c.name << '"';
 }
