@@ -4,12 +4,14 @@
 // (diary, cutscene, screen saver) it raises the callbacks they would raise and sends the view
 // their closing messages. The script checks itself; QZ.fail stays unset on the whole road.
 
+#include "KRandom.h"
 #include "MissionHarness.h"
 #include "OBuilding.h"
 #include "ODialog.h"
 #include "OGameLogic.h"
 #include "OGameView.h"
 #include "OMerchant.h"
+#include "OMerchantPrices.h"
 #include "OOrbMenu.h"
 #include "OWorld.h"
 #include "eGismoMessage.h"
@@ -63,42 +65,97 @@ public:
     }
     // Closes the open dialog with its first or second button.
     void Answer(int button) { View().CallGismo(MSG_SCRIPT_DIALOG_CLOSED, button); }
-    // The merchant's call answered with Yes: aboard once he trades, the goods named are clicked
-    // ("stone", "flour", "potion": the one of the taken building's mark, "another": the next
-    // one, "every potion") and the ship is left by its exit. Wood, the largest stock, pays.
+    // The merchant's call answered with Yes: aboard once he trades, the goods named are bought
+    // and the ship is left by its exit. Wood, the largest stock, pays. The goods: "stone",
+    // "flour", "potion" (the one of the taken building's mark), "another" (the next one), "every
+    // potion", "orb" (orb 1, paid in wood), "stone orb" (orb 3, paid in stone), "scroll short"
+    // (its gift, 50, in the resource that paid for it), "scroll to wood" (its gift 108 wood),
+    // and "five flour, store full" (flour at its limit on boarding, which the five leave there).
     void Shop(const std::vector<std::string>& goods) {
         ASSERT_TRUE(View().dialog && View().dialog->props.kind == "Merchant");
         gProfile.Resources.Wood = 3000;
+        for (const std::string& good : goods)
+            if (good == "five flour, store full")
+                gProfile.Resources.Flour = sResources::MAX_COUNT;
         Answer(1);
         auto* ship = dynamic_cast<OMerchant*>(View().merchant);
         ASSERT_NE(ship, nullptr);
         ASSERT_TRUE(StepUntil([&] { return ship->state == OMerchant::TRADING; }, 600));
         Step();
+        ASSERT_EQ(ship->offer.paying, MERCHANT_WOOD);
         for (const std::string& good : goods) {
             SCOPED_TRACE(good);
-            const int wood = gProfile.Resources.Wood;
-            if (good == "every potion") {
-                for (int potion = 0; potion < 6; potion++) {
-                    win.ClickOn(ship->potionButtons[potion]);
-                    EXPECT_TRUE(gProfile.MerchantItem.Items[potion]) << potion;
-                }
-            } else if (good == "potion" || good == "another") {
-                ASSERT_NE(Pirated(), nullptr);
-                const int mark = Pirated()->pirateId - 1;
-                const int potion = good == "potion" ? mark : (mark + 1) % 6;
-                win.ClickOn(ship->potionButtons[potion]);
-                EXPECT_TRUE(gProfile.MerchantItem.Items[potion]);
-            } else {
-                const bool stone = good == "stone";
-                const int before = stone ? gProfile.Resources.Stone : gProfile.Resources.Flour;
-                win.ClickOn(stone ? ship->stoneButton : ship->flourButton);
-                EXPECT_EQ(stone ? gProfile.Resources.Stone : gProfile.Resources.Flour,
-                          before + 100);
-            }
-            EXPECT_LT(gProfile.Resources.Wood, wood) << "paid in wood";
+            Buy(*ship, good);
         }
         win.ClickOn(ship->exitButton);
         ASSERT_TRUE(StepUntil([&] { return View().merchant == nullptr; }, 600));
+    }
+    // One of Shop's goods bought, and what it cost and gave checked.
+    void Buy(OMerchant& ship, const std::string& good) {
+        const sResources before = gProfile.Resources;
+        int wood = 0; // the change of wood
+        if (good == "every potion") {
+            for (int potion = 0; potion < 6; potion++) {
+                win.ClickOn(ship.potionButtons[potion]);
+                EXPECT_TRUE(gProfile.MerchantItem.Items[potion]) << potion;
+                wood -= int(ship.offer.potionPrice[potion]);
+            }
+        } else if (good == "potion" || good == "another") {
+            ASSERT_NE(Pirated(), nullptr);
+            const int mark = Pirated()->pirateId - 1;
+            const int potion = good == "potion" ? mark : (mark + 1) % 6;
+            win.ClickOn(ship.potionButtons[potion]);
+            EXPECT_TRUE(gProfile.MerchantItem.Items[potion]);
+            wood = -int(ship.offer.potionPrice[potion]);
+        } else if (good == "orb" || good == "stone orb") {
+            const int orb = good == "orb" ? 1 : 3;
+            win.ClickOn(ship.orbButtons[orb - 1]);
+            EXPECT_TRUE(gProfile.MerchantItem.Items[MERCHANT_POTIONS + orb - 1]);
+            const sMerchantPrice cost = OrbCost(orb, ship.offer.potionPrice[orb - 1]);
+            EXPECT_EQ(gProfile.Resources.Stone, before.Stone - cost.Stone);
+            wood = -cost.Wood;
+        } else if (good == "scroll short" || good == "scroll to wood") {
+            wood = BuyTheScroll(ship, good == "scroll short");
+        } else if (good == "five flour, store full") {
+            for (int i = 0; i < 5; i++)
+                win.ClickOn(ship.flourButton);
+            EXPECT_EQ(gProfile.Resources.Flour, sResources::MAX_COUNT);
+            wood = -5 * GOODS_PRICE;
+        } else {
+            const bool stone = good == "stone";
+            win.ClickOn(stone ? ship.stoneButton : ship.flourButton);
+            EXPECT_EQ(stone ? gProfile.Resources.Stone : gProfile.Resources.Flour,
+                      (stone ? before.Stone : before.Flour) + GOODS_AMOUNT);
+            wood = -GOODS_PRICE;
+        }
+        EXPECT_EQ(gProfile.Resources.Wood, before.Wood + wood);
+    }
+    // The scroll bought and both its dialogs closed, its gift drawn: 50 in the resource that
+    // paid for it (short), or else 108 wood. Returns the change of wood.
+    int BuyTheScroll(OMerchant& ship, bool shortGift) {
+        const eMerchantResource paid = ship.offer.scrollResource;
+        EXPECT_NE(paid, MERCHANT_WOOD);
+        const int before = Counter(gProfile.Resources, paid);
+        const int price = int(ship.offer.scrollPrice);
+        win.ClickOn(ship.scrollButton);
+        EXPECT_EQ(Counter(gProfile.Resources, paid), before - price);
+        // The gift's draws: its amount (50 + the draw), its resource (flour, gold, meal, stone,
+        // wood) and its text.
+        const int rewardOf[] = {4, 3, 1, 2}; // wood, stone, gold, meal
+        const int gift = shortGift ? 50 : 108;
+        KRandom::script({gift - 50, shortGift ? rewardOf[paid] : 4, 0});
+        for (const char* dialog : {"hint", "result"}) {
+            SCOPED_TRACE(dialog);
+            if (!View().dialog) {
+                ADD_FAILURE() << "no dialog";
+                return 0;
+            }
+            win.ClickOn(View().dialog->firstButton);
+        }
+        EXPECT_EQ(View().dialog, nullptr);
+        EXPECT_EQ(KRandom::scriptLeft(), 0);
+        EXPECT_EQ(Counter(gProfile.Resources, paid), before - price + (shortGift ? gift : 0));
+        return shortGift ? 0 : gift;
     }
     // The chest opened with its button; "potion" (the one of the mark) or "another" (the next
     // one) taken out and given to the taken building with a click, or, with neither, the chest
@@ -356,8 +413,9 @@ void PlayPotionRow(const sPotionRow& c) {
 }
 
 // From the taking, the merchant calls with potions every half minute while the potion of the
-// mark may be missing, and stays away only once a visit sold one (he was paid and no stock
-// rose) and none tried since failed to free the building.
+// mark may be missing, and stays away only once a visit surely sold one (no stock rose, and what
+// he was paid can only have been potions, with or without orbs) and none tried since failed to
+// free the building.
 TEST(MissionTwoScript, TheMerchantCallsWithPotionsWhileThePotionMayBeMissing) {
     const char* const buy = "m02_warn_buy_potion";
     const char* const chest = "m02_warn_cure";
@@ -378,6 +436,17 @@ TEST(MissionTwoScript, TheMerchantCallsWithPotionsWhileThePotionMayBeMissing) {
         {"the potion bought, the chest left", none, "aboard", {"potion"}, "look", chest, -1},
         {"another potion bought, tried", none, "aboard", {"another"}, "another", wrong, 0},
         {"both bought, another tried", none, "aboard", {"potion", "another"}, "another", wrong, 0},
+        // What the merchant charged, by his prices: an orb alone, or the scroll whose gift does
+        // not make up its price, is no potion; nor is what the scroll's gift, landing in the
+        // paying resource, may have shrunk to a potion's price, nor goods bought into a full
+        // store (five flour are the price of four potions).
+        {"an orb bought", none, "aboard", {"orb"}, "", buy, 25},
+        {"an orb and the potion bought", none, "aboard", {"orb", "potion"}, "", chest, -1},
+        {"the potion, an orb in stone", none, "aboard", {"potion", "stone orb"}, "", chest, -1},
+        {"the scroll, its gift short", none, "aboard", {"scroll short"}, "", buy, 25},
+        {"the potion, the scroll short", none, "aboard", {"potion", "scroll short"}, "", chest, -1},
+        {"an orb, the scroll to wood", none, "aboard", {"orb", "scroll to wood"}, "", buy, 25},
+        {"five flour into a full store", none, "aboard", {"five flour, store full"}, "", buy, 25},
     };
     for (const sPotionRow& row : rows) {
         SCOPED_TRACE(row.what);

@@ -17,9 +17,22 @@
 --                  closing it ends the mission
 -- Every stage has its objective on the strip under the kingdom; the first one says what the
 -- player waits for, since nothing can be done while the airship lands. Only QZ survives a
--- continue, and the top level runs again before it comes back: the top level sets QZ up and
--- defines functions, and does nothing else.
+-- continue, and the top level runs again before it comes back: the top level sets QZ up, holds
+-- the merchant's prices and defines functions, and does nothing else.
 QZ = QZ or {}
+
+-- What merchant 1, the one this island sends, charges: the prices the game makes of
+-- "missions/merchant.ini" (potions 150, the first 15 % dearer; the scroll 200, 10 % cheaper),
+-- each orb 1.5 times the potion of its number, truncated, in the resource of its own, and 120
+-- for each raw good. No script reads that file: a test of the sample data prices it as the game
+-- does and checks this table against it.
+MERCHANT = {
+  number = 1,
+  potions = {172, 150, 150, 150, 150, 150},
+  orbs = {{"Wood", 258}, {"Meal", 225}, {"Stone", 225}, {"Gold", 225}, {"Meal", 225}},
+  scroll = 180,
+  goods = 120,
+}
 
 local BUILDINGS = {"House01", "House02", "House03", "House04", "Farm01", "Farm02", "Farm03",
                    "Farm04", "SawMill", "WindMill", "WaterMill", "Tavern", "GoldMine", "StoneMine"}
@@ -116,30 +129,89 @@ local function start()
 end
 
 -- The script sees nothing of the chest; it judges a visit to the merchant from the stock on
--- boarding and on leaving. Paid, with no stock risen, he sold a potion (or an orb, which looks
--- the same); goods and the scroll's gift raise a stock. QZ.potionBought: since the building was
+-- boarding and on leaving, by what he charges (MERCHANT). He sold a potion only when nothing
+-- else can have been paid: no stock rose (goods and the scroll's gift raise one), and the fall
+-- of the resource that pays for potions is made up by potions alone, or by potions with orbs of
+-- that resource, never by orbs alone; an orb bought alone, or the scroll, whose gift may land in
+-- any resource, leaves the potion possibly missing. QZ.potionBought: since the building was
 -- taken, a visit sold a potion and none tried since failed to free it. Only then does the
 -- script take the potion to be in the chest: the warning sends the player there and the
 -- merchant stays away, however the chest is opened and closed. What was bought before the
 -- pirates came counts for nothing.
-local PAID_IN = {"Gold", "Stone", "Wood", "Meal"}
+local PAID_IN = {"Wood", "Stone", "Gold", "Meal"}
 local SOLD = {"Gold", "Stone", "Wood", "Meal", "Flour"}
+-- The most a counter holds: the merchant's figures bring a counter above it back to it.
+local LIMIT = 9999
 local function counters()
   local now = {}
   for _, name in ipairs(SOLD) do now[name] = event[name] end
   return now
 end
-local function changed(before, names, compare)
-  for _, name in ipairs(names) do
-    if compare(event[name], before[name] or event[name]) then return true end
+local function anyRose(before)
+  for _, name in ipairs(SOLD) do
+    if event[name] > before[name] then return true end
+  end
+  return false
+end
+-- The largest of the resources he takes on boarding (but except), equal ones in PAID_IN's
+-- order: the largest pays for potions and goods, the next one for the scroll.
+local function largest(stock, except)
+  local best
+  for _, name in ipairs(PAID_IN) do
+    if name ~= except and (not best or stock[name] > stock[best]) then best = name end
+  end
+  return best
+end
+-- What may be paid in a resource besides the scroll: the potions when it pays for them, and
+-- the orbs of that resource, one of each.
+local function itemsPaidIn(resource, paying)
+  local items = {}
+  if resource == paying then
+    for _, price in ipairs(MERCHANT.potions) do items[#items + 1] = {price, true} end
+  end
+  for _, orb in ipairs(MERCHANT.orbs) do
+    if orb[1] == resource then items[#items + 1] = {orb[2], false} end
+  end
+  return items
+end
+-- Whether amount is made up by some of the items with a potion among them, and whether by some
+-- without one; goods, when given, is the price of a raw good, which may come in any number.
+local function madeUpBy(amount, items, goods)
+  local withPotion, without = false, false
+  local function try(i, left, potion)
+    if left < 0 then return end
+    if i > #items then
+      if left == 0 or (goods and left % goods == 0) then
+        if potion then withPotion = true else without = true end
+      end
+      return
+    end
+    try(i + 1, left, potion)
+    try(i + 1, left - items[i][1], potion or items[i][2])
+  end
+  try(1, amount, false)
+  return withPotion, without
+end
+-- A raw good bought leaves no trace but its price when its counter stood at the limit on
+-- boarding; every good but the paying resource is on sale.
+local function goodsUnseen(before, paying)
+  for _, name in ipairs(SOLD) do
+    if name ~= paying and before[name] >= LIMIT then return true end
   end
   return false
 end
 local function soldAPotion(before)
   if not before then return false end
-  local rose = changed(before, SOLD, function(now, was) return now > was end)
-  local paid = changed(before, PAID_IN, function(now, was) return now < was end)
-  return paid and not rose
+  if anyRose(before) then return false end
+  local paying = largest(before)
+  -- The scroll may have been bought, its gift landing in the paying resource: unsure.
+  local scroll = largest(before, paying)
+  local scrollFall = before[scroll] - event[scroll]
+  local _, scrollPaid = madeUpBy(scrollFall - MERCHANT.scroll, itemsPaidIn(scroll, paying))
+  if scrollPaid then return false end
+  local goods = goodsUnseen(before, paying) and MERCHANT.goods or nil
+  local potion, other = madeUpBy(before[paying] - event[paying], itemsPaidIn(paying, paying), goods)
+  return potion and not other
 end
 
 -- Potions are wanted while a building is taken and its potion may be missing.
@@ -167,9 +239,9 @@ end
 local function merchantSails()
   QZ.merchantSailing = true
   if QZ.step == 5 then
-    _CreateMerchant("Trader", "m02_merchant_potions", 1)
+    _CreateMerchant("Trader", "m02_merchant_potions", MERCHANT.number)
   else
-    _CreateMerchant("Trader", "m02_merchant", 1)
+    _CreateMerchant("Trader", "m02_merchant", MERCHANT.number)
   end
 end
 -- The pirates' demand; paying takes what they asked.
@@ -185,7 +257,7 @@ end
 local function piratesGone()
   if QZ.merchantSailing then
     QZ.merchantSailing = nil
-    _CreateMerchant("Trader", "m02_merchant", 1)
+    _CreateMerchant("Trader", "m02_merchant", MERCHANT.number)
   end
   QZ.merchantSent = nil
   QZ.potionBought = nil
@@ -261,7 +333,7 @@ end
 function OnShipReachedPosition_Trader()
   QZ.traderArrived = true
   QZ.merchantSailing = nil
-  if not merchantWanted() then _CreateMerchant("Trader", "m02_merchant", 1) end
+  if not merchantWanted() then _CreateMerchant("Trader", "m02_merchant", MERCHANT.number) end
 end
 
 function OnDialogClosed_InternalMerchant() QZ.merchantYes = true end
