@@ -10,6 +10,10 @@
 // window is open: Xlib would end the process at once; the handler set with
 // setDisplayLostHandler is told first.
 //
+// Video needs a display: where none answers, SDL would fall back on a driver that shows nothing
+// (offscreen, dummy), which is taken only when SDL_VIDEODRIVER chose it. Otherwise the window
+// cannot open, and why, naming the display tried, goes to the log and standard error once.
+//
 // The alert is SDL's message box, tied to the game while it is up (KPlatformSDLAlert.cpp).
 
 #include "KPlatform.h"
@@ -91,6 +95,7 @@ private:
     bool takeNotedSize(KPlatformEvent& event);
 
     bool _videoReady = false;
+    bool _noDisplay = false; // video could not start: no display answered
     SDL_Window* _window = nullptr;
     void* _context = nullptr; // SDL_GLContext
     int _windowedWidth = 0;

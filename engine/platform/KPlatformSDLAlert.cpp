@@ -128,7 +128,7 @@ private:
 } // namespace
 
 int KPlatformSDL::alert(const std::string& first, const std::string& second) {
-    if (hasDisplay()) {
+    if (!_noDisplay && hasDisplay()) {
         const BoxTiedToTheGame tied;
         const std::string lines = AlertLines(second);
         if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, first.c_str(), lines.c_str(), nullptr) ==

@@ -5,12 +5,18 @@
 // 800 x 600 screen and lies within the screen. A signal while it is up, SIGKILL included, ends
 // the game and takes the box away: afterwards no window of the game is on the server and no
 // process of it lives.
+//
+// And the game without its display, started as a desktop starts it (no video driver chosen),
+// run everywhere: on a display that does not exist it ends at once, saying so and naming it,
+// rather than running unseen.
 
 #include "GameEnvironment.h"
+#include "ProcessEnd.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -19,10 +25,13 @@
 // After GoogleTest: Xlib defines None.
 #include "XWindowsNamed.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -43,12 +52,21 @@ constexpr int kFitHeight = 600;
 // the test takes in the processes it leaves behind (a child subreaper) to see them end.
 class GameInItsGroup {
 public:
-    explicit GameInItsGroup(const std::string& preferences) {
-        GameEnvironment env(preferences, "x11");
+    // On SDL's video driver given (none chosen when empty) and the display given (the test's
+    // own when none is), its standard error written to the file `errors` when one is named.
+    explicit GameInItsGroup(const std::string& preferences, const std::string& videoDriver = "x11",
+                            const std::optional<std::string>& display = std::nullopt,
+                            const std::string& errors = "") {
+        GameEnvironment env(preferences, videoDriver, display);
         std::string program = VELMARRA_GAME;
         char* argv[] = {program.data(), nullptr};
         pid = fork();
         if (pid == 0) {
+            if (!errors.empty()) {
+                const int fd = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+                if (fd < 0 || dup2(fd, 2) != 2)
+                    _exit(126);
+            }
             // As a desktop starts it: the ending signals with their own actions.
             setpgid(0, 0);
             for (int signal : {SIGTERM, SIGINT, SIGHUP})
@@ -68,6 +86,9 @@ public:
         kill(-pid, SIGKILL);
         GroupGone(std::chrono::seconds(5));
     }
+
+    // The game's status once it has ended, for at most `limit`; -1 when it has not.
+    int EndStatus(AlertClock::duration limit) { return StatusWithin(pid, limit); }
 
     // Takes in the group's ended processes until none is left, for at most `limit`: whether
     // none is.
@@ -197,5 +218,71 @@ TEST_F(GameAlertOnX, TheAlertFitsTheScreenAndGoesWithTheGameOnEverySignal) {
             usleep(20000);
         EXPECT_TRUE(WindowsNamed(display, "Velmarra").empty())
             << "a window of the game stays on the server";
+    }
+}
+
+namespace {
+
+// The game started as a desktop starts it, on a display the test names. The processes it leaves
+// behind are taken in here, to see them end.
+class GameWithoutItsDisplay : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0); }
+    void TearDown() override { prctl(PR_SET_CHILD_SUBREAPER, 0); }
+
+    // A start on the display named, which ends by itself: its exit code, with what it said on
+    // standard error; -1 when it went on for 60 s (it is then ended).
+    int Start(const std::string& display, std::string& said) {
+        const std::string errors = preferences.file("stderr.txt");
+        GameInItsGroup game(preferences.path(), "", display, errors);
+        const int status = game.EndStatus(std::chrono::seconds(60));
+        EXPECT_TRUE(game.GroupGone(std::chrono::seconds(20)))
+            << "a process of the game lives on after it";
+        said = TempDir::read(errors);
+        return status != -1 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    // The lines of the game's log, without their times.
+    std::vector<std::string> LogLines() {
+        std::vector<std::string> lines;
+        std::istringstream text(
+            TempDir::read(preferences.file("DrosketGames/Velmarra/engine.log")));
+        for (std::string line; std::getline(text, line);)
+            lines.push_back(line.substr(std::min(line.size(), line.find(": ") + 2)));
+        return lines;
+    }
+
+    TempDir preferences;
+};
+
+// A display that no X server answers on, as DISPLAY names it.
+std::string DisplayNobodyAnswers() {
+    for (int number = 4242;; number++) {
+        const std::string name = ":" + std::to_string(number);
+        Display* display = XOpenDisplay(name.c_str());
+        if (!display)
+            return name;
+        XCloseDisplay(display);
+    }
+}
+
+} // namespace
+
+// Without a display the game never runs unseen on a stand-in nobody chose: it ends at once with
+// exit code 1, saying why on standard error and in its log, naming the display it tried, and
+// holds nothing, so that the next start says the same, not that a game is running.
+TEST_F(GameWithoutItsDisplay, ADisplayThatDoesNotExistEndsTheStartNamingIt) {
+    const std::string nowhere = DisplayNobodyAnswers();
+    const std::string why = "No display can be used (DISPLAY \"" + nowhere + "\")";
+    for (const char* start : {"the first start", "the next start"}) {
+        SCOPED_TRACE(start);
+        std::string said;
+        EXPECT_EQ(Start(nowhere, said), 1) << said;
+        EXPECT_NE(said.find(why), std::string::npos) << said;
+        EXPECT_EQ(said.find("already running"), std::string::npos) << said;
+        const std::vector<std::string> log = LogLines();
+        EXPECT_TRUE(std::any_of(log.begin(), log.end(),
+                                [&](const std::string& line) { return line.starts_with(why); }));
+        EXPECT_EQ(log.empty() ? "" : log.back(), "Exit");
     }
 }
