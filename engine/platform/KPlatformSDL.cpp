@@ -298,15 +298,19 @@ bool KPlatformSDL::takeNotedSize(KPlatformEvent& event) {
 }
 
 bool KPlatformSDL::loseDisplay(const char* reason) {
-    static std::atomic<bool> lost{false};
     KPlatformSDL* platform = gWatching.load();
-    if (!platform || !platform->_displayLost)
+    return platform && platform->takeTheLoss(reason);
+}
+
+bool KPlatformSDL::takeTheLoss(const char* reason) {
+    static std::atomic<bool> lost{false};
+    if (!_displayLost)
         return false;
     // Once: a second error while the first is handled fails its call, and the handling goes on.
     if (lost.exchange(true))
         return true;
-    platform->_displayLost(reason);
-    platform->endAfterDisplayLost();
+    _displayLost(reason);
+    endAfterDisplayLost();
     // Never back into the window system, whatever an end of another kind did.
     _exit(1);
 }

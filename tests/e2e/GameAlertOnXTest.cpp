@@ -8,7 +8,8 @@
 //
 // And the game without its display, started as a desktop starts it (no video driver chosen),
 // run everywhere: on a display that does not exist it ends at once, saying so and naming it,
-// rather than running unseen.
+// rather than running unseen; an X server of the test's own that ends under a start alert ends
+// the game as a lost display, and the box's process writes nothing in its log.
 
 #include "GameEnvironment.h"
 #include "ProcessEnd.h"
@@ -23,6 +24,7 @@
 #include <unistd.h>
 
 // After GoogleTest: Xlib defines None.
+#include "XServerOfItsOwn.h"
 #include "XWindowsNamed.h"
 
 #include <algorithm>
@@ -266,6 +268,10 @@ std::string DisplayNobodyAnswers() {
     }
 }
 
+bool Has(const std::vector<std::string>& lines, const std::string& line) {
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
 } // namespace
 
 // Without a display the game never runs unseen on a stand-in nobody chose: it ends at once with
@@ -285,4 +291,56 @@ TEST_F(GameWithoutItsDisplay, ADisplayThatDoesNotExistEndsTheStartNamingIt) {
                                 [&](const std::string& line) { return line.starts_with(why); }));
         EXPECT_EQ(log.empty() ? "" : log.back(), "Exit");
     }
+}
+
+// The X server ends while a start alert is up (a log-out): the game ends as a lost display ends
+// it, at the alert, with exit code 1 and the log's line; the box's process writes nothing in the
+// log (the game's "Exit" is its only one). The next start finds no display and says so.
+TEST_F(GameWithoutItsDisplay, AServerThatEndsUnderAStartAlertEndsTheGameAsALostDisplay) {
+    XServerOfItsOwn server;
+    if (!server.installed)
+        GTEST_SKIP() << "Xvfb is not installed (tools/install-deps.sh installs it)";
+    ASSERT_TRUE(server.started()) << "Xvfb did not start";
+    // The active profile's folder is a file: the start tells the player, with the log open.
+    preferences.write("DrosketGames/Velmarra/profile.dat",
+                      "[Profile]\n\nActive=0\n\nNextProfileDirNum=1\n\nNextProfileCapacity=0\n\n"
+                      "Num=1\nName00=Anna\nDirNum00=0\n");
+    preferences.write("DrosketGames/Velmarra/profiles/00", "the player's own file\n");
+    const std::string errors = preferences.file("stderr.txt");
+    GameInItsGroup game(preferences.path(), "", server.name, errors);
+    ASSERT_GT(game.pid, 0);
+    Display* display = XOpenDisplay(server.name.c_str());
+    ASSERT_NE(display, nullptr);
+    const XErrorHandler before = XSetErrorHandler(&IgnoreXError);
+    const auto end = AlertClock::now() + std::chrono::seconds(60);
+    while (!ShowingWindowNamed(display, "Velmarra") && AlertClock::now() < end &&
+           kill(game.pid, 0) == 0)
+        usleep(20000);
+    const bool shown = ShowingWindowNamed(display, "Velmarra") != 0;
+    XCloseDisplay(display);
+    XSetErrorHandler(before);
+    ASSERT_TRUE(shown) << "the alert never showed: " << TempDir::read(errors);
+    server.end(SIGTERM);
+
+    const int status = game.EndStatus(std::chrono::seconds(60));
+    ASSERT_NE(status, -1) << "the game went on without its display";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+    EXPECT_TRUE(game.GroupGone(std::chrono::seconds(20)))
+        << "a process of the game lives on after it";
+    const std::vector<std::string> log = LogLines();
+    std::string written;
+    for (const std::string& line : log)
+        written += line + "\n";
+    EXPECT_TRUE(Has(log, "The display is lost (the X server ended or closed the alert's "
+                         "connection): the game ends as on a quit"))
+        << written;
+    EXPECT_FALSE(Has(log, "Alert: could not create window")) << written;
+    EXPECT_EQ(std::count(log.begin(), log.end(), "Exit"), 1) << written;
+    EXPECT_EQ(log.empty() ? "" : log.back(), "Exit") << written;
+
+    std::string said;
+    EXPECT_EQ(Start(server.name, said), 1) << said;
+    EXPECT_NE(said.find("No display can be used (DISPLAY \"" + server.name + "\")"),
+              std::string::npos)
+        << said;
 }
