@@ -17,6 +17,9 @@ bool KMiscTools::_inPackage = false;
 
 namespace {
 void (*gEventPump)() = nullptr;
+// The alerts given (messageBox).
+unsigned gAlerts = 0;
+
 void lostUnderAnAlert(const char* reason) {
     KMiscTools::endOnLostDisplay(reason, nullptr);
 }
@@ -211,6 +214,7 @@ int KMiscTools::messageBox(const char* first, const char* second) {
     second = second ? second : "";
     // One line of the log for each alert, whether a box shows it or standard error.
     ZADA::log("Alert: %s%s%s", first, *first ? ": " : "", second);
+    gAlerts++;
     KPlatform& platform = KPlatformCurrent::get();
     // Once the window is open its handler takes the loss; before, nothing of the game is open.
     const bool withoutWindow = !platform.hasDisplayLostHandler();
@@ -220,6 +224,10 @@ int KMiscTools::messageBox(const char* first, const char* second) {
     if (withoutWindow)
         platform.setDisplayLostHandler(nullptr);
     return hit;
+}
+
+unsigned KMiscTools::alertCount() {
+    return gAlerts;
 }
 
 void KMiscTools::launchURL(const char* url, bool) {

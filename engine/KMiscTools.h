@@ -121,6 +121,8 @@ public:
     // second"); returns the item hit. A display that ends while it is up ends the game as a
     // lost display does, before the window opens too (endOnLostDisplay).
     static int messageBox(const char* first, const char* second);
+    // How many alerts messageBox has given since the process started.
+    static unsigned alertCount();
     static void launchURL(const char* url, bool unused = false);
     static void launchFile(const char* path, bool unused = false);
 
