@@ -17,6 +17,13 @@ bool KMiscTools::_inPackage = false;
 
 namespace {
 void (*gEventPump)() = nullptr;
+// The alerts given (messageBox).
+unsigned gAlerts = 0;
+
+void lostUnderAnAlert(const char* reason) {
+    KMiscTools::endOnLostDisplay(reason, nullptr);
+}
+
 bool exists(const std::string& path) {
     return KPlatformFiles::kindOf(path) != KFileKind::Nothing;
 }
@@ -151,6 +158,20 @@ KFolderProblem KMiscTools::folderProblem(const char* folder, uint64_t roomNeeded
     return KPlatformFiles::probeFolder(folder ? folder : "", roomNeeded);
 }
 
+void KMiscTools::closeLogAndReleaseFolder() {
+    ZADA::closeLogFile();
+    releaseFolder();
+}
+
+void KMiscTools::endOnLostDisplay(const char* reason, void (*write)()) {
+    ZADA::log("The display is lost (%s): the game ends as on a quit", reason ? reason : "");
+    if (write)
+        write();
+    // The game has ended: its folder is let go before the process ends, for whatever starts
+    // from this end (the run driver goes on in a new process).
+    closeLogAndReleaseFolder();
+}
+
 bool KMiscTools::isLink(const char* path) {
     return path && KPlatformFiles::isLink(path);
 }
@@ -193,7 +214,20 @@ int KMiscTools::messageBox(const char* first, const char* second) {
     second = second ? second : "";
     // One line of the log for each alert, whether a box shows it or standard error.
     ZADA::log("Alert: %s%s%s", first, *first ? ": " : "", second);
-    return KPlatformCurrent::get().alert(first, second);
+    gAlerts++;
+    KPlatform& platform = KPlatformCurrent::get();
+    // Once the window is open its handler takes the loss; before, nothing of the game is open.
+    const bool withoutWindow = !platform.hasDisplayLostHandler();
+    if (withoutWindow)
+        platform.setDisplayLostHandler(&lostUnderAnAlert);
+    const int hit = platform.alert(first, second);
+    if (withoutWindow)
+        platform.setDisplayLostHandler(nullptr);
+    return hit;
+}
+
+unsigned KMiscTools::alertCount() {
+    return gAlerts;
 }
 
 void KMiscTools::launchURL(const char* url, bool) {

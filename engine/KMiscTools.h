@@ -94,6 +94,14 @@ public:
     // (ZADA::tell: standard error and the log). Every write of the engine asks here: the steps
     // of KAtomicFile that change a folder, createDirectory and the deletions below.
     static bool mayWriteAt(const char* path);
+    // The end of what the game holds: the log's last line and the log closed, then the held
+    // folder let go, free for the next start.
+    static void closeLogAndReleaseFolder();
+    // The game's end on a lost display (the window's, or the display that ended under an alert
+    // before the window opened): one line in the log with the reason, write() (what the open
+    // window's game writes at its end; none when null), then closeLogAndReleaseFolder. The
+    // platform then ends the process.
+    static void endOnLostDisplay(const char* reason, void (*write)());
     // Whether a symbolic link stands at path itself.
     static bool isLink(const char* path);
     // Removes a file, or a folder that is empty; false when nothing was removed.
@@ -110,8 +118,11 @@ public:
     static void enumerateFolder(const char* folder, bool (*callback)(char* name, bool isFolder));
 
     // The fatal-error alert: its two texts, also said in one line of the log ("Alert: first:
-    // second"); returns the item hit.
+    // second"); returns the item hit. A display that ends while it is up ends the game as a
+    // lost display does, before the window opens too (endOnLostDisplay).
     static int messageBox(const char* first, const char* second);
+    // How many alerts messageBox has given since the process started.
+    static unsigned alertCount();
     static void launchURL(const char* url, bool unused = false);
     static void launchFile(const char* path, bool unused = false);
 

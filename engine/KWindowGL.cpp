@@ -74,16 +74,10 @@ void KWindowGL::closeGameArea() {
 }
 
 void KWindowGL::displayLost(const char* reason) {
-    ZADA::log("The display is lost (%s): the game ends as on a quit", reason ? reason : "");
-    if (KWindowGL* window = gOpenWindow) {
+    KWindowGL* window = gOpenWindow;
+    if (window)
         window->_quit = true;
-        if (window->_displayLostCallback)
-            window->_displayLostCallback();
-    }
-    ZADA::closeLogFile();
-    // The game has ended: its folder is let go before the process ends, for whatever starts
-    // from this end (the run driver goes on in a new process).
-    KMiscTools::releaseFolder();
+    KMiscTools::endOnLostDisplay(reason, window ? window->_displayLostCallback : nullptr);
 }
 
 void KWindowGL::adjustForWidescreen(long desktopWidth, long desktopHeight, long& width,

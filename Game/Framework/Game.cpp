@@ -86,7 +86,6 @@ int Game(std::optional<uint64_t> seed) {
     delete gMainWindow;
     gMainWindow = nullptr;
     // The last line written there, then the folder is free for the next start.
-    ZADA::closeLogFile();
-    KMiscTools::releaseFolder();
+    KMiscTools::closeLogAndReleaseFolder();
     return opened ? 0 : 1;
 }

@@ -21,6 +21,10 @@
 
 OMainWindow* gMainWindow = nullptr;
 
+namespace {
+const char* const kWindowNotOpened = "The game window could not be opened, so the game ends.";
+} // namespace
+
 sScreenHooks OMainWindow::Screens;
 
 OWin* MainWin() {
@@ -76,10 +80,15 @@ bool OMainWindow::Create() {
     }
     engineWindow = ZADA::createKWindow(K_RENDERER_OPENGL, false);
     engineWindow->setFixedAspectRatio(gProfile.AspectRatioCorrection);
+    const unsigned alertsBefore = KMiscTools::alertCount();
     if (!engineWindow->createGameWindow(short(width), short(height), 32, !gProfile.FullScreen,
                                         "Velmarra")) {
-        KMiscTools::messageBox("Velmarra",
-                               "The game window could not be opened, so the game ends.");
+        // One box: the engine's, where it gave one (the window refused); the game's own words
+        // only where it gave none.
+        if (KMiscTools::alertCount() == alertsBefore)
+            KMiscTools::messageBox("Velmarra", kWindowNotOpened);
+        else
+            ZADA::tell(kWindowNotOpened);
         return false;
     }
     engineWindow->setEventCallBack(::KEventCallBack);

@@ -111,13 +111,15 @@ public:
     virtual void showCursor(bool show) = 0;
     // Moves the pointer to a point of the window (its pixels, origin top left).
     virtual void warpPointer(int x, int y) = 0;
-    // Where the loss of the display goes while the window is open: the window system ended or
-    // closed the game's connection (an X server that ended, xkill), or another program
-    // destroyed the window. lost(reason) is called once, at once, from inside the call that
-    // found the loss (the frame's present, the events, or a drawing call that asked the window
-    // system), with the reason in words. From there on nothing may touch the window, its events
-    // or OpenGL; once lost returns the platform ends the process with exit code 1. Null: none.
+    // Where the loss of the display goes: the window system ended or closed the game's
+    // connection (an X server that ended, xkill), or another program destroyed the window, while
+    // the window is open, or the alert's connection ended while it was up. lost(reason) is called
+    // once, at once, from inside the call that found the loss (the frame's present, the events,
+    // a drawing call that asked the window system, or the alert), with the reason in words. From
+    // there on nothing may touch the window, its events or OpenGL; once lost returns the
+    // platform ends the process with exit code 1. Null: none (the alert then just returns).
     virtual void setDisplayLostHandler(void (*lost)(const char* reason)) = 0;
+    virtual bool hasDisplayLostHandler() const = 0;
 
     // The one audio device: 44100 Hz, signed 16-bit stereo, interleaved. mix(user, stream,
     // bytes) fills the device's buffer on the device's own thread with the device locked.

@@ -298,15 +298,19 @@ bool KPlatformSDL::takeNotedSize(KPlatformEvent& event) {
 }
 
 bool KPlatformSDL::loseDisplay(const char* reason) {
-    static std::atomic<bool> lost{false};
     KPlatformSDL* platform = gWatching.load();
-    if (!platform || !platform->_displayLost)
+    return platform && platform->takeTheLoss(reason);
+}
+
+bool KPlatformSDL::takeTheLoss(const char* reason) {
+    static std::atomic<bool> lost{false};
+    if (!_displayLost)
         return false;
     // Once: a second error while the first is handled fails its call, and the handling goes on.
     if (lost.exchange(true))
         return true;
-    platform->_displayLost(reason);
-    platform->endAfterDisplayLost();
+    _displayLost(reason);
+    endAfterDisplayLost();
     // Never back into the window system, whatever an end of another kind did.
     _exit(1);
 }
@@ -315,14 +319,45 @@ void KPlatformSDL::endAfterDisplayLost() {
     _exit(1);
 }
 
+namespace {
+// Whether the player chose SDL's video driver (SDL_VIDEODRIVER).
+bool videoDriverChosen() {
+    const char* driver = getenv("SDL_VIDEODRIVER");
+    return driver && *driver;
+}
+
+// The displays the game tried, as the environment names them.
+std::string displaysTried() {
+    std::string tried;
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* value = getenv(name);
+        if (value && *value)
+            tried += (tried.empty() ? "" : ", ") + std::string(name) + " \"" + value + "\"";
+    }
+    return tried.empty() ? "neither DISPLAY nor WAYLAND_DISPLAY is set" : tried;
+}
+} // namespace
+
 bool KPlatformSDL::initVideo() {
-    if (_videoReady)
-        return true;
+    if (_videoReady || _noDisplay)
+        return _videoReady;
     // Video and the OpenGL library stay loaded until the process ends rather than being
     // unloaded with each window and loaded again with the next.
     _videoReady = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-    if (!_videoReady)
+    std::string why = _videoReady ? "" : SDL_GetError();
+    // Where no display answers SDL falls back on a driver that shows nothing: a game that runs
+    // unseen, with no window to quit it from. Such a driver is taken only when it was chosen.
+    if (_videoReady && headlessVideo() && !videoDriverChosen()) {
+        why = std::string("SDL found only its \"") + SDL_GetCurrentVideoDriver() +
+              "\" video driver, which shows nothing";
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        _videoReady = false;
+    }
+    if (!_videoReady) {
+        _noDisplay = true;
+        ZADA::tell(("No display can be used (" + displaysTried() + "): " + why).c_str());
         return false;
+    }
     // SDL has caught SIGTERM and SIGINT here; a hang-up asks the same.
     catchHangUp();
     SDL_GL_LoadLibrary(nullptr);

@@ -8,7 +8,11 @@
 //
 // On X11 the window's display is watched for its loss (KPlatformX11::watchDisplay) once the
 // window is open: Xlib would end the process at once; the handler set with
-// setDisplayLostHandler is told first.
+// setDisplayLostHandler is told first. A display that ends while an alert is up is lost too.
+//
+// Video needs a display: where none answers, SDL would fall back on a driver that shows nothing
+// (offscreen, dummy), which is taken only when SDL_VIDEODRIVER chose it. Otherwise the window
+// cannot open, and why, naming the display tried, goes to the log and standard error once.
 //
 // The alert is SDL's message box, tied to the game while it is up (KPlatformSDLAlert.cpp).
 
@@ -61,6 +65,7 @@ public:
     void showCursor(bool show) override;
     void warpPointer(int x, int y) override;
     void setDisplayLostHandler(void (*lost)(const char* reason)) override { _displayLost = lost; }
+    bool hasDisplayLostHandler() const override { return _displayLost != nullptr; }
 
     // Puts an event of the window at the back of SDL's queue, as the desktop would: pointer
     // moves and buttons at the window's pixels, key presses and releases by scancode, the close
@@ -81,6 +86,8 @@ private:
     // The display's loss, from the watch or the window system's messages: the handler, then the
     // end. True when a loss is already being handled; false when no handler is set.
     static bool loseDisplay(const char* reason);
+    // The loss handed to this platform's handler, once, then the end; false without a handler.
+    bool takeTheLoss(const char* reason);
     // SDL's event filter: passes every event but the window-system messages, which go to
     // followWindowSystem and are never queued.
     static int filterEvent(void* self, SDL_Event* event);
@@ -91,6 +98,7 @@ private:
     bool takeNotedSize(KPlatformEvent& event);
 
     bool _videoReady = false;
+    bool _noDisplay = false; // video could not start: no display answered
     SDL_Window* _window = nullptr;
     void* _context = nullptr; // SDL_GLContext
     int _windowedWidth = 0;

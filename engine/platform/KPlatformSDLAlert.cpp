@@ -6,15 +6,27 @@
 // SIGKILL: the system ends it when its parent is gone), and SIGTERM, SIGINT and SIGHUP first
 // take the box away, then do what they would have done without it: end the game, or, once the
 // window has its handlers, ask it to quit as it does. One that was ignored stays ignored.
+//
+// The box's process is the game's in nothing else: it holds none of the game's files (the
+// preferences folder's hold, the log, the window's connection), a signal ends it as it ends any
+// program, and when its display goes Xlib's errors end it at once, where Xlib would have run the
+// game's exit handlers (the log's last line) in it. The game learns that the box went with its
+// connection, and ends as on a lost display: the X server ended (a log-out), or closed the
+// connection as it closes the game's own (xkill), which is a loss too.
 
 #include "KAlertLines.h"
 #include "KPlatformSDL.h"
 
+#include "KPlatformX11.h"
+
 #include <SDL.h>
+#include <dirent.h>
+#include <fcntl.h>
 #include <pthread.h>
 #include <signal.h>
 #include <sys/mman.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -28,26 +40,66 @@ constexpr int kEndingSignals[] = {SIGTERM, SIGINT, SIGHUP};
 
 // Shared with the box's process (a page both see after the fork).
 struct SharedWithTheBox {
-    std::atomic<pid_t> box{0};          // the box's process, once it runs
-    std::atomic<bool> signalled{false}; // a signal came while the box was up
+    std::atomic<pid_t> box{0};             // the box's process, once it runs
+    std::atomic<bool> signalled{false};    // a signal came while the box was up
+    std::atomic<bool> displayEnded{false}; // the box's connection to its display ended
 };
 
 SharedWithTheBox* shared = nullptr;
 volatile sig_atomic_t boxUp = 0;
 pid_t gameProcess = 0;
 struct sigaction before[std::size(kEndingSignals)];
+bool caught[std::size(kEndingSignals)] = {}; // the box's handler stands in for before[i]
+
+// Closes every descriptor the box's process inherited but the standard three and pipes (SDL's
+// way back to the game): the preferences folder's hold, the log, the window's connection. Only
+// system calls, into a buffer on the stack: a forked child may take no lock.
+void closeTheGamesFiles() {
+    const int folder = open("/proc/self/fd", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0)
+        return;
+    alignas(dirent64) char entries[4096];
+    ssize_t length;
+    while ((length = getdents64(folder, entries, sizeof entries)) > 0) {
+        for (ssize_t at = 0; at < length;) {
+            const auto* entry = reinterpret_cast<const dirent64*>(entries + at);
+            at += entry->d_reclen;
+            int fd = 0;
+            const char* digit = entry->d_name;
+            for (; *digit >= '0' && *digit <= '9'; digit++)
+                fd = fd * 10 + (*digit - '0');
+            struct stat st {};
+            if (*digit == '\0' && digit != entry->d_name && fd > 2 && fd != folder &&
+                fstat(fd, &st) == 0 && !S_ISFIFO(st.st_mode))
+                close(fd);
+        }
+    }
+    close(folder);
+}
 
 // In every child forked while the box is up: it ends when the game does, and takes itself away
-// when a signal came before the game could know its number.
+// when a signal came before the game could know its number. It holds none of the game's files,
+// and the signals the game handles end it as they end any program (one the game ignored stays
+// ignored); a write to its display once gone fails rather than ending it unseen.
 void inTheBoxProcess() {
     if (!boxUp)
         return;
     prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (getppid() != gameProcess)
         _exit(1);
+    for (size_t i = 0; i < std::size(kEndingSignals); i++)
+        if (caught[i])
+            signal(kEndingSignals[i], SIG_DFL);
+    signal(SIGPIPE, SIG_IGN);
+    closeTheGamesFiles();
     shared->box = getpid();
     if (shared->signalled)
         _exit(1);
+}
+
+// In the box's process, from Xlib's handler, as the connection to the display has ended.
+void boxLostItsDisplay() {
+    shared->displayEnded = true;
 }
 
 // What a signal does while the box is up: the box goes, then what the signal did before.
@@ -80,6 +132,7 @@ public:
             return;
         shared->box = 0;
         shared->signalled = false;
+        shared->displayEnded = false;
         gameProcess = getpid();
         for (size_t i = 0; i < std::size(kEndingSignals); i++) {
             sigaction(kEndingSignals[i], nullptr, &before[i]);
@@ -93,6 +146,7 @@ public:
             sigaction(kEndingSignals[i], &action, nullptr);
             caught[i] = true;
         }
+        KPlatformX11::watchTheBoxProcess(&boxLostItsDisplay);
         boxUp = 1;
     }
     ~BoxTiedToTheGame() {
@@ -101,10 +155,16 @@ public:
         for (size_t i = 0; i < std::size(kEndingSignals); i++)
             if (caught[i])
                 sigaction(kEndingSignals[i], &before[i], nullptr);
+        if (boxUp)
+            KPlatformX11::forgetTheBoxProcess();
         boxUp = 0;
+        for (bool& handled : caught)
+            handled = false;
         if (shared)
             shared->box = 0;
     }
+    // Whether the box's process ended as its connection to the display ended.
+    bool displayEnded() const { return boxUp && shared->displayEnded; }
     BoxTiedToTheGame(const BoxTiedToTheGame&) = delete;
     BoxTiedToTheGame& operator=(const BoxTiedToTheGame&) = delete;
 
@@ -121,19 +181,23 @@ private:
         }();
         return prepared;
     }
-
-    bool caught[std::size(kEndingSignals)] = {};
 };
 
 } // namespace
 
 int KPlatformSDL::alert(const std::string& first, const std::string& second) {
-    if (hasDisplay()) {
-        const BoxTiedToTheGame tied;
-        const std::string lines = AlertLines(second);
-        if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, first.c_str(), lines.c_str(), nullptr) ==
-            0)
-            return 1;
+    if (!_noDisplay && hasDisplay()) {
+        bool displayEnded = false;
+        {
+            const BoxTiedToTheGame tied;
+            const std::string lines = AlertLines(second);
+            if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, first.c_str(), lines.c_str(),
+                                         nullptr) == 0)
+                return 1;
+            displayEnded = tied.displayEnded();
+        }
+        if (displayEnded)
+            takeTheLoss("the X server ended or closed the alert's connection");
     }
     // Headless: never block, leave the message where a developer will look.
     fprintf(stderr, "%s\n%s\n", first.c_str(), second.c_str());

@@ -11,6 +11,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <unistd.h>
 #endif
 
 namespace {
@@ -120,6 +121,30 @@ void onIOErrorExit(Display*, void*) {
     // goes on; the connection is dead and every later call on it fails at once.
     if (!gWatch.handling)
         exit(1);
+}
+
+// The watch over the box's process while an alert is up: the game's process, and the handlers
+// that were there before, to which the game's own errors go.
+struct BoxWatch {
+    pid_t game = 0;
+    void (*connectionEnded)() = nullptr;
+    XErrorHandler previousError = nullptr;
+    XIOErrorHandler previousIOError = nullptr;
+};
+BoxWatch gBox;
+
+int onBoxError(Display* display, XErrorEvent* error) {
+    if (getpid() != gBox.game)
+        _exit(1);
+    return gBox.previousError(display, error);
+}
+
+int onBoxIOError(Display* display) {
+    if (getpid() == gBox.game)
+        return gBox.previousIOError(display);
+    if (gBox.connectionEnded)
+        gBox.connectionEnded();
+    _exit(1);
 }
 #endif
 } // namespace
@@ -249,5 +274,23 @@ bool KPlatformX11::windowDestroyed([[maybe_unused]] SDL_Window* window,
            message.msg.x11.event.xdestroywindow.window == xwindow;
 #else
     return false;
+#endif
+}
+
+void KPlatformX11::watchTheBoxProcess([[maybe_unused]] void (*connectionEnded)()) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    // Set here, before the fork: in the box's process nothing is called that may wait on a lock
+    // another thread of the game held as it forked.
+    gBox.game = getpid();
+    gBox.connectionEnded = connectionEnded;
+    gBox.previousError = XSetErrorHandler(&onBoxError);
+    gBox.previousIOError = XSetIOErrorHandler(&onBoxIOError);
+#endif
+}
+
+void KPlatformX11::forgetTheBoxProcess() {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    XSetErrorHandler(gBox.previousError);
+    XSetIOErrorHandler(gBox.previousIOError);
 #endif
 }

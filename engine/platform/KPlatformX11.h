@@ -49,4 +49,14 @@ void forgetWindow();
 // Whether the message is the X server's notice that the window was destroyed, which only
 // another program does while the window is open.
 bool windowDestroyed(SDL_Window* window, const SDL_SysWMmsg& message);
+
+// While an alert's box is up, shown from a process forked from the game (as SDL shows it): in
+// such a process Xlib's fatal errors, its connection ended (the X server gone) or any error
+// Xlib's own handlers would end it for, end it at once with _exit(1), so that nothing of the
+// game's own ending (its exit handlers, its destructors) runs there. connectionEnded is called
+// first when the connection ended; it must do nothing but what a signal handler may. In the
+// game's own process errors go to the handlers that were there before, which
+// forgetTheBoxProcess puts back.
+void watchTheBoxProcess(void (*connectionEnded)());
+void forgetTheBoxProcess();
 } // namespace KPlatformX11

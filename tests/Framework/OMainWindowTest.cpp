@@ -1114,19 +1114,38 @@ TEST_F(GameTest, AReadOnlyPreferencesFolderIsToldOnceAndItsFilesStay) {
         "alert: .*\\(it is on a read-only file system\\)");
 }
 
-TEST_F(GameTest, AWindowThatCannotBeMadeIsReportedAndEndsTheProgram) {
-    folders.app->refuseContext = true;
-    EXPECT_EQ(Game(), 1);
-    EXPECT_EQ(gMainWindow, nullptr);
-    EXPECT_TRUE(gLog.empty()) << "no screen was made";
-    EXPECT_EQ(folders.app->swaps, 0);
-    ASSERT_FALSE(folders.app->alerts.empty());
-    EXPECT_EQ(folders.app->alerts.back().second,
-              "The game window could not be opened, so the game ends.");
-    const std::string log = TempDir::read(folders.Prefs("engine.log"));
-    EXPECT_NE(log.find("Alert: Velmarra: The game window could not be opened, so the game ends."),
-              std::string::npos)
-        << log;
+// A window that cannot be opened ends the program with one alert: the engine's where it gives
+// one (the window refused), and the game's words that it ends then go to the log and standard
+// error alone; where the engine gives none (the context refused), the game's alert says it.
+TEST_F(GameTest, AWindowThatCannotBeMadeIsReportedOnceAndEndsTheProgram) {
+    const std::string ends = "The game window could not be opened, so the game ends.";
+    const struct {
+        const char* name;
+        bool refuseWindow; // else the context is refused
+        const char* alert;
+    } cases[] = {
+        {"the window refused", true, "could not create window"},
+        {"the context refused", false, ends.c_str()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        folders.app->alerts.clear();
+        folders.app->refuseWindow = c.refuseWindow;
+        folders.app->refuseContext = !c.refuseWindow;
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(Game(), 1);
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(gMainWindow, nullptr);
+        EXPECT_TRUE(gLog.empty()) << "no screen was made";
+        EXPECT_EQ(folders.app->swaps, 0);
+        ASSERT_EQ(folders.app->alerts.size(), 1u);
+        EXPECT_EQ(folders.app->alerts[0].second, c.alert);
+        const std::string log = TempDir::read(folders.Prefs("engine.log"));
+        EXPECT_NE(log.find(c.refuseWindow ? ": " + ends : ": Alert: Velmarra: " + ends),
+                  std::string::npos)
+            << log;
+        EXPECT_EQ(said.find(ends) != std::string::npos, c.refuseWindow) << said;
+    }
 }
 
 // A start on a preferences folder that a running game holds (here this process holds it, as

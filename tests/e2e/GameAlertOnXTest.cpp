@@ -5,24 +5,35 @@
 // 800 x 600 screen and lies within the screen. A signal while it is up, SIGKILL included, ends
 // the game and takes the box away: afterwards no window of the game is on the server and no
 // process of it lives.
+//
+// And the game without its display, started as a desktop starts it (no video driver chosen),
+// run everywhere: on a display that does not exist it ends at once, saying so and naming it,
+// rather than running unseen; an X server of the test's own that ends under a start alert ends
+// the game as a lost display, and the box's process writes nothing in its log.
 
 #include "GameEnvironment.h"
+#include "ProcessEnd.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 // After GoogleTest: Xlib defines None.
+#include "XServerOfItsOwn.h"
 #include "XWindowsNamed.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -43,12 +54,21 @@ constexpr int kFitHeight = 600;
 // the test takes in the processes it leaves behind (a child subreaper) to see them end.
 class GameInItsGroup {
 public:
-    explicit GameInItsGroup(const std::string& preferences) {
-        GameEnvironment env(preferences, "x11");
+    // On SDL's video driver given (none chosen when empty) and the display given (the test's
+    // own when none is), its standard error written to the file `errors` when one is named.
+    explicit GameInItsGroup(const std::string& preferences, const std::string& videoDriver = "x11",
+                            const std::optional<std::string>& display = std::nullopt,
+                            const std::string& errors = "") {
+        GameEnvironment env(preferences, videoDriver, display);
         std::string program = VELMARRA_GAME;
         char* argv[] = {program.data(), nullptr};
         pid = fork();
         if (pid == 0) {
+            if (!errors.empty()) {
+                const int fd = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+                if (fd < 0 || dup2(fd, 2) != 2)
+                    _exit(126);
+            }
             // As a desktop starts it: the ending signals with their own actions.
             setpgid(0, 0);
             for (int signal : {SIGTERM, SIGINT, SIGHUP})
@@ -68,6 +88,9 @@ public:
         kill(-pid, SIGKILL);
         GroupGone(std::chrono::seconds(5));
     }
+
+    // The game's status once it has ended, for at most `limit`; -1 when it has not.
+    int EndStatus(AlertClock::duration limit) { return StatusWithin(pid, limit); }
 
     // Takes in the group's ended processes until none is left, for at most `limit`: whether
     // none is.
@@ -198,4 +221,126 @@ TEST_F(GameAlertOnX, TheAlertFitsTheScreenAndGoesWithTheGameOnEverySignal) {
         EXPECT_TRUE(WindowsNamed(display, "Velmarra").empty())
             << "a window of the game stays on the server";
     }
+}
+
+namespace {
+
+// The game started as a desktop starts it, on a display the test names. The processes it leaves
+// behind are taken in here, to see them end.
+class GameWithoutItsDisplay : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0); }
+    void TearDown() override { prctl(PR_SET_CHILD_SUBREAPER, 0); }
+
+    // A start on the display named, which ends by itself: its exit code, with what it said on
+    // standard error; -1 when it went on for 60 s (it is then ended).
+    int Start(const std::string& display, std::string& said) {
+        const std::string errors = preferences.file("stderr.txt");
+        GameInItsGroup game(preferences.path(), "", display, errors);
+        const int status = game.EndStatus(std::chrono::seconds(60));
+        EXPECT_TRUE(game.GroupGone(std::chrono::seconds(20)))
+            << "a process of the game lives on after it";
+        said = TempDir::read(errors);
+        return status != -1 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    // The lines of the game's log, without their times.
+    std::vector<std::string> LogLines() {
+        std::vector<std::string> lines;
+        std::istringstream text(
+            TempDir::read(preferences.file("DrosketGames/Velmarra/engine.log")));
+        for (std::string line; std::getline(text, line);)
+            lines.push_back(line.substr(std::min(line.size(), line.find(": ") + 2)));
+        return lines;
+    }
+
+    TempDir preferences;
+};
+
+// A display that no X server answers on, as DISPLAY names it.
+std::string DisplayNobodyAnswers() {
+    for (int number = 4242;; number++) {
+        const std::string name = ":" + std::to_string(number);
+        Display* display = XOpenDisplay(name.c_str());
+        if (!display)
+            return name;
+        XCloseDisplay(display);
+    }
+}
+
+bool Has(const std::vector<std::string>& lines, const std::string& line) {
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+} // namespace
+
+// Without a display the game never runs unseen on a stand-in nobody chose: it ends at once with
+// exit code 1, saying why on standard error and in its log, naming the display it tried, and
+// holds nothing, so that the next start says the same, not that a game is running.
+TEST_F(GameWithoutItsDisplay, ADisplayThatDoesNotExistEndsTheStartNamingIt) {
+    const std::string nowhere = DisplayNobodyAnswers();
+    const std::string why = "No display can be used (DISPLAY \"" + nowhere + "\")";
+    for (const char* start : {"the first start", "the next start"}) {
+        SCOPED_TRACE(start);
+        std::string said;
+        EXPECT_EQ(Start(nowhere, said), 1) << said;
+        EXPECT_NE(said.find(why), std::string::npos) << said;
+        EXPECT_EQ(said.find("already running"), std::string::npos) << said;
+        const std::vector<std::string> log = LogLines();
+        EXPECT_TRUE(std::any_of(log.begin(), log.end(),
+                                [&](const std::string& line) { return line.starts_with(why); }));
+        EXPECT_EQ(log.empty() ? "" : log.back(), "Exit");
+    }
+}
+
+// The X server ends while a start alert is up (a log-out): the game ends as a lost display ends
+// it, at the alert, with exit code 1 and the log's line; the box's process writes nothing in the
+// log (the game's "Exit" is its only one). The next start finds no display and says so.
+TEST_F(GameWithoutItsDisplay, AServerThatEndsUnderAStartAlertEndsTheGameAsALostDisplay) {
+    XServerOfItsOwn server;
+    if (!server.installed)
+        GTEST_SKIP() << "Xvfb is not installed (tools/install-deps.sh installs it)";
+    ASSERT_TRUE(server.started()) << "Xvfb did not start";
+    // The active profile's folder is a file: the start tells the player, with the log open.
+    preferences.write("DrosketGames/Velmarra/profile.dat",
+                      "[Profile]\n\nActive=0\n\nNextProfileDirNum=1\n\nNextProfileCapacity=0\n\n"
+                      "Num=1\nName00=Anna\nDirNum00=0\n");
+    preferences.write("DrosketGames/Velmarra/profiles/00", "the player's own file\n");
+    const std::string errors = preferences.file("stderr.txt");
+    GameInItsGroup game(preferences.path(), "", server.name, errors);
+    ASSERT_GT(game.pid, 0);
+    Display* display = XOpenDisplay(server.name.c_str());
+    ASSERT_NE(display, nullptr);
+    const XErrorHandler before = XSetErrorHandler(&IgnoreXError);
+    const auto end = AlertClock::now() + std::chrono::seconds(60);
+    while (!ShowingWindowNamed(display, "Velmarra") && AlertClock::now() < end &&
+           kill(game.pid, 0) == 0)
+        usleep(20000);
+    const bool shown = ShowingWindowNamed(display, "Velmarra") != 0;
+    XCloseDisplay(display);
+    XSetErrorHandler(before);
+    ASSERT_TRUE(shown) << "the alert never showed: " << TempDir::read(errors);
+    server.end(SIGTERM);
+
+    const int status = game.EndStatus(std::chrono::seconds(60));
+    ASSERT_NE(status, -1) << "the game went on without its display";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+    EXPECT_TRUE(game.GroupGone(std::chrono::seconds(20)))
+        << "a process of the game lives on after it";
+    const std::vector<std::string> log = LogLines();
+    std::string written;
+    for (const std::string& line : log)
+        written += line + "\n";
+    EXPECT_TRUE(Has(log, "The display is lost (the X server ended or closed the alert's "
+                         "connection): the game ends as on a quit"))
+        << written;
+    EXPECT_FALSE(Has(log, "Alert: could not create window")) << written;
+    EXPECT_EQ(std::count(log.begin(), log.end(), "Exit"), 1) << written;
+    EXPECT_EQ(log.empty() ? "" : log.back(), "Exit") << written;
+
+    std::string said;
+    EXPECT_EQ(Start(server.name, said), 1) << said;
+    EXPECT_NE(said.find("No display can be used (DISPLAY \"" + server.name + "\")"),
+              std::string::npos)
+        << said;
 }

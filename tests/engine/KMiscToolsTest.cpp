@@ -1,6 +1,7 @@
 #include "KMiscTools.h"
 
 #include "KPlatformFake.h"
+#include "KPlatformFiles.h"
 #include "LogCapture.h"
 #include "ReadOnlyFolder.h"
 #include "TempDir.h"
@@ -292,6 +293,50 @@ TEST(KMiscToolsAlerts, EachAlertIsOneLineOfTheLog) {
                                   "Alert: Velmarra: The folder cannot be written.  Folder: \"/f/\"",
                                   "Alert: could not create window", "Alert: "}));
     EXPECT_EQ(p->alerts.size(), 3u);
+}
+
+namespace {
+std::vector<std::string> gLosses;
+void RecordTheLoss(const char* reason) {
+    gLosses.push_back(reason);
+}
+} // namespace
+
+// A display that ends while an alert is up ends the game as a lost display does: before the
+// window opens, with the log's line on it, the log closed and the folder let go; once the window
+// is open, through the window's own handler. The handler in place before the alert stays.
+TEST(KMiscToolsAlerts, ADisplayThatEndsUnderAnAlertEndsTheGameAsALostDisplay) {
+    for (const bool windowOpen : {false, true}) {
+        SCOPED_TRACE(windowOpen ? "the window open" : "before the window");
+        ScopedFakePlatform p;
+        TempDir folder;
+        ASSERT_EQ(KMiscTools::holdFolder(folder.path().c_str()), KFolderHold::Held);
+        LogCapture log;
+        gLosses.clear();
+        if (windowOpen)
+            p->setDisplayLostHandler(&RecordTheLoss);
+        p->displayEndsUnderAlert = "the X server ended";
+        KMiscTools::messageBox("Velmarra", "Something to say.");
+        EXPECT_TRUE(p->ended);
+        EXPECT_EQ(p->hasDisplayLostHandler(), windowOpen);
+        KFolderHold other = KFolderHold::Failed;
+        const int fd = KPlatformFiles::lockFolder(folder.path(), other);
+        if (fd >= 0)
+            KPlatformFiles::closeFile(fd);
+        if (windowOpen) {
+            EXPECT_EQ(gLosses, std::vector<std::string>{"the X server ended"});
+            EXPECT_TRUE(ZADA::isLogEnabled()) << "the window's handler closes it";
+            EXPECT_EQ(other, KFolderHold::InUse);
+        } else {
+            EXPECT_EQ(log.messages(),
+                      (std::vector<std::string>{
+                          "Alert: Velmarra: Something to say.",
+                          "The display is lost (the X server ended): the game ends as on a quit",
+                          "Exit"}));
+            EXPECT_EQ(other, KFolderHold::Held) << "the folder is let go";
+        }
+        KMiscTools::releaseFolder();
+    }
 }
 
 TEST(KSpline, EndPointsAndMidpoints) {

@@ -55,6 +55,8 @@ public:
     // (after loseDisplay, as the SDL platform ends it).
     void (*displayLostHandler)(const char* reason) = nullptr;
     bool ended = false;
+    // Set: the display ends, for this reason, while an alert is up.
+    const char* displayEndsUnderAlert = nullptr;
 
     // Audio: nothing is opened and nothing mixes on its own; tests call the mixer themselves.
     bool audioAvailable = true; // false: there is no device to open
@@ -84,6 +86,8 @@ public:
     std::string homeFolder() override { return home; }
     int alert(const std::string& first, const std::string& second) override {
         alerts.emplace_back(first, second);
+        if (displayEndsUnderAlert)
+            loseDisplay(displayEndsUnderAlert);
         return 1;
     }
     bool openExternal(const std::string& target) override {
@@ -136,6 +140,7 @@ public:
     void setDisplayLostHandler(void (*lost)(const char* reason)) override {
         displayLostHandler = lost;
     }
+    bool hasDisplayLostHandler() const override { return displayLostHandler != nullptr; }
 
     bool openAudio(void (*)(void*, unsigned char*, int), void*) override {
         audioOpen = audioAvailable;
