@@ -176,15 +176,6 @@ bool KMiscTools::isLink(const char* path) {
     return path && KPlatformFiles::isLink(path);
 }
 
-bool KMiscTools::deleteFile(const char* path) {
-    return path && *path && mayWriteAt(path) &&
-           KPlatformFiles::removeFile(path) == KPlatformFiles::KRemoval::Removed;
-}
-
-bool KMiscTools::deleteDirectory(const char* path) {
-    return path && mayWriteAt(path) && KPlatformFiles::removeFolder(path);
-}
-
 KFolderRemoval KMiscTools::deleteBelow(const char* base, const char* below,
                                        const std::vector<std::string>& files, bool andFolder) {
     if (!base || !below || !mayWriteAt((std::string(base) + "/" + below).c_str()))

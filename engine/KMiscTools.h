@@ -92,7 +92,7 @@ public:
     // first; when another holder has it (a second game started on it meanwhile), nothing is
     // written there from then on, also once that holder lets it go, and lostText is told once
     // (ZADA::tell: standard error and the log). Every write of the engine asks here: the steps
-    // of KAtomicFile that change a folder, createDirectory and the deletions below.
+    // of KAtomicFile that change a folder, createDirectory and deleteBelow.
     static bool mayWriteAt(const char* path);
     // The end of what the game holds: the log's last line and the log closed, then the held
     // folder let go, free for the next start.
@@ -104,9 +104,6 @@ public:
     static void endOnLostDisplay(const char* reason, void (*write)());
     // Whether a symbolic link stands at path itself.
     static bool isLink(const char* path);
-    // Removes a file, or a folder that is empty; false when nothing was removed.
-    static bool deleteFile(const char* path);
-    static bool deleteDirectory(const char* path);
     // Removes the files named in the folder base/below (below: "profiles/03"), and with
     // andFolder that folder when it is left empty, never following a symbolic link below base:
     // a link at below's own name loses only itself (with andFolder), and one in the way above

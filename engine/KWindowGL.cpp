@@ -12,10 +12,8 @@
 #include <GL/gl.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <new>
 #include <vector>
 
 namespace {

@@ -7,7 +7,6 @@
 #include "KSound.h"
 #include "KWindow.h"
 #include "OFHelper.h"
-#include "OIniReader.h"
 #include "OModelFolder.h"
 #include "OParticleFrame.h"
 #include "OProfile.h"

@@ -257,10 +257,6 @@ bool makeFolder(const std::string& path) {
     return !path.empty() && mkdir(path.c_str(), 0775) == 0;
 }
 
-bool removeFolder(const std::string& path) {
-    return !path.empty() && rmdir(path.c_str()) == 0;
-}
-
 KFolderRemoval removeBelow(const std::string& base, const std::string& below,
                            const std::vector<std::string>& files, bool andFolder) {
     std::vector<std::string> names;

@@ -77,8 +77,6 @@ bool syncFolder(const std::string& folder);
 // Makes a folder (the owner's and the group's to change, readable to all); false when it
 // cannot be made, also when it exists.
 bool makeFolder(const std::string& path);
-// Removes a folder that is empty; false when nothing was removed.
-bool removeFolder(const std::string& path);
 // Removes the files named in the folder base/below (below: names of folders, "profiles/03"),
 // then, with andFolder, that folder when nothing else is left in it. No symbolic link is
 // followed below base: a link at below's last name is removed itself when andFolder is set

@@ -205,7 +205,6 @@ TEST(KFolderHold, AFolderMadeAgainThatAnotherHoldsIsWrittenNothingFromThenOn) {
     KMiscTools::createDirectory((folder + "/profiles/03").c_str());
     EXPECT_EQ(KMiscTools::deleteBelow(folder.c_str(), "profiles/00", {"options.dat"}, true),
               KFolderRemoval::Refused);
-    EXPECT_FALSE(KMiscTools::deleteFile((folder + "/profile.dat").c_str()));
     EXPECT_FALSE(KAtomicFile::remove(folder + "/profile.dat"));
     EXPECT_TRUE(KAtomicFile::write(dir.file("Velmarra-beside/notes.txt"), "beside it\n"));
     EXPECT_TRUE(KAtomicFile::write(dir.file("notes.txt"), "above it\n"));
