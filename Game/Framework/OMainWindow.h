@@ -81,11 +81,12 @@ public:
     // is written (WriteAtTheEnd). A lost display ends the game from inside the frame, writing
     // the same (WriteOnDisplayLost).
     void Loop();
-    // What the game writes at its end, whichever way it ends (the loop ended by a quit, or the
-    // display lost): what a quit saves (SaveOnQuit), then the profile files written again where
-    // they have gone (OProfile::RewriteProfileFiles: a list whose last write failed, a list or
-    // the active profile's folder gone while the game ran). The one function of both ends, so
-    // that they write the same. Writes files only.
+    // What the game writes at its end, whichever way it ends once its window is open (the loop
+    // ended by a quit, or the display lost; before, nothing was made to write): what a quit saves
+    // (SaveOnQuit), then the profile files written again where they have gone
+    // (OProfile::RewriteProfileFiles: a list whose last write failed, a list or the active
+    // profile's folder gone while the game ran). The one function of both ends, so that they write
+    // the same. Writes files only.
     void WriteAtTheEnd();
     // What a quit saves, whatever ends the loop: in a running game its mission save (through
     // the hook) and "player.data", the progress file naming the mission; on the progress screen
