@@ -7,9 +7,11 @@ cd "$(dirname "$0")"
 ./tools/install-deps.sh
 if [ ! -x build/bin/velmarra ]; then
   echo "First start: building the game and its sample data, which takes a few minutes" \
-    "(about 2 on 8 cores, 6 on 2). The game starts when the build is done."
+    "(about 1 on 8 cores, 3 on 2). The game starts when the build is done."
 fi
-# Configured once; the build itself configures again when a CMakeLists.txt has changed.
+# Configured once, for Ninja (a build folder made before keeps the generator it has); the build
+# itself configures again when a CMakeLists.txt has changed.
+export CMAKE_GENERATOR=${CMAKE_GENERATOR:-Ninja}
 [ -f build/CMakeCache.txt ] || cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build --target velmarra -j"$(nproc)"
 exec ./build/bin/velmarra "$@"

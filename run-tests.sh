@@ -16,6 +16,8 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 ./tools/install-deps.sh
+# A build folder made here is made for Ninja (one made before keeps the generator it has).
+export CMAKE_GENERATOR=${CMAKE_GENERATOR:-Ninja}
 
 export SDL_VIDEODRIVER=offscreen
 export SDL_AUDIODRIVER=dummy

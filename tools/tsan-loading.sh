@@ -11,6 +11,8 @@ cd "$(dirname "$0")/.."
 
 export SDL_VIDEODRIVER=offscreen
 export SDL_AUDIODRIVER=dummy
+# A build folder made here is made for Ninja (one made before keeps the generator it has).
+export CMAKE_GENERATOR=${CMAKE_GENERATOR:-Ninja}
 JOBS=${JOBS:-$(nproc)}
 
 CC=clang CXX=clang++ cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=Debug \
