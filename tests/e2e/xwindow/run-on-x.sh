@@ -36,6 +36,19 @@ if [ "$result" -eq 0 ] && [ ! -e "$tmp/seen" ]; then
   echo "the game's window was never seen on the X server"
   result=1
 fi
+# A failed run says how the server stood then: an end or a refusal of the server's own is told
+# apart from the game's.
+if [ "$result" -ne 0 ]; then
+  if ! kill -0 "$xvfb_pid" 2>/dev/null; then
+    echo "the X server on $DISPLAY is gone"
+  elif xprop -root >/dev/null 2>&1; then
+    echo "the X server on $DISPLAY still runs and answers"
+  else
+    echo "the X server on $DISPLAY still runs and does not answer"
+  fi
+  echo "the X server's log:"
+  tail -n 20 "$tmp/xvfb.log"
+fi
 if [ -e "$tmp/transient" ]; then
   echo "the game's window is marked transient for another window"
   result=1
