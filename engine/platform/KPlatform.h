@@ -119,6 +119,7 @@ public:
     // there on nothing may touch the window, its events or OpenGL; once lost returns the
     // platform ends the process with exit code 1. Null: none (the alert then just returns).
     virtual void setDisplayLostHandler(void (*lost)(const char* reason)) = 0;
+    // Whether a handler is set: the open window's, or one set for the time of an alert.
     virtual bool hasDisplayLostHandler() const = 0;
 
     // The one audio device: 44100 Hz, signed 16-bit stereo, interleaved. mix(user, stream,

@@ -30,14 +30,11 @@
 #include "RecordingSoundOutput.h"
 #include "ScopedFullDisk.h"
 #include "ScopedProfile.h"
+#include "TryHold.h"
 #include "ZADAPictures.h"
 
 #include <SDL_scancode.h>
 #include <gtest/gtest.h>
-
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
@@ -471,22 +468,9 @@ TEST_F(GameFlowTest, AListAndFoldersGoneDuringAMissionAreWrittenAgainByTheQuit) 
 
 namespace {
 
-// The folder locked as a start of the game holds it: the descriptor, -1 when another has it.
-int HoldAsAnotherStart(const std::string& folder) {
-    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        close(fd);
-        return -1;
-    }
-    return fd;
-}
-
 // Whether a start of the game now would find the folder held.
 bool HeldForAnotherStart(const std::string& folder) {
-    const int fd = HoldAsAnotherStart(folder);
-    if (fd >= 0)
-        close(fd);
-    return fd < 0;
+    return TryHold(folder) == KFolderHold::InUse;
 }
 
 } // namespace
@@ -500,7 +484,8 @@ TEST_F(GameFlowTest, AQuitWritesNothingInAPreferencesFolderAnotherStartHoldsNow)
     const std::string prefs = folders.Prefs("");
     folders.WritePrefs("profile.dat", "the other start's list\n");
     folders.WritePrefs("engine.log", "the other start's log\n");
-    const int other = HoldAsAnotherStart(prefs);
+    KFolderHold otherHold = KFolderHold::Failed;
+    const int other = KPlatformFiles::lockFolder(prefs, otherHold);
     ASSERT_GE(other, 0);
     const std::map<std::string, std::string> before = TempDir::readAll(prefs);
     {
@@ -519,7 +504,7 @@ TEST_F(GameFlowTest, AQuitWritesNothingInAPreferencesFolderAnotherStartHoldsNow)
                                 "the preferences folder \"" +
                                     prefs + "\" now");
     }
-    close(other);
+    KPlatformFiles::closeFile(other);
     KMiscTools::releaseFolder();
 }
 

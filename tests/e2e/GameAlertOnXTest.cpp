@@ -11,6 +11,7 @@
 // rather than running unseen; an X server of the test's own that ends under a start alert ends
 // the game as a lost display, and the box's process writes nothing in its log.
 
+#include "DisplayNobodyAnswers.h"
 #include "GameEnvironment.h"
 #include "ProcessEnd.h"
 #include "TempDir.h"
@@ -256,17 +257,6 @@ protected:
 
     TempDir preferences;
 };
-
-// A display that no X server answers on, as DISPLAY names it.
-std::string DisplayNobodyAnswers() {
-    for (int number = 4242;; number++) {
-        const std::string name = ":" + std::to_string(number);
-        Display* display = XOpenDisplay(name.c_str());
-        if (!display)
-            return name;
-        XCloseDisplay(display);
-    }
-}
 
 bool Has(const std::vector<std::string>& lines, const std::string& line) {
     return std::find(lines.begin(), lines.end(), line) != lines.end();

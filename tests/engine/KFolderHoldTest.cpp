@@ -10,6 +10,7 @@
 #include "LogCapture.h"
 #include "ReadOnlyFolder.h"
 #include "TempDir.h"
+#include "TryHold.h"
 
 #include <gtest/gtest.h>
 
@@ -22,19 +23,6 @@
 #include <map>
 #include <string>
 #include <vector>
-
-namespace {
-
-// A try of another holder: whether the folder could be locked now (then let go at once).
-KFolderHold TryHold(const std::string& folder) {
-    KFolderHold hold = KFolderHold::Failed;
-    const int fd = KPlatformFiles::lockFolder(folder, hold);
-    if (fd >= 0)
-        KPlatformFiles::closeFile(fd);
-    return hold;
-}
-
-} // namespace
 
 TEST(KFolderHold, ASecondHolderIsRefusedUntilTheFirstClosesItsHold) {
     TempDir dir;

@@ -1,10 +1,10 @@
 #include "KMiscTools.h"
 
 #include "KPlatformFake.h"
-#include "KPlatformFiles.h"
 #include "LogCapture.h"
 #include "ReadOnlyFolder.h"
 #include "TempDir.h"
+#include "TryHold.h"
 
 #include <gtest/gtest.h>
 
@@ -319,10 +319,7 @@ TEST(KMiscToolsAlerts, ADisplayThatEndsUnderAnAlertEndsTheGameAsALostDisplay) {
         KMiscTools::messageBox("Velmarra", "Something to say.");
         EXPECT_TRUE(p->ended);
         EXPECT_EQ(p->hasDisplayLostHandler(), windowOpen);
-        KFolderHold other = KFolderHold::Failed;
-        const int fd = KPlatformFiles::lockFolder(folder.path(), other);
-        if (fd >= 0)
-            KPlatformFiles::closeFile(fd);
+        const KFolderHold other = TryHold(folder.path());
         if (windowOpen) {
             EXPECT_EQ(gLosses, std::vector<std::string>{"the X server ended"});
             EXPECT_TRUE(ZADA::isLogEnabled()) << "the window's handler closes it";

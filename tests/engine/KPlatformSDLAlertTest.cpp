@@ -9,10 +9,10 @@
 
 #include "KFolderHold.h"
 #include "KMiscTools.h"
-#include "KPlatformFiles.h"
 #include "KPlatformSDL.h"
 #include "ProcessEnd.h"
 #include "TempDir.h"
+#include "TryHold.h"
 #include "ZADA.h"
 
 #include <gtest/gtest.h>
@@ -205,11 +205,7 @@ TEST(PlatformAlertOnX11, TheBoxsProcessHoldsNothingAndNeverRunsTheGamesEnding) {
         if (c.said) {
             EXPECT_NE(std::find(lines.begin(), lines.end(), c.said), lines.end()) << written;
         }
-        KFolderHold hold = KFolderHold::Failed;
-        const int fd = KPlatformFiles::lockFolder(folder.path(), hold);
-        EXPECT_EQ(hold, KFolderHold::Held) << "the folder is still held";
-        if (fd >= 0)
-            KPlatformFiles::closeFile(fd);
+        EXPECT_EQ(TryHold(folder.path()), KFolderHold::Held) << "the folder is still held";
     }
 }
 

@@ -4,11 +4,11 @@
 // once, on standard error and in the log, naming the display it tried.
 
 #include "DeathTestChild.h"
+#include "DisplayNobodyAnswers.h"
 #include "KPlatformSDL.h"
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -16,15 +16,6 @@
 #include <string>
 
 namespace {
-
-// A display no X server stands behind: no socket of that number.
-std::string DisplayNobodyAnswers() {
-    for (int number = 4242;; number++) {
-        struct stat st {};
-        if (stat(("/tmp/.X11-unix/X" + std::to_string(number)).c_str(), &st) != 0)
-            return ":" + std::to_string(number);
-    }
-}
 
 size_t Count(const std::string& text, const std::string& part) {
     size_t count = 0;

@@ -2,9 +2,9 @@
 #include "KInput.h"
 #include "KKeyboardLayout.h"
 #include "KMiscTools.h"
-#include "KPlatformFiles.h"
 #include "LogCapture.h"
 #include "TempDir.h"
+#include "TryHold.h"
 #include "ZADA.h"
 
 #include <SDL_scancode.h>
@@ -136,13 +136,13 @@ TEST(KWindowEvents, CloseBoxAndQuitRequestQuitWithoutAnEvent) {
 }
 
 // A lost display ends the game from inside the call that found it: the window says so in one
-// line of the log, hands it to the game (which keeps what a quit keeps, and may log what it
-// kept), closes the log after it and lets the game's folder go, for what starts from this end;
+// line of the log, hands it to the game (which saves what a quit saves, and may log what it
+// saved), closes the log after it and lets the game's folder go, for what starts from this end;
 // the platform then ends the process. The platform has the window's handler only while the
 // window is open.
 TEST(KWindowEvents, ALostDisplayIsLoggedHandedToTheGameAndEndsTheLog) {
-    static int kept = 0;
-    static std::string heldWhileKept;
+    static int written = 0;
+    static std::string heldWhileWritten;
     TempDir preferences;
     for (bool gameListens : {true, false}) {
         SCOPED_TRACE(gameListens ? "the game's callback set" : "no callback");
@@ -151,32 +151,24 @@ TEST(KWindowEvents, ALostDisplayIsLoggedHandedToTheGameAndEndsTheLog) {
         ASSERT_TRUE(window.createGameWindow(800, 600, 32, true, "Velmarra"));
         LogCapture log;
         ASSERT_EQ(KMiscTools::holdFolder(preferences.path().c_str()), KFolderHold::Held);
-        kept = 0;
-        heldWhileKept = preferences.path();
+        written = 0;
+        heldWhileWritten = preferences.path();
         if (gameListens)
             window.setDisplayLostCallBack([] {
-                kept++;
-                ZADA::log("the game keeps its mission");
-                KFolderHold other = KFolderHold::Failed;
-                const int fd = KPlatformFiles::lockFolder(heldWhileKept, other);
-                if (fd >= 0)
-                    KPlatformFiles::closeFile(fd);
-                if (other != KFolderHold::InUse)
-                    ZADA::log("the folder was let go before the game kept its files");
+                written++;
+                ZADA::log("the game saves its mission");
+                if (TryHold(heldWhileWritten) != KFolderHold::InUse)
+                    ZADA::log("the folder was let go before the game wrote its files");
             });
         p->loseDisplay("the X server has ended");
         EXPECT_TRUE(p->ended);
         EXPECT_TRUE(window.isQuit());
-        EXPECT_EQ(kept, gameListens ? 1 : 0);
-        KFolderHold next = KFolderHold::Failed;
-        const int fd = KPlatformFiles::lockFolder(preferences.path(), next);
-        EXPECT_EQ(next, KFolderHold::Held) << "the folder is let go";
-        if (fd >= 0)
-            KPlatformFiles::closeFile(fd);
+        EXPECT_EQ(written, gameListens ? 1 : 0);
+        EXPECT_EQ(TryHold(preferences.path()), KFolderHold::Held) << "the folder is let go";
         std::vector<std::string> lines{
             "The display is lost (the X server has ended): the game ends as on a quit"};
         if (gameListens)
-            lines.push_back("the game keeps its mission");
+            lines.push_back("the game saves its mission");
         lines.push_back("Exit");
         EXPECT_EQ(log.messages(), lines);
     }
