@@ -2,7 +2,8 @@
 # tests/engine/run-on-xvfb.sh, bench/run-all.sh). start_xvfb <folder> starts a fresh Xvfb of
 # 1024 x 768, its display number and log kept in the folder, sets xvfb_pid and exports DISPLAY
 # once the server answers; it returns 1, with the server's log printed, when the server does not
-# start or does not answer.
+# start or does not answer. Servers start one at a time, each until it answers (a lock that
+# tests/support/engine/XServerOfItsOwn.h takes too).
 #
 # window_manager_command <window manager> sets wm_command, the command that starts it (none for
 # none); it returns 1 for a name it does not know. missing_x_tool <window manager> prints why
@@ -21,7 +22,27 @@
 # with the reason printed) when a tool is missing, so that a machine without X never passes
 # silently, and 1 when the server or the window manager does not start.
 
+# Where the tests' X servers take turns to start (tests/support/engine/XServerOfItsOwn.h too).
+x_start_lock=/tmp/velmarra-x-server-start.lock
+
 start_xvfb() {
+  # One server starts at a time, until it answers: servers that pick their displays at the same
+  # moment have left one that had just answered unreachable.
+  local turn="" status
+  { exec {turn}>>"$x_start_lock"; } 2>/dev/null
+  if [ -z "$turn" ]; then
+    # The lock cannot be opened (another user's): the server starts without its turn.
+    start_xvfb_in_turn "$1"
+    return
+  fi
+  flock -w 60 "$turn"
+  start_xvfb_in_turn "$1" {turn}>&-
+  status=$?
+  exec {turn}>&-
+  return $status
+}
+
+start_xvfb_in_turn() {
   local folder=$1
   # Xvfb picks a free display and writes its number once it accepts clients.
   Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$folder/display" 2>"$folder/xvfb.log" &

@@ -285,7 +285,7 @@ TEST_F(GameWithoutItsDisplay, ADisplayThatDoesNotExistEndsTheStartNamingIt) {
 
 // The X server ends while a start alert is up (a log-out): the game ends as a lost display ends
 // it, at the alert, with exit code 1 and the log's line; the box's process writes nothing in the
-// log (the game's "Exit" is its only one). The next start finds no display and says so.
+// log (the game's "Exit" is its only one). The next start is not held back by it.
 TEST_F(GameWithoutItsDisplay, AServerThatEndsUnderAStartAlertEndsTheGameAsALostDisplay) {
     XServerOfItsOwn server;
     if (!server.installed)
@@ -328,9 +328,12 @@ TEST_F(GameWithoutItsDisplay, AServerThatEndsUnderAStartAlertEndsTheGameAsALostD
     EXPECT_EQ(std::count(log.begin(), log.end(), "Exit"), 1) << written;
     EXPECT_EQ(log.empty() ? "" : log.back(), "Exit") << written;
 
+    // The next start is not held back by the game that ended. It starts on a display nobody
+    // answers on, not on the ended server's number: a server that another test starts meanwhile
+    // may take that number, and the game would show its alert there.
+    const std::string nowhere = DisplayNobodyAnswers();
     std::string said;
-    EXPECT_EQ(Start(server.name, said), 1) << said;
-    EXPECT_NE(said.find("No display can be used (DISPLAY \"" + server.name + "\")"),
-              std::string::npos)
+    EXPECT_EQ(Start(nowhere, said), 1) << said;
+    EXPECT_NE(said.find("No display can be used (DISPLAY \"" + nowhere + "\")"), std::string::npos)
         << said;
 }

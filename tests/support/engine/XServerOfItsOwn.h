@@ -9,6 +9,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,6 +22,48 @@ extern char** environ;
 class XServerOfItsOwn {
 public:
     XServerOfItsOwn() {
+        // One server starts at a time, until it answers (tools/start-xvfb.sh takes the same
+        // turn): servers that pick their displays at the same moment have left one that had just
+        // answered unreachable.
+        const int turn = TakeTheTurn();
+        Start();
+        if (turn >= 0)
+            close(turn);
+    }
+    ~XServerOfItsOwn() { end(SIGKILL); }
+    XServerOfItsOwn(const XServerOfItsOwn&) = delete;
+    XServerOfItsOwn& operator=(const XServerOfItsOwn&) = delete;
+
+    // Whether the server runs and takes connections.
+    bool started() const { return !name.empty(); }
+    // Ends the server (SIGTERM as a log-out ends it) and waits until it has ended.
+    void end(int signal = SIGTERM) {
+        if (pid <= 0)
+            return;
+        kill(pid, signal);
+        while (waitpid(pid, nullptr, 0) == -1 && errno == EINTR) {
+        }
+        pid = -1;
+    }
+
+    std::string name;       // the display: ":<number>"
+    bool installed = false; // Xvfb could be run
+
+private:
+    // Waits, up to a minute, for the turn to start a server; the descriptor that holds it, -1
+    // when the turn cannot be taken (the server then starts without it).
+    static int TakeTheTurn() {
+        const int turn =
+            open("/tmp/velmarra-x-server-start.lock", O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+        if (turn < 0)
+            return -1;
+        for (int tries = 0; tries < 600 && flock(turn, LOCK_EX | LOCK_NB) != 0; tries++)
+            usleep(100000);
+        return turn;
+    }
+
+    // Starts Xvfb, and waits until it answers; name stays empty when it does not.
+    void Start() {
         int number[2];
         if (pipe2(number, O_CLOEXEC) != 0)
             return;
@@ -47,26 +90,7 @@ public:
         end(SIGKILL);
         name.clear();
     }
-    ~XServerOfItsOwn() { end(SIGKILL); }
-    XServerOfItsOwn(const XServerOfItsOwn&) = delete;
-    XServerOfItsOwn& operator=(const XServerOfItsOwn&) = delete;
 
-    // Whether the server runs and takes connections.
-    bool started() const { return !name.empty(); }
-    // Ends the server (SIGTERM as a log-out ends it) and waits until it has ended.
-    void end(int signal = SIGTERM) {
-        if (pid <= 0)
-            return;
-        kill(pid, signal);
-        while (waitpid(pid, nullptr, 0) == -1 && errno == EINTR) {
-        }
-        pid = -1;
-    }
-
-    std::string name;       // the display: ":<number>"
-    bool installed = false; // Xvfb could be run
-
-private:
     // The number the server writes once it takes clients; empty when none comes in 20 s.
     static std::string ReadNumber(int fd) {
         std::string text;
