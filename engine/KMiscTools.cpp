@@ -200,6 +200,10 @@ void KMiscTools::enumerateFolder(const char* folder, bool (*callback)(char* name
     }
 }
 
+bool KMiscTools::openDisplay() {
+    return KPlatformCurrent::get().openDisplay();
+}
+
 int KMiscTools::messageBox(const char* first, const char* second) {
     first = first ? first : "";
     second = second ? second : "";

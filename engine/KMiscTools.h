@@ -114,6 +114,10 @@ public:
     // A folder string ending in "*.*" lists the folder itself.
     static void enumerateFolder(const char* folder, bool (*callback)(char* name, bool isFolder));
 
+    // Reaches the display the game's window and its alerts show on (the first call; later ones
+    // answer the same). False where none can be used: why, naming the display tried, has then
+    // been said once on standard error and in the log.
+    static bool openDisplay();
     // The fatal-error alert: its two texts, also said in one line of the log ("Alert: first:
     // second"); returns the item hit. A display that ends while it is up ends the game as a
     // lost display does, before the window opens too (endOnLostDisplay).

@@ -177,8 +177,12 @@ bool KWindowGL::createGameWindow(short width, short height, short depth, bool wi
     if (_windowOpen)
         closeGameArea();
     KPlatform& platform = KPlatformCurrent::get();
-    // Before the platform opens its video: the driver's own memory comes from there too.
+    // Before the platform loads the OpenGL driver: the driver's own memory comes from there too.
     prepareHeapForPictures();
+    // Without a display there is no desktop to fit and no box to show: the platform has said
+    // why, and nothing more is said here.
+    if (!platform.openDisplay())
+        return false;
     snprintf(_title, sizeof _title, "%s", title ? title : "");
 
     int desktopWidth = width, desktopHeight = height;

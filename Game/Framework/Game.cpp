@@ -65,6 +65,12 @@ int Game(std::optional<uint64_t> seed) {
     }
     const std::string version = Format("%s, %s", __DATE__, __TIME__);
     ZADA::enableLog(gFH.MakeFullPreferencesFolderPath("engine.log"), "Velmarra", version.c_str());
+    // Without a display nothing can be shown, not even an alert: the start ends here, the
+    // engine having said why, with nothing written but the log.
+    if (!KMiscTools::openDisplay()) {
+        KMiscTools::closeLogAndReleaseFolder();
+        return 1;
+    }
     const bool preferencesTakeSaves = CheckPreferencesFolder();
     // Without its data the game shows nothing but black screens: the player is told, and the
     // game goes on.
@@ -72,6 +78,9 @@ int Game(std::optional<uint64_t> seed) {
     if (KMiscTools::pathKind(data) != KPathKind::Folder)
         TellAboutFolder(WithFolder(
             "The game's data folder is missing, so the game cannot show anything.", data));
+    // What loading makes or mends of the profile files is written once the window opens: a
+    // start that ends before leaves nothing but its log.
+    gProfile.DeferWrites();
     gProfile.LoadGlobalIni();
     gProfile.LoadProfiles();
     gProfile.LoadOptions();
@@ -81,8 +90,12 @@ int Game(std::optional<uint64_t> seed) {
 
     gMainWindow = new OMainWindow;
     const bool opened = gMainWindow->Create();
-    if (opened)
+    if (opened) {
+        gProfile.WriteDeferred();
         gMainWindow->Loop(); // ends with what the game writes at its end
+    } else {
+        gProfile.ForgetDeferred();
+    }
     delete gMainWindow;
     gMainWindow = nullptr;
     // The last line written there, then the folder is free for the next start.

@@ -191,6 +191,14 @@ public:
     // (ActiveProfileFileToWrite) and the end of the game try it again.
     void SaveProfiles();
     bool ProfileListBehind() const { return listBehind; }
+    // From the start until the game's window opens, the profile files that loading makes or
+    // mends (a first profile with its folder and options, a list mended or rebuilt) are written
+    // to no disk: a start that ends before its window leaves none of them. WriteDeferred writes
+    // them, as they would have been written, and lets every write through again; ForgetDeferred
+    // lets writes through again without them.
+    void DeferWrites();
+    void WriteDeferred();
+    void ForgetDeferred();
     // Writes again what of the profile files has gone from the disk while the game runs, whole,
     // from what the game holds: the list (or one whose last write failed), with every name, and
     // the active profile's folder (with the folders above it) with the player's options and the
@@ -365,6 +373,9 @@ private:
     void ReadUnlistedSaid(const KIniReader& ini);
 
     bool listBehind = false;       // the last write of "profile.dat" failed
+    bool writesDeferred = false;   // DeferWrites: what would be written is only noted
+    bool listDeferred = false;     // "profile.dat" is to be written
+    std::string folderDeferred;    // a new profile's folder is to be made, with its options
     std::vector<int> unlistedSaid; // sorted
 };
 

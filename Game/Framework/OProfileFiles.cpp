@@ -21,6 +21,7 @@
 #include <cstring>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 namespace {
 
@@ -256,11 +257,36 @@ void OProfile::SaveProfiles() {
     const std::string path = ProfileListPath();
     if (ProfilesInMemory || path.empty())
         return; // the list on disk could not be read: it is never replaced
+    if (writesDeferred) {
+        listDeferred = true;
+        return;
+    }
     listBehind = !KAtomicFile::write(path, text);
 }
 
+void OProfile::DeferWrites() {
+    writesDeferred = true;
+}
+
+void OProfile::WriteDeferred() {
+    writesDeferred = false;
+    // In the order the start would have written them: the list, then a new profile's folder
+    // and its options.
+    if (std::exchange(listDeferred, false))
+        SaveProfiles();
+    if (const std::string folder = std::exchange(folderDeferred, {}); !folder.empty()) {
+        gFH.MakeDir(folder.c_str());
+        SaveOptions();
+    }
+}
+
+void OProfile::ForgetDeferred() {
+    writesDeferred = listDeferred = false;
+    folderDeferred.clear();
+}
+
 void OProfile::RewriteProfileFiles() {
-    if (ProfilesInMemory)
+    if (ProfilesInMemory || writesDeferred)
         return;
     // The folder first: making it makes the preferences folder again too, where the list goes.
     const std::string folder = ActiveProfile >= 0 && ActiveProfile < int(Profiles.size())
@@ -417,6 +443,10 @@ bool OProfile::CreateProfile(const char* name) {
         NextProfileDirNum = dirNum + 1;
     SetActiveProfile(unsigned(Profiles.size() - 1));
     const std::string folder = ProfileFolder(dirNum);
+    if (writesDeferred) {
+        folderDeferred = folder;
+        return true;
+    }
     if (!folder.empty())
         gFH.MakeDir(folder.c_str());
     SaveOptions();

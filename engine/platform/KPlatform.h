@@ -68,6 +68,10 @@ public:
     virtual bool listFolder(const std::string& folder, std::vector<KFolderEntry>& entries) = 0;
 
     // The one game window and its OpenGL context.
+    // Reaches the display the window is to open on. False where none can be used: why, naming
+    // the display tried, has then been said once on standard error and in the log, and no
+    // window opens. Every later call answers the same.
+    virtual bool openDisplay() = 0;
     // The desktop's size in pixels; false when the display cannot be read.
     virtual bool desktopSize(int& width, int& height) = 0;
     // Opens the window, width x height centred on the desktop with a close box and a minimise
@@ -104,7 +108,10 @@ public:
     virtual void minimizeWindow() = 0;
     // Undoes minimizeWindow and brings the window to the front.
     virtual void restoreWindow() = 0;
-    // Takes the next pending event without waiting; false when none is pending.
+    // Takes the next pending event without waiting; false when none is pending. From the first
+    // call on, SIGTERM, SIGINT and SIGHUP (each unless it was ignored) come out of it as the
+    // quit request; before, nothing reads events, and they end the process as they end any
+    // program.
     virtual bool pollEvent(KPlatformEvent& event) = 0;
     // Blocks until an event is pending or timeoutMs have passed; takes nothing.
     virtual void waitForEvent(uint32_t timeoutMs) = 0;

@@ -130,26 +130,37 @@ bool KPlatformSDL::listFolder(const std::string& folder, std::vector<KFolderEntr
 // ---- The game window, its OpenGL context and its events ----
 
 namespace {
-// Set by SIGHUP (the terminal the game was started from has closed, or the session ends);
-// pollEvent turns it into the quit request, as SDL turns SIGTERM and SIGINT into its own.
-volatile sig_atomic_t hangUpRaised = 0;
+constexpr int kEndingSignals[] = {SIGTERM, SIGINT, SIGHUP};
 
-void onHangUp(int) {
-    hangUpRaised = 1;
+// Set by SIGTERM, SIGINT or SIGHUP once they are caught (the desktop's log-out, Ctrl+C, the
+// terminal the game was started from closed); pollEvent turns it into the quit request.
+volatile sig_atomic_t quitSignalled = 0;
+
+void onEndingSignal(int) {
+    quitSignalled = 1;
 }
 
-// Catches SIGHUP once its action is still the default one (ending the process): a hang-up
-// that someone chose to ignore (nohup) stays ignored. Kept for the rest of the process, as
-// SDL keeps its own handlers while its video is up.
-void catchHangUp() {
-    struct sigaction present {};
-    if (sigaction(SIGHUP, nullptr, &present) != 0 || present.sa_handler != SIG_DFL)
-        return;
-    struct sigaction action {};
-    action.sa_handler = &onHangUp;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    sigaction(SIGHUP, &action, nullptr);
+// Catches the ending signals whose action is still the default one (ending the process): one
+// that someone chose to ignore (nohup) stays ignored. Kept for the rest of the process.
+void catchEndingSignals() {
+    for (const int signal : kEndingSignals) {
+        struct sigaction present {};
+        if (sigaction(signal, nullptr, &present) != 0 || (present.sa_flags & SA_SIGINFO) ||
+            present.sa_handler != SIG_DFL)
+            continue;
+        struct sigaction action {};
+        action.sa_handler = &onEndingSignal;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART;
+        sigaction(signal, &action, nullptr);
+    }
+}
+
+// Starts SDL's subsystems without SDL's handlers for SIGTERM and SIGINT: until the game reads
+// its events, a signal ends it as it ends any program.
+bool initSubSystem(Uint32 flags) {
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    return SDL_InitSubSystem(flags) == 0;
 }
 
 // The platform whose window's display is watched for its loss.
@@ -338,12 +349,10 @@ std::string displaysTried() {
 }
 } // namespace
 
-bool KPlatformSDL::initVideo() {
+bool KPlatformSDL::openDisplay() {
     if (_videoReady || _noDisplay)
         return _videoReady;
-    // Video and the OpenGL library stay loaded until the process ends rather than being
-    // unloaded with each window and loaded again with the next.
-    _videoReady = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    _videoReady = initSubSystem(SDL_INIT_VIDEO);
     std::string why = _videoReady ? "" : SDL_GetError();
     // Where no display answers SDL falls back on a driver that shows nothing: a game that runs
     // unseen, with no window to quit it from. Such a driver is taken only when it was chosen.
@@ -358,9 +367,6 @@ bool KPlatformSDL::initVideo() {
         ZADA::tell(("No display can be used (" + displaysTried() + "): " + why).c_str());
         return false;
     }
-    // SDL has caught SIGTERM and SIGINT here; a hang-up asks the same.
-    catchHangUp();
-    SDL_GL_LoadLibrary(nullptr);
     // What the window manager does to the window without SDL passing it on (full screen) is
     // seen in the window system's own messages. Set while the queue is still empty: setting a
     // filter drops the events queued.
@@ -369,9 +375,19 @@ bool KPlatformSDL::initVideo() {
     return true;
 }
 
+bool KPlatformSDL::loadGL() {
+    if (!openDisplay())
+        return false;
+    // The OpenGL library stays loaded until the process ends rather than being unloaded with
+    // each window and loaded again with the next.
+    if (!_glLoaded)
+        _glLoaded = SDL_GL_LoadLibrary(nullptr) == 0;
+    return true;
+}
+
 bool KPlatformSDL::desktopSize(int& width, int& height) {
     SDL_DisplayMode mode{};
-    if (!initVideo() || SDL_GetDesktopDisplayMode(0, &mode) != 0)
+    if (!openDisplay() || SDL_GetDesktopDisplayMode(0, &mode) != 0)
         return false;
     width = mode.w;
     height = mode.h;
@@ -381,7 +397,7 @@ bool KPlatformSDL::desktopSize(int& width, int& height) {
 bool KPlatformSDL::openWindow(const char* title, int width, int height, bool fullScreen,
                               bool depthBuffer) {
     closeWindow();
-    if (!initVideo())
+    if (!loadGL())
         return false;
     // The window's visual follows these, so they come before it.
     SDL_GL_ResetAttributes();
@@ -427,7 +443,7 @@ bool KPlatformSDL::glContextCurrent() {
 }
 
 void* KPlatformSDL::glFunction(const char* name) {
-    return initVideo() ? SDL_GL_GetProcAddress(name) : nullptr;
+    return loadGL() ? SDL_GL_GetProcAddress(name) : nullptr;
 }
 
 void KPlatformSDL::closeWindow() {
@@ -515,8 +531,12 @@ bool KPlatformSDL::pollEvent(KPlatformEvent& event) {
         _event = std::make_unique<SDL_Event>();
     if (!_videoReady)
         return false;
-    if (hangUpRaised) {
-        hangUpRaised = 0;
+    if (!_signalsCaught) {
+        catchEndingSignals();
+        _signalsCaught = true;
+    }
+    if (quitSignalled) {
+        quitSignalled = 0;
         event = KPlatformEvent{};
         event.kind = KPlatformEventKind::Quit;
         return true;
@@ -601,7 +621,7 @@ bool KPlatformSDL::openAudio(void (*mix)(void* user, unsigned char* stream, int 
                              void* user) {
     if (_audioDevice)
         return true;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+    if (!initSubSystem(SDL_INIT_AUDIO))
         return false;
     SDL_AudioSpec want{};
     want.freq = 44100;

@@ -2,17 +2,20 @@
 // The game's platform: POSIX for time and folders, SDL2 for the alert, the window, its
 // OpenGL context and its events, and the audio device, xdg-open for documents.
 //
-// Once video is up, SIGTERM and SIGINT (caught by SDL) and SIGHUP (caught here, unless it was
-// ignored before: nohup) no longer end the process: each comes out of pollEvent as the quit
-// request, so the game ends as when the desktop asks it to. Before that they end it at once.
+// Once the game takes its window's events (the first pollEvent), SIGTERM, SIGINT and SIGHUP
+// (each unless it was ignored before: nohup) no longer end the process: each comes out of
+// pollEvent as the quit request, so the game ends as when the desktop asks it to. Before that
+// nothing would read that request, so they end the process at once, as they end any program:
+// also while the display is being reached (a stopped X server takes the connection and never
+// answers). SDL's own handlers for them are never installed.
 //
 // On X11 the window's display is watched for its loss (KPlatformX11::watchDisplay) once the
 // window is open: Xlib would end the process at once; the handler set with
 // setDisplayLostHandler is told first. A display that ends while an alert is up is lost too.
 //
 // Video needs a display: where none answers, SDL would fall back on a driver that shows nothing
-// (offscreen, dummy), which is taken only when SDL_VIDEODRIVER chose it. Otherwise the window
-// cannot open, and why, naming the display tried, goes to the log and standard error once.
+// (offscreen, dummy), which is taken only when SDL_VIDEODRIVER chose it. Otherwise openDisplay
+// fails, and why, naming the display tried, goes to the log and standard error once.
 //
 // The alert is SDL's message box, tied to the game while it is up (KPlatformSDLAlert.cpp).
 
@@ -43,6 +46,7 @@ public:
 
     KPlatformSDL();
     ~KPlatformSDL() override;
+    bool openDisplay() override;
     bool desktopSize(int& width, int& height) override;
     bool openWindow(const char* title, int width, int height, bool fullScreen,
                     bool depthBuffer) override;
@@ -82,7 +86,8 @@ protected:
     [[noreturn]] virtual void endAfterDisplayLost();
 
 private:
-    bool initVideo();
+    // Loads the OpenGL library once video is up, for the rest of the process.
+    bool loadGL();
     // The display's loss, from the watch or the window system's messages: the handler, then the
     // end. True when a loss is already being handled; false when no handler is set.
     static bool loseDisplay(const char* reason);
@@ -99,6 +104,8 @@ private:
 
     bool _videoReady = false;
     bool _noDisplay = false; // video could not start: no display answered
+    bool _glLoaded = false;
+    bool _signalsCaught = false; // the ending signals come out as the quit request
     SDL_Window* _window = nullptr;
     void* _context = nullptr; // SDL_GLContext
     int _windowedWidth = 0;

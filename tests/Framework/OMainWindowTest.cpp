@@ -1148,6 +1148,55 @@ TEST_F(GameTest, AWindowThatCannotBeMadeIsReportedOnceAndEndsTheProgram) {
     }
 }
 
+// A start that ends before its window opens leaves nothing in the preferences folder but its
+// log: the first profile that loading makes is written once a window opens. Without a display
+// nothing can be shown: why is said once, in the platform's words, and no alert is given.
+TEST_F(GameTest, AStartThatEndsBeforeItsWindowWritesNothingButItsLog) {
+    const struct {
+        const char* name;
+        bool noDisplay, refuseWindow, refuseContext;
+    } cases[] = {
+        {"no display", true, false, false},
+        {"the window refused", false, true, false},
+        {"the context refused", false, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        gProfile = OProfile(); // as a new process has it
+        std::filesystem::create_directories(folders.Prefs(""));
+        for (const auto& entry : std::filesystem::directory_iterator(folders.Prefs("")))
+            std::filesystem::remove_all(entry.path());
+        folders.app->alerts.clear();
+        folders.app->noDisplay = c.noDisplay;
+        folders.app->noDisplayTold = false;
+        folders.app->refuseWindow = c.refuseWindow;
+        folders.app->refuseContext = c.refuseContext;
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(Game(), 1);
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(TempDir::entries(folders.Prefs("")), std::vector<std::string>{"engine.log"});
+        if (!c.noDisplay)
+            continue;
+        EXPECT_EQ(said, "No display can be used (the test's own): it has none\n");
+        EXPECT_TRUE(folders.app->alerts.empty());
+        const std::string log = TempDir::read(folders.Prefs("engine.log"));
+        for (const char* unsaid : {"Alert", "Desktop", "Widescreen", "window"})
+            EXPECT_EQ(log.find(unsaid), std::string::npos) << unsaid << " in\n" << log;
+    }
+
+    // The next start opens its window: the first profile is written as loading made it.
+    gProfile = OProfile();
+    folders.app->noDisplay = folders.app->refuseWindow = folders.app->refuseContext = false;
+    KPlatformEvent quit;
+    quit.kind = KPlatformEventKind::Quit;
+    folders.app->queue(quit);
+    EXPECT_EQ(Game(), 0);
+    EXPECT_EQ(TempDir::entries(folders.Prefs("")),
+              (std::vector<std::string>{"engine.log", "profile.dat", "profiles", "profiles/00",
+                                        "profiles/00/options.dat"}));
+    EXPECT_NE(TempDir::read(folders.Prefs("profile.dat")).find("Name00=Player"), std::string::npos);
+}
+
 // A start on a preferences folder that a running game holds (here this process holds it, as
 // another game would) tells the player so, naming the folder, and ends at once: no window, no
 // screen, and the running game's log, list, options and mission save stay byte for byte.

@@ -33,6 +33,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -262,11 +263,37 @@ bool Has(const std::vector<std::string>& lines, const std::string& line) {
     return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
 
+size_t Count(const std::string& text, const std::string& part) {
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        count++;
+    return count;
+}
+
+// Whether the process has a socket open (the game's connection to the display), for at most
+// `limit`.
+bool HasASocketWithin(pid_t pid, AlertClock::duration limit) {
+    const auto end = AlertClock::now() + limit;
+    const std::string fds = "/proc/" + std::to_string(pid) + "/fd";
+    while (AlertClock::now() < end && kill(pid, 0) == 0) {
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(fds, error)) {
+            std::error_code unread;
+            if (std::filesystem::read_symlink(entry.path(), unread).string().starts_with("socket:"))
+                return true;
+        }
+        usleep(10000);
+    }
+    return false;
+}
+
 } // namespace
 
 // Without a display the game never runs unseen on a stand-in nobody chose: it ends at once with
-// exit code 1, saying why on standard error and in its log, naming the display it tried, and
-// holds nothing, so that the next start says the same, not that a game is running.
+// exit code 1, saying why once on standard error and in its log, naming the display it tried,
+// and nothing of a desktop it never reached or of an alert no box showed. It holds nothing, so
+// that the next start says the same, not that a game is running, and it writes nothing in the
+// preferences folder but its log.
 TEST_F(GameWithoutItsDisplay, ADisplayThatDoesNotExistEndsTheStartNamingIt) {
     const std::string nowhere = DisplayNobodyAnswers();
     const std::string why = "No display can be used (DISPLAY \"" + nowhere + "\")";
@@ -274,12 +301,50 @@ TEST_F(GameWithoutItsDisplay, ADisplayThatDoesNotExistEndsTheStartNamingIt) {
         SCOPED_TRACE(start);
         std::string said;
         EXPECT_EQ(Start(nowhere, said), 1) << said;
-        EXPECT_NE(said.find(why), std::string::npos) << said;
+        EXPECT_EQ(Count(said, why), 1u) << said;
         EXPECT_EQ(said.find("already running"), std::string::npos) << said;
+        EXPECT_EQ(said.find("window"), std::string::npos) << said;
         const std::vector<std::string> log = LogLines();
-        EXPECT_TRUE(std::any_of(log.begin(), log.end(),
-                                [&](const std::string& line) { return line.starts_with(why); }));
+        std::string written;
+        for (const std::string& line : log)
+            written += line + "\n";
+        EXPECT_EQ(Count(written, why), 1u) << written;
+        for (const char* unsaid : {"Desktop", "Widescreen", "Alert", "window"})
+            EXPECT_EQ(written.find(unsaid), std::string::npos) << unsaid << " in\n" << written;
         EXPECT_EQ(log.empty() ? "" : log.back(), "Exit");
+        EXPECT_EQ(TempDir::entries(preferences.file("DrosketGames/Velmarra")),
+                  std::vector<std::string>{"engine.log"});
+    }
+}
+
+// A display that takes the connection but never answers (a stopped X server) holds the start
+// inside its connection. Until the game reads its window's events there is nothing a quit
+// request could reach, so SIGTERM, SIGINT and SIGHUP end it at once, as they end any program;
+// it then holds nothing, and the next start runs.
+TEST_F(GameWithoutItsDisplay, AStartOnAStoppedServerEndsAtOnceOnAnEndingSignal) {
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(strsignal(signal));
+        XServerOfItsOwn server;
+        if (!server.installed)
+            GTEST_SKIP() << "Xvfb is not installed (tools/install-deps.sh installs it)";
+        ASSERT_TRUE(server.started()) << "Xvfb did not start";
+        server.stop();
+        GameInItsGroup game(preferences.path(), "", server.name, preferences.file("stderr.txt"));
+        ASSERT_GT(game.pid, 0);
+        ASSERT_TRUE(HasASocketWithin(game.pid, std::chrono::seconds(30)))
+            << "the game never reached the display";
+        ASSERT_EQ(kill(game.pid, signal), 0);
+        const int status = game.EndStatus(std::chrono::seconds(1));
+        ASSERT_NE(status, -1) << "the game went on for a second after the signal";
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+        EXPECT_TRUE(game.GroupGone(std::chrono::seconds(20)));
+
+        const std::string nowhere = DisplayNobodyAnswers();
+        std::string said;
+        EXPECT_EQ(Start(nowhere, said), 1) << said;
+        EXPECT_NE(said.find("No display can be used (DISPLAY \"" + nowhere + "\")"),
+                  std::string::npos)
+            << said;
     }
 }
 

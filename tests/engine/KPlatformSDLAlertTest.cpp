@@ -1,9 +1,9 @@
-// The platform's alert on a real X server while the game's window is up, so with the window's
-// signal handlers in place: a signal takes the box away and comes out as the quit request, so
-// that the game quits as it always does. And the alert before the window opens, on an X server
-// of the test's own: the box's process holds none of the game's files and never runs the
-// game's ending, whether its server ends, its connection is closed or a signal ends it; a
-// server that ended, or closed the box's connection as xkill does, ends the game as a lost
+// The platform's alert on a real X server while the game's window is up and its events are
+// taken, so with the window's signal handlers in place: a signal takes the box away and comes out
+// as the quit request, so that the game quits as it always does. And the alert before the window
+// opens, on an X server of the test's own: the box's process holds none of the game's files and
+// never runs the game's ending, whether its server ends, its connection is closed or a signal ends
+// it; a server that ended, or closed the box's connection as xkill does, ends the game as a lost
 // display. The X-server test group runs them on Xvfb (tests/engine/run-on-xvfb.sh); anywhere
 // else they are skipped.
 
@@ -226,6 +226,10 @@ TEST(PlatformAlertOnX11, ASignalWhileTheWindowIsUpTakesTheBoxAwayAndAsksTheGameT
         kill(watcher, SIGKILL);
         waitpid(watcher, &status, 0);
         FAIL() << "the window did not open";
+    }
+    // The game takes its window's events, as its loop does: from then on a signal asks it to
+    // quit rather than ending it.
+    for (KPlatformEvent event; platform.pollEvent(event);) {
     }
     platform.alert(title, "A signal comes while this shows.");
     pid_t waited;

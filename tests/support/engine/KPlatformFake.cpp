@@ -1,5 +1,7 @@
 #include "KPlatformFake.h"
 
+#include "ZADA.h"
+
 void KPlatformFake::queueKey(KPlatformEventKind kind, uint32_t keyCode, uint8_t charCode) {
     KPlatformEvent e;
     e.kind = kind;
@@ -25,9 +27,18 @@ void KPlatformFake::loseDisplay(const char* reason) {
         displayLostHandler(reason);
 }
 
+bool KPlatformFake::openDisplay() {
+    if (noDisplay && !noDisplayTold) {
+        noDisplayTold = true;
+        ZADA::tell("No display can be used (the test's own): it has none");
+    }
+    return !noDisplay;
+}
+
 bool KPlatformFake::openWindow(const char* windowTitle, int width, int height, bool full,
                                bool depthBuffer) {
-    if (refuseWindow || !real.openWindow(windowTitle, width, height, false, depthBuffer))
+    if (noDisplay || refuseWindow ||
+        !real.openWindow(windowTitle, width, height, false, depthBuffer))
         return false;
     title = windowTitle;
     fullScreen = full;

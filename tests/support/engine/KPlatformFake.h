@@ -26,6 +26,8 @@ public:
     uint64_t clockStep = 0;
 
     // The window side.
+    bool noDisplay = false; // no display can be used: said once, as the SDL platform says it
+    bool noDisplayTold = false;
     bool refuseWindow = false;
     bool refuseContext = false;
     int desktopWidth = 1024;
@@ -99,6 +101,7 @@ public:
         return real.listFolder(folder, entries);
     }
 
+    bool openDisplay() override;
     bool desktopSize(int& width, int& height) override {
         width = desktopWidth;
         height = desktopHeight;

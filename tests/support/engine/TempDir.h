@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 #include <sys/types.h>
+#include <vector>
 
 class TempDir {
 public:
@@ -22,6 +23,8 @@ public:
     static std::string read(const std::string& fullPath);
     // Every regular file below folder with its contents, by its path there ("profiles/00/x").
     static std::map<std::string, std::string> readAll(const std::string& folder);
+    // Every entry below folder, files and folders alike, by its path there, sorted.
+    static std::vector<std::string> entries(const std::string& folder);
 
 private:
     std::string path_;

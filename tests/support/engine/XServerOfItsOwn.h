@@ -36,6 +36,12 @@ public:
 
     // Whether the server runs and takes connections.
     bool started() const { return !name.empty(); }
+    // Stops the server where it stands (SIGSTOP): the system still queues the connections made
+    // to it, and it answers none.
+    void stop() {
+        if (pid > 0)
+            kill(pid, SIGSTOP);
+    }
     // Ends the server (SIGTERM as a log-out ends it) and waits until it has ended.
     void end(int signal = SIGTERM) {
         if (pid <= 0)
