@@ -64,7 +64,7 @@ void OFHelper::MakeDir(const char* path) {
 namespace {
 
 // The files of a profile's folder, with what writes cut short leave: each file's temporary, and
-// the script save kept meanwhile.
+// the previous script save, moved aside meanwhile.
 std::vector<std::string> ProfileFiles() {
     std::vector<std::string> files;
     for (const char* file : {"mission.save", "options.dat", "player.data", "save.lua"}) {

@@ -27,9 +27,9 @@ public:
     // Creates a folder and every missing folder above it; reports nothing.
     void MakeDir(const char* path);
     // Removes the four files of a profile folder, with the temporaries of their writes and the
-    // script save kept during a mission save; missing files are ignored. An empty path does
-    // nothing. No symbolic link is followed below the preferences folder (for a path there), nor
-    // at path's own name: a folder reached only through a link keeps its files.
+    // previous script save, moved aside during a mission save; missing files are ignored. An empty
+    // path does nothing. No symbolic link is followed below the preferences folder (for a path
+    // there), nor at path's own name: a folder reached only through a link keeps its files.
     void DeleteAllFiles(const char* path);
     // DeleteAllFiles, then the folder itself, which stays when other files remain in it. A
     // symbolic link at path loses only itself: what it leads to stays as it is.

@@ -92,7 +92,7 @@ bool OMainWindow::Create() {
     }
     engineWindow->setEventCallBack(::KEventCallBack);
     engineWindow->setDisplayLostCallBack(::WriteOnDisplayLost);
-    engineWindow->setMaxFrameRate(1000 / STEP_MS);
+    engineWindow->setMaxFrameRate(1000 / OStep::STEP_MS);
     gParticleFrame.Create();
     // The game draws its own cursor over its window.
     KInput::hidePointer();
@@ -158,7 +158,7 @@ void OMainWindow::Frame() {
     if (lastFrameTime != 0)
         frameDelta = now - lastFrameTime;
     lastFrameTime = now;
-    const uint32_t steps = std::clamp(frameDelta / STEP_MS, 1u, MAX_STEPS);
+    const uint32_t steps = std::clamp(frameDelta / OStep::STEP_MS, 1u, OStep::MAX_STEPS);
 
     for (uint32_t i = 0; i < steps; i++) {
         engineWindow->setWorldView(0, 0, 0, 1.0f, true);

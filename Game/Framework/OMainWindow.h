@@ -12,6 +12,7 @@
 // OMainWindow::Screens before Create.
 
 #include "OHeadStart.h"
+#include "OStep.h"
 #include "OWin.h"
 #include "eCursorSprite.h"
 
@@ -57,8 +58,6 @@ struct sScreenHooks {
 
 class OMainWindow : public OWin {
 public:
-    static constexpr uint32_t STEP_MS = 20;
-    static constexpr uint32_t MAX_STEPS = 5;
     // Steps from StopScriptParticle to the kill: its last particles fade out meanwhile.
     static constexpr int SCRIPT_PARTICLE_FADE_STEPS = 100;
     // The splash's pictures decoded ahead and not yet shown, at most.
@@ -139,8 +138,8 @@ public:
     int scriptParticleCountdown = -1; // steps until the kill; -1 when none is pending
     bool PendingStartGame = false;    // set by the menu host when its start fade has ended
     int PendingStartMode = 0;         // 1 continue the mission save, else start the mission anew
-    uint32_t frameDelta = STEP_MS;    // ms between the starts of the last two frames
-    uint32_t lastFrameTime = 0;       // the clock at the previous frame's start; 0 before it
+    uint32_t frameDelta = OStep::STEP_MS; // ms between the starts of the last two frames
+    uint32_t lastFrameTime = 0;           // the clock at the previous frame's start; 0 before it
 
 private:
     // The splash's pictures, decoded on a worker from before the window opens until the splash

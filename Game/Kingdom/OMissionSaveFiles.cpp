@@ -124,23 +124,25 @@ bool OMissionSaveFiles::Commit(const std::string& folder, const std::string& mis
                                const std::string& scriptSave) {
     const std::string mission = folder + MISSION_SAVE;
     const std::string script = folder + SCRIPT_SAVE;
-    const std::string kept = folder + KEPT_SCRIPT_SAVE;
+    const std::string previous = folder + PREVIOUS_SCRIPT_SAVE;
     if (!KAtomicFile::stage(script, scriptSave))
         return false;
     if (!KAtomicFile::stage(mission, missionSave)) {
         KAtomicFile::discard(script);
         return false;
     }
-    // The script save that goes with the present "mission.save" stays, as the kept copy, until
-    // the new "mission.save" is in place. When the kept copy is the one, it stays as it is.
+    // The script save that goes with the present "mission.save" is moved aside, as the previous
+    // one, until the new "mission.save" is in place; where the previous one is already the one
+    // that goes with it (a save cut short), it stays as it is.
     bool present = false;
     const std::optional<std::string> stamp = PresentStamp(mission, present);
-    const bool keep =
-        stamp ? GoesWith(script, *stamp)
-              : present && !KResource::exists(kept.c_str()) && KResource::exists(script.c_str());
-    // Each rename is flushed before the next, so that a power cut never keeps a later one
-    // without the one before (the new "save.lua" in place and the old one not aside).
-    if ((keep && (!KAtomicFile::rename(script, kept) || !KAtomicFile::syncFolder(kept))) ||
+    const bool moveAside = stamp ? GoesWith(script, *stamp)
+                                 : present && !KResource::exists(previous.c_str()) &&
+                                       KResource::exists(script.c_str());
+    // Each rename is flushed before the next, so that a power cut never leaves a later one on
+    // the disk without the one before (the new "save.lua" in place and the old one not aside).
+    if ((moveAside &&
+         (!KAtomicFile::rename(script, previous) || !KAtomicFile::syncFolder(previous))) ||
         !KAtomicFile::commit(script) || !KAtomicFile::syncFolder(script)) {
         KAtomicFile::discard(script);
         KAtomicFile::discard(mission);
@@ -150,19 +152,20 @@ bool OMissionSaveFiles::Commit(const std::string& folder, const std::string& mis
         KAtomicFile::discard(mission);
         return false;
     }
-    // The new save is whole: the kept copy goes, once the rename is sure to stay.
+    // The new save is whole: the previous one goes, once the rename is sure to stay.
     if (KAtomicFile::syncFolder(mission))
-        KAtomicFile::remove(kept);
+        KAtomicFile::remove(previous);
     return true;
 }
 
 std::optional<std::string> OMissionSaveFiles::ScriptSaveFor(const std::string& folder,
                                                             const std::string& stamp) {
     const std::string script = folder + SCRIPT_SAVE;
-    const std::string kept = folder + KEPT_SCRIPT_SAVE;
+    const std::string previous = folder + PREVIOUS_SCRIPT_SAVE;
     if (stamp.empty()) {
-        // The earlier form: its own "save.lua", or the copy a save cut short kept of it.
-        const std::string path = KResource::exists(kept.c_str()) ? kept : script;
+        // The earlier form: its own "save.lua", or the previous one, where a save cut short left
+        // it.
+        const std::string path = KResource::exists(previous.c_str()) ? previous : script;
         const sRead read = ReadScriptSave(path);
         if (read.problem == KReadProblem::None)
             return read.text;
@@ -172,10 +175,10 @@ std::optional<std::string> OMissionSaveFiles::ScriptSaveFor(const std::string& f
     const sRead present = ReadScriptSave(script);
     if (present.problem == KReadProblem::None && StampOf(present.text) == stamp)
         return present.text;
-    // A save cut short before its "mission.save" was replaced: the kept copy goes with it.
-    const sRead copy = ReadScriptSave(kept);
-    if (copy.problem == KReadProblem::None && StampOf(copy.text) == stamp)
-        return copy.text;
+    // A save cut short before its "mission.save" was replaced: the previous one goes with it.
+    const sRead previousSave = ReadScriptSave(previous);
+    if (previousSave.problem == KReadProblem::None && StampOf(previousSave.text) == stamp)
+        return previousSave.text;
     if (present.problem != KReadProblem::None)
         KResource::logProblem(script.c_str(), present.problem, SCRIPT_SAVE_MOST,
                               WITHOUT_SCRIPT_STATE);

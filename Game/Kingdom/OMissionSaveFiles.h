@@ -4,12 +4,12 @@
 //
 // "mission.save" ends with a stamp line after the script host's section, "ScriptSave_<bytes>_<
 // checksum>", naming the "save.lua" it was written with by its length and a 64-bit checksum of
-// its bytes. A save stages both files, keeps the "save.lua" that goes with the present
-// "mission.save" aside as "save.lua.prev", renames the new "save.lua" and then the new
-// "mission.save" into place (each rename flushed to disk before the next), and removes the kept
-// copy. Whenever the game is killed, "mission.save" is whole, old or new, and the "save.lua" it
-// names is "save.lua" or "save.lua.prev"; the reader takes only that one, so a world is never
-// continued with the script state of another save.
+// its bytes. A save stages both files, moves the "save.lua" that goes with the present
+// "mission.save" aside as "save.lua.prev" (the previous one), renames the new "save.lua" and then
+// the new "mission.save" into place (each rename flushed to disk before the next), and removes
+// the previous one. Whenever the game is killed, "mission.save" is whole, old or new, and the
+// "save.lua" it names is "save.lua" or the previous one; the reader takes only that one, so a
+// world is never continued with the script state of another save.
 //
 // A "mission.save" of the earlier form, without a stamp, goes with "save.lua" (or with
 // "save.lua.prev" while one stands there: a save cut short on its way to the new form).
@@ -24,8 +24,8 @@ class OMissionSaveFiles {
 public:
     static constexpr const char* MISSION_SAVE = "mission.save";
     static constexpr const char* SCRIPT_SAVE = "save.lua";
-    // The script save kept while a new save is committed.
-    static constexpr const char* KEPT_SCRIPT_SAVE = "save.lua.prev";
+    // The previous script save, moved aside while a new save is committed.
+    static constexpr const char* PREVIOUS_SCRIPT_SAVE = "save.lua.prev";
     // The largest "mission.save" read: far beyond what any mission writes.
     static constexpr uint64_t MISSION_SAVE_MOST = KReadCaps::kMissionSaveBytes;
 

@@ -56,15 +56,15 @@ public:
     const Objectives* GetObjectives() const override { return &objectives; }
 
     // The view's section of "mission.save", ending in "GameView_END". The screen saver is not
-    // kept: the bars are written as shown, as they are once it has ended.
+    // saved: the bars are written as shown, as they are once it has ended.
     void SaveMissionDuring(FILE* file);
     // Reads the section back; a value that does not read or is out of its range sets the
     // profile's LoadError and stops.
     void LoadMissionDuring(FILE* file);
     // What is open over the kingdom that the save does not hold and whose closing the mission
-    // may wait for, in a few words (the dialog "Won"), for a quit, which then keeps the save
-    // before; empty when a save now resumes into the same play. Counted: a dialog of the
-    // script or of a ship (the view's own two wait for nothing), the merchant's screen, a
+    // may wait for, in a few words (the dialog "Won"), for a quit, which then saves the play
+    // kept before it opened; empty when a save now resumes into the same play. Counted: a dialog of
+    // the script or of a ship (the view's own two wait for nothing), the merchant's screen, a
     // cutscene, an item taken from the chest; the build menu, the diary, the chest and the
     // screen saver only while the script has taken their button away, since the player opens
     // them again from the bar.

@@ -5,15 +5,15 @@
 // a step is due to keep it anew. A value held in memory only: the running mission (OGame) keeps
 // the play in it and, on a quit, writes what it holds.
 
-#include "OMainWindow.h"
+#include "OStep.h"
 
 #include <cstdint>
 #include <string>
 
 class OKeptPlay {
 public:
-    // Steps between keepings while the clock stands: a second of the main window's steps.
-    static constexpr int KEEP_STEPS = int(1000 / OMainWindow::STEP_MS);
+    // Steps between keepings while the clock stands: a second of the game's steps.
+    static constexpr int KEEP_STEPS = int(1000 / OStep::STEP_MS);
 
     // Keeps the texts as the mission stood at the tick. An empty mission text (one that could
     // not be made) keeps nothing: the play kept before stays as it was.

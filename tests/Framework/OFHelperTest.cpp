@@ -94,7 +94,7 @@ TEST(OFHelperFolders, DeleteDirRemovesTheProfileFilesAndTheEmptyFolder) {
         // What writes cut short leave: each file's temporary.
         dir.write("profiles/01/" + file + ".tmp", "x");
     }
-    dir.write("profiles/01/save.lua.prev", "x"); // kept by a save cut short
+    dir.write("profiles/01/save.lua.prev", "x"); // the previous one, left by a save cut short
     dir.write("profiles/02/options.dat", "x");   // a folder with some of the files only
     fh.DeleteDir(dir.file("profiles/01").c_str());
     fh.DeleteDir(dir.file("profiles/02").c_str());

@@ -1026,17 +1026,6 @@ TEST_F(GameTest, AMissingDataFolderIsToldToThePlayerAndTheGameGoesOn) {
         << log;
 }
 
-namespace {
-
-std::string ProgressCannotBeSaved(const std::string& folder, const std::string& why) {
-    return "The preferences folder cannot be written (" + why +
-           "), so your progress cannot be saved while that lasts. The game goes on and tries "
-           "again at every save.\n\nFolder: \"" +
-           folder + "\"";
-}
-
-} // namespace
-
 // Preferences where a folder cannot be made: a file where a folder of them belongs, or a link to
 // a folder that does not exist. The player is told once what keeps the game from saving, and the
 // log's line gives the same reason (never that the folder is missing); the game plays on, the
@@ -1050,12 +1039,11 @@ TEST_F(GameTest, APreferencesFolderThatCannotBeMadeIsToldOnceAndTheGameGoesOn) {
                                     folders.root.file("config-link/DrosketGames/Velmarra"));
     struct Case {
         const char* config;
-        const char* why;    // in the alert
-        const char* logWhy; // in the log's line
+        KFolderProblem problem; // told in the alert
+        const char* logWhy;     // in the log's line
     } cases[] = {
-        {"config-file", "a file stands in its path where a folder should be",
-         "a file stands in place of its folder"},
-        {"config-link", "a link to a folder that does not exist stands in its path",
+        {"config-file", KFolderProblem::NotAFolder, "a file stands in place of its folder"},
+        {"config-link", KFolderProblem::BrokenLink,
          "a link to a folder that does not exist stands in its path"},
     };
     for (const Case& c : cases) {
@@ -1075,7 +1063,8 @@ TEST_F(GameTest, APreferencesFolderThatCannotBeMadeIsToldOnceAndTheGameGoesOn) {
             folders.root.file(std::string(c.config) + "/DrosketGames/Velmarra/");
         ASSERT_EQ(folders.app->alerts.size(), 1u);
         EXPECT_EQ(folders.app->alerts[0].first, "Velmarra");
-        EXPECT_EQ(folders.app->alerts[0].second, ProgressCannotBeSaved(folder, c.why));
+        EXPECT_EQ(folders.app->alerts[0].second,
+                  SavesAlertText("preferences folder", folder, c.problem));
         EXPECT_NE(said.find("Log file \"" + folder + "engine.log\": " + c.logWhy +
                             "; running without a log.\n"),
                   std::string::npos)
@@ -1088,7 +1077,8 @@ TEST_F(GameTest, APreferencesFolderThatCannotBeMadeIsToldOnceAndTheGameGoesOn) {
 }
 
 // A preferences folder on a read-only disk that holds the last run's files: the game plays on
-// from them, the player is told once that nothing will be kept, and the files stay as they were.
+// from them, the player is told once that progress cannot be saved, and the files stay as they
+// were.
 TEST_F(GameTest, AReadOnlyPreferencesFolderIsToldOnceAndItsFilesStay) {
     folders.WritePrefs("profile.dat", "[Profile]\n\nActive=0\n\nNextProfileDirNum=1\n\n"
                                       "NextProfileCapacity=0\n\nNum=1\nName00=Anna\nDirNum00=0\n");
@@ -1106,9 +1096,9 @@ TEST_F(GameTest, AReadOnlyPreferencesFolderIsToldOnceAndItsFilesStay) {
             for (const auto& alert : folders.app->alerts)
                 fprintf(stderr, "alert: %s\n", alert.second.c_str());
             return ran && folders.app->alerts.size() == 1 &&
-                   folders.app->alerts[0].second ==
-                       ProgressCannotBeSaved(folders.Prefs(""),
-                                             "it is on a read-only file system") &&
+                   folders.app->alerts[0].second == SavesAlertText("preferences folder",
+                                                                   folders.Prefs(""),
+                                                                   KFolderProblem::ReadOnly) &&
                    TempDir::readAll(folders.Prefs("")) == before;
         },
         "alert: .*\\(it is on a read-only file system\\)");

@@ -376,14 +376,15 @@ TEST_F(GameFlowTest, AProfileMadeOnAFullDiskPlaysSavesAndIsListedAtTheNextStart)
     EXPECT_GE(TheGame()->logic->tick, ticked) << "continued from the save";
 }
 
-// The close box in the middle of mission 1 ends the game at once and keeps the mission with its
+// The close box in the middle of mission 1 ends the game at once and saves the mission with its
 // farm, as the main-menu button would have: the next start resumes it where it stood.
-TEST_F(GameFlowTest, ClosingTheWindowDuringAMissionKeepsItForTheNextStart) {
+TEST_F(GameFlowTest, ClosingTheWindowDuringAMissionSavesItForTheNextStart) {
     ToTheMenu();
     Click(Menu()->mainMenu->playButton);
     FramesUntil([&] { return gMainWindow->game != nullptr; }, 100);
     ASSERT_NE(TheGame(), nullptr);
-    // The welcome answered (a quit with it open would keep the save before), the farm ordered.
+    // The welcome answered (a quit with it open would save the play kept before it opened), the
+    // farm ordered.
     FramesUntil([&] { return TheGame()->view->dialog != nullptr; }, 200);
     ASSERT_NE(TheGame()->view->dialog, nullptr);
     FramesUntil([] { return false; }, 30);
@@ -408,9 +409,9 @@ TEST_F(GameFlowTest, ClosingTheWindowDuringAMissionKeepsItForTheNextStart) {
     EXPECT_GE(TheGame()->logic->tick, ticked) << "continued from the quit's save";
 }
 
-// The desktop's quit request on the progress screen keeps the mission it has moved on to, as
+// The desktop's quit request on the progress screen saves the mission it has moved on to, as
 // its Menu button would: the next start plays mission 2, not the mission just won.
-TEST_F(GameFlowTest, AQuitOnTheProgressScreenKeepsTheNextMission) {
+TEST_F(GameFlowTest, AQuitOnTheProgressScreenSavesTheNextMission) {
     ToTheMenu();
     Click(Menu()->mainMenu->playButton);
     FramesUntil([&] { return gMainWindow->game != nullptr; }, 100);
@@ -509,7 +510,7 @@ TEST_F(GameFlowTest, AQuitWritesNothingInAPreferencesFolderAnotherStartHoldsNow)
 }
 
 // The same folder removed in the middle of the mission, with no other start: the close box makes
-// it again and holds it before it writes anything there, then keeps the mission there.
+// it again and holds it before it writes anything there, then saves the mission there.
 TEST_F(GameFlowTest, AQuitHoldsThePreferencesFolderItMakesAgainBeforeItSavesThere) {
     ASSERT_NO_FATAL_FAILURE(PlayMissionTwoOnAHeldFolderThenRemoveIt());
     const std::string prefs = folders.Prefs("");

@@ -260,7 +260,7 @@ TEST_F(WorldBuildings, AClickFindsTheNearestBuildingWithin50Pixels) {
     EXPECT_EQ(world.GetNearestBuildingID(field), kNone);
 }
 
-TEST_F(WorldBuildings, TheWorldDrawsTheBuildingsThreePassesAroundThePeopleAndKeepsThemInItsSave) {
+TEST_F(WorldBuildings, TheWorldDrawsTheBuildingsThreePassesAroundThePeopleAndSavesThem) {
     OBuilding* site = Place("house.ent", "House01");
     site->arrowShown = true;
     OBuilding* mill = Order("sawmill.ent", 100, "SawMill");

@@ -107,18 +107,18 @@ class MissionSavePair : public testing::Test {
 protected:
     std::string Folder() const { return dir.path() + "/profile/"; }
     // A copy of the profile's folder as it stands, and putting it back.
-    void Keep() {
-        fs::remove_all(dir.file("kept"));
-        fs::copy(Folder(), dir.file("kept"), fs::copy_options::recursive);
+    void Snapshot() {
+        fs::remove_all(dir.file("snapshot"));
+        fs::copy(Folder(), dir.file("snapshot"), fs::copy_options::recursive);
     }
     void PutBack() {
         fs::remove_all(Folder());
-        fs::copy(dir.file("kept"), Folder(), fs::copy_options::recursive);
+        fs::copy(dir.file("snapshot"), Folder(), fs::copy_options::recursive);
     }
     // The steps of save n from what the folder holds, which stays as it is. Save 2's script
     // save is not empty: an empty one is staged without a write step.
     int StepsOfSave(int n) {
-        Keep();
+        Snapshot();
         StepFaults count;
         EXPECT_TRUE(Commit(Folder(), n));
         PutBack();
@@ -134,7 +134,8 @@ TEST_F(MissionSavePair, AKillAtAnyStepLeavesTheOldPairOrTheNew) {
     ASSERT_TRUE(Commit(Folder(), 1));
     EXPECT_EQ(Resumed(Folder()), (std::pair{1, 1}));
     const int steps = StepsOfSave(2);
-    ASSERT_GE(steps, 12) << "two files staged, the kept copy, two renames and their flushes";
+    ASSERT_GE(steps, 12) << "two files staged, the previous one moved aside, two renames and "
+                            "their flushes";
     std::set<std::string> left;
     for (int kill = 0; kill <= steps; kill++) {
         SCOPED_TRACE("save 2 killed at step " + std::to_string(kill));
@@ -147,7 +148,7 @@ TEST_F(MissionSavePair, AKillAtAnyStepLeavesTheOldPairOrTheNew) {
             done = Commit(Folder(), 2);
         }
         // Done once the new "mission.save" is renamed in: only the last folder flush and the
-        // kept copy's removal come after.
+        // previous one's removal come after.
         EXPECT_EQ(done, kill >= steps - 2);
         const auto first = Resumed(Folder());
         ASSERT_TRUE(first == std::pair(1, 1) || first == std::pair(2, 2)) << Show(first);
@@ -156,7 +157,7 @@ TEST_F(MissionSavePair, AKillAtAnyStepLeavesTheOldPairOrTheNew) {
         // leave, once).
         if (!left.insert(Contents(Folder())).second)
             continue;
-        Keep();
+        Snapshot();
         for (int again = 0; again <= steps; again++) {
             SCOPED_TRACE("save 3 killed at step " + std::to_string(again));
             PutBack();
@@ -195,7 +196,7 @@ TEST_F(MissionSavePair, AStepThatFailsLeavesTheOldPairUnlessTheSaveSaysItIsDone)
     }
 }
 
-// A power cut keeps the renames that reached the disk, not always in their order: each is
+// A power cut leaves the renames that reached the disk, not always in their order: each is
 // flushed before the next, so the new "save.lua" is never in place without the old one aside.
 TEST_F(MissionSavePair, EachRenameIsFlushedBeforeTheNext) {
     fs::create_directories(Folder());
@@ -240,9 +241,10 @@ TEST(MissionSaveStamp, TheStampIsTheLastWordOfTheSave) {
     }
 }
 
-// A long "mission.save" has its stamp read from its end: the "save.lua" it names is kept aside
-// even over a stale copy a save cut short left, so a kill anywhere leaves a whole pair.
-TEST_F(MissionSavePair, ALongSaveKeepsItsScriptSaveOverAStaleCopy) {
+// A long "mission.save" has its stamp read from its end: the "save.lua" it names is moved aside
+// as the previous one even over a stale previous one a save cut short left, so a kill anywhere
+// leaves a whole pair.
+TEST_F(MissionSavePair, ALongSaveMovesItsScriptSaveAsideOverAStalePreviousOne) {
     const std::string world = "mission 1 " + std::string(100000, 'w') + "\n";
     auto lay = [&] {
         fs::remove_all(Folder());

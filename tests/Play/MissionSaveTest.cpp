@@ -288,14 +288,14 @@ TEST_F(MissionSave, ALongGameComesBackByteForByte) {
     EXPECT_EQ(TempDir::read(t.Prefs("save.lua")), lua);
 }
 
-// A save kept from an earlier build of the game (a long game of mission 02 with people at work,
+// A save written by an earlier build of the game (a long game of mission 02 with people at work,
 // a pirated building, objectives, a warning, the pirates' record, active, pending and killed
 // timers and a profile section of set values): read into a fresh game and written again, both
 // files come back byte for byte, so the writer still writes what it wrote.
-TEST_F(MissionSave, AKeptSaveIsWrittenAgainByteForByte) {
-    const std::string kept = std::string(VELMARRA_TEST_SOURCE_DIR) + "/Play/saves/";
-    const std::string mission = TempDir::read(kept + "mission02.save");
-    const std::string lua = TempDir::read(kept + "mission02.save.lua");
+TEST_F(MissionSave, ASaveOfAnEarlierBuildIsWrittenAgainByteForByte) {
+    const std::string saves = std::string(VELMARRA_TEST_SOURCE_DIR) + "/Play/saves/";
+    const std::string mission = TempDir::read(saves + "mission02.save");
+    const std::string lua = TempDir::read(saves + "mission02.save.lua");
     ASSERT_NE(mission.find("pirate_one"), std::string::npos);
     ASSERT_NE(lua.find("seconds"), std::string::npos);
     t.kingdom.folders.WritePrefs("profiles/00/save.lua", lua);

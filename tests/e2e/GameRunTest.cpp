@@ -11,6 +11,7 @@
 
 #include "GameEnvironment.h"
 #include "NonRegularFiles.h"
+#include "OStartAlerts.h"
 #include "ReadOnlyFolder.h"
 #include "TempDir.h"
 
@@ -185,16 +186,36 @@ bool RunUntilTheWindowThenQuit(GameProcess& game, const std::string& untilFile,
     return failure.empty();
 }
 
-// The text of the file at path with its line breaks and runs of blanks as single spaces, so that
-// a sentence reads whole however it was broken into lines.
-std::string Flowed(const std::string& path) {
+// text with its line breaks and runs of blanks as single spaces, so that a sentence reads whole
+// however it was broken into lines.
+std::string Flow(const std::string& text) {
     std::string flowed;
-    for (const char c : TempDir::read(path)) {
+    for (const char c : text) {
         const bool blank = c == ' ' || c == '\n' || c == '\t';
         if (!blank || (!flowed.empty() && flowed.back() != ' '))
             flowed += blank ? ' ' : c;
     }
     return flowed;
+}
+
+// The text of the file at path, flowed.
+std::string Flowed(const std::string& path) {
+    return Flow(TempDir::read(path));
+}
+
+// The game's alert with text as standard error shows it without a display (its title, then the
+// text), flowed: to be found in what Flowed gives.
+std::string AsTold(const std::string& text) {
+    return Flow("Velmarra\n" + text);
+}
+
+// The game's own alerts on standard error (the file at path): each begins with its title line.
+size_t GameAlerts(const std::string& path) {
+    size_t n = 0;
+    std::ifstream in(path);
+    for (std::string line; std::getline(in, line);)
+        n += line == "Velmarra";
+    return n;
 }
 
 size_t Count(const std::string& text, const std::string& what) {
@@ -336,19 +357,20 @@ TEST(GameRun, ALogPathThatIsNoRegularFileLeavesTheGameRunningWithoutALogSaidOnce
 
 // Preferences where nothing can be written: a file where its folder belongs, or a read-only disk
 // that holds the last run's files. With no display the alert is the lines on standard error: the
-// player is told once that progress cannot be saved, and why; the log's own line says why too
-// (not "missing" where the folder stands); the game plays on and what stood there stays.
+// player is told once, in the start's alert on the folder and its problem (whose words
+// tests/Framework's StartAlerts test asks of), that progress cannot be saved, and why; the log's
+// own line says why too (not "missing" where the folder stands); the game plays on and what
+// stood there stays.
 TEST(GameRun, PreferencesThatCannotBeWrittenAreToldOnceAndTheGameGoesOn) {
     struct Case {
         const char* what;
         bool readOnly;
-        const char* why;    // in the alert
-        const char* logWhy; // in the log's line
+        KFolderProblem problem; // told in the alert
+        const char* logWhy;     // in the log's line
     } cases[] = {
-        {"a file where the folder belongs", false,
-         "a file stands in its path where a folder should be",
+        {"a file where the folder belongs", false, KFolderProblem::NotAFolder,
          "a file stands in place of its folder"},
-        {"a read-only disk with the last run's files", true, "it is on a read-only file system",
+        {"a read-only disk with the last run's files", true, KFolderProblem::ReadOnly,
          "the file system is read-only"},
     };
     for (const Case& c : cases) {
@@ -374,11 +396,10 @@ TEST(GameRun, PreferencesThatCannotBeWrittenAreToldOnceAndTheGameGoesOn) {
         ASSERT_GT(game.pid, 0);
         EXPECT_TRUE(RunUntilTheWindowThenQuit(game, "", failure)) << failure;
 
-        const std::vector<std::string> told = LinesWith(errors, "progress cannot be saved");
-        ASSERT_EQ(told.size(), 1u) << TempDir::read(errors);
-        EXPECT_EQ(told[0], std::string("The preferences folder cannot be written (") + c.why +
-                               "), so your progress cannot be saved while that lasts. The game "
-                               "goes on and tries again at every save.");
+        const std::string told = Flowed(errors);
+        EXPECT_EQ(GameAlerts(errors), 1u) << told;
+        EXPECT_EQ(Count(told, AsTold(SavesAlertText("preferences folder", folder, c.problem))), 1u)
+            << told;
         EXPECT_EQ(LinesWith(errors, "Folder: \"" + folder + "\"").size(), 1u)
             << TempDir::read(errors);
         EXPECT_EQ(LinesWith(errors, "Log file \"" + folder + "engine.log\": " + c.logWhy +
@@ -392,30 +413,25 @@ TEST(GameRun, PreferencesThatCannotBeWrittenAreToldOnceAndTheGameGoesOn) {
 }
 
 // Where the saves will fail though the preferences folder takes files, told once at the start,
-// and the game plays on: the active profile's folder read-only, a file in its place. A disk with
-// less room left than a save needs is told too, as saves that may fail as it fills, with what
-// the player can do, never as saves that cannot be made. A folder at the name the start's check
-// once gave its probe stops nothing, and is told nothing. What the player keeps in the
-// profile's folder stays.
+// and the game plays on: the active profile's folder read-only, a file in its place. A disk
+// nearly full (less room left than the start's check asks, NEARLY_FULL_BELOW: 256 KiB, room for
+// five saves) is told too, as saves that may fail as it fills, with what the player can do,
+// never as saves that cannot be made. Each is the start's alert on that folder and its problem,
+// whose words tests/Framework's StartAlerts test asks of. A folder at the name the start's check
+// once gave its probe stops nothing, and is told nothing. The player's files stay.
 TEST(GameRun, SavesThatWillFailAreToldAtTheStart) {
     enum Kind { ReadOnly, AFile, NearlyFull, ProbeName };
-    const char* const cannot = "so your progress cannot be saved while that lasts. The game goes "
-                               "on and tries again at every save.";
     struct Case {
         const char* what;
         Kind kind;
-        const char* where; // the folder told, below the preferences folder ("": that one)
-        const char* why;   // in the alert; null: no alert
-        const char* then;  // what the alert says of the saves
+        const char* where;      // the folder told, below the preferences folder ("": that one)
+        KFolderProblem problem; // told of it; None: no alert
     } cases[] = {
-        {"a read-only profile folder", ReadOnly, "profiles/00/", "it is on a read-only file system",
-         cannot},
+        {"a read-only profile folder", ReadOnly, "profiles/00/", KFolderProblem::ReadOnly},
         {"a file in place of the profile folder", AFile, "profiles/00/",
-         "a file stands in its path where a folder should be", cannot},
-        {"a nearly full disk", NearlyFull, "", "the disk is nearly full",
-         "so saves may fail as it fills. Free some room on the disk to keep your progress. The "
-         "game goes on."},
-        {"a folder at the probe's old name", ProbeName, nullptr, nullptr, nullptr},
+         KFolderProblem::NotAFolder},
+        {"a nearly full disk", NearlyFull, "", KFolderProblem::LittleRoom},
+        {"a folder at the probe's old name", ProbeName, "", KFolderProblem::None},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -430,7 +446,7 @@ TEST(GameRun, SavesThatWillFailAreToldAtTheStart) {
                               "NextProfileCapacity=0\n\nNum=1\nName00=Player\nDirNum00=0\n");
             preferences.write("DrosketGames/Velmarra/profiles/00", "the player's own file\n");
         } else if (c.kind == NearlyFull) {
-            // 128 KiB left: below the 256 KiB the start asks, though a save (up to 47 KB) fits.
+            // 128 KiB left: below the start's 256 KiB, though one save (up to 47 KB) fits.
             view = std::make_unique<SmallDisk>(preferences.path(), 1 << 20, 128 * 1024);
         } else {
             GameProcess first(VELMARRA_GAME, preferences.path());
@@ -446,13 +462,13 @@ TEST(GameRun, SavesThatWillFailAreToldAtTheStart) {
         }
         if (view && !view->available())
             GTEST_SKIP() << "this system gives no process a mount namespace of its own";
-        // What the player keeps: every file but the log, which each start writes anew.
-        auto kept = [&] {
+        // The player's files: every file but the log, which each start writes anew.
+        auto playersFiles = [&] {
             std::map<std::string, std::string> files = TempDir::readAll(preferences.path());
             files.erase("DrosketGames/Velmarra/engine.log");
             return files;
         };
-        const std::map<std::string, std::string> before = kept();
+        const std::map<std::string, std::string> before = playersFiles();
 
         const std::string errors = output.file("stderr.txt");
         GameProcess game(VELMARRA_GAME, preferences.path(), errors, view.get());
@@ -460,15 +476,14 @@ TEST(GameRun, SavesThatWillFailAreToldAtTheStart) {
         EXPECT_TRUE(RunUntilTheWindowThenQuit(game, "", failure)) << failure;
 
         const std::string told = Flowed(errors);
-        EXPECT_EQ(Count(told, "Velmarra The "), c.why ? 1u : 0u) << told;
-        if (c.why) {
-            EXPECT_NE(told.find("\"" + folder + c.where + "\""), std::string::npos) << told;
-            EXPECT_EQ(Count(told, std::string(c.why) + (c.then == cannot ? "), " : ", ") + c.then),
-                      1u)
+        const bool alert = c.problem != KFolderProblem::None;
+        EXPECT_EQ(GameAlerts(errors), alert ? 1u : 0u) << told;
+        if (alert) {
+            const char* named = *c.where ? "profile's folder" : "preferences folder";
+            EXPECT_EQ(Count(told, AsTold(SavesAlertText(named, folder + c.where, c.problem))), 1u)
                 << told;
         }
-        EXPECT_EQ(told.find("nothing of it will be kept"), std::string::npos) << told;
-        EXPECT_EQ(kept(), before);
+        EXPECT_EQ(playersFiles(), before);
     }
 }
 

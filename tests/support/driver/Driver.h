@@ -38,7 +38,7 @@ public:
     // What the run comes to once the game has returned result.
     End Finish(int result);
     // What the run comes to once the game has ended through its display's loss (the platform's
-    // end, after the game has kept what a quit keeps): only after a "display" command.
+    // end, after the game has written what every end writes): only after a "display" command.
     End FinishAfterDisplayLost();
     // Whether the X server was ended ("display end"): the rest of the run has none.
     bool ServerEnded() const { return displayLoss == "end"; }

@@ -32,7 +32,7 @@ public:
     bool realClock = false;        // set before the game starts
     std::function<void()> onFrame; // after each presented frame
     std::function<void()> onDrawn; // before each frame is presented, its drawing done
-    // Once the display is lost and the game has kept what a quit keeps, in place of the
+    // Once the display is lost and the game has written what every end writes, in place of the
     // platform's end: the run goes on from there, and ends the process itself.
     std::function<void()> onDisplayLost;
 
