@@ -3,6 +3,7 @@
 // headless pictures. From the splash through loading into the main menu, into mission 1, back
 // to the menu and on from the mission save; from an ended mission through the progress screen.
 
+#include "AnotherStart.h"
 #include "GameFolders.h"
 #include "GameHooks.h"
 #include "KAtomicFile.h"
@@ -482,11 +483,9 @@ bool HeldForAnotherStart(const std::string& folder) {
 TEST_F(GameFlowTest, AQuitWritesNothingInAPreferencesFolderAnotherStartHoldsNow) {
     ASSERT_NO_FATAL_FAILURE(PlayMissionTwoOnAHeldFolderThenRemoveIt());
     const std::string prefs = folders.Prefs("");
-    folders.WritePrefs("profile.dat", "the other start's list\n");
-    folders.WritePrefs("engine.log", "the other start's log\n");
-    KFolderHold otherHold = KFolderHold::Failed;
-    const int other = KPlatformFiles::lockFolder(prefs, otherHold);
-    ASSERT_GE(other, 0);
+    AnotherStart other(prefs, {{"profile.dat", "the other start's list\n"},
+                               {"engine.log", "the other start's log\n"}});
+    ASSERT_TRUE(other.holds());
     const std::map<std::string, std::string> before = TempDir::readAll(prefs);
     {
         LogCapture log;
@@ -504,7 +503,6 @@ TEST_F(GameFlowTest, AQuitWritesNothingInAPreferencesFolderAnotherStartHoldsNow)
                                 "the preferences folder \"" +
                                     prefs + "\" now");
     }
-    KPlatformFiles::closeFile(other);
     KMiscTools::releaseFolder();
 }
 
