@@ -98,7 +98,7 @@ const char* WhatStands(const std::string& folder) {
 }
 
 // Commits the texts as the mission save in folder, the profile's (a path ending in '/'). A
-// folder that went while the save was written (removed with the preferences folder, after the
+// folder that went while the save was written (it or a folder above it removed after the
 // profile files were written again) is made again with the profile files, and the save written
 // there once more. A text that could not be made (empty), or a save that could not be written
 // whole, is said in the log, with the save of the mission that stands there, or none. False
@@ -109,6 +109,8 @@ bool CommitSave(const std::string& folder, const std::string& missionSave,
     if (!missionSave.empty()) {
         if (OMissionSaveFiles::Commit(folder, missionSave, scriptSave))
             return true;
+        // Made again as every write into a profile's folder makes it, the preferences folder
+        // held first when it was made again too.
         if (KMiscTools::pathKind(folder.c_str()) == KPathKind::Nothing &&
             gProfile.ActiveProfileFileToWrite("") == folder &&
             OMissionSaveFiles::Commit(folder, missionSave, scriptSave))
