@@ -12,12 +12,12 @@ KAtomicFile::FaultHook& faultHook() {
 }
 
 // Whether the step may go ahead: false when it would change a folder that another game holds
-// now (KMiscTools::mayWriteAt, which first holds a folder made again), or when the fault hook
-// fails it.
+// now (KMiscTools::holdBeforeWriting, which first holds a folder made again), or when the fault
+// hook fails it.
 bool allowed(KAtomicFile::Step step, const std::string& path) {
     using Step = KAtomicFile::Step;
     const bool changesFolder = step == Step::Open || step == Step::Rename || step == Step::Remove;
-    if (changesFolder && !KMiscTools::mayWriteAt(path.c_str()))
+    if (changesFolder && !KMiscTools::holdBeforeWriting(path.c_str()))
         return false;
     const KAtomicFile::FaultHook& hook = faultHook();
     return !hook || !hook(step, path);

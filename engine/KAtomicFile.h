@@ -6,8 +6,8 @@
 // when a write starts (a temporary left by a crash, a symbolic link, a pipe) is removed, never
 // opened or followed, and the temporary is created anew: a write never waits and never writes
 // anywhere but in the target's folder. A folder there fails the write, and so does a folder
-// that another game holds now (KMiscTools::mayWriteAt: the one the game held was removed, and
-// another game holds the one made in its place): nothing of it is changed.
+// that another game holds now (KMiscTools::holdBeforeWriting: the one the game held was
+// removed, and another game holds the one made in its place): nothing of it is changed.
 //
 // Files that must change together (a mission save and its script state) use the steps of a
 // write one by one: stage each file, then commit them in the order their reader needs, with

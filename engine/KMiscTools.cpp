@@ -134,7 +134,7 @@ size_t KMiscTools::cleanPath(char* path) {
 }
 
 void KMiscTools::createDirectory(const char* path) {
-    if (path && mayWriteAt(path))
+    if (path && holdBeforeWriting(path))
         KPlatformFiles::makeFolder(path);
 }
 
@@ -178,7 +178,7 @@ bool KMiscTools::isLink(const char* path) {
 
 KFolderRemoval KMiscTools::deleteBelow(const char* base, const char* below,
                                        const std::vector<std::string>& files, bool andFolder) {
-    if (!base || !below || !mayWriteAt((std::string(base) + "/" + below).c_str()))
+    if (!base || !below || !holdBeforeWriting((std::string(base) + "/" + below).c_str()))
         return KFolderRemoval::Refused;
     return KPlatformFiles::removeBelow(base, below, files, andFolder);
 }

@@ -82,18 +82,23 @@ public:
     // ends (a crash, kill -9), so a game that died never blocks the next start. One folder is
     // held at a time: a new hold, once taken, replaces the one before; a second hold of the
     // folder held is refused (InUse) as another process's is. lostText is what the player is
-    // told should the hold be lost (mayWriteAt).
+    // told should the hold be lost (holdBeforeWriting).
     static KFolderHold holdFolder(const char* folder, const std::string& lostText = {});
     // Lets the held folder go; nothing when none is held.
     static void releaseFolder();
-    // Whether files may be written, made or removed at path: always, but at the folder held and
-    // below it, where the hold follows the folder's name. When the name has come to name another
-    // folder (the one held was removed or moved, and one made in its place), that one is held
-    // first; when another holder has it (a second game started on it meanwhile), nothing is
-    // written there from then on, also once that holder lets it go, and lostText is told once
-    // (ZADA::tell: standard error and the log). Every write of the engine asks here: the steps
-    // of KAtomicFile that change a folder, createDirectory and deleteBelow.
+    // Whether files may be written, made or removed at path, as the hold stands: always, but at
+    // the folder held and below it once the hold is lost (holdBeforeWriting). Only asks: a
+    // folder made again in place of the one held is held by the next write there.
     static bool mayWriteAt(const char* path);
+    // The hold follows the folder's name before a write, a making or a removal at path: when the
+    // name of the folder held has come to name another folder (the one held was removed or
+    // moved, and one made in its place), that one is held first and the old one let go (said in
+    // the log); when another holder has it (a second game started on it meanwhile), the hold is
+    // lost: nothing is written there from then on, also once that holder lets it go, and
+    // lostText is told once (ZADA::tell: standard error and the log). Whether the write may go
+    // ahead (mayWriteAt, then). Every write of the engine calls it first: the steps of
+    // KAtomicFile that change a folder, createDirectory and deleteBelow.
+    static bool holdBeforeWriting(const char* path);
     // The end of what the game holds: the log's last line and the log closed, then the held
     // folder let go, free for the next start.
     static void closeLogAndReleaseFolder();

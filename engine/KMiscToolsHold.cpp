@@ -1,5 +1,6 @@
-// The folder the process holds (KMiscTools::holdFolder), and the hold's check that every write
-// into it asks first (KMiscTools::mayWriteAt): the hold follows the folder's name.
+// The folder the process holds (KMiscTools::holdFolder), the hold following the folder's name
+// before every write into it (KMiscTools::holdBeforeWriting), and the question whether writes
+// may go there as the hold stands (KMiscTools::mayWriteAt).
 
 #include "KMiscTools.h"
 
@@ -35,8 +36,8 @@ bool InFolder(const std::string& path, const std::string& folder) {
 }
 
 // The folder's name names another folder than the one held: that one is held in its place,
-// unless another holder has it. False when another has it.
-bool HoldAgain(sHold& hold) {
+// unless another holder has it, and then the hold is lost.
+void HoldAgain(sHold& hold) {
     KFolderHold again = KFolderHold::Failed;
     const int fd = KPlatformFiles::lockFolder(hold.folder, again);
     if (fd >= 0) {
@@ -45,13 +46,13 @@ bool HoldAgain(sHold& hold) {
         ZADA::log("Hold: \"%s\" was made again after the folder held there went; the new one is "
                   "held",
                   hold.folder.c_str());
-        return true;
+        return;
     }
     // Nothing stands there (a write there fails, and one that makes the folder makes it for
     // the next write to hold), or what stands there cannot be held (a file): nothing of another
     // holder is in the way.
     if (again != KFolderHold::InUse)
-        return true;
+        return;
     hold.lost = true;
     ZADA::tell(!hold.lostText.empty()
                    ? hold.lostText.c_str()
@@ -59,7 +60,6 @@ bool HoldAgain(sHold& hold) {
                       "\" is held by another since it was made again; nothing more is written "
                       "there")
                          .c_str());
-    return false;
 }
 
 } // namespace
@@ -83,10 +83,15 @@ void KMiscTools::releaseFolder() {
 }
 
 bool KMiscTools::mayWriteAt(const char* path) {
+    const sHold& hold = Held();
+    return !hold.lost || !path || !InFolder(path, hold.folder);
+}
+
+bool KMiscTools::holdBeforeWriting(const char* path) {
     sHold& hold = Held();
     if (hold.folder.empty() || !path || !InFolder(path, hold.folder))
         return true;
-    if (hold.lost)
-        return false;
-    return KPlatformFiles::namesFolderOf(hold.fd, hold.folder) || HoldAgain(hold);
+    if (!hold.lost && !KPlatformFiles::namesFolderOf(hold.fd, hold.folder))
+        HoldAgain(hold);
+    return mayWriteAt(path);
 }

@@ -120,8 +120,9 @@ void OMainWindow::WriteAtTheEnd() {
 
 void OMainWindow::SaveOnQuit() {
     // The close box, the desktop's quit request and the signals end the game at once: nothing
-    // since the last save is lost for that. One log line says what was saved.
-    if (!KMiscTools::mayWriteAt(gFH.preferencesBase.c_str())) {
+    // since the last save is lost for that. One log line says what was saved. The hold follows
+    // the folder first: a folder that another start made again and holds is written nothing.
+    if (!KMiscTools::holdBeforeWriting(gFH.preferencesBase.c_str())) {
         ZADA::log("Quit: nothing is saved, since another start of the game holds the preferences "
                   "folder \"%s\" now",
                   gFH.preferencesBase.c_str());

@@ -72,7 +72,7 @@ bool Entries(OSaveReader& in, List& list, int32_t most, Fields fields) {
 // flag keeps a failure from before; the part's own answers.
 template <typename Part> bool Section(OSaveWriter& out, Part& part) {
     // The lines before the section reach the file before the part's own writer writes there.
-    if (!out.End())
+    if (!out.Flush())
         return false;
     part.SaveMissionDuring(out.File());
     return out.ok();

@@ -57,9 +57,9 @@ char* FixedMillionths(float value, char* line) {
 } // namespace
 
 bool OSaveWriter::Put(const char* text, size_t length) {
-    if (!good)
+    if (!Taking())
         return false;
-    if (held + length > ROOM && !Flush())
+    if (held + length > ROOM && !WriteHeld())
         return false;
     if (length > ROOM) {
         // Longer than the room: written at once, after what was held.
@@ -72,7 +72,7 @@ bool OSaveWriter::Put(const char* text, size_t length) {
     return true;
 }
 
-bool OSaveWriter::Flush() {
+bool OSaveWriter::WriteHeld() {
     // The game's thread alone writes a save's file: it takes no lock.
     if (good && held > 0 && fwrite_unlocked(room, 1, held, file) != held)
         good = false;
@@ -81,9 +81,9 @@ bool OSaveWriter::Flush() {
 }
 
 char* OSaveWriter::LineRoom() {
-    if (ROOM - held < LINE_ROOM && !Flush())
+    if (!Taking() || (ROOM - held < LINE_ROOM && !WriteHeld()))
         return nullptr;
-    return good ? room + held : nullptr;
+    return room + held;
 }
 
 // The numbers are formatted with the standard's conversions, which give the C locale's printf

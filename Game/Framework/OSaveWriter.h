@@ -6,10 +6,10 @@
 // block is described once, by a function template over either (OSaveFields.h).
 //
 // The lines are held in a room of the writer's own (4 KiB), written in one write and emptied
-// when the next line would not fit, at End, and as the writer is destroyed; a line longer than
-// the room is written by itself, after what was held. So a text longer than the room reaches
-// the file in several writes. A write that fails is kept: ok() is false from then on and every
-// later call writes nothing.
+// when the next line would not fit, at a Flush, at End, and as the writer is destroyed; a line
+// longer than the room is written by itself, after what was held. So a text longer than the room
+// reaches the file in several writes. A write that fails is kept: ok() is false from then on and
+// every later call writes nothing.
 
 #include <cstddef>
 #include <cstdint>
@@ -23,7 +23,7 @@ public:
     // A file that has failed a write already takes nothing more.
     explicit OSaveWriter(FILE* file) : file(file), good(!ferror(file)) {}
     // Writes what is still held. A writer ends before its file is closed.
-    ~OSaveWriter() { Flush(); }
+    ~OSaveWriter() { WriteHeld(); }
     OSaveWriter(const OSaveWriter&) = delete;
     OSaveWriter& operator=(const OSaveWriter&) = delete;
 
@@ -41,20 +41,25 @@ public:
     bool Name(const std::string& value);
     bool Count(int32_t value) { return Int(value); }
     // Every value ends its line: there is nothing left to pass.
-    bool EndOfLine() { return good; }
+    bool EndOfLine() { return Taking(); }
     // The text up to its first line break or NUL byte, at most `most` characters, as one line.
     bool Line(const std::string& value, size_t most);
     // What the reader checks of the values read; written values are not judged.
-    bool Check(bool /*holds*/) { return good; }
+    bool Check(bool /*holds*/) { return Taking(); }
 
-    // Writes what is held: at the end of the writer's lines, and before a section's own writer
-    // writes into the same file (Section); values may follow. Whether every value so far has
-    // reached the file.
-    bool End() { return Flush() && !ferror(file); }
+    // Writes what is held, in the middle of a text: before a section's own writer writes into
+    // the same file (Section). Values follow. Whether every value so far has reached the file.
+    bool Flush() { return WriteHeld() && !ferror(file); }
+    // The end of the writer's lines: writes what is held, and takes no value after it (one is
+    // refused, writing nothing). Whether every value has reached the file.
+    bool End() {
+        ended = true;
+        return Flush();
+    }
     // Whether no write has failed so far, the file's own included. Writes nothing: what is held
     // is judged when it is written.
     bool ok() const { return good && !ferror(file); }
-    // The file, for a section's own writer once this one's lines before it are written (End).
+    // The file, for a section's own writer once this one's lines before it are written (Flush).
     FILE* File() const { return file; }
 
 private:
@@ -63,17 +68,21 @@ private:
 
     bool Put(const char* text, size_t length);
     // Where the next number's line goes, with room for any number's line after it (what is
-    // held is written first when there is less); null once a write has failed.
+    // held is written first when there is less); null once a write has failed or the writer
+    // has ended.
     char* LineRoom();
     // A number's text as std::to_chars makes it from value (and its format), then a line break.
     template <typename... Value> bool PutNumber(Value... value);
     // The text, then a line break.
     bool PutLine(const char* text, size_t length);
     // Writes what is held; false once a write has failed.
-    bool Flush();
+    bool WriteHeld();
+    // Whether values are taken: no write has failed, and the writer has not ended.
+    bool Taking() const { return good && !ended; }
 
     FILE* file;
     bool good;
+    bool ended = false;
     size_t held = 0;
     char room[ROOM];
 };

@@ -1,5 +1,6 @@
 #include "OGame.h"
 
+#include "KMiscTools.h"
 #include "KResource.h"
 #include "MiniGameInfo.h"
 #include "OFHelper.h"
@@ -80,16 +81,42 @@ void LogUnreadSave(const std::string& path, const std::vector<unsigned char>& by
                                            .c_str());
 }
 
-// Commits the texts as the mission save in folder, the profile's (a path ending in '/'). A text
-// that could not be made (empty), or a save that could not be written whole, is said in the
-// log, and the save there stays. False when nothing was written.
+// Whether a save of the running mission stands in folder, the profile's (a path ending in '/'):
+// a "mission.save" of this mission, where this game may write (not in a folder that another
+// start made again and holds).
+bool SaveOfTheMissionIn(const std::string& folder) {
+    const std::string path = folder + OMissionSaveFiles::MISSION_SAVE;
+    return !folder.empty() && KMiscTools::mayWriteAt(path.c_str()) &&
+           OMissionSaveHead::MissionOfFile(path) == gProfile.Mission;
+}
+
+// The log's words for a mission that no save could be written of: the save of it that stands in
+// folder, or none.
+const char* WhatStands(const std::string& folder) {
+    return SaveOfTheMissionIn(folder) ? "the save there is the one before"
+                                      : "no save of it is there: the mission is not saved";
+}
+
+// Commits the texts as the mission save in folder, the profile's (a path ending in '/'). A
+// folder that went while the save was written (it or a folder above it removed after the
+// profile files were written again) is made again with the profile files, and the save written
+// there once more. A text that could not be made (empty), or a save that could not be written
+// whole, is said in the log, with the save of the mission that stands there, or none. False
+// when nothing was written.
 bool CommitSave(const std::string& folder, const std::string& missionSave,
                 const std::string& scriptSave) {
     // A save that could not be written whole never replaces the one there.
-    if (!missionSave.empty() && OMissionSaveFiles::Commit(folder, missionSave, scriptSave))
-        return true;
-    ZADA::log("The mission could not be saved in \"%s\"; the save there is the one before",
-              folder.c_str());
+    if (!missionSave.empty()) {
+        if (OMissionSaveFiles::Commit(folder, missionSave, scriptSave))
+            return true;
+        // Made again as every write into a profile's folder makes it, the preferences folder
+        // held first when it was made again too.
+        if (KMiscTools::pathKind(folder.c_str()) == KPathKind::Nothing &&
+            gProfile.ActiveProfileFileToWrite("") == folder &&
+            OMissionSaveFiles::Commit(folder, missionSave, scriptSave))
+            return true;
+    }
+    ZADA::log("The mission could not be saved in \"%s\"; %s", folder.c_str(), WhatStands(folder));
     return false;
 }
 
@@ -221,34 +248,47 @@ bool OGame::SaveMissionDuring() {
 
 bool OGame::SaveOnQuit() {
     if (const eMiniGameType type = RunningMiniGame(); type != MINIGAME_NONE) {
-        ZADA::log("Quit inside the %s: the mission save made on entering it stands",
-                  MiniGameInfo(type).name);
-        return false;
+        const char* name = MiniGameInfo(type).name;
+        if (SaveOfTheMissionIn(gProfile.ActiveProfileFile(""))) {
+            ZADA::log("Quit inside the %s: the mission save made on entering it stands", name);
+            return false;
+        }
+        // Gone since (its folder removed) or never written (a full disk): the play kept as the
+        // mini-game was entered is written in its place.
+        return SaveKeptPlayOnQuit(
+            Format("inside the %s, whose save made on entering it is not there", name));
     }
     if (!hasRun) {
-        ZADA::log("Quit as the mission started: the mission save stays as it was");
+        ZADA::log("Quit as the mission started: %s",
+                  SaveOfTheMissionIn(gProfile.ActiveProfileFile(""))
+                      ? "the mission save stays as it was"
+                      : "nothing has been played, and no save of the mission is there");
         return false;
     }
     if (const std::string open = view ? view->OpenOverTheSave() : std::string(); !open.empty())
-        return SaveKeptPlayOnQuit(open);
+        return SaveKeptPlayOnQuit("with " + open + " open");
     if (!SaveMissionDuring())
         return false;
     ZADA::log("Quit: the mission is saved in \"%s\"", gProfile.ActiveProfileFile("").c_str());
     return true;
 }
 
-bool OGame::SaveKeptPlayOnQuit(const std::string& open) {
+bool OGame::SaveKeptPlayOnQuit(const std::string& how) {
     if (kept.Empty()) {
-        ZADA::log("Quit with %s open: the mission save stays the one before", open.c_str());
+        ZADA::log("Quit %s: %s", how.c_str(),
+                  SaveOfTheMissionIn(gProfile.ActiveProfileFile(""))
+                      ? "the mission save stays the one before"
+                      : "no play was kept before, and no save of the mission is there: the "
+                        "mission is not saved");
         return false;
     }
     const std::string folder = gProfile.ActiveProfileFileToWrite("");
     if (folder.empty() || !CommitSave(folder, kept.MissionSave(), kept.ScriptSave()))
         return false;
     const double seconds = double(logic->tick - kept.Tick()) / double(OLuaFrame::TICKS_PER_SECOND);
-    ZADA::log("Quit with %s open: the mission is saved as it stood before that, %.1f s of play "
-              "earlier, in \"%s\"",
-              open.c_str(), seconds, folder.c_str());
+    ZADA::log("Quit %s: the mission is saved as it stood before that, %.1f s of play earlier, in "
+              "\"%s\"",
+              how.c_str(), seconds, folder.c_str());
     return true;
 }
 

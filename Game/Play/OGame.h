@@ -49,10 +49,11 @@ public:
     // version tag, the mission number, the view's section, the profile's, the clock's (with the
     // world's), the script host's and the stamp of the script's QZ, which goes to "save.lua".
     // Nothing without an active profile. Into the profile's folder as it stands on disk
-    // (OProfile::ActiveProfileFileToWrite: made again when it is gone). False when nothing was
-    // written; a save that could not be written whole is said in the log, and the one there
-    // stays. What it saves is the kept play from then on, written or not; a text that could not
-    // be made leaves the play kept before.
+    // (OProfile::ActiveProfileFileToWrite: made again when it is gone, and so when it went while
+    // the save was written). False when nothing was written; a save that could not be written
+    // whole is said in the log, with the save of the mission that stands there, or none: the one
+    // there stays. What it saves is the kept play from then on, written or not; a text that could
+    // not be made leaves the play kept before.
     bool SaveMissionDuring();
     // The save a quit makes (the close box, the desktop's quit request, a signal): the one
     // above, as the main-menu button makes it, when it resumes into the play the player left.
@@ -60,9 +61,11 @@ public:
     // a dialog, the win's included, the merchant, a cutscene, an item in hand), the mission as
     // it last stood with nothing such open (KeepPlay) is written instead: a second of play or
     // so before that opened, never older than the save there. Inside a mini-game the save made
-    // on entering it stands; a game that has run no step yet (the quit came as it started) has
-    // nothing new, nor has one that has had something open since it started. One log line
-    // says what the quit saved. True when the mission was saved.
+    // on entering it stands; where it is not there (its folder removed since, or a failed
+    // write), the play kept on entering is written in its place. A game that has run no step yet
+    // (the quit came as it started) has nothing new, nor has one that has had something open
+    // since it started. One log line says what the quit saved, and, where it saved nothing,
+    // whether a save of the mission stands. True when the mission was saved.
     bool SaveOnQuit();
     // Reads "mission.save" into this freshly made game, then QZ from the "save.lua" it was saved
     // with (without one, the mission goes on with QZ as its script made it). False, with the
@@ -103,11 +106,11 @@ private:
     OKeptPlay kept;
 
     // The save of a quit that comes while something is open over the kingdom that the save does
-    // not hold (open: the words for it, as OGameView::OpenOverTheSave gives them): the kept
-    // play, into the profile's folder as it stands on disk (made again when gone), with one log
-    // line saying how much play earlier it stood, or that nothing was saved. True when the
-    // mission was saved.
-    bool SaveKeptPlayOnQuit(const std::string& open);
+    // not hold, or inside a mini-game whose save is not there (how: the words for it, "with
+    // <what OGameView::OpenOverTheSave gives> open"): the kept play, into the profile's folder as
+    // it stands on disk (made again when gone), with one log line saying how much play earlier
+    // it stood, or that nothing was saved. True when the mission was saved.
+    bool SaveKeptPlayOnQuit(const std::string& how);
 
     // Keeps the play anew, unless a mini-game runs or something is open over the save. Done at
     // the first step, before each of the script host's game seconds (the clock asks: most

@@ -161,9 +161,10 @@ TEST(OSaveWriter, SectionsAndLongBlocksKeepTheirPlace) {
     EXPECT_EQ(text, expected);
 }
 
-// Asking whether all went well, or for the file, writes nothing; End writes what is held, values
-// may follow it, and what is held when the writer is destroyed is written then.
-TEST(OSaveWriter, OnlyTheEndWritesWhatIsHeld) {
+// Asking whether all went well, or for the file, writes nothing; a Flush writes what is held and
+// values follow it, and what is held when the writer is destroyed is written then. End writes
+// what is held and takes nothing after it.
+TEST(OSaveWriter, OnlyAFlushOrTheEndWritesWhatIsHeld) {
     FILE* file = tmpfile();
     ASSERT_NE(file, nullptr);
     {
@@ -172,21 +173,32 @@ TEST(OSaveWriter, OnlyTheEndWritesWhatIsHeld) {
         EXPECT_TRUE(out.ok());
         EXPECT_EQ(out.File(), file);
         EXPECT_EQ(ftell(file), 0) << "asking wrote";
-        EXPECT_TRUE(out.End());
+        EXPECT_TRUE(out.Flush());
         EXPECT_EQ(ftell(file), 7);
         ASSERT_TRUE(out.Flag(true));
         EXPECT_EQ(ftell(file), 7);
     }
     EXPECT_EQ(ftell(file), 9) << "the rest at the writer's end";
-    std::string text(9, '\0');
+    {
+        OSaveWriter out(file);
+        ASSERT_TRUE(out.Word("Tail"));
+        EXPECT_TRUE(out.End());
+        EXPECT_EQ(ftell(file), 14);
+        EXPECT_FALSE(out.Int(8)) << "a value after the end";
+        EXPECT_FALSE(out.Word("more"));
+        EXPECT_FALSE(out.EndOfLine());
+        EXPECT_TRUE(out.ok()) << "every value before the end reached the file";
+    }
+    std::string text(14, '\0');
     rewind(file);
     EXPECT_EQ(fread(text.data(), 1, text.size(), file), text.size());
-    EXPECT_EQ(text, "Head\n7\n1\n");
+    EXPECT_EQ(text, "Head\n7\n1\nTail\n");
+    EXPECT_EQ(fgetc(file), EOF) << "nothing after the end";
     fclose(file);
 }
 
-// A stream that takes no writes: what the writer holds fails when it is written, at End or when
-// its room fills, and nothing is written after.
+// A stream that takes no writes: what the writer holds fails when it is written, at a Flush or
+// when its room fills, and nothing is written after.
 TEST(OSaveWriter, AFailedWriteIsKeptAndWritesNothingMore) {
     FILE* file = fopen("/dev/null", "r");
     ASSERT_NE(file, nullptr);
@@ -194,7 +206,7 @@ TEST(OSaveWriter, AFailedWriteIsKeptAndWritesNothingMore) {
         OSaveWriter out(file);
         out.Int(1);
         EXPECT_TRUE(out.ok()) << "held, not yet written";
-        EXPECT_FALSE(out.End());
+        EXPECT_FALSE(out.Flush());
         EXPECT_FALSE(out.ok());
         EXPECT_FALSE(out.Int(2));
         EXPECT_FALSE(out.Word("World_END"));

@@ -3,6 +3,7 @@
 // headless pictures. From the splash through loading into the main menu, into mission 1, back
 // to the menu and on from the mission save; from an ended mission through the progress screen.
 
+#include "AnotherStart.h"
 #include "GameFolders.h"
 #include "GameHooks.h"
 #include "KAtomicFile.h"
@@ -21,6 +22,7 @@
 #include "OMainMenu.h"
 #include "OMainWindow.h"
 #include "OMenu.h"
+#include "OMissionSaveFiles.h"
 #include "OPalaces.h"
 #include "OPlayMenu.h"
 #include "OProfile.h"
@@ -138,17 +140,22 @@ protected:
         ASSERT_NE(Menu(), nullptr);
     }
     OGame* TheGame() { return static_cast<OGame*>(gMainWindow->game); }
-    // Mission 2 played for 60 frames on a preferences folder held as the start holds it, then
-    // the folder removed.
-    void PlayMissionTwoOnAHeldFolderThenRemoveIt() {
-        ToTheMenu();
+    // Mission 2 played for 60 frames on a preferences folder held as the start holds it.
+    void PlayMissionTwoOnAHeldFolder() {
+        if (!Menu())
+            ToTheMenu();
+        ASSERT_NE(Menu(), nullptr);
         const std::string prefs = folders.Prefs("");
         ASSERT_EQ(KMiscTools::holdFolder(prefs.c_str(), HoldLostText(prefs)), KFolderHold::Held);
         gProfile.Mission = 2;
         gMainWindow->CallGismo(MSG_START_GAME, 0);
         ASSERT_NE(TheGame(), nullptr);
         FramesUntil([] { return false; }, 60);
-        std::filesystem::remove_all(prefs);
+    }
+    // The same, then the folder removed.
+    void PlayMissionTwoOnAHeldFolderThenRemoveIt() {
+        ASSERT_NO_FATAL_FAILURE(PlayMissionTwoOnAHeldFolder());
+        std::filesystem::remove_all(folders.Prefs(""));
     }
     // The close box, and the loop's end it brings, as the program ends the game.
     void CloseTheWindow() {
@@ -483,11 +490,9 @@ bool HeldForAnotherStart(const std::string& folder) {
 TEST_F(GameFlowTest, AQuitWritesNothingInAPreferencesFolderAnotherStartHoldsNow) {
     ASSERT_NO_FATAL_FAILURE(PlayMissionTwoOnAHeldFolderThenRemoveIt());
     const std::string prefs = folders.Prefs("");
-    folders.WritePrefs("profile.dat", "the other start's list\n");
-    folders.WritePrefs("engine.log", "the other start's log\n");
-    KFolderHold otherHold = KFolderHold::Failed;
-    const int other = KPlatformFiles::lockFolder(prefs, otherHold);
-    ASSERT_GE(other, 0);
+    AnotherStart other(prefs, {{"profile.dat", "the other start's list\n"},
+                               {"engine.log", "the other start's log\n"}});
+    ASSERT_TRUE(other.holds());
     const std::map<std::string, std::string> before = TempDir::readAll(prefs);
     {
         LogCapture log;
@@ -505,7 +510,6 @@ TEST_F(GameFlowTest, AQuitWritesNothingInAPreferencesFolderAnotherStartHoldsNow)
                                 "the preferences folder \"" +
                                     prefs + "\" now");
     }
-    KPlatformFiles::closeFile(other);
     KMiscTools::releaseFolder();
 }
 
@@ -529,4 +533,67 @@ TEST_F(GameFlowTest, AQuitHoldsThePreferencesFolderItMakesAgainBeforeItSavesTher
         EXPECT_TRUE(std::filesystem::exists(prefs + file)) << file;
     KMiscTools::releaseFolder();
     EXPECT_FALSE(HeldForAnotherStart(prefs));
+}
+
+// The preferences folder, or the profile's, removed during the quit's save: as the mission's save
+// begins (another program clears it then), after the quit has written the profile files. The
+// quit makes the folder again, holds it and writes the mission's save there with the profile
+// files; the next start resumes it. Removed again at every try, the mission cannot be saved: the
+// log says so, never that a save is there.
+TEST_F(GameFlowTest, AFolderRemovedDuringTheQuitsSaveGetsTheMissionsSaveWhenMadeAgain) {
+    const struct {
+        const char* removed; // below the preferences folder
+        bool everyTry;
+    } cases[] = {{"", false}, {"profiles/00", false}, {"", true}, {"profiles/00", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("removed: \"") + c.removed +
+                     (c.everyTry ? "\", every try" : "\""));
+        ASSERT_NO_FATAL_FAILURE(PlayMissionTwoOnAHeldFolder());
+        const std::string prefs = folders.Prefs("");
+        const std::string folder = ProfileFolder();
+        ASSERT_TRUE(std::filesystem::exists(folder + "player.data"));
+        int removals = 0;
+        KAtomicFile::setFaultHook([&](KAtomicFile::Step step, const std::string& path) {
+            if (step == KAtomicFile::Step::Open && path == folder + "save.lua.tmp" &&
+                (c.everyTry || removals == 0)) {
+                std::filesystem::remove_all(prefs + c.removed);
+                removals++;
+            }
+            return false;
+        });
+        const uint64_t ticked = TheGame()->logic->tick;
+        LogCapture log;
+        CloseTheWindow();
+        KAtomicFile::setFaultHook(nullptr);
+        EXPECT_GE(removals, 1);
+        EXPECT_TRUE(log.messagesWith("the save there is the one before").empty());
+        EXPECT_TRUE(HeldForAnotherStart(prefs));
+        for (const char* file :
+             {"profile.dat", "profiles/00/player.data", "profiles/00/options.dat"})
+            EXPECT_TRUE(std::filesystem::exists(prefs + file)) << file;
+        if (c.everyTry) {
+            EXPECT_FALSE(std::filesystem::exists(folder + "mission.save"));
+            EXPECT_EQ(log.messagesWith("the mission is not saved").size(), 1u);
+            EXPECT_TRUE(log.messagesWith("Quit: the mission is saved").empty());
+        } else {
+            const std::string mission = TempDir::read(folder + "mission.save");
+            EXPECT_EQ(OMissionSaveFiles::StampIn(mission),
+                      OMissionSaveFiles::StampOf(TempDir::read(folder + "save.lua")))
+                << "the two files of one save";
+            EXPECT_EQ(log.messagesWith("Quit: the mission is saved in \"" + folder + "\"").size(),
+                      1u);
+        }
+        KMiscTools::releaseFolder();
+        delete gMainWindow;
+        gMainWindow = new OMainWindow;
+        ASSERT_TRUE(gMainWindow->Create());
+        ToTheMenu();
+        if (!c.everyTry) {
+            ASSERT_NO_FATAL_FAILURE(PlayAndResume());
+            EXPECT_EQ(gProfile.Mission, 2);
+            EXPECT_GE(TheGame()->logic->tick, ticked) << "continued from the quit's save";
+            gMainWindow->CallGismo(MSG_BACK_TO_MENU, 0);
+            FramesUntil([&] { return Menu() != nullptr; }, 100);
+        }
+    }
 }

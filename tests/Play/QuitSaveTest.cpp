@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 
 namespace {
@@ -41,14 +42,15 @@ SaveTexts TextsOnDisk(const ViewHarness& t) {
 // With nothing open over the kingdom that the save does not hold, the quit saves the mission as
 // it stands. With such a thing open it saves the mission as it stood before that opened: the
 // play kept before the script's last game second (tick 50 here). Five steps pass in between.
-// The mission's script opens nothing of its own.
+// Inside a mini-game whose save made on entering it is gone, that save is written again. The
+// mission's script opens nothing of its own.
 TEST(QuitSave, WithSomethingOpenTheQuitSavesThePlayBeforeIt) {
     ViewHarness t(1, "QZ = QZ or {}\nfunction OnEverySecond() QZ.seconds = event.Time end\n");
     struct Case {
         const char* what;
         std::function<void(ViewHarness&)> open;
         const char* said; // the log line's text
-        enum { NOW, KEPT, NONE } saved;
+        enum { NOW, KEPT, ENTERED } saved;
     };
     const char* const now = "Quit: the mission is saved in \"";
     const Case cases[] = {
@@ -99,7 +101,9 @@ TEST(QuitSave, WithSomethingOpenTheQuitSavesThePlayBeforeIt) {
          "Quit with an item taken from the chest open: the mission is saved as it stood",
          Case::KEPT},
         {"a mini-game", [](ViewHarness& v) { v.Send(MSG_ENTER_FARM); },
-         "Quit inside the Farm: the mission save made on entering it stands", Case::NONE},
+         "Quit inside the Farm, whose save made on entering it is not there: the mission is "
+         "saved as it stood before that, 0.1 s of play earlier, in \"",
+         Case::ENTERED},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -108,30 +112,72 @@ TEST(QuitSave, WithSomethingOpenTheQuitSavesThePlayBeforeIt) {
         const SaveTexts kept = TextsNow(t); // the next tick is a game second of the script
         t.Step();
         c.open(t);
+        const SaveTexts entered = TextsOnDisk(t); // a mini-game's save made on entering it
         t.Steps(5);
         RemoveSave(t);
         LogCapture log;
-        EXPECT_EQ(t.game->SaveOnQuit(), c.saved != Case::NONE);
-        if (c.saved == Case::NONE) {
-            EXPECT_FALSE(std::filesystem::exists(t.Prefs("mission.save")));
-            EXPECT_FALSE(std::filesystem::exists(t.Prefs("save.lua")));
-        } else {
-            const SaveTexts written = TextsOnDisk(t);
-            const SaveTexts expected = c.saved == Case::KEPT ? kept : TextsNow(t);
-            EXPECT_EQ(written.mission, expected.mission);
-            EXPECT_EQ(written.script, expected.script);
-        }
+        EXPECT_TRUE(t.game->SaveOnQuit());
+        const SaveTexts written = TextsOnDisk(t);
+        const SaveTexts expected = c.saved == Case::KEPT      ? kept
+                                   : c.saved == Case::ENTERED ? entered
+                                                              : TextsNow(t);
+        EXPECT_EQ(written.mission, expected.mission);
+        EXPECT_EQ(written.script, expected.script);
         EXPECT_EQ(log.messages().size(), 1u);
         EXPECT_EQ(log.messagesWith(c.said).size(), 1u);
     }
+}
 
-    // A game that has run no step: the quit came in the frame it was made.
-    t.Start();
-    RemoveSave(t);
-    LogCapture log;
-    EXPECT_FALSE(t.game->SaveOnQuit());
-    EXPECT_FALSE(std::filesystem::exists(t.Prefs("mission.save")));
-    EXPECT_EQ(log.messagesWith("Quit as the mission started").size(), 1u);
+// A quit that saves nothing says whether a save of the mission stands, never that one does when
+// none is there: inside a mini-game whose save made on entering it stands (written nothing), in
+// the frame the game was made (nothing played), or with a dialog open since before the first
+// step (no play kept).
+TEST(QuitSave, AQuitThatSavesNothingSaysWhetherASaveStands) {
+    ViewHarness t(1, "QZ = QZ or {}\n");
+    struct Case {
+        const char* what;
+        std::function<void(ViewHarness&)> play;
+        const char* there; // the line with a save of the mission there
+        const char* none;  // the line without
+    };
+    const Case cases[] = {
+        {"a mini-game",
+         [](ViewHarness& v) {
+             v.Steps(3);
+             v.Send(MSG_ENTER_FARM);
+             v.Steps(3);
+         },
+         "Quit inside the Farm: the mission save made on entering it stands", nullptr},
+        {"no step run", [](ViewHarness&) {},
+         "Quit as the mission started: the mission save stays as it was",
+         "Quit as the mission started: nothing has been played, and no save of the mission is "
+         "there"},
+        {"a dialog open before the first step",
+         [](ViewHarness& v) {
+             v.View().ShowScriptDialog("Welcome", "welcome", "Zoverove", "OK");
+             v.Steps(3);
+         },
+         "Quit with the dialog \"Welcome\" open: the mission save stays the one before",
+         "Quit with the dialog \"Welcome\" open: no play was kept before, and no save of the "
+         "mission is there: the mission is not saved"},
+    };
+    for (const Case& c : cases) {
+        for (const bool there : {true, false}) {
+            if (!(there ? c.there : c.none))
+                continue;
+            SCOPED_TRACE(std::string(c.what) + (there ? ", a save there" : ", none there"));
+            t.Start();
+            RemoveSave(t);
+            if (there)
+                std::ofstream(t.Prefs("mission.save")) << TextsNow(t).mission;
+            c.play(t);
+            const std::string before = TempDir::read(t.Prefs("mission.save"));
+            LogCapture log;
+            EXPECT_FALSE(t.game->SaveOnQuit());
+            EXPECT_EQ(TempDir::read(t.Prefs("mission.save")), before);
+            EXPECT_EQ(log.messages(), std::vector<std::string>{there ? c.there : c.none});
+        }
+    }
 }
 
 // The game's own saves (here on entering and leaving a mini-game) are what a quit falls back on
@@ -215,7 +261,8 @@ TEST(QuitSave, ASaveWithTheQuestionOrTheScreenSaverOpenResumesAtPlay) {
     }
 }
 
-// A quit's save that cannot be written whole is said, and the save there stays as it was.
+// A quit's save that cannot be written whole is said, and the save there stays as it was; where
+// none was there, the line says the mission is not saved.
 TEST(QuitSave, ASaveThatCannotBeWrittenLeavesTheOneBefore) {
     ViewHarness t;
     t.Step();
@@ -223,13 +270,26 @@ TEST(QuitSave, ASaveThatCannotBeWrittenLeavesTheOneBefore) {
     const std::string before = TempDir::read(t.Prefs("mission.save"));
     const std::string scriptBefore = TempDir::read(t.Prefs("save.lua"));
     t.Steps(5);
+    const std::string couldNot = "The mission could not be saved in \"" + t.Prefs("") + "\"; ";
+    {
+        LogCapture log;
+        {
+            ScopedFullDisk full;
+            EXPECT_FALSE(t.game->SaveOnQuit());
+        }
+        EXPECT_EQ(TempDir::read(t.Prefs("mission.save")), before);
+        EXPECT_EQ(TempDir::read(t.Prefs("save.lua")), scriptBefore);
+        EXPECT_EQ(log.messages(),
+                  std::vector<std::string>{couldNot + "the save there is the one before"});
+    }
+    RemoveSave(t);
     LogCapture log;
     {
         ScopedFullDisk full;
         EXPECT_FALSE(t.game->SaveOnQuit());
     }
-    EXPECT_EQ(TempDir::read(t.Prefs("mission.save")), before);
-    EXPECT_EQ(TempDir::read(t.Prefs("save.lua")), scriptBefore);
-    EXPECT_EQ(log.messagesWith("The mission could not be saved in").size(), 1u);
-    EXPECT_TRUE(log.messagesWith("Quit: the mission is saved").empty());
+    EXPECT_FALSE(std::filesystem::exists(t.Prefs("mission.save")));
+    EXPECT_EQ(log.messages(),
+              std::vector<std::string>{couldNot + "no save of it is there: the mission is "
+                                                  "not saved"});
 }

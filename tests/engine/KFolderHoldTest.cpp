@@ -4,6 +4,7 @@
 // place of the one held is held before anything is written there, and one that another holder
 // took first is written nothing from then on.
 
+#include "AnotherStart.h"
 #include "KAtomicFile.h"
 #include "KMiscTools.h"
 #include "KPlatformFiles.h"
@@ -143,10 +144,12 @@ TEST(KFolderHold, AFolderMadeAgainIsHeldBeforeAnythingIsWrittenThere) {
             std::filesystem::rename(folder, aside);
         else
             std::filesystem::remove_all(folder);
-        EXPECT_TRUE(KMiscTools::mayWriteAt((folder + "/profile.dat").c_str()))
+        EXPECT_TRUE(KMiscTools::holdBeforeWriting((folder + "/profile.dat").c_str()))
             << "nothing stands there: nothing of another holder is in the way";
         KMiscTools::createDirectory(folder.c_str());
         ASSERT_TRUE(std::filesystem::is_directory(folder));
+        EXPECT_TRUE(KMiscTools::mayWriteAt((folder + "/profile.dat").c_str()));
+        EXPECT_EQ(TryHold(folder), KFolderHold::Held) << "asking holds nothing";
 
         std::vector<KFolderHold> heldAtOpen;
         KAtomicFile::setFaultHook([&](KAtomicFile::Step step, const std::string&) {
@@ -180,15 +183,16 @@ TEST(KFolderHold, AFolderMadeAgainThatAnotherHoldsIsWrittenNothingFromThenOn) {
     const std::string lost = "Another game holds the folder now.";
     ASSERT_EQ(KMiscTools::holdFolder(folder.c_str(), lost), KFolderHold::Held);
     std::filesystem::remove_all(folder);
-    dir.write("Velmarra/profile.dat", "the other's list\n");
-    dir.write("Velmarra/profiles/00/options.dat", "the other's options\n");
-    KFolderHold otherHold = KFolderHold::Failed;
-    const int other = KPlatformFiles::lockFolder(folder, otherHold);
-    ASSERT_GE(other, 0);
+    AnotherStart other(folder, {{"profile.dat", "the other's list\n"},
+                                {"profiles/00/options.dat", "the other's options\n"}});
+    ASSERT_TRUE(other.holds());
     const std::map<std::string, std::string> before = TempDir::readAll(folder);
 
     testing::internal::CaptureStderr();
-    EXPECT_FALSE(KMiscTools::mayWriteAt(folder.c_str()));
+    EXPECT_TRUE(KMiscTools::mayWriteAt(folder.c_str()))
+        << "asking takes nothing: the hold follows the name at a write";
+    EXPECT_FALSE(KMiscTools::holdBeforeWriting(folder.c_str()));
+    EXPECT_FALSE(KMiscTools::mayWriteAt(folder.c_str())) << "the hold is lost";
     EXPECT_FALSE(KAtomicFile::write(folder + "/profile.dat", "this game's list\n"));
     KMiscTools::createDirectory((folder + "/profiles/03").c_str());
     EXPECT_EQ(KMiscTools::deleteBelow(folder.c_str(), "profiles/00", {"options.dat"}, true),
@@ -196,7 +200,7 @@ TEST(KFolderHold, AFolderMadeAgainThatAnotherHoldsIsWrittenNothingFromThenOn) {
     EXPECT_FALSE(KAtomicFile::remove(folder + "/profile.dat"));
     EXPECT_TRUE(KAtomicFile::write(dir.file("Velmarra-beside/notes.txt"), "beside it\n"));
     EXPECT_TRUE(KAtomicFile::write(dir.file("notes.txt"), "above it\n"));
-    KPlatformFiles::closeFile(other);
+    other.end();
     EXPECT_FALSE(KAtomicFile::write(folder + "/profile.dat", "this game's list\n"))
         << "the other let it go: still not this holder's";
     const std::string told = testing::internal::GetCapturedStderr();
