@@ -19,9 +19,12 @@
 
 #include <lua.hpp>
 
+#include <filesystem>
 #include <regex>
 #include <string>
 #include <vector>
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -71,7 +74,7 @@ void ExpectTheChargesOf(lua_State* L, unsigned number, const sMerchantOffer& off
 // Price files written by "ini data/missions/merchant.ini" rows, and the merchant whose table a
 // copy takes of them: the prices are those the game makes of the file, in single precision as
 // it prices (where double precision would give 6 and 3), each held within what a price and a
-// counter hold.
+// counter hold; with no file, those of a file that is missing.
 TEST(MerchantTable, ChargesWhatTheGameMakesOfThePriceFile) {
     const std::string ini = "ini data/missions/merchant.ini ";
     const std::string sample = ini + "potion.price=150 scroll.price=200\n" + ini +
@@ -93,6 +96,7 @@ TEST(MerchantTable, ChargesWhatTheGameMakesOfThePriceFile) {
              "merchant05.potion_01=100 merchant05.potion_06=-100\n",
          5},
         {"no prices at all", ini + "other.key=1\n", 4},
+        {"no price file, as in a subset of the tables", "", 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -106,9 +110,13 @@ TEST(MerchantTable, ChargesWhatTheGameMakesOfThePriceFile) {
         std::string error;
         ASSERT_TRUE(generateSampleData(options, error)) << error;
 
-        KIniReader prices;
-        const std::string file = TempDir::read(dir.file("out/data/missions/merchant.ini"));
-        ASSERT_TRUE(prices.setIni(file.data(), long(file.size())));
+        KIniReader prices; // a missing file reads as every key 0
+        const std::string path = dir.file("out/data/missions/merchant.ini");
+        ASSERT_EQ(fs::exists(path), !c.rows.empty());
+        if (!c.rows.empty()) {
+            const std::string file = TempDir::read(path);
+            ASSERT_TRUE(prices.setIni(file.data(), long(file.size())));
+        }
         ScriptKit::ScriptState state;
         ASSERT_TRUE(state.Run(TempDir::read(dir.file("out/data/s.lua")), "s.lua"))
             << state.LastError();

@@ -427,8 +427,6 @@ TEST(SampleDataTables, ACopyTakesTheRowsValues) {
         {"copy data/s.lua m/b.lua b=2\n", "t.tbl:1:", "leaves ${a}"},
         {prices + "1\ncopy data/s.lua m/a.lua a=merchant:6\n",
          "t.tbl:2:", "bad merchant number '6'"},
-        {"copy data/s.lua m/a.lua a=merchant:1\n",
-         "t.tbl:1:", "data/missions/merchant.ini, which no table writes"},
         {prices + "cheap\ncopy data/s.lua m/a.lua a=merchant:1\n",
          "t.tbl:2:", "bad price file value potion.price 'cheap'"},
     };

@@ -626,15 +626,14 @@ void Plan::fillCopy(const TableRow& row, const std::vector<std::string>& sources
             throw row.error(e.what());
         }
     }
-    // A value merchant:N stands for the prices merchant N charges by the price file.
+    // A value merchant:N stands for the prices merchant N charges by the price file; where the
+    // tables asked for write none (a subset), by no file, which the game reads as every key 0.
     text = fillIn(row, text, [&](const std::string& value) {
         if (value.rfind("merchant:", 0) != 0)
             return value;
         const int number = parseInt(row, value.substr(9), 1, 5, "merchant number");
         auto prices = inis_.find(priceFile);
-        if (prices == inis_.end())
-            throw row.error(value + " prices by " + priceFile + ", which no table writes");
-        return merchantTable(prices->second, number, row);
+        return merchantTable(prices == inis_.end() ? Sections() : prices->second, number, row);
     });
     files_[row.arg(0, "path")] = [text] { return text; };
 }

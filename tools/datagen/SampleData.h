@@ -28,7 +28,8 @@
 //                                            VALUE merchant:N stands for the Lua table of what
 //                                            merchant N (1 to 5) charges by
 //                                            "data/missions/merchant.ini" as the tables write
-//                                            it (MerchantTable.h)
+//                                            it (MerchantTable.h); with no such file every key
+//                                            reads as 0, as the game reads a missing file
 //   blockmap PATH.dat blocked=ROWS           a walkability map: 30 rows of 40 cells written
 //                                            as 1200 characters without line breaks, '1' in
 //                                            the rows listed (FROM-TO or ROW, comma between),
