@@ -1,13 +1,11 @@
 #pragma once
 // What a merchant of the sample data charges, written for a mission script that judges his
 // visits by his prices (mission 02): the prices the game makes of its price file
-// "missions/merchant.ini" (Game/Screens/OMerchantPrices.h), as a Lua table. A potion's and the
-// scroll's base price ([potion] and [scroll] price) are moved by the merchant's per-cent
-// adjustments ([merchantNN] potion_01 to potion_06 and scroll) in single precision, a key not
-// set reading as 0; each orb costs 1.5 times the potion of its number, truncated, in a resource
-// of its own; each raw good 120 in the resource that pays for the potions. The generator links
-// none of the game, so this is the shop's pricing written again: the sample data's tests check
-// the table against the game's own pricing of the file.
+// "missions/merchant.ini", by the game's own rules (Game/Screens/MerchantPriceRules.h), as a Lua
+// table. A potion's and the scroll's base price ([potion] and [scroll] price) are moved by the
+// merchant's per-cent adjustments ([merchantNN] potion_01 to potion_06 and scroll), a key not
+// set reading as 0; each orb costs by the potion of its number, in a resource of its own; each
+// raw good the goods' price in the resource that pays for the potions.
 
 #include "Sections.h"
 
