@@ -8,9 +8,6 @@
 
 namespace {
 
-constexpr float TWO_POW_32 = 4294967296.0f;
-constexpr float TWO_POW_31 = 2147483648.0f;
-
 int32_t ReadInt(const KIniReader& ini, const char* section, const char* key) {
     return int32_t(ini.getValue(section, key, 0));
 }
@@ -19,18 +16,6 @@ int32_t ReadInt(const KIniReader& ini, const char* section, const char* key) {
 
 unsigned MerchantNumber(unsigned number) {
     return number >= 1 && number <= 5 ? number : 1;
-}
-
-uint32_t AdjustedPrice(uint32_t base, int32_t percent) {
-    const float b = float(base);
-    const float p = float(percent) * (b / 100) + b;
-    if (!(p > 0))
-        return 0;
-    return p >= TWO_POW_32 ? UINT32_MAX : uint32_t(p);
-}
-
-int32_t CostAmount(uint32_t price) {
-    return int32_t(std::min<uint32_t>(price, INT32_MAX));
 }
 
 sMerchantPrice PriceIn(eMerchantResource resource, int32_t amount) {
@@ -103,25 +88,8 @@ std::array<sGoodPlace, 4> RawGoodsLayout(eMerchantResource paying) {
     }
 }
 
-eMerchantResource OrbResource(int orb) {
-    switch (orb) {
-    case 3:
-        return MERCHANT_STONE;
-    case 4:
-        return MERCHANT_GOLD;
-    case 2:
-    case 5:
-        return MERCHANT_MEAL;
-    default:
-        return MERCHANT_WOOD;
-    }
-}
-
 sMerchantPrice OrbCost(int orb, uint32_t potionPrice) {
-    const float price = float(potionPrice) * ORB_PRICE_MULTIPLIER;
-    // Truncated towards zero; kept below 2^31 before it becomes an int.
-    const int32_t amount = price >= TWO_POW_31 ? INT32_MAX : int32_t(price);
-    return PriceIn(OrbResource(orb), amount);
+    return PriceIn(OrbResource(orb), OrbAmount(potionPrice));
 }
 
 bool PaidIn(const sMerchantPrice& cost, eMerchantResource& resource) {
@@ -188,11 +156,6 @@ sResourceCost StockCost(const sMerchantPrice& cost) {
         .With(RESOURCE_WOOD, cost.Wood)
         .With(RESOURCE_GOLD, cost.Gold)
         .With(RESOURCE_MEAL, cost.Meal);
-}
-
-const char* ResourceName(eMerchantResource resource) {
-    static const char* const names[] = {"Wood", "Stone", "Gold", "Meal"};
-    return names[resource];
 }
 
 const char* PriceTagName(const sMerchantPrice& cost) {

@@ -2,12 +2,10 @@
 // What a merchant ship offers and how a purchase works, apart from the screen that shows it:
 // the prices read from "missions/merchant.ini", the resource the player pays in, the raw goods
 // on offer and where they stand, the orbs' prices and the purchase rules. Pure functions over
-// values; OMerchant applies their results to the profile and the screen.
-//
-// A price is an unsigned 32-bit number; it becomes a cost (sMerchantPrice, signed 32-bit
-// amounts) clamped to 0 .. 2^31 - 1, so no price from the file turns into a gift or overflows
-// a counter.
+// values; OMerchant applies their results to the profile and the screen. How a price is made
+// of the file's numbers is MerchantPriceRules.h.
 
+#include "MerchantPriceRules.h"
 #include "sResources.h"
 
 #include <array>
@@ -25,14 +23,6 @@ struct sMerchantPrice {
     bool operator==(const sMerchantPrice&) const = default;
 };
 
-// The resources a merchant takes, in the order that settles equal amounts in the ranking.
-enum eMerchantResource : int {
-    MERCHANT_WOOD = 0,
-    MERCHANT_STONE = 1,
-    MERCHANT_GOLD = 2,
-    MERCHANT_MEAL = 3,
-};
-
 // The raw goods a merchant may sell, 100 each.
 enum eMerchantGood : int {
     GOOD_GOLD = 0,
@@ -41,12 +31,6 @@ enum eMerchantGood : int {
     GOOD_VEGETABLES = 3,
     GOOD_FLOUR = 4,
 };
-
-inline constexpr float ORB_PRICE_MULTIPLIER = 1.5f;
-inline constexpr int32_t GOODS_PRICE = 120;  // every raw good, in the paying resource
-inline constexpr int32_t GOODS_AMOUNT = 100; // what one raw good adds to its counter
-inline constexpr int MERCHANT_POTIONS = 6;
-inline constexpr int MERCHANT_ORBS = 5;
 
 // Everything fixed when the screen opens.
 struct sMerchantOffer {
@@ -74,11 +58,6 @@ enum class ePurchase {
 // A merchant number outside 1 to 5 is merchant 1.
 unsigned MerchantNumber(unsigned number);
 
-// A base price moved by a per-cent adjustment, in single precision as the game always priced:
-// below 0 is 0, 2^32 or more is 2^32 - 1.
-uint32_t AdjustedPrice(uint32_t base, int32_t percent);
-// A price as a cost amount: at most 2^31 - 1.
-int32_t CostAmount(uint32_t price);
 // A cost of amount in one resource.
 sMerchantPrice PriceIn(eMerchantResource resource, int32_t amount);
 
@@ -93,8 +72,6 @@ sMerchantOffer ComputeOffer(const KIniReader& prices, unsigned number, const sRe
 // paying resource is never sold and flour always is.
 std::array<sGoodPlace, 4> RawGoodsLayout(eMerchantResource paying);
 
-// Orbs 1 to 5 are paid in wood, meal, stone, gold and meal.
-eMerchantResource OrbResource(int orb);
 // Orb number's price, built from the potion of the same number: × 1.5, truncated.
 sMerchantPrice OrbCost(int orb, uint32_t potionPrice);
 
@@ -110,8 +87,6 @@ eResource ResourceOf(eMerchantGood good);
 int32_t Counter(const sResources& stock, eMerchantResource resource);
 // What a price takes of the stock: its stone, wood, gold and meal.
 sResourceCost StockCost(const sMerchantPrice& cost);
-// The text key of a resource's name: "Wood", "Stone", "Gold", "Meal".
-const char* ResourceName(eMerchantResource resource);
 // The price tag's picture for a cost: the first resource above 0 (wood when none).
 const char* PriceTagName(const sMerchantPrice& cost);
 

@@ -1,15 +1,13 @@
 // The whole sample data set read the way the game reads it: the prototype list with the
 // registry, the texts with the profile's reader, the scripts with the script kit, and the
 // pictures whose numbers a rule of the game reads. The islands (sites, block maps, what the
-// texts promise) have their own tests beside these.
+// texts promise) and the merchant's prices (MerchantTableTest.cpp) have their own tests beside
+// these.
 
 #include "GeneratedFiles.h"
 #include "SampleData.h"
 
 #include "OEntityProtoRegistry.h"
-#include "OFHelper.h"
-#include "OIniReader.h"
-#include "OMerchantPrices.h"
 #include "OMiniGameProto.h"
 #include "OProfile.h"
 #include "ScopedAppFolder.h"
@@ -18,8 +16,6 @@
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
-
-#include <lua.hpp>
 
 #include <cctype>
 #include <cstdio>
@@ -186,70 +182,6 @@ TEST_F(SampleDataSet, TheMissionScriptsCompileAndOnlySetUpQZAtTheTop) {
         EXPECT_TRUE(state.Run("assert(type(QZ) == 'table' and next(QZ) == nil)")) << "QZ is empty";
         EXPECT_TRUE(state.IsFunction("OnEverySecond"));
     }
-}
-
-// A number of the table on top of the stack, by key or by index; -1 when it is none.
-double NumberAt(lua_State* L, const char* key) {
-    lua_getfield(L, -1, key);
-    const double value = lua_isnumber(L, -1) ? lua_tonumber(L, -1) : -1;
-    lua_pop(L, 1);
-    return value;
-}
-double NumberAt(lua_State* L, int index) {
-    lua_rawgeti(L, -1, index);
-    const double value = lua_isnumber(L, -1) ? lua_tonumber(L, -1) : -1;
-    lua_pop(L, 1);
-    return value;
-}
-
-// Mission 02's script judges what its merchant was paid by his prices, which it holds in its
-// table MERCHANT, since no script reads the price file: they are what the game charges by the
-// generated "missions/merchant.ini" for the merchant of the table, and that merchant is every one
-// the script sends.
-TEST_F(SampleDataSet, MissionTwoHoldsThePricesItsMerchantCharges) {
-    const std::string name = "script_02.lua";
-    const std::string script = TempDir::read(Mission("02", name));
-    const std::regex sends("_CreateMerchant\\(([^)]*)\\)");
-    int sent = 0;
-    for (std::sregex_iterator m(script.begin(), script.end(), sends), end; m != end; ++m, ++sent)
-        EXPECT_TRUE(std::regex_search((*m)[1].str(), std::regex(",\\s*MERCHANT\\.number$")))
-            << (*m)[0];
-    EXPECT_GT(sent, 0);
-
-    ScriptKit::ScriptState state;
-    ASSERT_TRUE(state.Run(script, name.c_str())) << state.LastError();
-    lua_State* L = state.Raw();
-    lua_getglobal(L, "MERCHANT");
-    ASSERT_TRUE(lua_istable(L, -1));
-    const double number = NumberAt(L, "number");
-    ASSERT_TRUE(number >= 1 && number <= 5 && number == double(int(number))) << number;
-
-    ScopedAppFolder app(dir->path());
-    OIniReader prices;
-    ASSERT_TRUE(prices.SetIni(gFH.MakeFullPath("missions/merchant.ini")));
-    const sMerchantOffer offer = ComputeOffer(prices, unsigned(number), sResources{});
-    EXPECT_EQ(NumberAt(L, "scroll"), AmountIn(offer.scrollCost, offer.scrollResource));
-    EXPECT_EQ(NumberAt(L, "goods"), AmountIn(offer.goodsCost, offer.paying));
-    lua_getfield(L, -1, "potions");
-    EXPECT_EQ(lua_objlen(L, -1), size_t(MERCHANT_POTIONS));
-    for (int i = 0; i < MERCHANT_POTIONS; i++)
-        EXPECT_EQ(NumberAt(L, i + 1), AmountIn(offer.potionCost[i], offer.paying))
-            << "potion " << i + 1;
-    lua_pop(L, 1);
-    lua_getfield(L, -1, "orbs");
-    EXPECT_EQ(lua_objlen(L, -1), size_t(MERCHANT_ORBS));
-    for (int orb = 1; orb <= MERCHANT_ORBS; orb++) {
-        SCOPED_TRACE(orb);
-        const sMerchantPrice cost = OrbCost(orb, offer.potionPrice[orb - 1]);
-        const eMerchantResource paid = OrbResource(orb);
-        lua_rawgeti(L, -1, orb);
-        lua_rawgeti(L, -1, 1);
-        EXPECT_STREQ(lua_isstring(L, -1) ? lua_tostring(L, -1) : "", ResourceName(paid));
-        lua_pop(L, 1);
-        EXPECT_EQ(NumberAt(L, 2), AmountIn(cost, paid));
-        lua_pop(L, 1);
-    }
-    lua_pop(L, 2);
 }
 
 // Every text a mission's script names (a quoted id of the mission, "m03_won", or a mail) is in

@@ -405,6 +405,42 @@ TEST(SampleDataTables, ACopyOfSeveralSourcesIsTheirTextsInTurn) {
               std::string::npos);
 }
 
+// A copy's sources take the row's values, whichever source names them; a value merchant:N is
+// that merchant's prices (MerchantTableTest.cpp), by the price file the tables write.
+TEST(SampleDataTables, ACopyTakesTheRowsValues) {
+    auto sources = [](const TempDir& dir) {
+        dir.write("tables/m/a.lua", "A = ${a}\n");
+        dir.write("tables/m/b.lua", "B = ${b} -- ${a}\n");
+    };
+    TempDir dir;
+    sources(dir);
+    ASSERT_EQ(generateTable(dir, "copy data/s.lua m/a.lua m/b.lua a=1 b=\"{2, 3}\"\n"), "");
+    EXPECT_EQ(TempDir::read(dir.file("out/data/s.lua")), "A = 1\nB = {2, 3} -- 1\n");
+
+    const std::string prices = "ini data/missions/merchant.ini potion.price=";
+    const struct {
+        std::string rows;
+        const char* where;
+        const char* message;
+    } faults[] = {
+        {"copy data/s.lua m/a.lua b=2\n", "t.tbl:1:", "has no ${b}"},
+        {"copy data/s.lua m/b.lua b=2\n", "t.tbl:1:", "leaves ${a}"},
+        {prices + "1\ncopy data/s.lua m/a.lua a=merchant:6\n",
+         "t.tbl:2:", "bad merchant number '6'"},
+        {prices + "cheap\ncopy data/s.lua m/a.lua a=merchant:1\n",
+         "t.tbl:2:", "bad price file value potion.price 'cheap'"},
+    };
+    for (const auto& fault : faults) {
+        SCOPED_TRACE(fault.rows);
+        TempDir again;
+        sources(again);
+        const std::string error = generateTable(again, fault.rows);
+        EXPECT_EQ(error.rfind(fault.where, 0), 0u) << error;
+        EXPECT_NE(error.find(fault.message), std::string::npos) << error;
+        EXPECT_FALSE(fs::exists(again.file("out")));
+    }
+}
+
 TEST(SampleDataTables, CommandLineReportsFaultsByExitCode) {
     TempDir dir;
     dir.write("tables/t.tbl", palette + "picture data/a.png size=8x8 shape=rect fill=red\n");

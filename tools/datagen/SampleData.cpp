@@ -3,6 +3,7 @@
 #include "BitmapFont.h"
 #include "IniWriter.h"
 #include "JpegWriter.h"
+#include "MerchantTable.h"
 #include "MessagesWriter.h"
 #include "OggWriter.h"
 #include "ParticleWriter.h"
@@ -29,6 +30,7 @@ namespace {
 const std::string modelsFolder = "data/models/";
 const std::string sheetFolder = "data/spritefonts/";
 const std::string entityList = "data/entities/entities.dat";
+const std::string priceFile = "data/missions/merchant.ini";
 
 bool endsWith(const std::string& s, const std::string& end) {
     return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
@@ -97,6 +99,8 @@ private:
     void text(const TableRow& row);
     void sound(const TableRow& row);
     void copy(const TableRow& row);
+    // A copy whose sources take its row's values, once every table is read.
+    void fillCopy(const TableRow& row, const std::vector<std::string>& sources);
     void blockmap(const TableRow& row);
     void particle(const TableRow& row);
     void effect(const TableRow& row);
@@ -110,6 +114,7 @@ private:
     std::map<std::string, int> effectSections_;                 // by effect file: sections so far
     std::map<std::string, std::vector<std::string>> levels_;    // by level file: its layers' text
     std::map<std::string, std::function<std::string()>> files_; // by path: the file's bytes
+    std::vector<std::pair<TableRow, std::vector<std::string>>> filledCopies_; // rows, sources
     std::map<std::string, Sections> inis_;
     std::map<std::string, Sections> texts_;             // by path: the texts of each locale
     std::map<std::string, std::vector<Sprite>> sheets_; // by model folder
@@ -379,9 +384,9 @@ void Plan::sound(const TableRow& row) {
 }
 
 // A file made of one source file, or of several one after the other (a mission script after
-// the part the campaign's missions share).
+// the part the campaign's missions share); with values, those filled in once every table is
+// read (a value may stand for what other tables write).
 void Plan::copy(const TableRow& row) {
-    row.allowNamed({});
     const std::string& path = row.arg(0, "path");
     row.arg(1, "source file");
     std::vector<std::string> sources;
@@ -393,6 +398,10 @@ void Plan::copy(const TableRow& row) {
     }
     checkPath(row, path);
     claim(row.where, path, Kind::File);
+    if (!row.named.empty()) {
+        filledCopies_.emplace_back(row, sources);
+        return;
+    }
     files_[path] = [sources] {
         std::string bytes;
         for (const std::string& source : sources)
@@ -464,38 +473,39 @@ std::string tgaHex(const Image& image) {
     return hex;
 }
 
-// The description with ${NAME} replaced by the row's named fields; a value glyph:TEXT stands
-// for the hexadecimal bytes of a square picture of TEXT in the bitmap font, white at twice its
-// size outlined in black, in the middle of a clear ground.
-std::string fillIn(const TableRow& row, std::string text) {
+// A square picture of text in the bitmap font, white at twice its size outlined in black, in
+// the middle of a clear ground, as the hexadecimal bytes of a TGA picture (a particle's shape).
+std::string glyphHex(const TableRow& row, const std::string& glyph) {
+    if (glyph.empty() || !std::all_of(glyph.begin(), glyph.end(), BitmapFont::canDraw))
+        throw row.error("the bitmap font cannot draw '" + glyph + "'");
+    // Square, so that a particle's square quad does not stretch it; outlined in black, so that
+    // the colour a particle gives it reads on any ground.
+    const int w = BitmapFont::textWidth(glyph) * 2, h = BitmapFont::glyphHeight * 2;
+    const int side = std::max(w, h) + 4;
+    Image image(side, side);
+    for (int dy = -1; dy <= 1; dy++)
+        for (int dx = -1; dx <= 1; dx++)
+            BitmapFont::draw(image, (side - w) / 2 + dx, (side - h) / 2 + dy, 2, glyph,
+                             Rgba{0, 0, 0, 255});
+    BitmapFont::draw(image, (side - w) / 2, (side - h) / 2, 2, glyph, Rgba{255, 255, 255, 255});
+    return tgaHex(image);
+}
+
+// The text with each ${NAME} replaced by what valueOf makes of the VALUE of the row's named
+// field NAME; every name stands in the text, and no ${ is left.
+std::string fillIn(const TableRow& row, std::string text,
+                   const std::function<std::string(const std::string&)>& valueOf) {
     for (auto& [name, value] : row.named) {
-        std::string replacement = value;
-        if (value.rfind("glyph:", 0) == 0) {
-            const std::string glyph = value.substr(6);
-            if (glyph.empty() || !std::all_of(glyph.begin(), glyph.end(), BitmapFont::canDraw))
-                throw row.error("the bitmap font cannot draw '" + glyph + "'");
-            // Square, so that a particle's square quad does not stretch it; outlined in black,
-            // so that the colour a particle gives it reads on any ground.
-            const int w = BitmapFont::textWidth(glyph) * 2, h = BitmapFont::glyphHeight * 2;
-            const int side = std::max(w, h) + 4;
-            Image image(side, side);
-            for (int dy = -1; dy <= 1; dy++)
-                for (int dx = -1; dx <= 1; dx++)
-                    BitmapFont::draw(image, (side - w) / 2 + dx, (side - h) / 2 + dy, 2, glyph,
-                                     Rgba{0, 0, 0, 255});
-            BitmapFont::draw(image, (side - w) / 2, (side - h) / 2, 2, glyph,
-                             Rgba{255, 255, 255, 255});
-            replacement = tgaHex(image);
-        }
+        const std::string replacement = valueOf(value);
         const std::string key = "${" + name + "}";
         size_t at = text.find(key);
         if (at == std::string::npos)
-            throw row.error("the description has no " + key);
+            throw row.error("the text has no " + key);
         for (; at != std::string::npos; at = text.find(key, at + replacement.size()))
             text.replace(at, key.size(), replacement);
     }
     if (text.find("${") != std::string::npos)
-        throw row.error("the description leaves " + text.substr(text.find("${"), 12) + " unset");
+        throw row.error("the text leaves " + text.substr(text.find("${"), 12) + " unset");
     return text;
 }
 
@@ -514,7 +524,10 @@ void Plan::particle(const TableRow& row) {
     } catch (const std::exception& e) {
         throw row.error(e.what());
     }
-    text = fillIn(row, text);
+    // A value glyph:TEXT stands for a picture of TEXT.
+    text = fillIn(row, text, [&row](const std::string& value) {
+        return value.rfind("glyph:", 0) == 0 ? glyphHex(row, value.substr(6)) : value;
+    });
     try {
         bytes = WriteParticleFile(text, description.parent_path().string());
     } catch (const std::exception& e) {
@@ -604,6 +617,27 @@ void Plan::level(const TableRow& row) {
     written.push_back(text + "\n");
 }
 
+void Plan::fillCopy(const TableRow& row, const std::vector<std::string>& sources) {
+    std::string text;
+    for (const std::string& source : sources) {
+        try {
+            text += readFile(source);
+        } catch (const std::exception& e) {
+            throw row.error(e.what());
+        }
+    }
+    // A value merchant:N stands for the prices merchant N charges by the price file; where the
+    // tables asked for write none (a subset), by no file, which the game reads as every key 0.
+    text = fillIn(row, text, [&](const std::string& value) {
+        if (value.rfind("merchant:", 0) != 0)
+            return value;
+        const int number = parseInt(row, value.substr(9), 1, 5, "merchant number");
+        auto prices = inis_.find(priceFile);
+        return merchantTable(prices == inis_.end() ? Sections() : prices->second, number, row);
+    });
+    files_[row.arg(0, "path")] = [text] { return text; };
+}
+
 void Plan::addSheet(const std::string& folder, const std::vector<Sprite>& sprites) {
     const std::string& where = sheetWhere_[folder];
     std::string sheetName = folder.substr(modelsFolder.size());
@@ -644,6 +678,8 @@ void Plan::addSheet(const std::string& folder, const std::vector<Sprite>& sprite
 void Plan::finish() {
     for (auto& [folder, sprites] : sheets_)
         addSheet(folder, sprites);
+    for (auto& [row, sources] : filledCopies_)
+        fillCopy(row, sources);
 
     if (!prototypes_.empty()) {
         claim("prototypes", entityList, Kind::Ini);

@@ -21,9 +21,15 @@
 //                                            in table order
 //   text PATH.xml LOCALE ID TEXT             one localised text
 //   sound PATH.wav|PATH.ogg notes=HZ,HZ,... ms=N [volume=1..100]  a generated tone
-//   copy PATH SOURCE                         a file copied from the system (fonts, licences),
+//   copy PATH SOURCE... [NAME=VALUE ...]     a file copied from the system (fonts, licences),
 //                                            or with a relative SOURCE from the tables' folder
-//                                            (mission scripts)
+//                                            (mission scripts); several sources one after the
+//                                            other. In the sources ${NAME} stands for VALUE; a
+//                                            VALUE merchant:N stands for the Lua table of what
+//                                            merchant N (1 to 5) charges by
+//                                            "data/missions/merchant.ini" as the tables write
+//                                            it (MerchantTable.h); with no such file every key
+//                                            reads as 0, as the game reads a missing file
 //   blockmap PATH.dat blocked=ROWS           a walkability map: 30 rows of 40 cells written
 //                                            as 1200 characters without line breaks, '1' in
 //                                            the rows listed (FROM-TO or ROW, comma between),

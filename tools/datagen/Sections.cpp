@@ -13,3 +13,12 @@ bool Sections::set(const std::string& section, const std::string& key, const std
     s->keys.emplace_back(key, value);
     return true;
 }
+
+const std::string* Sections::find(const std::string& section, const std::string& key) const {
+    for (const Section& s : sections_)
+        if (s.name == section)
+            for (auto& [known, value] : s.keys)
+                if (known == key)
+                    return &value;
+    return nullptr;
+}

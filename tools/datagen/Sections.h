@@ -15,6 +15,8 @@ public:
 
     // False when the key is already set in that section.
     bool set(const std::string& section, const std::string& key, const std::string& value);
+    // The key's value in that section; nullptr when it is not set.
+    const std::string* find(const std::string& section, const std::string& key) const;
     const std::vector<Section>& all() const { return sections_; }
 
 private:

@@ -22,17 +22,11 @@
 QZ = QZ or {}
 
 -- What merchant 1, the one this island sends, charges: the prices the game makes of
--- "missions/merchant.ini" (potions 150, the first 15 % dearer; the scroll 200, 10 % cheaper),
--- each orb 1.5 times the potion of its number, truncated, in the resource of its own, and 120
--- for each raw good. No script reads that file: a test of the sample data prices it as the game
--- does and checks this table against it.
-MERCHANT = {
-  number = 1,
-  potions = {172, 150, 150, 150, 150, 150},
-  orbs = {{"Wood", 258}, {"Meal", 225}, {"Stone", 225}, {"Gold", 225}, {"Meal", 225}},
-  scroll = 180,
-  goods = 120,
-}
+-- "missions/merchant.ini", each orb's in the resource of its own, and the price of a raw good.
+-- No script reads that file: the data generator writes this table from the rows that write the
+-- file (the row of this script in missions.tbl), and a test of the sample data checks it
+-- against the game's own pricing of the file.
+MERCHANT = ${MERCHANT}
 
 local BUILDINGS = {"House01", "House02", "House03", "House04", "Farm01", "Farm02", "Farm03",
                    "Farm04", "SawMill", "WindMill", "WaterMill", "Tavern", "GoldMine", "StoneMine"}
@@ -137,7 +131,9 @@ end
 -- taken, a visit sold a potion and none tried since failed to free it. Only then does the
 -- script take the potion to be in the chest: the warning sends the player there and the
 -- merchant stays away, however the chest is opened and closed. What was bought before the
--- pirates came counts for nothing.
+-- pirates came counts for nothing. The order in which he ranks the resources he takes (PAID_IN)
+-- and the cap of a counter (LIMIT) are his shop's: a test of the sample data plays visits with
+-- the game's shop and checks the script's judgement of them.
 local PAID_IN = {"Wood", "Stone", "Gold", "Meal"}
 local SOLD = {"Gold", "Stone", "Wood", "Meal", "Flour"}
 -- The most a counter holds: the merchant's figures bring a counter above it back to it.
