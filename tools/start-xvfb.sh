@@ -2,8 +2,8 @@
 # tests/engine/run-on-xvfb.sh, bench/run-all.sh). start_xvfb <folder> starts a fresh Xvfb of
 # 1024 x 768, its display number and log kept in the folder, sets xvfb_pid and exports DISPLAY
 # once the server answers; it returns 1, with the server's log printed, when the server does not
-# start or does not answer. Servers start one at a time, each until it answers (a lock that
-# tests/support/engine/XServerOfItsOwn.h takes too).
+# start or does not answer. The server stays as it is under the programs run on it: it never
+# resets when its last client leaves (-noreset, as in tests/support/engine/XServerOfItsOwn.h).
 #
 # window_manager_command <window manager> sets wm_command, the command that starts it (none for
 # none); it returns 1 for a name it does not know. missing_x_tool <window manager> prints why
@@ -22,30 +22,14 @@
 # with the reason printed) when a tool is missing, so that a machine without X never passes
 # silently, and 1 when the server or the window manager does not start.
 
-# Where the tests' X servers take turns to start (tests/support/engine/XServerOfItsOwn.h too).
-x_start_lock=/tmp/velmarra-x-server-start.lock
-
 start_xvfb() {
-  # One server starts at a time, until it answers: servers that pick their displays at the same
-  # moment have left one that had just answered unreachable.
-  local turn="" status
-  { exec {turn}>>"$x_start_lock"; } 2>/dev/null
-  if [ -z "$turn" ]; then
-    # The lock cannot be opened (another user's): the server starts without its turn.
-    start_xvfb_in_turn "$1"
-    return
-  fi
-  flock -w 60 "$turn"
-  start_xvfb_in_turn "$1" {turn}>&-
-  status=$?
-  exec {turn}>&-
-  return $status
-}
-
-start_xvfb_in_turn() {
   local folder=$1
-  # Xvfb picks a free display and writes its number once it accepts clients.
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$folder/display" 2>"$folder/xvfb.log" &
+  # Xvfb picks a free display (through its own lock files, so that servers started at once each
+  # get their own) and writes its number once it accepts clients. Without -noreset it resets
+  # when its last client leaves, as the check below leaves: a program connecting during that
+  # reset was refused (13 of 60 connections made right after such a check).
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset \
+    3>"$folder/display" 2>"$folder/xvfb.log" &
   xvfb_pid=$!
   for _ in $(seq 100); do
     [ -s "$folder/display" ] && break
@@ -57,7 +41,7 @@ start_xvfb_in_turn() {
     return 1
   fi
   export DISPLAY=":$(head -n1 "$folder/display")"
-  # The server says its number a moment before every client is let in on a busy machine.
+  # A guard: that the server answers before the program runs.
   for _ in $(seq 100); do
     xprop -root >/dev/null 2>&1 && return 0
     sleep 0.05
@@ -95,6 +79,9 @@ start_window_manager() {
   [ ${#wm_command[@]} -eq 0 ] && return 0
   # Started again once or twice when it gives up at once, as it may when the machine is loaded.
   for _ in 1 2 3; do
+    # The server keeps what a window manager ended before left on the root window (it does not
+    # reset): its word that it manages the screen goes, so that only this one's counts.
+    xprop -root -remove _NET_SUPPORTING_WM_CHECK 2>/dev/null
     "${wm_command[@]}" >"$folder/wm.log" 2>&1 &
     wm_pid=$!
     # Up to 5 s for it to say on the root window that it manages the screen.

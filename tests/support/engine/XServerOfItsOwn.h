@@ -1,7 +1,9 @@
 #pragma once
 // An X server of the test's own, which the test may end under a program, unlike the one it runs
 // on: a fresh Xvfb of 800 x 600 on a free display, started without a fork of the test's process
-// (posix_spawn), and gone with this object. For the tests that link Xlib; include after
+// (posix_spawn), and gone with this object. It never resets when its last client leaves
+// (-noreset): the check that it answers is a client that leaves, and a connection of the test's
+// own that came during the reset was refused. For the tests that link Xlib; include after
 // GoogleTest: Xlib defines None.
 
 #include <X11/Xlib.h>
@@ -9,7 +11,6 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,15 +22,7 @@ extern char** environ;
 
 class XServerOfItsOwn {
 public:
-    XServerOfItsOwn() {
-        // One server starts at a time, until it answers (tools/start-xvfb.sh takes the same
-        // turn): servers that pick their displays at the same moment have left one that had just
-        // answered unreachable.
-        const int turn = TakeTheTurn();
-        Start();
-        if (turn >= 0)
-            close(turn);
-    }
+    XServerOfItsOwn() { Start(); }
     ~XServerOfItsOwn() { end(SIGKILL); }
     XServerOfItsOwn(const XServerOfItsOwn&) = delete;
     XServerOfItsOwn& operator=(const XServerOfItsOwn&) = delete;
@@ -56,18 +49,6 @@ public:
     bool installed = false; // Xvfb could be run
 
 private:
-    // Waits, up to a minute, for the turn to start a server; the descriptor that holds it, -1
-    // when the turn cannot be taken (the server then starts without it).
-    static int TakeTheTurn() {
-        const int turn =
-            open("/tmp/velmarra-x-server-start.lock", O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
-        if (turn < 0)
-            return -1;
-        for (int tries = 0; tries < 600 && flock(turn, LOCK_EX | LOCK_NB) != 0; tries++)
-            usleep(100000);
-        return turn;
-    }
-
     // Starts Xvfb, and waits until it answers; name stays empty when it does not.
     void Start() {
         int number[2];
@@ -78,9 +59,12 @@ private:
         close(number[1]);
         std::string fd = std::to_string(written);
         char program[] = "Xvfb";
+        // Xvfb picks a free display through its own lock files, so that servers started at once
+        // each get their own.
         char displayfd[] = "-displayfd", screen[] = "-screen", zero[] = "0", size[] = "800x600x24",
-             nolisten[] = "-nolisten", tcp[] = "tcp";
-        char* argv[] = {program, displayfd, fd.data(), screen, zero, size, nolisten, tcp, nullptr};
+             nolisten[] = "-nolisten", tcp[] = "tcp", noreset[] = "-noreset";
+        char* argv[] = {program, displayfd, fd.data(), screen,  zero,
+                        size,    nolisten,  tcp,       noreset, nullptr};
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
@@ -111,7 +95,7 @@ private:
         return text.substr(0, text.find('\n'));
     }
 
-    // The server names its display a moment before every client is let in on a busy machine.
+    // A guard: that the server answers before the test uses it.
     bool Answers() const {
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         while (std::chrono::steady_clock::now() < end) {
