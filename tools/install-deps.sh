@@ -16,7 +16,8 @@ PACKAGES=(
   fonts-dejavu-core fonts-liberation2
   libgtest-dev libgmock-dev libbenchmark-dev
   # The window's tests on a real X server: the server, a window manager that grants full screen
-  # and resizes windows, one that keeps a window at its size, and xprop to see them started.
+  # and resizes windows, one that keeps a window at its size, and x11-utils (xprop, xwininfo and
+  # xev) to see them started and handling windows.
   xvfb matchbox-window-manager openbox x11-utils
 )
 

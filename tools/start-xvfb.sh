@@ -7,10 +7,11 @@
 #
 # window_manager_command <window manager> sets wm_command, the command that starts it (none for
 # none); it returns 1 for a name it does not know. missing_x_tool <window manager> prints why
-# the runs on X cannot be made here (Xvfb, xprop or that window manager is not installed) and
-# returns 0 then, 1 when they can. start_window_manager <folder>
-# <window manager> starts the window manager on the server, its log kept in the folder, sets
-# wm_pid and returns once it manages the screen; 1, with its log printed, when it does not.
+# the runs on X cannot be made here (Xvfb, xprop, xwininfo, xev or that window manager is not
+# installed) and returns 0 then, 1 when they can. start_window_manager <folder> <window manager>
+# starts the window manager on the server, its log kept in the folder, sets wm_pid and returns
+# once it has framed and shown a probe window, so that it handles the windows of the program run
+# next; 1, with its log printed, when it does not.
 # The window managers: none; matchbox, which grants full screen and gives every other window
 # the whole desktop below its title bar, whatever size the window asked for; openbox, which
 # keeps a window at the size it asks for, and a window of fixed size at that size, and grants
@@ -63,11 +64,50 @@ window_manager_command() {
 missing_x_tool() {
   local tool
   window_manager_command "$1" || return 1
-  for tool in Xvfb xprop "${wm_command[@]:0:1}"; do
+  for tool in Xvfb xprop xwininfo xev "${wm_command[@]:0:1}"; do
     if ! command -v "$tool" >/dev/null 2>&1; then
       echo "skipped: $tool is not installed (tools/install-deps.sh installs it)"
       return 0
     fi
+  done
+  return 1
+}
+
+# Whether the probe's window is in a frame of the window manager's (its parent is not the root
+# window) and shows.
+probe_is_framed() {
+  local tree
+  tree=$(xwininfo -children -name velmarra-wm-probe 2>/dev/null) || return 1
+  [ "$(sed -n 's/^ *Root window id: \(0x[0-9a-f]*\).*/\1/p' <<<"$tree")" != \
+    "$(sed -n 's/^ *Parent window id: \(0x[0-9a-f]*\).*/\1/p' <<<"$tree")" ] &&
+    xwininfo -name velmarra-wm-probe 2>/dev/null | grep -q 'Map State: IsViewable'
+}
+
+# Whether the window manager, which says it manages the screen, handles a window's map request:
+# a probe window (xev's) is mapped, and must come back framed and showing within 10 s; the probe
+# then goes. Saying so is not enough: openbox says it while it is still starting, keeps the map
+# requests that come meanwhile in a queue of its own, and handles that queue only when a later
+# event wakes it (a program's window mapped then stayed unmapped until the test gave up). A
+# property changed on the root window at each look is that event.
+window_manager_frames_a_window() {
+  local probe look framed=1
+  xev -name velmarra-wm-probe >/dev/null 2>&1 &
+  probe=$!
+  for look in $(seq 200); do
+    xprop -root -f _VELMARRA_WM_PROBE 32c -set _VELMARRA_WM_PROBE "$look" 2>/dev/null
+    if probe_is_framed; then
+      framed=0
+      break
+    fi
+    sleep 0.05
+  done
+  kill "$probe" 2>/dev/null
+  wait "$probe" 2>/dev/null
+  xprop -root -remove _VELMARRA_WM_PROBE 2>/dev/null
+  # The probe's window goes with its connection: none of it is left for the program run next.
+  for _ in $(seq 100); do
+    xwininfo -name velmarra-wm-probe >/dev/null 2>&1 || return $framed
+    sleep 0.05
   done
   return 1
 }
@@ -84,9 +124,15 @@ start_window_manager() {
     xprop -root -remove _NET_SUPPORTING_WM_CHECK 2>/dev/null
     "${wm_command[@]}" >"$folder/wm.log" 2>&1 &
     wm_pid=$!
-    # Up to 5 s for it to say on the root window that it manages the screen.
+    # Up to 5 s for it to say on the root window that it manages the screen: it holds the root
+    # window's map requests by then (SubstructureRedirect), so that the probe's come to it.
     for _ in $(seq 100); do
-      xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+      if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
+        window_manager_frames_a_window && return 0
+        echo "the window manager did not frame a probe window and let it go:"
+        cat "$folder/wm.log"
+        return 1
+      fi
       sleep 0.05
     done
     kill "$wm_pid" 2>/dev/null
