@@ -130,8 +130,6 @@ bool KPlatformSDL::listFolder(const std::string& folder, std::vector<KFolderEntr
 // ---- The game window, its OpenGL context and its events ----
 
 namespace {
-constexpr int kEndingSignals[] = {SIGTERM, SIGINT, SIGHUP};
-
 // Set by SIGTERM, SIGINT or SIGHUP once they are caught (the desktop's log-out, Ctrl+C, the
 // terminal the game was started from closed); pollEvent turns it into the quit request.
 volatile sig_atomic_t quitSignalled = 0;
@@ -143,7 +141,7 @@ void onEndingSignal(int) {
 // Catches the ending signals whose action is still the default one (ending the process): one
 // that someone chose to ignore (nohup) stays ignored. Kept for the rest of the process.
 void catchEndingSignals() {
-    for (const int signal : kEndingSignals) {
+    for (const int signal : KPlatformSDL::ENDING_SIGNALS) {
         struct sigaction present {};
         if (sigaction(signal, nullptr, &present) != 0 || (present.sa_flags & SA_SIGINFO) ||
             present.sa_handler != SIG_DFL)

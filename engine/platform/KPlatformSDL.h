@@ -21,6 +21,7 @@
 
 #include "KPlatform.h"
 
+#include <csignal>
 #include <memory>
 
 // The SDL types named here; including this header does not pull in <SDL.h>.
@@ -78,6 +79,10 @@ public:
 
     // True when a real display is there to show a dialog on (not offscreen, dummy or headless).
     static bool hasDisplay();
+
+    // The signals that end a program unless it handles them, which the platform turns into the
+    // quit request once the game reads its window's events, and the alert ties to its box.
+    static constexpr int ENDING_SIGNALS[] = {SIGTERM, SIGINT, SIGHUP};
 
 protected:
     // Ends the process once the display is lost and the handler has returned: exit code 1, with

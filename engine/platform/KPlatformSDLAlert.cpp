@@ -36,8 +36,6 @@
 
 namespace {
 
-constexpr int kEndingSignals[] = {SIGTERM, SIGINT, SIGHUP};
-
 // Shared with the box's process (a page both see after the fork).
 struct SharedWithTheBox {
     std::atomic<pid_t> box{0};             // the box's process, once it runs
@@ -48,8 +46,9 @@ struct SharedWithTheBox {
 SharedWithTheBox* shared = nullptr;
 volatile sig_atomic_t boxUp = 0;
 pid_t gameProcess = 0;
-struct sigaction before[std::size(kEndingSignals)];
-bool caught[std::size(kEndingSignals)] = {}; // the box's handler stands in for before[i]
+struct sigaction before[std::size(KPlatformSDL::ENDING_SIGNALS)];
+bool caught[std::size(KPlatformSDL::ENDING_SIGNALS)] =
+    {}; // the box's handler stands in for before[i]
 
 // Closes every descriptor the box's process inherited but the standard three and pipes (SDL's
 // way back to the game): the preferences folder's hold, the log, the window's connection. Only
@@ -87,9 +86,9 @@ void inTheBoxProcess() {
     prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (getppid() != gameProcess)
         _exit(1);
-    for (size_t i = 0; i < std::size(kEndingSignals); i++)
+    for (size_t i = 0; i < std::size(KPlatformSDL::ENDING_SIGNALS); i++)
         if (caught[i])
-            signal(kEndingSignals[i], SIG_DFL);
+            signal(KPlatformSDL::ENDING_SIGNALS[i], SIG_DFL);
     signal(SIGPIPE, SIG_IGN);
     closeTheGamesFiles();
     shared->box = getpid();
@@ -108,8 +107,8 @@ void onEndingSignal(int signal, siginfo_t* info, void* context) {
     const pid_t box = shared->box;
     if (box > 0)
         kill(box, SIGKILL);
-    for (size_t i = 0; i < std::size(kEndingSignals); i++) {
-        if (kEndingSignals[i] != signal)
+    for (size_t i = 0; i < std::size(KPlatformSDL::ENDING_SIGNALS); i++) {
+        if (KPlatformSDL::ENDING_SIGNALS[i] != signal)
             continue;
         const struct sigaction& action = before[i];
         if (action.sa_flags & SA_SIGINFO) {
@@ -134,8 +133,8 @@ public:
         shared->signalled = false;
         shared->displayEnded = false;
         gameProcess = getpid();
-        for (size_t i = 0; i < std::size(kEndingSignals); i++) {
-            sigaction(kEndingSignals[i], nullptr, &before[i]);
+        for (size_t i = 0; i < std::size(KPlatformSDL::ENDING_SIGNALS); i++) {
+            sigaction(KPlatformSDL::ENDING_SIGNALS[i], nullptr, &before[i]);
             if (!(before[i].sa_flags & SA_SIGINFO) && before[i].sa_handler == SIG_IGN)
                 continue;
             struct sigaction action {};
@@ -143,7 +142,7 @@ public:
             sigemptyset(&action.sa_mask);
             // SDL's wait for the box goes on until the box has gone.
             action.sa_flags = SA_SIGINFO | SA_RESTART;
-            sigaction(kEndingSignals[i], &action, nullptr);
+            sigaction(KPlatformSDL::ENDING_SIGNALS[i], &action, nullptr);
             caught[i] = true;
         }
         KPlatformX11::watchTheBoxProcess(&boxLostItsDisplay);
@@ -152,9 +151,9 @@ public:
     ~BoxTiedToTheGame() {
         // The handlers go first: the box's number is no longer the box's once SDL has waited
         // for it.
-        for (size_t i = 0; i < std::size(kEndingSignals); i++)
+        for (size_t i = 0; i < std::size(KPlatformSDL::ENDING_SIGNALS); i++)
             if (caught[i])
-                sigaction(kEndingSignals[i], &before[i], nullptr);
+                sigaction(KPlatformSDL::ENDING_SIGNALS[i], &before[i], nullptr);
         if (boxUp)
             KPlatformX11::forgetTheBoxProcess();
         boxUp = 0;
