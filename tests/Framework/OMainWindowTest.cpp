@@ -1187,6 +1187,45 @@ TEST_F(GameTest, AStartThatEndsBeforeItsWindowWritesNothingButItsLog) {
     EXPECT_NE(TempDir::read(folders.Prefs("profile.dat")).find("Name00=Player"), std::string::npos);
 }
 
+// A display lost as soon as the window is open (as its context is made, or as the game hides the
+// pointer over it, before the rest of the main window is set up) ends the game there; what that
+// end leaves is what a normal start that quits at once leaves: the first profile's list, folder
+// and options, byte for byte.
+TEST_F(GameTest, ADisplayLostRightAfterTheWindowOpenedLeavesTheProfileFilesOfANormalStart) {
+    auto emptyPrefs = [&] {
+        gProfile = OProfile(); // as a new process has it
+        std::filesystem::create_directories(folders.Prefs(""));
+        for (const auto& entry : std::filesystem::directory_iterator(folders.Prefs("")))
+            std::filesystem::remove_all(entry.path());
+    };
+    auto withoutLog = [&] {
+        std::map<std::string, std::string> files = TempDir::readAll(folders.Prefs(""));
+        files.erase("engine.log");
+        return files;
+    };
+    emptyPrefs();
+    KPlatformEvent quit;
+    quit.kind = KPlatformEventKind::Quit;
+    folders.app->queue(quit);
+    ASSERT_EQ(Game(), 0);
+    const std::map<std::string, std::string> normal = withoutLog();
+    ASSERT_EQ(normal.count("profiles/00/options.dat"), 1u);
+
+    for (const char* call : {"createGLContext", "hideCursor"}) {
+        SCOPED_TRACE(call);
+        emptyPrefs();
+        folders.app->ended = false;
+        folders.app->displayEndsIn = call;
+        std::map<std::string, std::string> atTheEnd;
+        folders.app->atTheEnd = [&] { atTheEnd = withoutLog(); };
+        Game(); // the fake goes on where the process would have ended
+        folders.app->displayEndsIn.clear();
+        folders.app->atTheEnd = nullptr;
+        ASSERT_TRUE(folders.app->ended);
+        EXPECT_EQ(atTheEnd, normal);
+    }
+}
+
 // A start on a preferences folder that a running game holds (here this process holds it, as
 // another game would) tells the player so, naming the folder, and ends at once: no window, no
 // screen, and the running game's log, list, options and mission save stay byte for byte.
