@@ -85,7 +85,10 @@ int Game(std::optional<uint64_t> seed) {
     gProfile.LoadGlobalIni();
     gProfile.LoadProfiles();
     gProfile.LoadOptions();
-    if (preferencesTakeSaves)
+    // A list that cannot be read is never replaced: nothing is saved while it stands there.
+    if (gProfile.ProfilesInMemory)
+        TellAboutFolder(ProfilesInMemoryText(gFH.preferencesBase, gProfile.ProfileListRefusal()));
+    else if (preferencesTakeSaves)
         CheckProfileFolder();
     KRandom::seed(seed.value_or(uint64_t(time(nullptr))));
 

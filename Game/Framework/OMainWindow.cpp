@@ -140,6 +140,17 @@ void OMainWindow::SaveOnQuit() {
         ZADA::log("Quit: no mission is running, so there is nothing more to save");
         return;
     }
+    // A profile list that could not be read: the profiles have no folder to be saved in.
+    if (gProfile.ProfilesInMemory) {
+        const std::string what =
+            palaces
+                ? Format("Quit on the progress screen: the next mission, %d, is", gProfile.Mission)
+                : Format("Quit in mission %d: the mission is", gProfile.Mission);
+        ZADA::log("%s not saved, since the profiles are held in memory only (the profile list "
+                  "could not be read)",
+                  what.c_str());
+        return;
+    }
     // The mission played, or the one the progress screen has moved on to. A mission's files
     // were made for it when it started; written again, they stand also where they have gone.
     const bool progressSaved = gProfile.SaveMissionStart();

@@ -100,7 +100,8 @@ public:
     // menu and the start-up screens hold nothing the player made that is not written already.
     // One log line says what was saved, or what could not be. Where another start of the game
     // holds the preferences folder now (it was removed or moved while this game ran, and made
-    // again by the other), nothing is written, and the line says so.
+    // again by the other), nothing is written, and the line says so; so too where the profiles
+    // are held in memory only (OProfile::ProfilesInMemory: a list that could not be read).
     void SaveOnQuit();
     // One frame: the steps, the frame presented (with its events), then the flags the steps
     // and the events raised.
