@@ -78,24 +78,26 @@ int Game(std::optional<uint64_t> seed) {
     if (KMiscTools::pathKind(data) != KPathKind::Folder)
         TellAboutFolder(WithFolder(
             "The game's data folder is missing, so the game cannot show anything.", data));
-    // What loading makes or mends of the profile files is written once the window opens: a
-    // start that ends before leaves nothing but its log.
+    // What loading makes or mends of the profile files is written as soon as the window opens
+    // (OMainWindow::Create, or the end on a display lost as it opens): a start that ends before
+    // leaves nothing but its log.
     gProfile.DeferWrites();
     gProfile.LoadGlobalIni();
     gProfile.LoadProfiles();
     gProfile.LoadOptions();
-    if (preferencesTakeSaves)
+    // A list that cannot be read is never replaced: nothing is saved while it stands there.
+    if (gProfile.ProfilesInMemory)
+        TellAboutFolder(ProfilesInMemoryText(gFH.preferencesBase, gProfile.ProfileListRefusal()));
+    else if (preferencesTakeSaves)
         CheckProfileFolder();
     KRandom::seed(seed.value_or(uint64_t(time(nullptr))));
 
     gMainWindow = new OMainWindow;
     const bool opened = gMainWindow->Create();
-    if (opened) {
-        gProfile.WriteDeferred();
+    if (opened)
         gMainWindow->Loop(); // ends with what the game writes at its end
-    } else {
+    else
         gProfile.ForgetDeferred();
-    }
     delete gMainWindow;
     gMainWindow = nullptr;
     // The last line written there, then the folder is free for the next start.

@@ -69,8 +69,9 @@ OMainWindow::~OMainWindow() {
 bool OMainWindow::Create() {
     width = int(WINDOWSIZE.x);
     height = int(WINDOWSIZE.y);
-    // While the platform loads its video and OpenGL libraries, a worker decodes the splash,
-    // from the heap the window would prepare for the start-up.
+    // The window opens on the display Game() has opened: while the platform loads the OpenGL
+    // library and makes the window and its context, a worker decodes the splash, from the heap
+    // made ready here for the start-up's pictures (the window would make it ready itself).
     if (Screens.SplashPictures) {
         ZADA::prepareHeapForPictures();
         splashAhead = std::make_unique<KLoadPool>(1, SPLASH_AHEAD_BYTES);
@@ -79,6 +80,9 @@ bool OMainWindow::Create() {
     }
     engineWindow = ZADA::createKWindow(K_RENDERER_OPENGL, false);
     engineWindow->setFixedAspectRatio(gProfile.AspectRatioCorrection);
+    // Set before the window opens: the engine hands it a display lost from the moment the window
+    // is made, inside createGameWindow too.
+    engineWindow->setDisplayLostCallBack(::WriteOnDisplayLost);
     const unsigned alertsBefore = KMiscTools::alertCount();
     if (!engineWindow->createGameWindow(short(width), short(height), 32, !gProfile.FullScreen,
                                         "Velmarra")) {
@@ -90,8 +94,10 @@ bool OMainWindow::Create() {
             ZADA::tell(kWindowNotOpened);
         return false;
     }
+    // The window is open: what loading made or mended of the profile files is written now, so
+    // that every end from here on leaves them.
+    gProfile.WriteDeferred();
     engineWindow->setEventCallBack(::KEventCallBack);
-    engineWindow->setDisplayLostCallBack(::WriteOnDisplayLost);
     engineWindow->setMaxFrameRate(1000 / OStep::STEP_MS);
     gParticleFrame.Create();
     // The game draws its own cursor over its window.
@@ -112,6 +118,8 @@ void OMainWindow::Loop() {
 }
 
 void OMainWindow::WriteAtTheEnd() {
+    // A display lost as the window opened ends the game before Create has written them.
+    gProfile.WriteDeferred();
     SaveOnQuit();
     // A profile list whose last write failed (a full disk) gets its last chance, and what of
     // the profile files has gone meanwhile is written again.
@@ -130,6 +138,17 @@ void OMainWindow::SaveOnQuit() {
     }
     if (!palaces && !game) {
         ZADA::log("Quit: no mission is running, so there is nothing more to save");
+        return;
+    }
+    // A profile list that could not be read: the profiles have no folder to be saved in.
+    if (gProfile.ProfilesInMemory) {
+        const std::string what =
+            palaces
+                ? Format("Quit on the progress screen: the next mission, %d, is", gProfile.Mission)
+                : Format("Quit in mission %d: the mission is", gProfile.Mission);
+        ZADA::log("%s not saved, since the profiles are held in memory only (the profile list "
+                  "could not be read)",
+                  what.c_str());
         return;
     }
     // The mission played, or the one the progress screen has moved on to. A mission's files

@@ -71,9 +71,11 @@ public:
     // window, and frees the cursor.
     ~OMainWindow() override;
 
-    // Has the splash's pictures decoded on a worker, opens the engine window and shows the
-    // splash. When the window cannot be made the failure
-    // is logged and shown and false is returned; nothing else is done, no OpenGL call made.
+    // Has the splash's pictures decoded on a worker, opens the engine window, writes the profile
+    // files whose writes were deferred (OProfile::DeferWrites) as soon as it is open, and shows
+    // the splash. A display lost from the moment the window is made ends the game through
+    // WriteOnDisplayLost. When the window cannot be made the failure is logged and shown and
+    // false is returned; nothing else is done, no OpenGL call made.
     bool Create();
     using OGismo::Create;
     // Frames until the engine window's quit flag is set; then what the game writes at its end
@@ -81,11 +83,11 @@ public:
     // the same (WriteOnDisplayLost).
     void Loop();
     // What the game writes at its end, whichever way it ends once its window is open (the loop
-    // ended by a quit, or the display lost; before, nothing was made to write): what a quit saves
-    // (SaveOnQuit), then the profile files written again where they have gone
-    // (OProfile::RewriteProfileFiles: a list whose last write failed, a list or the active
-    // profile's folder gone while the game ran). The one function of both ends, so that they write
-    // the same. Writes files only.
+    // ended by a quit, or the display lost; before, nothing was made to write): the profile files
+    // still deferred (a display lost as the window opened), what a quit saves (SaveOnQuit), then
+    // the profile files written again where they have gone (OProfile::RewriteProfileFiles: a list
+    // whose last write failed, a list or the active profile's folder gone while the game ran). The
+    // one function of both ends, so that they write the same. Writes files only.
     void WriteAtTheEnd();
     // What a quit saves, whatever ends the loop: in a running game its mission save (through
     // the hook) and "player.data", the progress file naming the mission; on the progress screen
@@ -98,7 +100,8 @@ public:
     // menu and the start-up screens hold nothing the player made that is not written already.
     // One log line says what was saved, or what could not be. Where another start of the game
     // holds the preferences folder now (it was removed or moved while this game ran, and made
-    // again by the other), nothing is written, and the line says so.
+    // again by the other), nothing is written, and the line says so; so too where the profiles
+    // are held in memory only (OProfile::ProfilesInMemory: a list that could not be read).
     void SaveOnQuit();
     // One frame: the steps, the frame presented (with its events), then the flags the steps
     // and the events raised.

@@ -17,6 +17,7 @@
 #include <vector>
 
 class KIniReader;
+enum class KReadProblem;
 class OSaveReader;
 class OSaveWriter;
 
@@ -184,6 +185,9 @@ public:
     // file that is there but cannot be read is never replaced: the game goes on with a "Player"
     // kept in memory (ProfilesInMemory), and writes no profile file.
     void LoadProfiles();
+    // Why "profile.dat" could not be read, while the profiles are kept in memory: a folder, not
+    // a regular file, unreadable or too large; None: the preferences folder's path is too long.
+    KReadProblem ProfileListRefusal() const { return listRefusal; }
     // Writes "profile.dat": the lines the list has always had, then, when profile folders were
     // left out of it, "UnlistedDirNums=" with their numbers (which readers that do not know the
     // key pass over). A write that fails leaves the list on disk behind the one here
@@ -373,6 +377,7 @@ private:
     void ReadUnlistedSaid(const KIniReader& ini);
 
     bool listBehind = false;       // the last write of "profile.dat" failed
+    KReadProblem listRefusal{};    // ProfileListRefusal
     bool writesDeferred = false;   // DeferWrites: what would be written is only noted
     bool listDeferred = false;     // "profile.dat" is to be written
     std::string folderDeferred;    // a new profile's folder is to be made, with its options

@@ -74,6 +74,7 @@ void OProfile::LoadGlobalIni() {
 
 OProfile::ListRead OProfile::ReadProfiles(std::string& damage) {
     unlistedSaid.clear();
+    listRefusal = KReadProblem::None;
     const std::string path = ProfileListPath();
     if (path.empty()) {
         ZADA::log("Profile: the preferences folder's path is too long; the profiles stay in "
@@ -98,6 +99,7 @@ OProfile::ListRead OProfile::ReadProfiles(std::string& damage) {
         // Anything else there is never replaced.
         KResource::logProblem(path.c_str(), problem, KReadCaps::kIniBytes,
                               "the profiles stay in memory and the list is not replaced");
+        listRefusal = problem;
         return ListRead::Refused;
     }
     Profiles.clear();

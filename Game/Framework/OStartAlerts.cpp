@@ -1,5 +1,7 @@
 #include "OStartAlerts.h"
 
+#include "KResource.h"
+
 const char* FolderProblemReason(KFolderProblem problem) {
     switch (problem) {
     case KFolderProblem::None:
@@ -48,6 +50,39 @@ std::string SavesAlertText(const char* what, const std::string& folder, KFolderP
                               "goes on and tries again at every save.",
                           folder);
     }
+}
+
+namespace {
+
+// Why the profile list could not be read, in the player's words.
+const char* ListRefusalReason(KReadProblem problem) {
+    switch (problem) {
+    case KReadProblem::None:
+        return "the folder's path is too long";
+    case KReadProblem::Folder:
+        return "a folder stands in its place";
+    case KReadProblem::NotAFile:
+        return "it is not a regular file";
+    case KReadProblem::TooLarge:
+        return "it is larger than a profile list can be";
+    case KReadProblem::Unreadable:
+        return "the system refuses to read it";
+    case KReadProblem::Missing:
+    case KReadProblem::Empty:
+        break;
+    }
+    return "it is missing or empty";
+}
+
+} // namespace
+
+std::string ProfilesInMemoryText(const std::string& folder, KReadProblem problem) {
+    return WithFolder(std::string("The profile list \"profile.dat\" cannot be read (") +
+                          ListRefusalReason(problem) +
+                          "), so your profiles are not loaded and your progress cannot be saved: "
+                          "the game goes on with a profile held in memory only, and leaves the "
+                          "list as it is.",
+                      folder);
 }
 
 std::string AlreadyRunningText(const std::string& folder) {

@@ -7,6 +7,8 @@
 
 #include <string>
 
+enum class KReadProblem;
+
 // Why new files cannot be written in a folder, or that its disk is nearly full (LittleRoom:
 // less room left than the start's check asks); empty for None.
 const char* FolderProblemReason(KFolderProblem problem);
@@ -14,6 +16,10 @@ const char* FolderProblemReason(KFolderProblem problem);
 // problem keeps them from being written: they cannot be, while it lasts, and the game tries
 // again at every save; on a disk nearly full they may fail as it fills. Empty for None.
 std::string SavesAlertText(const char* what, const std::string& folder, KFolderProblem problem);
+// The alert of a start whose profile list, in the preferences folder, cannot be read (problem:
+// why; None: the folder's path is too long): the list is left as it is and the game plays on a
+// profile held in memory only, so nothing is saved.
+std::string ProfilesInMemoryText(const std::string& folder, KReadProblem problem);
 // The alert of a start on a preferences folder that a running game holds: this start ends and
 // writes nothing there.
 std::string AlreadyRunningText(const std::string& folder);

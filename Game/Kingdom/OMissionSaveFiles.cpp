@@ -158,6 +158,22 @@ bool OMissionSaveFiles::Commit(const std::string& folder, const std::string& mis
     return true;
 }
 
+bool OMissionSaveFiles::Holds(const std::string& folder, const std::string& missionSave,
+                              const std::string& scriptSave) {
+    std::vector<unsigned char> bytes;
+    const std::string mission = folder + MISSION_SAVE;
+    if (KResource::readFile(mission.c_str(), bytes, MISSION_SAVE_MOST) != KReadProblem::None ||
+        std::string(bytes.begin(), bytes.end()) != missionSave)
+        return false;
+    // The reader takes "save.lua" when it goes with the stamp, else the previous one.
+    for (const char* name : {SCRIPT_SAVE, PREVIOUS_SCRIPT_SAVE}) {
+        const sRead read = ReadScriptSave(folder + name);
+        if (read.problem == KReadProblem::None && read.text == scriptSave)
+            return true;
+    }
+    return false;
+}
+
 std::optional<std::string> OMissionSaveFiles::ScriptSaveFor(const std::string& folder,
                                                             const std::string& stamp) {
     const std::string script = folder + SCRIPT_SAVE;

@@ -43,6 +43,12 @@ public:
     static bool Commit(const std::string& folder, const std::string& missionSave,
                        const std::string& scriptSave);
 
+    // Whether the save in folder is this one, byte for byte: "mission.save" holds missionSave,
+    // and the script save a reader takes with it ("save.lua", or the previous one where a save
+    // was cut short) holds scriptSave. Reads only; says nothing.
+    static bool Holds(const std::string& folder, const std::string& missionSave,
+                      const std::string& scriptSave);
+
     // The script save in folder that goes with a "mission.save" whose stamp is stamp (empty for
     // the earlier form). None when there is none: one log line then names "save.lua" and why,
     // and the mission goes on without its script state.

@@ -242,22 +242,13 @@ bool OGame::SaveMissionDuring() {
     const bool saved = CommitSave(folder, text, scriptSave);
     // A quit never falls back on play older than the game's own save, written or not. A text
     // that could not be made is no save: the one there stands, and so does the play kept.
-    kept.Keep(std::move(text), std::move(scriptSave), logic ? logic->tick : 0);
+    kept.Keep(std::move(text), std::move(scriptSave), logic ? logic->tick : 0, saved);
     return saved;
 }
 
 bool OGame::SaveOnQuit() {
-    if (const eMiniGameType type = RunningMiniGame(); type != MINIGAME_NONE) {
-        const char* name = MiniGameInfo(type).name;
-        if (SaveOfTheMissionIn(gProfile.ActiveProfileFile(""))) {
-            ZADA::log("Quit inside the %s: the mission save made on entering it stands", name);
-            return false;
-        }
-        // Gone since (its folder removed) or never written (a full disk): the play kept as the
-        // mini-game was entered is written in its place.
-        return SaveKeptPlayOnQuit(
-            Format("inside the %s, whose save made on entering it is not there", name));
-    }
+    if (const eMiniGameType type = RunningMiniGame(); type != MINIGAME_NONE)
+        return SaveInsideMiniGameOnQuit(MiniGameInfo(type).name);
     if (!hasRun) {
         ZADA::log("Quit as the mission started: %s",
                   SaveOfTheMissionIn(gProfile.ActiveProfileFile(""))
@@ -271,6 +262,23 @@ bool OGame::SaveOnQuit() {
         return false;
     ZADA::log("Quit: the mission is saved in \"%s\"", gProfile.ActiveProfileFile("").c_str());
     return true;
+}
+
+bool OGame::SaveInsideMiniGameOnQuit(const char* name) {
+    // The play kept is the save made on entering: the game keeps no play while a mini-game runs.
+    const std::string folder = gProfile.ActiveProfileFile("");
+    if (kept.Written() && !folder.empty() && KMiscTools::mayWriteAt(folder.c_str()) &&
+        OMissionSaveFiles::Holds(folder, kept.MissionSave(), kept.ScriptSave())) {
+        ZADA::log("Quit inside the %s: the mission save made on entering it stands", name);
+        return false;
+    }
+    // Never written (a full disk: an older save may stand there), or gone or replaced since
+    // (its folder removed): the play kept as the mini-game was entered is written in its place.
+    return SaveKeptPlayOnQuit(
+        Format(kept.Written() ? "inside the %s, whose save made on entering it is not there"
+                              : "inside the %s, whose save made on entering it could "
+                                "not be written",
+               name));
 }
 
 bool OGame::SaveKeptPlayOnQuit(const std::string& how) {

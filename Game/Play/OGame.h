@@ -61,8 +61,9 @@ public:
     // a dialog, the win's included, the merchant, a cutscene, an item in hand), the mission as
     // it last stood with nothing such open (KeepPlay) is written instead: a second of play or
     // so before that opened, never older than the save there. Inside a mini-game the save made
-    // on entering it stands; where it is not there (its folder removed since, or a failed
-    // write), the play kept on entering is written in its place. A game that has run no step yet
+    // on entering it stands; where it is not there as it was written (its folder removed or the
+    // save replaced since), or it could not be written (a full disk, an older save left there),
+    // the play kept on entering is written in its place. A game that has run no step yet
     // (the quit came as it started) has nothing new, nor has one that has had something open
     // since it started. One log line says what the quit saved, and, where it saved nothing,
     // whether a save of the mission stands. True when the mission was saved.
@@ -111,6 +112,10 @@ private:
     // it stands on disk (made again when gone), with one log line saying how much play earlier
     // it stood, or that nothing was saved. True when the mission was saved.
     bool SaveKeptPlayOnQuit(const std::string& how);
+    // The save of a quit inside the mini-game name: nothing where the save written on entering
+    // it stands (what is there is, byte for byte, what was written then), else the play kept on
+    // entering, with one log line saying which.
+    bool SaveInsideMiniGameOnQuit(const char* name);
 
     // Keeps the play anew, unless a mini-game runs or something is open over the save. Done at
     // the first step, before each of the script host's game seconds (the clock asks: most

@@ -2,12 +2,13 @@
 
 #include <utility>
 
-void OKeptPlay::Keep(std::string mission, std::string script, uint64_t at) {
+void OKeptPlay::Keep(std::string mission, std::string script, uint64_t at, bool wasWritten) {
     if (mission.empty())
         return;
     missionSave = std::move(mission);
     scriptSave = std::move(script);
     tick = at;
+    written = wasWritten;
     stepsSinceKept = 0;
 }
 

@@ -6,6 +6,8 @@
 #include "KLoadPool.h"
 #include "KMiscTools.h"
 #include "KRandom.h"
+#include "KReadCaps.h"
+#include "KResource.h"
 #include "KSound.h"
 #include "KWindow.h"
 #include "LogCapture.h"
@@ -26,9 +28,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -979,6 +985,19 @@ protected:
         OMainWindow::Screens = {};
         ZADA::setHeadlessGraphics(false);
     }
+    // The platform's quit request, which ends the next start after its first frame.
+    void QueueQuit() {
+        KPlatformEvent quit;
+        quit.kind = KPlatformEventKind::Quit;
+        folders.app->queue(quit);
+    }
+    // The profile record as a new process has it, and an empty preferences folder: a first start.
+    void AsAFirstStart() {
+        gProfile = OProfile();
+        std::filesystem::create_directories(folders.Prefs(""));
+        for (const auto& entry : std::filesystem::directory_iterator(folders.Prefs("")))
+            std::filesystem::remove_all(entry.path());
+    }
 
     ScopedGameFolders folders;
     ScopedProfile profile;
@@ -987,9 +1006,7 @@ protected:
 } // namespace
 
 TEST_F(GameTest, RunsUntilTheWindowIsClosedAndLeavesTheLogAndTheProfileList) {
-    KPlatformEvent quit;
-    quit.kind = KPlatformEventKind::Quit;
-    folders.app->queue(quit);
+    QueueQuit();
     const time_t before = time(nullptr);
     EXPECT_EQ(Game(), 0);
     const time_t after = time(nullptr);
@@ -1013,9 +1030,7 @@ TEST_F(GameTest, RunsUntilTheWindowIsClosedAndLeavesTheLogAndTheProfileList) {
 
 TEST_F(GameTest, AMissingDataFolderIsToldToThePlayerAndTheGameGoesOn) {
     std::filesystem::remove_all(folders.Data(""));
-    KPlatformEvent quit;
-    quit.kind = KPlatformEventKind::Quit;
-    folders.app->queue(quit);
+    QueueQuit();
     EXPECT_EQ(Game(), 0);
     ASSERT_EQ(folders.app->alerts.size(), 1u);
     EXPECT_EQ(folders.app->alerts[0].second,
@@ -1052,9 +1067,7 @@ TEST_F(GameTest, APreferencesFolderThatCannotBeMadeIsToldOnceAndTheGameGoesOn) {
         folders.app->alerts.clear();
         gFH.preferencesBase.clear();
         gLog.clear();
-        KPlatformEvent quit;
-        quit.kind = KPlatformEventKind::Quit;
-        folders.app->queue(quit);
+        QueueQuit();
         testing::internal::CaptureStderr();
         EXPECT_EQ(Game(), 0);
         const std::string said = testing::internal::GetCapturedStderr();
@@ -1152,10 +1165,7 @@ TEST_F(GameTest, AStartThatEndsBeforeItsWindowWritesNothingButItsLog) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        gProfile = OProfile(); // as a new process has it
-        std::filesystem::create_directories(folders.Prefs(""));
-        for (const auto& entry : std::filesystem::directory_iterator(folders.Prefs("")))
-            std::filesystem::remove_all(entry.path());
+        AsAFirstStart();
         folders.app->alerts.clear();
         folders.app->noDisplay = c.noDisplay;
         folders.app->noDisplayTold = false;
@@ -1177,14 +1187,80 @@ TEST_F(GameTest, AStartThatEndsBeforeItsWindowWritesNothingButItsLog) {
     // The next start opens its window: the first profile is written as loading made it.
     gProfile = OProfile();
     folders.app->noDisplay = folders.app->refuseWindow = folders.app->refuseContext = false;
-    KPlatformEvent quit;
-    quit.kind = KPlatformEventKind::Quit;
-    folders.app->queue(quit);
+    QueueQuit();
     EXPECT_EQ(Game(), 0);
     EXPECT_EQ(TempDir::entries(folders.Prefs("")),
               (std::vector<std::string>{"engine.log", "profile.dat", "profiles", "profiles/00",
                                         "profiles/00/options.dat"}));
     EXPECT_NE(TempDir::read(folders.Prefs("profile.dat")).find("Name00=Player"), std::string::npos);
+}
+
+// A display lost as soon as the window is open (as its context is made, or as the game hides the
+// pointer over it, before the rest of the main window is set up) ends the game there; what that
+// end leaves is what a normal start that quits at once leaves: the first profile's list, folder
+// and options, byte for byte.
+TEST_F(GameTest, ADisplayLostRightAfterTheWindowOpenedLeavesTheProfileFilesOfANormalStart) {
+    auto withoutLog = [&] {
+        std::map<std::string, std::string> files = TempDir::readAll(folders.Prefs(""));
+        files.erase("engine.log");
+        return files;
+    };
+    AsAFirstStart();
+    QueueQuit();
+    ASSERT_EQ(Game(), 0);
+    const std::map<std::string, std::string> normal = withoutLog();
+    ASSERT_EQ(normal.count("profiles/00/options.dat"), 1u);
+
+    for (const char* call : {"createGLContext", "hideCursor"}) {
+        SCOPED_TRACE(call);
+        AsAFirstStart();
+        folders.app->ended = false;
+        folders.app->displayEndsIn = call;
+        std::map<std::string, std::string> atTheEnd;
+        folders.app->atTheEnd = [&] { atTheEnd = withoutLog(); };
+        Game(); // the fake goes on where the process would have ended
+        folders.app->displayEndsIn.clear();
+        folders.app->atTheEnd = nullptr;
+        ASSERT_TRUE(folders.app->ended);
+        EXPECT_EQ(atTheEnd, normal);
+    }
+}
+
+// A profile list that cannot be read (a folder, a pipe, a file larger than a list can be) is
+// never replaced, and the game plays on a profile held in memory, which nothing saves: the start
+// tells the player so once, naming the folder, and the list stays as it stood.
+TEST_F(GameTest, AProfileListThatCannotBeReadIsToldOnceAtTheStart) {
+    struct Case {
+        const char* what;
+        KReadProblem problem;
+        std::function<void(const std::string& list)> make;
+    };
+    const Case cases[] = {
+        {"a folder", KReadProblem::Folder,
+         [](const std::string& list) { std::filesystem::create_directory(list); }},
+        {"a pipe", KReadProblem::NotAFile,
+         [](const std::string& list) { ASSERT_EQ(mkfifo(list.c_str(), 0644), 0); }},
+        {"too large", KReadProblem::TooLarge,
+         [](const std::string& list) {
+             std::ofstream(list) << "[Profile]\n";
+             std::filesystem::resize_file(list, KReadCaps::kIniBytes + 1);
+         }},
+    };
+    const std::string list = folders.Prefs("profile.dat");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AsAFirstStart();
+        c.make(list);
+        const auto kind = std::filesystem::symlink_status(list).type();
+        folders.app->alerts.clear();
+        QueueQuit();
+        EXPECT_EQ(Game(), 0);
+        ASSERT_EQ(folders.app->alerts.size(), 1u);
+        EXPECT_EQ(folders.app->alerts[0].second,
+                  ProfilesInMemoryText(folders.Prefs(""), c.problem));
+        EXPECT_EQ(std::filesystem::symlink_status(list).type(), kind);
+        EXPECT_FALSE(std::filesystem::exists(folders.Prefs("profiles")));
+    }
 }
 
 // A start on a preferences folder that a running game holds (here this process holds it, as
@@ -1199,9 +1275,7 @@ TEST_F(GameTest, AStartOnAFolderInUseIsToldAndWritesNothingThere) {
     folders.WritePrefs("profiles/00/mission.save", "the running game's save\n");
     const std::map<std::string, std::string> before = TempDir::readAll(folders.Prefs(""));
     ASSERT_EQ(KMiscTools::holdFolder(folders.Prefs("").c_str()), KFolderHold::Held);
-    KPlatformEvent quit;
-    quit.kind = KPlatformEventKind::Quit;
-    folders.app->queue(quit);
+    QueueQuit();
     testing::internal::CaptureStderr();
     const int code = Game();
     testing::internal::GetCapturedStderr();
@@ -1224,9 +1298,7 @@ TEST_F(GameTest, AStartOnAFolderInUseIsToldAndWritesNothingThere) {
 TEST_F(GameTest, TheFolderIsLetGoWithTheLogClosedWhenTheGameReturns) {
     for (int start = 0; start < 2; start++) {
         SCOPED_TRACE(start);
-        KPlatformEvent quit;
-        quit.kind = KPlatformEventKind::Quit;
-        folders.app->queue(quit);
+        QueueQuit();
         EXPECT_EQ(Game(), 0);
         EXPECT_TRUE(folders.app->alerts.empty());
         EXPECT_TRUE(TempDir::read(folders.Prefs("engine.log")).ends_with(": Exit\n"));

@@ -1,5 +1,7 @@
 #include "OStartAlerts.h"
 
+#include "KResource.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
@@ -67,6 +69,26 @@ TEST(StartAlerts, EachFolderProblemSaysItsReasonAndWhatTheGameThenDoes) {
     // A folder without a problem is told nothing.
     EXPECT_EQ(SavesAlertText("profile's folder", kSavesFolder, KFolderProblem::None), "");
     EXPECT_STREQ(FolderProblemReason(KFolderProblem::None), "");
+}
+
+// A profile list that cannot be read: the list first, each refusal's own reason (a path too long
+// for the folder's files included), then that nothing is saved and the list is left as it is,
+// the preferences folder last.
+TEST(StartAlerts, AProfileListThatCannotBeReadSaysWhyAndThatNothingIsSaved) {
+    const std::string folder = "/home/anna/.config/DrosketGames/Velmarra/";
+    std::set<std::string> texts;
+    for (const KReadProblem problem :
+         {KReadProblem::None, KReadProblem::Folder, KReadProblem::NotAFile,
+          KReadProblem::Unreadable, KReadProblem::TooLarge}) {
+        const std::string text = ProfilesInMemoryText(folder, problem);
+        SCOPED_TRACE(text);
+        EXPECT_TRUE(texts.insert(text).second) << "each refusal has a reason of its own";
+        EXPECT_TRUE(text.starts_with("The profile list \"profile.dat\" cannot be read ("));
+        EXPECT_TRUE(Says(text, "your progress cannot be saved"));
+        EXPECT_TRUE(Says(text, "held in memory only"));
+        EXPECT_TRUE(Says(text, "leaves the list as it is"));
+        EXPECT_TRUE(text.ends_with("\n\nFolder: \"" + folder + "\""));
+    }
 }
 
 TEST(StartAlerts, AStartOnAFolderInUseNamesTheFolderAndSaysItEndsWritingNothing) {

@@ -9,6 +9,7 @@
 #include "KAtomicFile.h"
 #include "KGraphicHeadless.h"
 #include "KMiscTools.h"
+#include "KReadCaps.h"
 #include "KSound.h"
 #include "LogCapture.h"
 #include "ODialog.h"
@@ -37,8 +38,10 @@
 
 #include <SDL_scancode.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <vector>
@@ -414,6 +417,51 @@ TEST_F(GameFlowTest, ClosingTheWindowDuringAMissionSavesItForTheNextStart) {
     ASSERT_NO_FATAL_FAILURE(PlayAndResume());
     EXPECT_TRUE(gProfile.Buildings.Farm01Built);
     EXPECT_GE(TheGame()->logic->tick, ticked) << "continued from the quit's save";
+}
+
+// A start on a profile list that cannot be read (a folder, a pipe, a file larger than a list can
+// be) plays on a profile held in memory only: a quit in the middle of mission 1 writes nothing,
+// and its line in the log says the mission is not saved, and why.
+TEST_F(GameFlowTest, AQuitOnProfilesHeldInMemorySaysTheMissionIsNotSaved) {
+    const std::string list = folders.Prefs("profile.dat");
+    const std::pair<const char*, std::function<void()>> cases[] = {
+        {"a folder", [&] { std::filesystem::create_directory(list); }},
+        {"a pipe", [&] { ASSERT_EQ(mkfifo(list.c_str(), 0644), 0); }},
+        {"too large",
+         [&] {
+             std::ofstream(list) << "[Profile]\n";
+             std::filesystem::resize_file(list, KReadCaps::kIniBytes + 1);
+         }},
+    };
+    for (const auto& [what, make] : cases) {
+        SCOPED_TRACE(what);
+        // A new start on the refused list.
+        delete gMainWindow;
+        gMainWindow = nullptr;
+        for (const auto& entry : std::filesystem::directory_iterator(folders.Prefs("")))
+            std::filesystem::remove_all(entry.path());
+        make();
+        gProfile = OProfile();
+        gProfile.LoadGlobalIni();
+        gProfile.LoadProfiles();
+        gProfile.LoadOptions();
+        ASSERT_TRUE(gProfile.ProfilesInMemory);
+        gMainWindow = new OMainWindow;
+        ASSERT_TRUE(gMainWindow->Create());
+        ToTheMenu();
+        ASSERT_NE(Menu(), nullptr);
+        Click(Menu()->mainMenu->playButton);
+        FramesUntil([&] { return gMainWindow->game != nullptr; }, 100);
+        ASSERT_NE(TheGame(), nullptr);
+        FramesUntil([] { return false; }, 60);
+        LogCapture log;
+        CloseTheWindow();
+        EXPECT_EQ(log.messagesWith("Quit in mission 1: the mission is not saved, since the "
+                                   "profiles are held in memory only")
+                      .size(),
+                  1u);
+        EXPECT_FALSE(std::filesystem::exists(folders.Prefs("profiles")));
+    }
 }
 
 // The desktop's quit request on the progress screen saves the mission it has moved on to, as

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -177,6 +178,66 @@ TEST(QuitSave, AQuitThatSavesNothingSaysWhetherASaveStands) {
             EXPECT_EQ(TempDir::read(t.Prefs("mission.save")), before);
             EXPECT_EQ(log.messages(), std::vector<std::string>{there ? c.there : c.none});
         }
+    }
+}
+
+// Inside a mini-game the quit writes nothing only where the save written on entering it stands
+// as it was written; else it writes the play kept on entering, byte for byte, and says why: that
+// save could not be written (a full disk, an older save of the mission left there), or what is
+// there is no longer it (an older save put back, or its script save alone).
+TEST(QuitSave, AQuitInsideAMiniGameWritesThePlayKeptOnEnteringUnlessItsSaveStands) {
+    ViewHarness t(1, "QZ = QZ or {}\nfunction OnEverySecond() QZ.seconds = event.Time end\n");
+    struct Case {
+        const char* what;
+        bool fullDiskOnEntering;
+        std::function<void(const ViewHarness&, const SaveTexts& older)> since;
+        const char* said;
+    };
+    const char* const notWritten = "Quit inside the Farm, whose save made on entering it could "
+                                   "not be written: the mission is saved as it stood before "
+                                   "that, 0.1 s of play earlier, in \"";
+    const char* const notThere = "Quit inside the Farm, whose save made on entering it is not "
+                                 "there: the mission is saved as it stood before that, 0.1 s of "
+                                 "play earlier, in \"";
+    const Case cases[] = {
+        {"a full disk on entering, then room again", true, nullptr, notWritten},
+        {"an older save put back since", false,
+         [](const ViewHarness& v, const SaveTexts& older) {
+             std::ofstream(v.Prefs("mission.save")) << older.mission;
+             std::ofstream(v.Prefs("save.lua")) << older.script;
+         },
+         notThere},
+        {"an older script save put back since", false,
+         [](const ViewHarness& v, const SaveTexts& older) {
+             std::ofstream(v.Prefs("save.lua")) << older.script;
+         },
+         notThere},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        t.Start();
+        t.Steps(10);
+        ASSERT_TRUE(t.game->SaveMissionDuring());
+        const SaveTexts older = TextsOnDisk(t);
+        t.Steps(60); // past a game second of the script, so QZ differs
+        const SaveTexts entered = TextsNow(t);
+        ASSERT_NE(entered.script, older.script);
+        {
+            std::optional<ScopedFullDisk> full;
+            if (c.fullDiskOnEntering)
+                full.emplace();
+            t.Send(MSG_ENTER_FARM);
+        }
+        t.Steps(5);
+        if (c.since)
+            c.since(t, older);
+        LogCapture log;
+        EXPECT_TRUE(t.game->SaveOnQuit());
+        const SaveTexts written = TextsOnDisk(t);
+        EXPECT_EQ(written.mission, entered.mission);
+        EXPECT_EQ(written.script, entered.script);
+        EXPECT_EQ(log.messages().size(), 1u);
+        EXPECT_EQ(log.messagesWith(c.said).size(), 1u);
     }
 }
 

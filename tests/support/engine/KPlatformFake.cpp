@@ -25,6 +25,8 @@ void KPlatformFake::loseDisplay(const char* reason) {
     ended = true;
     if (displayLostHandler)
         displayLostHandler(reason);
+    if (atTheEnd)
+        atTheEnd();
 }
 
 bool KPlatformFake::openDisplay() {
@@ -49,7 +51,10 @@ bool KPlatformFake::openWindow(const char* windowTitle, int width, int height, b
 }
 
 bool KPlatformFake::createGLContext() {
-    return !refuseContext && real.createGLContext();
+    if (refuseContext || !real.createGLContext())
+        return false;
+    endDisplayIn("createGLContext");
+    return true;
 }
 
 bool KPlatformFake::pollEvent(KPlatformEvent& event) {

@@ -8,6 +8,7 @@
 #include "KPlatformSDL.h"
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -59,6 +60,11 @@ public:
     bool ended = false;
     // Set: the display ends, for this reason, while an alert is up.
     const char* displayEndsUnderAlert = nullptr;
+    // Set: the display ends in this call of the window's ("createGLContext" as the window opens,
+    // "hideCursor" as the game hides the pointer over the window it has just opened).
+    std::string displayEndsIn;
+    // Called where the SDL platform ends the process after a loss: what the end left there.
+    std::function<void()> atTheEnd;
 
     // Audio: nothing is opened and nothing mixes on its own; tests call the mixer themselves.
     bool audioAvailable = true; // false: there is no device to open
@@ -138,6 +144,8 @@ public:
     void showCursor(bool show) override {
         cursorShown = show;
         cursorCalls++;
+        if (!show)
+            endDisplayIn("hideCursor");
     }
     void warpPointer(int x, int y) override { warps.emplace_back(x, y); }
     void setDisplayLostHandler(void (*lost)(const char* reason)) override {
@@ -157,6 +165,13 @@ public:
     void closeAudio() override { audioOpen = false; }
 
     KPlatformSDL real;
+
+private:
+    // The display lost in call, when the test chose it.
+    void endDisplayIn(const char* call) {
+        if (displayEndsIn == call)
+            loseDisplay("the test's display has ended");
+    }
 };
 
 // Installs a fresh fake for the life of the object and puts the default back afterwards.
