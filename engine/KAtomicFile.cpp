@@ -34,6 +34,23 @@ std::string folderOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+// The log's words for a write of path that failed, by what stands there now: the file before,
+// kept whole; nothing (its folder gone, or a file in its place); or something that is no file.
+const char* failureOf(const std::string& path) {
+    switch (KPlatformFiles::kindOf(path)) {
+    case KFileKind::File:
+        return "could not be written; the file there is the one before";
+    case KFileKind::Nothing:
+        return "could not be written, and no file is there";
+    case KFileKind::Folder:
+        return "could not be written; a folder stands there";
+    case KFileKind::Other:
+        break;
+    }
+    return "could not be written; what stands there is no regular file (a pipe, a device or a "
+           "socket), or cannot be looked at";
+}
+
 } // namespace
 
 void KAtomicFile::setFaultHook(FaultHook hook) {
@@ -46,7 +63,7 @@ bool KAtomicFile::write(const std::string& path, const std::string& contents) {
             return true;
         discard(path);
     }
-    ZADA::logFileProblem(path.c_str(), "could not be written; the file there is the one before");
+    ZADA::logFileProblem(path.c_str(), failureOf(path));
     return false;
 }
 

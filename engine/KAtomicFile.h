@@ -23,7 +23,8 @@
 class KAtomicFile {
 public:
     // True when the whole contents reached the disk and replaced path. A write that fails
-    // leaves the file as it was and says so in the log, once for each file.
+    // leaves the file as it was and says so in the log, once for each file, with what stands
+    // at path: the file before, nothing (its folder gone), or what else.
     static bool write(const std::string& path, const std::string& contents);
 
     // Writes contents to "<path>.tmp" and flushes it to disk. False when it cannot; no temporary

@@ -184,24 +184,35 @@ bool KWindowGL::createGameWindow(short width, short height, short depth, bool wi
     if (!platform.openDisplay())
         return false;
     snprintf(_title, sizeof _title, "%s", title ? title : "");
+    long w = width, h = height;
+    fitToDesktop(depth, windowed, w, h);
+    if (!openWindowWithContext(width, height, windowed))
+        return false;
+    startOnTheWindow(w, h, depth, windowed);
+    return true;
+}
 
-    int desktopWidth = width, desktopHeight = height;
+void KWindowGL::fitToDesktop(short depth, bool windowed, long& width, long& height) {
+    KPlatform& platform = KPlatformCurrent::get();
+    int desktopWidth = int(width), desktopHeight = int(height);
     platform.desktopSize(desktopWidth, desktopHeight);
     _nDesktopWidth = desktopWidth;
     _nDesktopHeight = desktopHeight;
 
-    _windowWidth = width;
-    _windowHeight = height;
+    _windowWidth = short(width);
+    _windowHeight = short(height);
     _windowDepth = depth;
-    setAdjustedRect(0, 0, width, height);
+    setAdjustedRect(0, 0, int(width), int(height));
     _widescreen = {};
-    long w = width, h = height;
-    adjustForWidescreen(desktopWidth, desktopHeight, w, h, windowed);
+    adjustForWidescreen(desktopWidth, desktopHeight, width, height, windowed);
     KMiscTools::initMiscTools();
-    _nScreenWidth = _unitsWidth = int(w);
-    _nScreenHeight = _unitsHeight = int(h);
+    _nScreenWidth = _unitsWidth = int(width);
+    _nScreenHeight = _unitsHeight = int(height);
     _fullScreen = false;
+}
 
+bool KWindowGL::openWindowWithContext(short width, short height, bool windowed) {
+    KPlatform& platform = KPlatformCurrent::get();
     if (!platform.openWindow(_title, width, height, !windowed, _depthBuffer)) {
         KMiscTools::messageBox("", "could not create window");
         return false;
@@ -216,6 +227,10 @@ bool KWindowGL::createGameWindow(short width, short height, short depth, bool wi
         gOpenWindow = nullptr;
         return false;
     }
+    return true;
+}
+
+void KWindowGL::startOnTheWindow(long width, long height, short depth, bool windowed) {
     _windowOpen = true;
     _fullScreen = !windowed;
     _fullScreenSettled = false;
@@ -225,13 +240,12 @@ bool KWindowGL::createGameWindow(short width, short height, short depth, bool wi
     gPumpWindow = this;
     kmSetEventPump(pumpOneEvent);
     if (_fullScreen) {
-        ZADA::log("OpenGL: Set screen mode to %ldx%ldx%d", w, h, int(depth));
+        ZADA::log("OpenGL: Set screen mode to %ldx%ldx%d", width, height, int(depth));
         _fullScreenTaken = true;
         clearToBlack();
         followDrawable();
         checkFullScreenGranted();
     }
-    return true;
 }
 
 void KWindowGL::detectCaps() {

@@ -65,6 +65,15 @@ public:
     void setDisplayLostCallBack(void (*callback)()) override { _displayLostCallback = callback; }
 
 private:
+    // The steps of createGameWindow once the display is open. The desktop's size, the window's
+    // and the game's (width and height: asked for, then as the widescreen rule makes them).
+    void fitToDesktop(short depth, bool windowed, long& width, long& height);
+    // The platform's window and its OpenGL context, with the handler of a lost display while
+    // it is open; false, said in an alert and with nothing left open, when either cannot be had.
+    bool openWindowWithContext(short width, short height, bool windowed);
+    // The open window taken into use: its drawable followed, input, capabilities, the event
+    // pump, and a full screen taken (width and height: the game's size, for the log).
+    void startOnTheWindow(long width, long height, short depth, bool windowed);
     // Applies the widescreen rule with its log lines; the game size becomes the desktop size
     // when the game is scaled.
     void adjustForWidescreen(long desktopWidth, long desktopHeight, long& width, long& height,

@@ -23,6 +23,9 @@ constexpr size_t kMaxLine = 1022;
 
 const char* const kNotAFile =
     "not a regular file (a link, a pipe, a device or a socket stands there)";
+const char* const kTooLong = "its path is too long";
+// The characters of a path too long to open that its line shows, before "...".
+constexpr size_t kShownStart = 60;
 
 // The files already reported by logFileProblem. Never destroyed: files are still reported from
 // the destructors of objects of static lifetime.
@@ -66,6 +69,8 @@ std::string reasonOf(int error, const char* path) {
         return "a file stands in place of its folder";
     case EISDIR:
         return "a folder stands there";
+    case ENAMETOOLONG:
+        return kTooLong;
     case ELOOP: // a link, refused by O_NOFOLLOW
     case ENXIO: // a pipe without a reader, or a device without its driver
         return kNotAFile;
@@ -80,6 +85,17 @@ std::string reasonOf(int error, const char* path) {
     default:
         return std::string("it cannot be written (") + strerror(error) + ")";
     }
+}
+
+// How the line on a log that cannot be written names path: whole, or, when its path is too long,
+// by its start followed by "..." (never cutting a character of several bytes).
+std::string shownPath(const std::string& path, const std::string& why) {
+    if (why != kTooLong || path.size() <= kShownStart)
+        return path;
+    size_t end = kShownStart;
+    while (end > 0 && (static_cast<unsigned char>(path[end]) & 0xC0) == 0x80)
+        end--;
+    return path.substr(0, end) + "...";
 }
 
 // The log file at path opened for writing and empty: a regular file that no other name shares,
@@ -145,7 +161,8 @@ void ZADA::enableLog(const char* path, const char* appName, const char* version)
     std::string why;
     FILE* file = openLogStream(path, why);
     if (!file) {
-        fprintf(stderr, "Log file \"%s\": %s; running without a log.\n", path, why.c_str());
+        fprintf(stderr, "Log file \"%s\": %s; running without a log.\n",
+                shownPath(path, why).c_str(), why.c_str());
         return;
     }
     static bool registered = false;

@@ -12,7 +12,8 @@ namespace ZADA {
 // name: the open never follows a link and never waits (a pipe without a reader cannot hold the
 // caller), and a file that other names share (a hard link) is never written through, its name
 // taking a new file of its own instead. Where no such file can be written, the run goes on
-// without a log, said in one line on standard error with the system's reason.
+// without a log, said in one line on standard error with the system's reason (a path too long
+// for the system named by its start, followed by "...").
 void enableLog(const char* path, const char* appName, const char* version);
 // One line "hh:mm:ss: message\n" in local time, flushed at once; a no-op while no log is open.
 void log(const char* format, ...) __attribute__((format(printf, 1, 2)));

@@ -64,7 +64,9 @@ int Game(std::optional<uint64_t> seed) {
         return 1;
     }
     const std::string version = Format("%s, %s", __DATE__, __TIME__);
-    ZADA::enableLog(gFH.MakeFullPreferencesFolderPath("engine.log"), "Velmarra", version.c_str());
+    // The whole path, also one too long for the system (which the path builder gives as empty):
+    // the log then says so, naming its start.
+    ZADA::enableLog((gFH.preferencesBase + "engine.log").c_str(), "Velmarra", version.c_str());
     // Without a display nothing can be shown, not even an alert: the start ends here, the
     // engine having said why, with nothing written but the log.
     if (!KMiscTools::openDisplay()) {

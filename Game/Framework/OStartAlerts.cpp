@@ -12,6 +12,8 @@ const char* FolderProblemReason(KFolderProblem problem) {
         return "a link to a folder that does not exist stands in its path";
     case KFolderProblem::NotAFolder:
         return "a file stands in its path where a folder should be";
+    case KFolderProblem::TooLong:
+        return "its path is too long";
     case KFolderProblem::ReadOnly:
         return "it is on a read-only file system";
     case KFolderProblem::NoPermission:

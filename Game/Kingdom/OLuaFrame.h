@@ -77,9 +77,10 @@ public:
     // Reads the section, adding its timers, pending timers and kill list to the present ones
     // (same names replaced). A section that does not read sets the profile's LoadError.
     void LoadMissionDuring(FILE* file);
-    // Restores QZ from the text of "save.lua" as data, never running it in the mission's state;
-    // a text that does not read leaves QZ as it is.
-    void RestoreScriptSave(const std::string& text);
+    // Restores QZ from the text of "save.lua" as data, never running it in the mission's state.
+    // A text that does not restore leaves QZ as the script's start made it, so the mission's
+    // script starts afresh; one log line names path (the file the text was read from) and why.
+    void RestoreScriptSave(const std::string& text, const std::string& path);
     // The section over a save archive (OSaveFields.h), for both directions.
     template <typename Archive> bool Fields(Archive& ar);
 

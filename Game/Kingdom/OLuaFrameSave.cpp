@@ -6,11 +6,39 @@
 
 #include "OProfile.h"
 #include "OSaveFields.h"
+#include "ZADA.h"
 
 namespace {
 
 const char* const END_WORD = "LuaFrame_END";
 const char* const SCRIPT_TABLE = "QZ";
+
+// The log's words for why a script save did not restore.
+std::string WhyNotRestored(const ScriptKit::ScriptState& state) {
+    using ScriptKit::DataRefusal;
+    switch (state.LastRefusal()) {
+    case DataRefusal::None:
+    case DataRefusal::ScriptError:
+        break;
+    case DataRefusal::TooLarge:
+        return "it is too large";
+    case DataRefusal::Precompiled:
+        return "it is bytecode, which is refused";
+    case DataRefusal::TooManySteps:
+        return "it runs past the step limit";
+    case DataRefusal::OutOfMemory:
+        return "it needs more than the memory limit";
+    case DataRefusal::NotData:
+        return std::string(SCRIPT_TABLE) + " is not data";
+    case DataRefusal::NestedTooDeep:
+        return "its tables are nested too deep";
+    case DataRefusal::ContainsItself:
+        return "a table in it contains itself";
+    case DataRefusal::TooManyEntries:
+        return "its tables hold too many entries";
+    }
+    return "a script error: " + state.LastError();
+}
 
 } // namespace
 
@@ -40,8 +68,11 @@ void OLuaFrame::LoadMissionDuring(FILE* file) {
         gProfile.LoadError = true;
 }
 
-void OLuaFrame::RestoreScriptSave(const std::string& text) {
+void OLuaFrame::RestoreScriptSave(const std::string& text, const std::string& path) {
     // A text that does not read restores nothing: QZ stays as the script's start made it.
-    if (state)
-        state->RestoreGlobal(SCRIPT_TABLE, text);
+    if (!state || state->RestoreGlobal(SCRIPT_TABLE, text))
+        return;
+    ZADA::logFileProblem(path.c_str(), ("does not restore (" + WhyNotRestored(*state) +
+                                        "); the mission's script starts afresh")
+                                           .c_str());
 }

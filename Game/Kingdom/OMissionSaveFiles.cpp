@@ -54,6 +54,13 @@ bool GoesWith(const std::string& path, const std::string& stamp) {
     return read.problem == KReadProblem::None && OMissionSaveFiles::StampOf(read.text) == stamp;
 }
 
+// The script save taken, its path told to from when from is not null.
+std::string Taken(const std::string& text, const std::string& path, std::string* from) {
+    if (from)
+        *from = path;
+    return text;
+}
+
 // The bytes at the end of a "mission.save" searched for its stamp: far more than a stamp
 // (at most 48 characters) and the newline after it.
 constexpr int STAMP_TAIL = 4096;
@@ -175,7 +182,8 @@ bool OMissionSaveFiles::Holds(const std::string& folder, const std::string& miss
 }
 
 std::optional<std::string> OMissionSaveFiles::ScriptSaveFor(const std::string& folder,
-                                                            const std::string& stamp) {
+                                                            const std::string& stamp,
+                                                            std::string* from) {
     const std::string script = folder + SCRIPT_SAVE;
     const std::string previous = folder + PREVIOUS_SCRIPT_SAVE;
     if (stamp.empty()) {
@@ -184,17 +192,17 @@ std::optional<std::string> OMissionSaveFiles::ScriptSaveFor(const std::string& f
         const std::string path = KResource::exists(previous.c_str()) ? previous : script;
         const sRead read = ReadScriptSave(path);
         if (read.problem == KReadProblem::None)
-            return read.text;
+            return Taken(read.text, path, from);
         KResource::logProblem(path.c_str(), read.problem, SCRIPT_SAVE_MOST, WITHOUT_SCRIPT_STATE);
         return std::nullopt;
     }
     const sRead present = ReadScriptSave(script);
     if (present.problem == KReadProblem::None && StampOf(present.text) == stamp)
-        return present.text;
+        return Taken(present.text, script, from);
     // A save cut short before its "mission.save" was replaced: the previous one goes with it.
     const sRead previousSave = ReadScriptSave(previous);
     if (previousSave.problem == KReadProblem::None && StampOf(previousSave.text) == stamp)
-        return previousSave.text;
+        return Taken(previousSave.text, previous, from);
     if (present.problem != KReadProblem::None)
         KResource::logProblem(script.c_str(), present.problem, SCRIPT_SAVE_MOST,
                               WITHOUT_SCRIPT_STATE);

@@ -50,8 +50,9 @@ public:
                       const std::string& scriptSave);
 
     // The script save in folder that goes with a "mission.save" whose stamp is stamp (empty for
-    // the earlier form). None when there is none: one log line then names "save.lua" and why,
-    // and the mission goes on without its script state.
-    static std::optional<std::string> ScriptSaveFor(const std::string& folder,
-                                                    const std::string& stamp);
+    // the earlier form), and the path it was read from in from when from is not null ("save.lua"
+    // or the previous one). None when there is none: one log line then names "save.lua" and
+    // why, and the mission goes on without its script state.
+    static std::optional<std::string>
+    ScriptSaveFor(const std::string& folder, const std::string& stamp, std::string* from = nullptr);
 };

@@ -351,8 +351,10 @@ bool OGame::LoadMissionDuring() {
     if (!read)
         LogUnreadSave(path, bytes, stoppedAt);
     if (read && gLuaFrame) {
-        if (std::optional<std::string> scriptSave = OMissionSaveFiles::ScriptSaveFor(folder, stamp))
-            gLuaFrame->RestoreScriptSave(*scriptSave);
+        std::string from;
+        if (std::optional<std::string> scriptSave =
+                OMissionSaveFiles::ScriptSaveFor(folder, stamp, &from))
+            gLuaFrame->RestoreScriptSave(*scriptSave, from);
     }
     return read;
 }

@@ -44,6 +44,8 @@ KFolderProblem ProblemOfError(int error) {
         return KFolderProblem::Missing;
     case ENOTDIR:
         return KFolderProblem::NotAFolder;
+    case ENAMETOOLONG:
+        return KFolderProblem::TooLong;
     case EROFS:
         return KFolderProblem::ReadOnly;
     case EACCES:

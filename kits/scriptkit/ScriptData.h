@@ -44,15 +44,29 @@ struct DataLimits {
     size_t maxEntries = 200'000; // table entries copied, all tables together
 };
 
+// Why a text did not restore.
+enum class DataRefusal {
+    None,           // it restored
+    TooLarge,       // more than maxTextBytes
+    Precompiled,    // a precompiled chunk (bytecode), never loaded
+    ScriptError,    // it does not compile, or fails while running (the message says where)
+    TooManySteps,   // it ran past maxInstructions (an endless loop)
+    OutOfMemory,    // it needed more than maxMemoryBytes
+    NotData,        // it left the global a function or another value that is not data
+    NestedTooDeep,  // a table nested deeper than MAX_TABLE_DEPTH
+    ContainsItself, // a table that holds itself
+    TooManyEntries, // more table entries than maxEntries
+};
+
 // The global name of state as Lua text (the form above).
 std::string WriteGlobalAsText(lua_State* state, const char* name);
 
-// Runs text as data and copies its global name into target. True when the text ran and the
-// global was copied, or the text left it nil (target then keeps its own). False, with the
-// reason in error and target unchanged, when the text is too large, precompiled, does not
+// Runs text as data and copies its global name into target. None when the text ran and the
+// global was copied, or the text left it nil (target then keeps its own). Else why not, with
+// the message in error and target unchanged: the text is too large, precompiled, does not
 // compile, fails, runs out of memory or instructions, leaves the global a function or other
 // non-data value, or holds a table the copy refuses.
-bool RestoreGlobalFromText(lua_State* target, const char* name, std::string_view text,
-                           const DataLimits& limits, std::string& error);
+DataRefusal RestoreGlobalFromText(lua_State* target, const char* name, std::string_view text,
+                                  const DataLimits& limits, std::string& error);
 
 } // namespace ScriptKit

@@ -60,8 +60,15 @@ struct sCopy {
     const char* name = nullptr;
     const DataLimits* limits = nullptr;
     size_t entries = 0;
-    std::vector<const void*> open; // source tables being copied, outermost first
+    std::vector<const void*> open;           // source tables being copied, outermost first
+    DataRefusal refusal = DataRefusal::None; // why the copy was refused, set before its error
 };
+
+// Ends the copy with an error in the target (luaL_error does not return), noting why.
+void Refuse(sCopy& copy, lua_State* to, DataRefusal refusal, const char* message) {
+    copy.refusal = refusal;
+    luaL_error(to, "%s", message);
+}
 
 void CopyTable(sCopy& copy, lua_State* to);
 
@@ -95,18 +102,16 @@ void CopyTable(sCopy& copy, lua_State* to) {
     const void* table = lua_topointer(from, -1);
     for (const void* outer : copy.open)
         if (outer == table)
-            luaL_error(to, "a table contains itself");
-    if (copy.open.size() > size_t(MAX_TABLE_DEPTH))
-        luaL_error(to, "tables nested too deep");
-    if (!lua_checkstack(from, 4))
-        luaL_error(to, "tables nested too deep");
-    luaL_checkstack(to, 4, "tables nested too deep");
+            Refuse(copy, to, DataRefusal::ContainsItself, "a table contains itself");
+    if (copy.open.size() > size_t(MAX_TABLE_DEPTH) || !lua_checkstack(from, 4) ||
+        !lua_checkstack(to, 4))
+        Refuse(copy, to, DataRefusal::NestedTooDeep, "tables nested too deep");
     copy.open.push_back(table);
     lua_newtable(to);
     lua_pushnil(from);
     while (lua_next(from, -2)) {
         if (++copy.entries > copy.limits->maxEntries)
-            luaL_error(to, "too many entries");
+            Refuse(copy, to, DataRefusal::TooManyEntries, "too many entries");
         int keyType = lua_type(from, -2);
         bool keyIsData =
             keyType == LUA_TNUMBER || keyType == LUA_TSTRING || keyType == LUA_TBOOLEAN;
@@ -138,16 +143,16 @@ std::string ErrorText(lua_State* L) {
 
 } // namespace
 
-bool RestoreGlobalFromText(lua_State* target, const char* name, std::string_view text,
-                           const DataLimits& limits, std::string& error) {
+DataRefusal RestoreGlobalFromText(lua_State* target, const char* name, std::string_view text,
+                                  const DataLimits& limits, std::string& error) {
     if (text.size() > limits.maxTextBytes) {
         error = "the text is too large";
-        return false;
+        return DataRefusal::TooLarge;
     }
     // Precompiled chunks are not checked by Lua's loader: they are never loaded.
     if (!text.empty() && text[0] == LUA_SIGNATURE[0]) {
         error = "precompiled chunks are refused";
-        return false;
+        return DataRefusal::Precompiled;
     }
     sSandbox sandbox;
     sandbox.cap = limits.maxMemoryBytes;
@@ -155,13 +160,18 @@ bool RestoreGlobalFromText(lua_State* target, const char* name, std::string_view
     std::unique_ptr<lua_State, StateCloser> bare(lua_newstate(CappedAlloc, &sandbox));
     if (!bare) {
         error = "no memory for the reader";
-        return false;
+        return DataRefusal::OutOfMemory;
     }
     lua_State* B = bare.get();
     lua_sethook(B, CountInstructions, LUA_MASKCOUNT, HOOK_EVERY);
-    if (luaL_loadbuffer(B, text.data(), text.size(), "=data") != 0 || lua_pcall(B, 0, 0, 0) != 0) {
+    int status = luaL_loadbuffer(B, text.data(), text.size(), "=data");
+    if (status == 0)
+        status = lua_pcall(B, 0, 0, 0);
+    if (status != 0) {
         error = ErrorText(B);
-        return false;
+        if (sandbox.instructions > sandbox.maxInstructions)
+            return DataRefusal::TooManySteps;
+        return status == LUA_ERRMEM ? DataRefusal::OutOfMemory : DataRefusal::ScriptError;
     }
     // The text has run; what follows is our own reading, which the caps must not cut short.
     lua_sethook(B, nullptr, 0, 0);
@@ -171,10 +181,10 @@ bool RestoreGlobalFromText(lua_State* target, const char* name, std::string_view
     lua_rawget(B, LUA_GLOBALSINDEX);
     int type = lua_type(B, -1);
     if (type == LUA_TNIL)
-        return true;
+        return DataRefusal::None;
     if (type != LUA_TTABLE && type != LUA_TNUMBER && type != LUA_TSTRING && type != LUA_TBOOLEAN) {
         error = std::string(name) + " is not data";
-        return false;
+        return DataRefusal::NotData;
     }
     sCopy copy;
     copy.from = B;
@@ -183,9 +193,10 @@ bool RestoreGlobalFromText(lua_State* target, const char* name, std::string_view
     if (lua_cpcall(target, CopyGlobal, &copy) != 0) {
         error = ErrorText(target);
         lua_pop(target, 1);
-        return false;
+        // Else the target ran out of memory for the copy.
+        return copy.refusal != DataRefusal::None ? copy.refusal : DataRefusal::OutOfMemory;
     }
-    return true;
+    return DataRefusal::None;
 }
 
 } // namespace ScriptKit

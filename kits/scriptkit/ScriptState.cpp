@@ -182,7 +182,8 @@ std::string ScriptState::WriteGlobal(const char* name) {
 }
 
 bool ScriptState::RestoreGlobal(const char* name, std::string_view text, const DataLimits& limits) {
-    return RestoreGlobalFromText(state, name, text, limits, lastError);
+    lastRefusal = RestoreGlobalFromText(state, name, text, limits, lastError);
+    return lastRefusal == DataRefusal::None;
 }
 
 void ScriptState::KeepError() {

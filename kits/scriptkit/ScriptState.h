@@ -62,6 +62,8 @@ public:
 
     // The message of the last failure; empty before any.
     const std::string& LastError() const { return lastError; }
+    // Why the last RestoreGlobal did not restore; None after one that did, and before any.
+    DataRefusal LastRefusal() const { return lastRefusal; }
     // The script line of the last failure of Run or CallFunction: where the chunk stopped
     // compiling, or where the innermost script function stood when the error was raised (an
     // error inside a registered function counts at its caller's line); 0 when none is known.
@@ -79,6 +81,7 @@ private:
 
     lua_State* state;
     std::string lastError;
+    DataRefusal lastRefusal = DataRefusal::None;
     int lastErrorLine = 0;
     bool lastErrorCompiling = false;
 };

@@ -31,6 +31,7 @@ TEST(StartAlerts, EachFolderProblemSaysItsReasonAndWhatTheGameThenDoes) {
         {KFolderProblem::Missing, Then::CannotSave},
         {KFolderProblem::BrokenLink, Then::CannotSave},
         {KFolderProblem::NotAFolder, Then::CannotSave},
+        {KFolderProblem::TooLong, Then::CannotSave},
         {KFolderProblem::ReadOnly, Then::CannotSave},
         {KFolderProblem::NoPermission, Then::CannotSave},
         {KFolderProblem::NoSpace, Then::CannotSaveUntilRoomIsFreed},

@@ -69,7 +69,7 @@ TEST(OLuaFrameSave, TimersAndQZCarryIntoAFreshHost) {
     t.host->CreateTimer("own", 1, 2);
     t.host->LoadMissionDuring(FileWith(section + "after\n").get());
     EXPECT_FALSE(gProfile.LoadError);
-    t.host->RestoreScriptSave(saved);
+    t.host->RestoreScriptSave(saved, t.h.folders.Prefs("save.lua"));
     EXPECT_EQ(t.host->timers.size(), 1u);
     EXPECT_EQ(t.host->timers["boot"].current, 2);
     EXPECT_EQ(t.host->pendingTimers.size(), 2u);
@@ -137,7 +137,7 @@ TEST(OLuaFrameSave, AHostileScriptSaveRestoresNothing) {
              std::string("\x1bLuaQ\0\x01\x04\x08", 9), "QZ = { restored = true } while true do end",
              "QZ = { restored = true, loop = {} } QZ.loop.back = QZ"}) {
         t.Start("QZ = { restored = false }");
-        t.host->RestoreScriptSave(saveLua);
+        t.host->RestoreScriptSave(saveLua, t.h.folders.Prefs("save.lua"));
         EXPECT_TRUE(t.Run("assert(QZ.restored == false)"));
         EXPECT_FALSE(t.host->LastScriptError().empty());
     }

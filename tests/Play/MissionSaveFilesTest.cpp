@@ -14,6 +14,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <set>
 #include <string>
@@ -356,15 +357,21 @@ TEST(MissionSaveCommit, ASaveThatFailsIsLogged) {
     EXPECT_EQ(log.messages().size(), 1u) << "a save that succeeds is quiet";
 }
 
-// Things that are no regular file, and files too large, in place of either save file: never
-// waited on, never read beyond their cap; one line in the log each, and the game goes on with a
-// fresh mission (no world to take) or without the script state.
-TEST(MissionSaveCommit, SpecialAndOversizedFilesAreRefusedAtOnce) {
-    ViewHarness t(2, "QZ = QZ or {moment = 0}\n");
+// A script whose start makes QZ.moment 0, and a save of it with 300 gold and QZ.moment 3.
+const char* const kMomentScript = "QZ = QZ or {moment = 0}\n";
+void SaveAtMoment3(ViewHarness& t) {
     t.Start();
     gProfile.Resources.Gold = 300;
     ASSERT_TRUE(t.Lua("QZ.moment = 3"));
     t.game->SaveMissionDuring();
+}
+
+// Things that are no regular file, and files too large, in place of either save file: never
+// waited on, never read beyond their cap; one line in the log each, and the game goes on with a
+// fresh mission (no world to take) or without the script state.
+TEST(MissionSaveCommit, SpecialAndOversizedFilesAreRefusedAtOnce) {
+    ViewHarness t(2, kMomentScript);
+    ASSERT_NO_FATAL_FAILURE(SaveAtMoment3(t));
     const std::string saved = t.kingdom.folders.Prefs("saved");
     fs::copy(t.Prefs(""), saved, fs::copy_options::recursive);
 
@@ -416,6 +423,50 @@ TEST(MissionSaveCommit, SpecialAndOversizedFilesAreRefusedAtOnce) {
         ASSERT_EQ(lines.size(), 1u);
         EXPECT_NE(lines[0].find(path), std::string::npos) << lines[0];
         EXPECT_NE(lines[0].find(c.reason), std::string::npos) << lines[0];
+    }
+}
+
+// A "save.lua" that its "mission.save" names by the stamp but that does not restore leaves the
+// script as its start made it (the intro again): one line in the log names the file, says why,
+// and that the mission's script starts afresh; the world of the save is still taken.
+TEST(MissionSaveCommit, AScriptSaveThatDoesNotRestoreIsSaidWithItsReason) {
+    ViewHarness t(2, kMomentScript);
+    ASSERT_NO_FATAL_FAILURE(SaveAtMoment3(t));
+    const std::string missionSave = TempDir::read(t.Prefs("mission.save"));
+    const std::string stamp = OMissionSaveFiles::StampIn(missionSave).value_or("");
+    ASSERT_FALSE(stamp.empty());
+    const std::string moment5 = "QZ = { moment = 5 } ";
+    const struct Case {
+        std::string saveLua;
+        std::string why;
+    } cases[] = {
+        {moment5 + "error('late')",
+         "a script error: data:1: attempt to call global 'error' (a nil value)"},
+        {moment5 + "QZ = = 1", "a script error: data:1: unexpected symbol near '='"},
+        {moment5 + "while true do end", "it runs past the step limit"},
+        {"QZ = { moment = 5 } for i = 1, 1e8 do QZ[i] = i end",
+         "it needs more than the memory limit"},
+        {"QZ = { moment = 5 } local t = QZ for i = 1, 101 do t.n = {} t = t.n end",
+         "its tables are nested too deep"},
+        {std::string("\x1bLuaQ\0\x01\x04\x08", 9) + moment5, "it is bytecode, which is refused"},
+        {"QZ = { moment = 5 } QZ.loop = QZ", "a table in it contains itself"},
+        {"QZ = function() end", "QZ is not data"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        std::string stamped = missionSave;
+        stamped.replace(stamped.rfind(stamp), stamp.size(), OMissionSaveFiles::StampOf(c.saveLua));
+        const std::string path = t.Prefs("save.lua");
+        std::ofstream(t.Prefs("mission.save"), std::ios::binary) << stamped;
+        std::ofstream(path, std::ios::binary) << c.saveLua;
+        LogCapture log;
+        t.Start();
+        ASSERT_TRUE(t.game->LoadMissionDuring());
+        EXPECT_EQ(gProfile.Resources.Gold, 300) << "the world of the save";
+        EXPECT_TRUE(t.Lua("assert(QZ.moment == 0)")) << "QZ as the script made it";
+        EXPECT_EQ(log.messagesWith("save.lua"),
+                  std::vector<std::string>{"File \"" + path + "\": does not restore (" + c.why +
+                                           "); the mission's script starts afresh"});
     }
 }
 

@@ -26,6 +26,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <climits>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -410,6 +411,35 @@ TEST(GameRun, PreferencesThatCannotBeWrittenAreToldOnceAndTheGameGoesOn) {
         EXPECT_TRUE(LinesWith(errors, "missing").empty()) << TempDir::read(errors);
         EXPECT_EQ(TempDir::readAll(preferences.path()), before);
     }
+}
+
+// A preferences path longer than the system allows (a very long XDG_CONFIG_HOME): the log's one
+// line on standard error names the path's start and says it is too long, the start's alert on
+// the folder gives the same reason, and the game plays on.
+TEST(GameRun, APreferencesPathTooLongIsSaidSoAndTheGameGoesOn) {
+    TempDir preferences, output;
+    std::string config = preferences.path();
+    while (config.size() <= PATH_MAX)
+        config += "/" + std::string(200, 'c');
+    const std::string folder = config + "/DrosketGames/Velmarra/";
+    const std::string errors = output.file("stderr.txt");
+    GameProcess game(VELMARRA_GAME, config, errors);
+    ASSERT_GT(game.pid, 0);
+    std::string failure;
+    EXPECT_TRUE(RunUntilTheWindowThenQuit(game, "", failure)) << failure;
+
+    const std::string told = Flowed(errors);
+    EXPECT_EQ(LinesWith(errors, "Log file ").size(), 1u) << told.substr(0, 400);
+    EXPECT_EQ(LinesWith(errors, "Log file \"" + folder.substr(0, 60) +
+                                    "...\": its path is too long; running without a log.")
+                  .size(),
+              1u)
+        << told.substr(0, 400);
+    EXPECT_EQ(GameAlerts(errors), 1u) << told.substr(0, 400);
+    EXPECT_EQ(
+        Count(told, AsTold(SavesAlertText("preferences folder", folder, KFolderProblem::TooLong))),
+        1u)
+        << told.substr(0, 400);
 }
 
 // Where the saves will fail though the preferences folder takes files, told once at the start,

@@ -3,11 +3,13 @@
 
 #include "LogCapture.h"
 #include "NonRegularFiles.h"
+#include "ScopedFullDisk.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -149,6 +151,61 @@ TEST(KAtomicFile, AFolderAtTheTemporaryNameFailsTheWriteAndTheLogSaysSo) {
     std::filesystem::remove(dir.file("player.data.tmp/inside.txt"));
     EXPECT_FALSE(KAtomicFile::stage(path, "x")) << "not even an empty folder goes";
     EXPECT_TRUE(std::filesystem::is_directory(dir.file("player.data.tmp")));
+}
+
+// A failed write's one line says what stands at the file's name: the file before, kept whole;
+// nothing, where the folder went or a file took its place; or something that is no file.
+TEST(KAtomicFile, AFailedWritesLineSaysWhatStandsAtTheName) {
+    enum class At { TheFileBefore, AFileForItsFolder, NoFolder, AFolder, APipe };
+    struct Case {
+        At at;
+        const char* name; // below the test's folder
+        const char* words;
+    };
+    const Case cases[] = {
+        {At::TheFileBefore, "player.data",
+         "could not be written; the file there is the one before"},
+        {At::AFileForItsFolder, "profiles/01/player.data",
+         "could not be written, and no file is there"},
+        {At::NoFolder, "gone/options.dat", "could not be written, and no file is there"},
+        {At::AFolder, "options.dat", "could not be written; a folder stands there"},
+        {At::APipe, "player.data",
+         "could not be written; what stands there is no regular file (a pipe, a device or a "
+         "socket), or cannot be looked at"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogCapture log;
+        TempDir dir;
+        const std::string path = dir.file(c.name);
+        switch (c.at) {
+        case At::TheFileBefore:
+            dir.write(c.name, "before");
+            break;
+        case At::AFileForItsFolder:
+            dir.write("profiles/01", "a file where the profile's folder was");
+            break;
+        case At::NoFolder:
+            break;
+        case At::AFolder:
+            dir.write(std::string(c.name) + "/inside.txt", "the player's");
+            break;
+        case At::APipe:
+            ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+            break;
+        }
+        {
+            // A file or a pipe there is replaced by the write unless the disk refuses it.
+            std::unique_ptr<ScopedFullDisk> full;
+            if (c.at == At::TheFileBefore || c.at == At::APipe)
+                full = std::make_unique<ScopedFullDisk>();
+            EXPECT_FALSE(KAtomicFile::write(path, "new"));
+        }
+        EXPECT_EQ(log.messages(), std::vector<std::string>{"File \"" + path + "\": " + c.words});
+        if (c.at == At::TheFileBefore) {
+            EXPECT_EQ(TempDir::read(path), "before");
+        }
+    }
 }
 
 // Writes killed at any moment leave the file whole, old or new, and at most one temporary.

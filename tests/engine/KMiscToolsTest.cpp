@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -185,6 +186,9 @@ TEST(KMiscToolsFolders, FolderProblemSaysWhatKeepsFilesFromBeingWrittenThere) {
     const std::string folder = dir.file("folder");
     std::filesystem::create_directory(folder);
     std::filesystem::create_symlink(dir.file("nowhere"), dir.file("dangling"));
+    std::string overAll = folder; // a path longer than the system allows, each name short enough
+    while (overAll.size() <= PATH_MAX)
+        overAll += "/" + std::string(200, 'a');
     struct Case {
         std::string folder;
         KFolderProblem problem;
@@ -198,6 +202,8 @@ TEST(KMiscToolsFolders, FolderProblemSaysWhatKeepsFilesFromBeingWrittenThere) {
         {dir.file("dangling"), KFolderProblem::BrokenLink},
         {dir.file("dangling/Velmarra/"), KFolderProblem::BrokenLink},
         {"", KFolderProblem::Missing},
+        {folder + "/" + std::string(NAME_MAX + 1, 'n'), KFolderProblem::TooLong},
+        {overAll + "/DrosketGames/Velmarra", KFolderProblem::TooLong},
     };
     for (const Case& c : cases)
         EXPECT_EQ(KMiscTools::folderProblem(c.folder.c_str()), c.problem) << c.folder;

@@ -10,6 +10,7 @@
 #include <sys/utsname.h>
 #include <unistd.h>
 
+#include <climits>
 #include <filesystem>
 #include <sstream>
 #include <vector>
@@ -145,6 +146,46 @@ TEST(ZADALog, WhereNoRegularFileCanBeWrittenTheRunGoesOnWithoutALogSaidOnce) {
     EXPECT_FALSE(std::filesystem::exists(dir.file("nowhere.txt"))) << "nothing made through it";
     EXPECT_FALSE(std::filesystem::exists(dir.file("no-such-folder")));
     EXPECT_FALSE(pipe.unblockedAReader());
+}
+
+// A path longer than the system allows (in all, or one name in it) is said to be too long in the
+// one line, which names its start, never cutting a character of several bytes: the whole path
+// would bury the reason.
+TEST(ZADALog, APathTooLongIsSaidSoByItsStart) {
+    TempDir dir;
+    std::string overAll = dir.path();
+    while (overAll.size() <= PATH_MAX)
+        overAll += "/" + std::string(200, 'a');
+    const std::string paths[] = {
+        overAll + "/engine.log",
+        dir.file(std::string(NAME_MAX + 1, 'n') + "/engine.log"),
+        // A start that ends inside a two-byte character gives that character up.
+        dir.path() + "/" + std::string(dir.path().size() % 2, 'x') +
+            [] {
+                std::string e;
+                for (int i = 0; i < NAME_MAX / 2 + 1; i++)
+                    e += "\xc3\xa9";
+                return e;
+            }() +
+            "/engine.log",
+    };
+    for (const std::string& path : paths) {
+        SCOPED_TRACE(path.substr(0, 100));
+        testing::internal::CaptureStderr();
+        StartTestLog(path);
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(ZADA::isLogEnabled());
+        ZADA::closeLogFile();
+        const std::string tail = "...\": its path is too long; running without a log.\n";
+        ASSERT_TRUE(said.starts_with("Log file \"")) << said;
+        ASSERT_TRUE(said.ends_with(tail)) << said;
+        const std::string start = said.substr(10, said.size() - 10 - tail.size());
+        EXPECT_TRUE(path.starts_with(start)) << start;
+        EXPECT_GE(start.size(), 59u);
+        EXPECT_LE(start.size(), 60u);
+        EXPECT_NE(static_cast<unsigned char>(path[start.size()]) & 0xC0, 0x80)
+            << "a whole character ends the start";
+    }
 }
 
 // On a read-only disk the log of the last run stays as it was, and the one line says why: the

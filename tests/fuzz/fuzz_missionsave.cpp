@@ -94,7 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Make(copy);
     Check(Continue(*copy.game, text));
     Check(gLuaFrame != nullptr);
-    gLuaFrame->RestoreScriptSave(scriptSave);
+    gLuaFrame->RestoreScriptSave(scriptSave, "save.lua");
     std::string scriptAgain;
     Check(copy.game->MissionSaveText(scriptAgain) == text && scriptAgain == scriptSave);
     OGameLogic& logic = *copy.game->logic;

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+using ScriptKit::DataRefusal;
 using ScriptKit::ScriptState;
 
 namespace {
@@ -163,6 +164,35 @@ TEST(ScriptDataTest, HostileTextsRestoreNothingAndRunNothing) {
         EXPECT_TRUE(script.Run("assert(QZ == 'kept')"));
     }
     EXPECT_FALSE(std::filesystem::exists(marker));
+}
+
+// Why a text was refused is a value, one kind for each limit and for the text's own errors;
+// one that restores leaves None, also after a refusal.
+TEST(ScriptDataTest, EachRefusalSaysItsKind) {
+    const struct Case {
+        std::string text;
+        DataRefusal kind;
+    } cases[] = {
+        {"QZ = " + std::string(5u << 20, '1'), DataRefusal::TooLarge},
+        {std::string("\x1bLuaQ\0\x01\x04\x08", 9), DataRefusal::Precompiled},
+        {"QZ = = 1", DataRefusal::ScriptError},
+        {"QZ = { a = 1 } error('late')", DataRefusal::ScriptError},
+        {"QZ = { a = 1 } while true do end", DataRefusal::TooManySteps},
+        {"local s = 'x' for i = 1, 40 do s = s .. s end QZ = s", DataRefusal::OutOfMemory},
+        {"QZ = {} for i = 1, 1e8 do QZ[i] = i end", DataRefusal::OutOfMemory},
+        {"QZ = function() end", DataRefusal::NotData},
+        {"QZ = {} local t = QZ for i = 1, 101 do t.n = {} t = t.n end", DataRefusal::NestedTooDeep},
+        {"QZ = { b = {} } QZ.b.c = { QZ.b }", DataRefusal::ContainsItself},
+        {"local t = {} for i = 1, 30 do t = { t, t } end QZ = t", DataRefusal::TooManyEntries},
+    };
+    ScriptState script;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 80));
+        EXPECT_FALSE(script.RestoreGlobal("QZ", c.text));
+        EXPECT_EQ(script.LastRefusal(), c.kind) << script.LastError();
+        EXPECT_TRUE(script.RestoreGlobal("QZ", "QZ = 1"));
+        EXPECT_EQ(script.LastRefusal(), DataRefusal::None);
+    }
 }
 
 } // namespace
