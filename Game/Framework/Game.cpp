@@ -25,16 +25,11 @@ void TellAboutFolder(const std::string& text) {
     KMiscTools::messageBox("Velmarra", text.c_str());
 }
 
-// Every file the game keeps lies in the preferences folder (made on first use): when none can
-// be written there, or its disk is nearly full, the player is told once, and the game goes on.
-// True when saves can go there.
-bool CheckPreferencesFolder() {
+// Every file the game keeps lies in the preferences folder (made on first use): what keeps new
+// files from being written there, or that its disk is nearly full; None when saves can go there.
+KFolderProblem PreferencesFolderProblem() {
     gFH.MakeFullPreferencesFolderPath("");
-    const std::string& folder = gFH.preferencesBase;
-    const KFolderProblem problem = KMiscTools::folderProblem(folder.c_str(), NEARLY_FULL_BELOW);
-    if (problem != KFolderProblem::None)
-        TellAboutFolder(SavesAlertText("preferences folder", folder, problem));
-    return problem == KFolderProblem::None;
+    return KMiscTools::folderProblem(gFH.preferencesBase.c_str(), NEARLY_FULL_BELOW);
 }
 
 // Once the list is read: the active profile's folder, where its saves go, the same way. One
@@ -46,6 +41,18 @@ void CheckProfileFolder() {
     const KFolderProblem problem = KMiscTools::folderProblem(folder.c_str(), NEARLY_FULL_BELOW);
     if (problem != KFolderProblem::None && problem != KFolderProblem::Missing)
         TellAboutFolder(SavesAlertText("profile's folder", folder, problem));
+}
+
+// Once the profiles are loaded, the player is told once what will keep the saves out: a profile
+// list that cannot be read costs them all, whatever the folders (the profiles are held in memory
+// only); else the preferences folder's problem; else the active profile's folder's.
+void TellWhatKeepsSavesOut(KFolderProblem preferences) {
+    if (gProfile.ProfilesInMemory)
+        TellAboutFolder(ProfilesInMemoryText(gFH.preferencesBase, gProfile.ProfileListRefusal()));
+    else if (preferences != KFolderProblem::None)
+        TellAboutFolder(SavesAlertText("preferences folder", gFH.preferencesBase, preferences));
+    else
+        CheckProfileFolder();
 }
 
 } // namespace
@@ -73,7 +80,7 @@ int Game(std::optional<uint64_t> seed) {
         KMiscTools::closeLogAndReleaseFolder();
         return 1;
     }
-    const bool preferencesTakeSaves = CheckPreferencesFolder();
+    const KFolderProblem preferencesProblem = PreferencesFolderProblem();
     // Without its data the game shows nothing but black screens: the player is told, and the
     // game goes on.
     const char* data = gFH.MakeFullPath("");
@@ -87,11 +94,7 @@ int Game(std::optional<uint64_t> seed) {
     gProfile.LoadGlobalIni();
     gProfile.LoadProfiles();
     gProfile.LoadOptions();
-    // A list that cannot be read is never replaced: nothing is saved while it stands there.
-    if (gProfile.ProfilesInMemory)
-        TellAboutFolder(ProfilesInMemoryText(gFH.preferencesBase, gProfile.ProfileListRefusal()));
-    else if (preferencesTakeSaves)
-        CheckProfileFolder();
+    TellWhatKeepsSavesOut(preferencesProblem);
     KRandom::seed(seed.value_or(uint64_t(time(nullptr))));
 
     gMainWindow = new OMainWindow;

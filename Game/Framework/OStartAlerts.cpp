@@ -60,7 +60,7 @@ namespace {
 const char* ListRefusalReason(KReadProblem problem) {
     switch (problem) {
     case KReadProblem::None:
-        return "the folder's path is too long";
+        return "its path is too long";
     case KReadProblem::Folder:
         return "a folder stands in its place";
     case KReadProblem::NotAFile:

@@ -17,7 +17,7 @@ const char* FolderProblemReason(KFolderProblem problem);
 // again at every save; on a disk nearly full they may fail as it fills. Empty for None.
 std::string SavesAlertText(const char* what, const std::string& folder, KFolderProblem problem);
 // The alert of a start whose profile list, in the preferences folder, cannot be read (problem:
-// why; None: the folder's path is too long): the list is left as it is and the game plays on a
+// why; None: its path is too long): the list is left as it is and the game plays on a
 // profile held in memory only, so nothing is saved.
 std::string ProfilesInMemoryText(const std::string& folder, KReadProblem problem);
 // The alert of a start on a preferences folder that a running game holds: this start ends and

@@ -10,6 +10,7 @@
 // loading screen's background and, when loading is done, the menu music.
 
 #include "GameEnvironment.h"
+#include "KResource.h"
 #include "NonRegularFiles.h"
 #include "OStartAlerts.h"
 #include "ReadOnlyFolder.h"
@@ -414,8 +415,9 @@ TEST(GameRun, PreferencesThatCannotBeWrittenAreToldOnceAndTheGameGoesOn) {
 }
 
 // A preferences path longer than the system allows (a very long XDG_CONFIG_HOME): the log's one
-// line on standard error names the path's start and says it is too long, the start's alert on
-// the folder gives the same reason, and the game plays on.
+// line on standard error names the path's start and says it is too long, the start's one alert
+// gives the same reason for the profile list that cannot be read (nothing will be saved), and
+// the game plays on.
 TEST(GameRun, APreferencesPathTooLongIsSaidSoAndTheGameGoesOn) {
     TempDir preferences, output;
     std::string config = preferences.path();
@@ -435,11 +437,11 @@ TEST(GameRun, APreferencesPathTooLongIsSaidSoAndTheGameGoesOn) {
                   .size(),
               1u)
         << told.substr(0, 400);
+    // One alert: the profile list cannot be read, for the same reason, so nothing is saved.
     EXPECT_EQ(GameAlerts(errors), 1u) << told.substr(0, 400);
-    EXPECT_EQ(
-        Count(told, AsTold(SavesAlertText("preferences folder", folder, KFolderProblem::TooLong))),
-        1u)
+    EXPECT_EQ(Count(told, AsTold(ProfilesInMemoryText(folder, KReadProblem::None))), 1u)
         << told.substr(0, 400);
+    EXPECT_NE(told.find("(its path is too long)"), std::string::npos) << told.substr(0, 400);
 }
 
 // Where the saves will fail though the preferences folder takes files, told once at the start,
