@@ -12,8 +12,8 @@
 // the game as a lost display, and the box's process writes nothing in its log.
 
 #include "DisplayNobodyAnswers.h"
-#include "GameEnvironment.h"
-#include "ProcessEnd.h"
+#include "GameInItsGroup.h"
+#include "Occurrences.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
@@ -51,66 +51,6 @@ int IgnoreXError(Display*, XErrorEvent*) {
 // The box's limits: what the smallest screen the game plays on shows whole.
 constexpr int kFitWidth = 800;
 constexpr int kFitHeight = 600;
-
-// The game in a process group of its own, so that every process it makes is known by the group;
-// the test takes in the processes it leaves behind (a child subreaper) to see them end.
-class GameInItsGroup {
-public:
-    // On SDL's video driver given (none chosen when empty) and the display given (the test's
-    // own when none is), its standard error written to the file `errors` when one is named.
-    explicit GameInItsGroup(const std::string& preferences, const std::string& videoDriver = "x11",
-                            const std::optional<std::string>& display = std::nullopt,
-                            const std::string& errors = "") {
-        GameEnvironment env(preferences, videoDriver, display);
-        std::string program = VELMARRA_GAME;
-        char* argv[] = {program.data(), nullptr};
-        pid = fork();
-        if (pid == 0) {
-            if (!errors.empty()) {
-                const int fd = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-                if (fd < 0 || dup2(fd, 2) != 2)
-                    _exit(126);
-            }
-            // As a desktop starts it: the ending signals with their own actions.
-            setpgid(0, 0);
-            for (int signal : {SIGTERM, SIGINT, SIGHUP})
-                ::signal(signal, SIG_DFL);
-            sigset_t none;
-            sigemptyset(&none);
-            sigprocmask(SIG_SETMASK, &none, nullptr);
-            execve(program.c_str(), argv, env.get());
-            _exit(127);
-        }
-        if (pid > 0)
-            setpgid(pid, pid);
-    }
-    ~GameInItsGroup() {
-        if (pid <= 0)
-            return;
-        kill(-pid, SIGKILL);
-        GroupGone(std::chrono::seconds(5));
-    }
-
-    // The game's status once it has ended, for at most `limit`; -1 when it has not.
-    int EndStatus(AlertClock::duration limit) { return StatusWithin(pid, limit); }
-
-    // Takes in the group's ended processes until none is left, for at most `limit`: whether
-    // none is.
-    bool GroupGone(AlertClock::duration limit) {
-        const auto end = AlertClock::now() + limit;
-        for (;;) {
-            while (waitpid(-pid, nullptr, WNOHANG) > 0) {
-            }
-            if (kill(-pid, 0) == -1 && errno == ESRCH)
-                return true;
-            if (AlertClock::now() >= end)
-                return false;
-            usleep(10000);
-        }
-    }
-
-    pid_t pid = -1;
-};
 
 struct Box {
     int x, y, width, height;
@@ -238,7 +178,7 @@ protected:
     // standard error; -1 when it went on for 60 s (it is then ended).
     int Start(const std::string& display, std::string& said) {
         const std::string errors = preferences.file("stderr.txt");
-        GameInItsGroup game(preferences.path(), "", display, errors);
+        GameInItsGroup game(preferences.path(), {"", display, errors});
         const int status = game.EndStatus(std::chrono::seconds(60));
         EXPECT_TRUE(game.GroupGone(std::chrono::seconds(20)))
             << "a process of the game lives on after it";
@@ -261,13 +201,6 @@ protected:
 
 bool Has(const std::vector<std::string>& lines, const std::string& line) {
     return std::find(lines.begin(), lines.end(), line) != lines.end();
-}
-
-size_t Count(const std::string& text, const std::string& part) {
-    size_t count = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-        count++;
-    return count;
 }
 
 // Whether the process has a socket open (the game's connection to the display), for at most
@@ -301,14 +234,14 @@ TEST_F(GameWithoutItsDisplay, ADisplayThatDoesNotExistEndsTheStartNamingIt) {
         SCOPED_TRACE(start);
         std::string said;
         EXPECT_EQ(Start(nowhere, said), 1) << said;
-        EXPECT_EQ(Count(said, why), 1u) << said;
+        EXPECT_EQ(Occurrences(said, why), 1u) << said;
         EXPECT_EQ(said.find("already running"), std::string::npos) << said;
         EXPECT_EQ(said.find("window"), std::string::npos) << said;
         const std::vector<std::string> log = LogLines();
         std::string written;
         for (const std::string& line : log)
             written += line + "\n";
-        EXPECT_EQ(Count(written, why), 1u) << written;
+        EXPECT_EQ(Occurrences(written, why), 1u) << written;
         for (const char* unsaid : {"Desktop", "Widescreen", "Alert", "window"})
             EXPECT_EQ(written.find(unsaid), std::string::npos) << unsaid << " in\n" << written;
         EXPECT_EQ(log.empty() ? "" : log.back(), "Exit");
@@ -329,7 +262,7 @@ TEST_F(GameWithoutItsDisplay, AStartOnAStoppedServerEndsAtOnceOnAnEndingSignal) 
             GTEST_SKIP() << "Xvfb is not installed (tools/install-deps.sh installs it)";
         ASSERT_TRUE(server.started()) << "Xvfb did not start";
         server.stop();
-        GameInItsGroup game(preferences.path(), "", server.name, preferences.file("stderr.txt"));
+        GameInItsGroup game(preferences.path(), {"", server.name, preferences.file("stderr.txt")});
         ASSERT_GT(game.pid, 0);
         ASSERT_TRUE(HasASocketWithin(game.pid, std::chrono::seconds(30)))
             << "the game never reached the display";
@@ -362,7 +295,7 @@ TEST_F(GameWithoutItsDisplay, AServerThatEndsUnderAStartAlertEndsTheGameAsALostD
                       "Num=1\nName00=Anna\nDirNum00=0\n");
     preferences.write("DrosketGames/Velmarra/profiles/00", "the player's own file\n");
     const std::string errors = preferences.file("stderr.txt");
-    GameInItsGroup game(preferences.path(), "", server.name, errors);
+    GameInItsGroup game(preferences.path(), {"", server.name, errors});
     ASSERT_GT(game.pid, 0);
     Display* display = XOpenDisplay(server.name.c_str());
     ASSERT_NE(display, nullptr);
