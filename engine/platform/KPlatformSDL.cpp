@@ -155,9 +155,10 @@ void catchEndingSignals() {
 }
 
 // Starts SDL's subsystems without SDL's handlers for SIGTERM and SIGINT: until the game reads
-// its events, a signal ends it as it ends any program.
+// its events, a signal ends it as it ends any program. Set above the environment's word
+// (SDL_NO_SIGNAL_HANDLERS=0), which a hint of normal priority would yield to.
 bool initSubSystem(Uint32 flags) {
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHintWithPriority(SDL_HINT_NO_SIGNAL_HANDLERS, "1", SDL_HINT_OVERRIDE);
     return SDL_InitSubSystem(flags) == 0;
 }
 

@@ -253,31 +253,37 @@ TEST_F(GameWithoutItsDisplay, ADisplayThatDoesNotExistEndsTheStartNamingIt) {
 // A display that takes the connection but never answers (a stopped X server) holds the start
 // inside its connection. Until the game reads its window's events there is nothing a quit
 // request could reach, so SIGTERM, SIGINT and SIGHUP end it at once, as they end any program;
-// it then holds nothing, and the next start runs.
+// it then holds nothing, and the next start runs. The environment cannot bring SDL's own
+// handlers in (SDL_NO_SIGNAL_HANDLERS=0), which would hold the start and the folder.
 TEST_F(GameWithoutItsDisplay, AStartOnAStoppedServerEndsAtOnceOnAnEndingSignal) {
-    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
-        SCOPED_TRACE(strsignal(signal));
-        XServerOfItsOwn server;
-        if (!server.installed)
-            GTEST_SKIP() << "Xvfb is not installed (tools/install-deps.sh installs it)";
-        ASSERT_TRUE(server.started()) << "Xvfb did not start";
-        server.stop();
-        GameInItsGroup game(preferences.path(), {"", server.name, preferences.file("stderr.txt")});
-        ASSERT_GT(game.pid, 0);
-        ASSERT_TRUE(HasASocketWithin(game.pid, std::chrono::seconds(30)))
-            << "the game never reached the display";
-        ASSERT_EQ(kill(game.pid, signal), 0);
-        const int status = game.EndStatus(std::chrono::seconds(1));
-        ASSERT_NE(status, -1) << "the game went on for a second after the signal";
-        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
-        EXPECT_TRUE(game.GroupGone(std::chrono::seconds(20)));
+    for (const char* environment : {"", "SDL_NO_SIGNAL_HANDLERS=0"}) {
+        for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+            SCOPED_TRACE(std::string(strsignal(signal)) + " " + environment);
+            XServerOfItsOwn server;
+            if (!server.installed)
+                GTEST_SKIP() << "Xvfb is not installed (tools/install-deps.sh installs it)";
+            ASSERT_TRUE(server.started()) << "Xvfb did not start";
+            server.stop();
+            GameStart start("", server.name, preferences.file("stderr.txt"));
+            if (*environment)
+                start.environment.push_back(environment);
+            GameInItsGroup game(preferences.path(), start);
+            ASSERT_GT(game.pid, 0);
+            ASSERT_TRUE(HasASocketWithin(game.pid, std::chrono::seconds(30)))
+                << "the game never reached the display";
+            ASSERT_EQ(kill(game.pid, signal), 0);
+            const int status = game.EndStatus(std::chrono::seconds(1));
+            ASSERT_NE(status, -1) << "the game went on for a second after the signal";
+            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+            EXPECT_TRUE(game.GroupGone(std::chrono::seconds(20)));
 
-        const std::string nowhere = DisplayNobodyAnswers();
-        std::string said;
-        EXPECT_EQ(Start(nowhere, said), 1) << said;
-        EXPECT_NE(said.find("No display can be used (DISPLAY \"" + nowhere + "\")"),
-                  std::string::npos)
-            << said;
+            const std::string nowhere = DisplayNobodyAnswers();
+            std::string said;
+            EXPECT_EQ(Start(nowhere, said), 1) << said;
+            EXPECT_NE(said.find("No display can be used (DISPLAY \"" + nowhere + "\")"),
+                      std::string::npos)
+                << said;
+        }
     }
 }
 
