@@ -25,6 +25,7 @@
 #include <unistd.h>
 
 // After GoogleTest: Xlib defines None.
+#include "XAuthorityEntry.h"
 #include "XServerOfItsOwn.h"
 #include "XWindowsNamed.h"
 
@@ -176,14 +177,43 @@ protected:
 
     // A start on the display named, which ends by itself: its exit code, with what it said on
     // standard error; -1 when it went on for 60 s (it is then ended).
-    int Start(const std::string& display, std::string& said) {
+    int Start(const std::string& display, std::string& said,
+              const std::vector<std::string>& environment = {}) {
         const std::string errors = preferences.file("stderr.txt");
-        GameInItsGroup game(preferences.path(), {"", display, errors});
+        GameStart start("", display, errors);
+        start.environment = environment;
+        GameInItsGroup game(preferences.path(), start);
         const int status = game.EndStatus(std::chrono::seconds(60));
         EXPECT_TRUE(game.GroupGone(std::chrono::seconds(20)))
             << "a process of the game lives on after it";
         said = TempDir::read(errors);
         return status != -1 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    // Two starts in a row on the display named (none when empty) end at once with exit code 1,
+    // each saying why in the line given, once on standard error and once in its log, and
+    // nothing else of a window, a desktop or an alert; the folder keeps nothing but the log.
+    void ExpectTheStartsToEndSaying(const std::string& display, const std::string& why,
+                                    const std::vector<std::string>& environment = {}) {
+        SCOPED_TRACE(display);
+        for (const char* start : {"the first start", "the next start"}) {
+            SCOPED_TRACE(start);
+            std::string said;
+            EXPECT_EQ(Start(display, said, environment), 1) << said;
+            EXPECT_EQ(Occurrences(said, why + "\n"), 1u) << said;
+            EXPECT_EQ(said.find("already running"), std::string::npos) << said;
+            EXPECT_EQ(said.find("window"), std::string::npos) << said;
+            const std::vector<std::string> log = LogLines();
+            std::string written;
+            for (const std::string& line : log)
+                written += line + "\n";
+            EXPECT_EQ(std::count(log.begin(), log.end(), why), 1) << written;
+            for (const char* unsaid : {"Desktop", "Widescreen", "Alert", "window"})
+                EXPECT_EQ(written.find(unsaid), std::string::npos) << unsaid << " in\n" << written;
+            EXPECT_EQ(log.empty() ? "" : log.back(), "Exit");
+            EXPECT_EQ(TempDir::entries(preferences.file("DrosketGames/Velmarra")),
+                      std::vector<std::string>{"engine.log"});
+        }
     }
 
     // The lines of the game's log, without their times.
@@ -223,31 +253,35 @@ bool HasASocketWithin(pid_t pid, AlertClock::duration limit) {
 } // namespace
 
 // Without a display the game never runs unseen on a stand-in nobody chose: it ends at once with
-// exit code 1, saying why once on standard error and in its log, naming the display it tried,
-// and nothing of a desktop it never reached or of an alert no box showed. It holds nothing, so
-// that the next start says the same, not that a game is running, and it writes nothing in the
-// preferences folder but its log.
-TEST_F(GameWithoutItsDisplay, ADisplayThatDoesNotExistEndsTheStartNamingIt) {
+// exit code 1, saying why once on standard error and in its log, naming the display it tried and
+// what that display did (or that none is named), and nothing of a desktop it never reached or of
+// an alert no box showed. It holds nothing, so that the next start says the same, not that a
+// game is running, and it writes nothing in the preferences folder but its log.
+TEST_F(GameWithoutItsDisplay, WithoutAUsableDisplayTheStartEndsSayingWhatTheDisplayDid) {
     const std::string nowhere = DisplayNobodyAnswers();
-    const std::string why = "No display can be used (DISPLAY \"" + nowhere + "\")";
-    for (const char* start : {"the first start", "the next start"}) {
-        SCOPED_TRACE(start);
-        std::string said;
-        EXPECT_EQ(Start(nowhere, said), 1) << said;
-        EXPECT_EQ(Occurrences(said, why), 1u) << said;
-        EXPECT_EQ(said.find("already running"), std::string::npos) << said;
-        EXPECT_EQ(said.find("window"), std::string::npos) << said;
-        const std::vector<std::string> log = LogLines();
-        std::string written;
-        for (const std::string& line : log)
-            written += line + "\n";
-        EXPECT_EQ(Occurrences(written, why), 1u) << written;
-        for (const char* unsaid : {"Desktop", "Widescreen", "Alert", "window"})
-            EXPECT_EQ(written.find(unsaid), std::string::npos) << unsaid << " in\n" << written;
-        EXPECT_EQ(log.empty() ? "" : log.back(), "Exit");
-        EXPECT_EQ(TempDir::entries(preferences.file("DrosketGames/Velmarra")),
-                  std::vector<std::string>{"engine.log"});
-    }
+    ExpectTheStartsToEndSaying(nowhere, "No display can be used (DISPLAY \"" + nowhere +
+                                            "\"): nothing answers there (/tmp/.X11-unix/X" +
+                                            nowhere.substr(1) + ": No such file or directory)");
+    ExpectTheStartsToEndSaying(
+        "", "No display can be used: neither DISPLAY nor WAYLAND_DISPLAY names one");
+}
+
+// An X server that takes only clients bringing its cookie, as a desktop's does, refuses a game
+// whose authority file has none: the game says so, in the server's own words.
+TEST_F(GameWithoutItsDisplay, ADisplayThatRefusesTheConnectionIsSaidToInItsOwnWords) {
+    TempDir authority;
+    // One cookie, for any display (the server's number is its own choice).
+    XServerOfItsOwn server(
+        authority.write("server", XAuthorityEntry(65535, "", "", "0123456789abcdef")));
+    if (!server.installed)
+        GTEST_SKIP() << "Xvfb is not installed (tools/install-deps.sh installs it)";
+    ASSERT_TRUE(server.started()) << "Xvfb did not start";
+    ExpectTheStartsToEndSaying(
+        server.name,
+        "No display can be used (DISPLAY \"" + server.name +
+            "\"): the X server there refused the connection: Authorization required, but no "
+            "authorization protocol specified",
+        {"XAUTHORITY=" + authority.write("game", "")});
 }
 
 // A display that takes the connection but never answers (a stopped X server) holds the start
