@@ -3,8 +3,13 @@
 
 #include "Game.h"
 #include "GameHooks.h"
+#include "KMiscTools.h"
 
 int main() {
+    // Before anything is opened (no constructor of the program's opens a file before main): a
+    // standard stream the launcher left closed is put on /dev/null, so that the preferences
+    // folder's hold, the log or the display's connection never takes its number.
+    KMiscTools::openClosedStandardStreams();
     InstallGameHooks();
     return Game();
 }

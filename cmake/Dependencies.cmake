@@ -7,6 +7,8 @@ find_package(ZLIB REQUIRED)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 # The SDL platform asks the X server for the window's real size (engine/platform only).
 pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)
+# The cookie the display's probe sends an X server that no video driver reached (engine/platform).
+pkg_check_modules(XAU REQUIRED IMPORTED_TARGET xau)
 pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
 pkg_check_modules(PNG REQUIRED IMPORTED_TARGET libpng)
 pkg_check_modules(JPEG REQUIRED IMPORTED_TARGET libjpeg)

@@ -38,6 +38,10 @@ void kmSetEventPump(void (*pump)()) {
     gEventPump = pump;
 }
 
+void KMiscTools::openClosedStandardStreams() {
+    KPlatformFiles::openClosedStandardStreams();
+}
+
 void KMiscTools::initMiscTools() {
     if (!currentFilePath.empty())
         return;

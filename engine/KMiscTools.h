@@ -32,6 +32,10 @@ enum class KPathKind {
 
 class KMiscTools {
 public:
+    // Opens /dev/null on each of standard input, output and error that is closed when the program
+    // starts, so that no file, lock or connection of the game takes descriptors 0 to 2 (a line
+    // for standard error would go into it). The program's first call, before anything is opened.
+    static void openClosedStandardStreams();
     // Stores the executable's path and folder; later calls do nothing.
     static void initMiscTools();
     // Forgets the stored folders, so that the next initMiscTools asks the platform again.

@@ -84,7 +84,9 @@ probe_is_framed() {
 }
 
 # Whether the window manager, which says it manages the screen, handles a window's map request:
-# a probe window (xev's) is mapped, and must come back framed and showing within 10 s; the probe
+# a probe window (xev's) is mapped, and must come back framed and showing within 200 looks 50 ms
+# apart: 10 s of sleeps, and each look's own xprop and xwininfo runs add about as much again (a
+# probe never framed was given up after 23 s on a machine with other builds running); the probe
 # then goes. Saying so is not enough: openbox says it while it is still starting, keeps the map
 # requests that come meanwhile in a queue of its own, and handles that queue only when a later
 # event wakes it (a program's window mapped then stayed unmapped until the test gave up). A

@@ -337,6 +337,22 @@ int lockFolder(const std::string& folder, KFolderHold& hold) {
     return -1;
 }
 
+void openClosedStandardStreams() {
+    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; fd++) {
+        if (fcntl(fd, F_GETFD) != -1 || errno != EBADF)
+            continue;
+        // The lower ones are open by now, so the system gives this very number; should it not,
+        // the descriptor is moved there.
+        const int opened = ::open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+        if (opened < 0)
+            return;
+        if (opened != fd) {
+            dup2(opened, fd);
+            ::close(opened);
+        }
+    }
+}
+
 bool namesFolderOf(int fd, const std::string& path) {
     struct stat held {};
     struct stat named {};

@@ -34,6 +34,13 @@ enum class KFileRefusal {
 
 namespace KPlatformFiles {
 
+// Opens /dev/null on each of standard input, output and error (descriptors 0, 1 and 2) that is
+// closed, as some launchers and service managers leave them: otherwise the next file, lock or
+// connection opened would take that number, and what the program writes on standard error would
+// go into it. Open ones are left as they are. The program calls it first, before anything else
+// is opened.
+void openClosedStandardStreams();
+
 // Whether a symbolic link stands at path itself (the folders above it may be links).
 bool isLink(const std::string& path);
 // What stands at path, following symbolic links; with a regular file its size in bytes goes

@@ -1,5 +1,6 @@
 #include "KPlatformSDL.h"
 
+#include "KDisplayProbe.h"
 #include "KPlatformX11.h"
 #include "ZADA.h"
 
@@ -155,9 +156,10 @@ void catchEndingSignals() {
 }
 
 // Starts SDL's subsystems without SDL's handlers for SIGTERM and SIGINT: until the game reads
-// its events, a signal ends it as it ends any program.
+// its events, a signal ends it as it ends any program. Set above the environment's word
+// (SDL_NO_SIGNAL_HANDLERS=0), which a hint of normal priority would yield to.
 bool initSubSystem(Uint32 flags) {
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHintWithPriority(SDL_HINT_NO_SIGNAL_HANDLERS, "1", SDL_HINT_OVERRIDE);
     return SDL_InitSubSystem(flags) == 0;
 }
 
@@ -334,17 +336,6 @@ bool videoDriverChosen() {
     const char* driver = getenv("SDL_VIDEODRIVER");
     return driver && *driver;
 }
-
-// The displays the game tried, as the environment names them.
-std::string displaysTried() {
-    std::string tried;
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
-        const char* value = getenv(name);
-        if (value && *value)
-            tried += (tried.empty() ? "" : ", ") + std::string(name) + " \"" + value + "\"";
-    }
-    return tried.empty() ? "neither DISPLAY nor WAYLAND_DISPLAY is set" : tried;
-}
 } // namespace
 
 bool KPlatformSDL::openDisplay() {
@@ -362,7 +353,8 @@ bool KPlatformSDL::openDisplay() {
     }
     if (!_videoReady) {
         _noDisplay = true;
-        ZADA::tell(("No display can be used (" + displaysTried() + "): " + why).c_str());
+        // SDL does not say what the display did: the display is asked itself.
+        ZADA::tell(KDisplayProbe::noDisplayLine(why).c_str());
         return false;
     }
     // What the window manager does to the window without SDL passing it on (full screen) is

@@ -15,7 +15,8 @@
 //
 // Video needs a display: where none answers, SDL would fall back on a driver that shows nothing
 // (offscreen, dummy), which is taken only when SDL_VIDEODRIVER chose it. Otherwise openDisplay
-// fails, and why, naming the display tried, goes to the log and standard error once.
+// fails, and why, naming the display tried and saying what it did (asked by KDisplayProbe: SDL
+// does not say), goes to the log and standard error once.
 //
 // The alert is SDL's message box, tied to the game while it is up (KPlatformSDLAlert.cpp).
 

@@ -12,8 +12,8 @@
 // the game as a lost display, and the box's process writes nothing in its log.
 
 #include "DisplayNobodyAnswers.h"
-#include "GameEnvironment.h"
-#include "ProcessEnd.h"
+#include "GameInItsGroup.h"
+#include "Occurrences.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
@@ -25,6 +25,7 @@
 #include <unistd.h>
 
 // After GoogleTest: Xlib defines None.
+#include "XAuthorityEntry.h"
 #include "XServerOfItsOwn.h"
 #include "XWindowsNamed.h"
 
@@ -51,66 +52,6 @@ int IgnoreXError(Display*, XErrorEvent*) {
 // The box's limits: what the smallest screen the game plays on shows whole.
 constexpr int kFitWidth = 800;
 constexpr int kFitHeight = 600;
-
-// The game in a process group of its own, so that every process it makes is known by the group;
-// the test takes in the processes it leaves behind (a child subreaper) to see them end.
-class GameInItsGroup {
-public:
-    // On SDL's video driver given (none chosen when empty) and the display given (the test's
-    // own when none is), its standard error written to the file `errors` when one is named.
-    explicit GameInItsGroup(const std::string& preferences, const std::string& videoDriver = "x11",
-                            const std::optional<std::string>& display = std::nullopt,
-                            const std::string& errors = "") {
-        GameEnvironment env(preferences, videoDriver, display);
-        std::string program = VELMARRA_GAME;
-        char* argv[] = {program.data(), nullptr};
-        pid = fork();
-        if (pid == 0) {
-            if (!errors.empty()) {
-                const int fd = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-                if (fd < 0 || dup2(fd, 2) != 2)
-                    _exit(126);
-            }
-            // As a desktop starts it: the ending signals with their own actions.
-            setpgid(0, 0);
-            for (int signal : {SIGTERM, SIGINT, SIGHUP})
-                ::signal(signal, SIG_DFL);
-            sigset_t none;
-            sigemptyset(&none);
-            sigprocmask(SIG_SETMASK, &none, nullptr);
-            execve(program.c_str(), argv, env.get());
-            _exit(127);
-        }
-        if (pid > 0)
-            setpgid(pid, pid);
-    }
-    ~GameInItsGroup() {
-        if (pid <= 0)
-            return;
-        kill(-pid, SIGKILL);
-        GroupGone(std::chrono::seconds(5));
-    }
-
-    // The game's status once it has ended, for at most `limit`; -1 when it has not.
-    int EndStatus(AlertClock::duration limit) { return StatusWithin(pid, limit); }
-
-    // Takes in the group's ended processes until none is left, for at most `limit`: whether
-    // none is.
-    bool GroupGone(AlertClock::duration limit) {
-        const auto end = AlertClock::now() + limit;
-        for (;;) {
-            while (waitpid(-pid, nullptr, WNOHANG) > 0) {
-            }
-            if (kill(-pid, 0) == -1 && errno == ESRCH)
-                return true;
-            if (AlertClock::now() >= end)
-                return false;
-            usleep(10000);
-        }
-    }
-
-    pid_t pid = -1;
-};
 
 struct Box {
     int x, y, width, height;
@@ -236,14 +177,43 @@ protected:
 
     // A start on the display named, which ends by itself: its exit code, with what it said on
     // standard error; -1 when it went on for 60 s (it is then ended).
-    int Start(const std::string& display, std::string& said) {
+    int Start(const std::string& display, std::string& said,
+              const std::vector<std::string>& environment = {}) {
         const std::string errors = preferences.file("stderr.txt");
-        GameInItsGroup game(preferences.path(), "", display, errors);
+        GameStart start("", display, errors);
+        start.environment = environment;
+        GameInItsGroup game(preferences.path(), start);
         const int status = game.EndStatus(std::chrono::seconds(60));
         EXPECT_TRUE(game.GroupGone(std::chrono::seconds(20)))
             << "a process of the game lives on after it";
         said = TempDir::read(errors);
         return status != -1 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    // Two starts in a row on the display named (none when empty) end at once with exit code 1,
+    // each saying why in the line given, once on standard error and once in its log, and
+    // nothing else of a window, a desktop or an alert; the folder keeps nothing but the log.
+    void ExpectTheStartsToEndSaying(const std::string& display, const std::string& why,
+                                    const std::vector<std::string>& environment = {}) {
+        SCOPED_TRACE(display);
+        for (const char* start : {"the first start", "the next start"}) {
+            SCOPED_TRACE(start);
+            std::string said;
+            EXPECT_EQ(Start(display, said, environment), 1) << said;
+            EXPECT_EQ(Occurrences(said, why + "\n"), 1u) << said;
+            EXPECT_EQ(said.find("already running"), std::string::npos) << said;
+            EXPECT_EQ(said.find("window"), std::string::npos) << said;
+            const std::vector<std::string> log = LogLines();
+            std::string written;
+            for (const std::string& line : log)
+                written += line + "\n";
+            EXPECT_EQ(std::count(log.begin(), log.end(), why), 1) << written;
+            for (const char* unsaid : {"Desktop", "Widescreen", "Alert", "window"})
+                EXPECT_EQ(written.find(unsaid), std::string::npos) << unsaid << " in\n" << written;
+            EXPECT_EQ(log.empty() ? "" : log.back(), "Exit");
+            EXPECT_EQ(TempDir::entries(preferences.file("DrosketGames/Velmarra")),
+                      std::vector<std::string>{"engine.log"});
+        }
     }
 
     // The lines of the game's log, without their times.
@@ -261,13 +231,6 @@ protected:
 
 bool Has(const std::vector<std::string>& lines, const std::string& line) {
     return std::find(lines.begin(), lines.end(), line) != lines.end();
-}
-
-size_t Count(const std::string& text, const std::string& part) {
-    size_t count = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-        count++;
-    return count;
 }
 
 // Whether the process has a socket open (the game's connection to the display), for at most
@@ -290,61 +253,71 @@ bool HasASocketWithin(pid_t pid, AlertClock::duration limit) {
 } // namespace
 
 // Without a display the game never runs unseen on a stand-in nobody chose: it ends at once with
-// exit code 1, saying why once on standard error and in its log, naming the display it tried,
-// and nothing of a desktop it never reached or of an alert no box showed. It holds nothing, so
-// that the next start says the same, not that a game is running, and it writes nothing in the
-// preferences folder but its log.
-TEST_F(GameWithoutItsDisplay, ADisplayThatDoesNotExistEndsTheStartNamingIt) {
+// exit code 1, saying why once on standard error and in its log, naming the display it tried and
+// what that display did (or that none is named), and nothing of a desktop it never reached or of
+// an alert no box showed. It holds nothing, so that the next start says the same, not that a
+// game is running, and it writes nothing in the preferences folder but its log.
+TEST_F(GameWithoutItsDisplay, WithoutAUsableDisplayTheStartEndsSayingWhatTheDisplayDid) {
     const std::string nowhere = DisplayNobodyAnswers();
-    const std::string why = "No display can be used (DISPLAY \"" + nowhere + "\")";
-    for (const char* start : {"the first start", "the next start"}) {
-        SCOPED_TRACE(start);
-        std::string said;
-        EXPECT_EQ(Start(nowhere, said), 1) << said;
-        EXPECT_EQ(Count(said, why), 1u) << said;
-        EXPECT_EQ(said.find("already running"), std::string::npos) << said;
-        EXPECT_EQ(said.find("window"), std::string::npos) << said;
-        const std::vector<std::string> log = LogLines();
-        std::string written;
-        for (const std::string& line : log)
-            written += line + "\n";
-        EXPECT_EQ(Count(written, why), 1u) << written;
-        for (const char* unsaid : {"Desktop", "Widescreen", "Alert", "window"})
-            EXPECT_EQ(written.find(unsaid), std::string::npos) << unsaid << " in\n" << written;
-        EXPECT_EQ(log.empty() ? "" : log.back(), "Exit");
-        EXPECT_EQ(TempDir::entries(preferences.file("DrosketGames/Velmarra")),
-                  std::vector<std::string>{"engine.log"});
-    }
+    ExpectTheStartsToEndSaying(nowhere, "No display can be used (DISPLAY \"" + nowhere +
+                                            "\"): nothing answers there (/tmp/.X11-unix/X" +
+                                            nowhere.substr(1) + ": No such file or directory)");
+    ExpectTheStartsToEndSaying(
+        "", "No display can be used: neither DISPLAY nor WAYLAND_DISPLAY names one");
+}
+
+// An X server that takes only clients bringing its cookie, as a desktop's does, refuses a game
+// whose authority file has none: the game says so, in the server's own words.
+TEST_F(GameWithoutItsDisplay, ADisplayThatRefusesTheConnectionIsSaidToInItsOwnWords) {
+    TempDir authority;
+    // One cookie, for any display (the server's number is its own choice).
+    XServerOfItsOwn server(
+        authority.write("server", XAuthorityEntry(65535, "", "", "0123456789abcdef")));
+    if (!server.installed)
+        GTEST_SKIP() << "Xvfb is not installed (tools/install-deps.sh installs it)";
+    ASSERT_TRUE(server.started()) << "Xvfb did not start";
+    ExpectTheStartsToEndSaying(
+        server.name,
+        "No display can be used (DISPLAY \"" + server.name +
+            "\"): the X server there refused the connection: Authorization required, but no "
+            "authorization protocol specified",
+        {"XAUTHORITY=" + authority.write("game", "")});
 }
 
 // A display that takes the connection but never answers (a stopped X server) holds the start
 // inside its connection. Until the game reads its window's events there is nothing a quit
 // request could reach, so SIGTERM, SIGINT and SIGHUP end it at once, as they end any program;
-// it then holds nothing, and the next start runs.
+// it then holds nothing, and the next start runs. The environment cannot bring SDL's own
+// handlers in (SDL_NO_SIGNAL_HANDLERS=0), which would hold the start and the folder.
 TEST_F(GameWithoutItsDisplay, AStartOnAStoppedServerEndsAtOnceOnAnEndingSignal) {
-    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
-        SCOPED_TRACE(strsignal(signal));
-        XServerOfItsOwn server;
-        if (!server.installed)
-            GTEST_SKIP() << "Xvfb is not installed (tools/install-deps.sh installs it)";
-        ASSERT_TRUE(server.started()) << "Xvfb did not start";
-        server.stop();
-        GameInItsGroup game(preferences.path(), "", server.name, preferences.file("stderr.txt"));
-        ASSERT_GT(game.pid, 0);
-        ASSERT_TRUE(HasASocketWithin(game.pid, std::chrono::seconds(30)))
-            << "the game never reached the display";
-        ASSERT_EQ(kill(game.pid, signal), 0);
-        const int status = game.EndStatus(std::chrono::seconds(1));
-        ASSERT_NE(status, -1) << "the game went on for a second after the signal";
-        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
-        EXPECT_TRUE(game.GroupGone(std::chrono::seconds(20)));
+    for (const char* environment : {"", "SDL_NO_SIGNAL_HANDLERS=0"}) {
+        for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+            SCOPED_TRACE(std::string(strsignal(signal)) + " " + environment);
+            XServerOfItsOwn server;
+            if (!server.installed)
+                GTEST_SKIP() << "Xvfb is not installed (tools/install-deps.sh installs it)";
+            ASSERT_TRUE(server.started()) << "Xvfb did not start";
+            server.stop();
+            GameStart start("", server.name, preferences.file("stderr.txt"));
+            if (*environment)
+                start.environment.push_back(environment);
+            GameInItsGroup game(preferences.path(), start);
+            ASSERT_GT(game.pid, 0);
+            ASSERT_TRUE(HasASocketWithin(game.pid, std::chrono::seconds(30)))
+                << "the game never reached the display";
+            ASSERT_EQ(kill(game.pid, signal), 0);
+            const int status = game.EndStatus(std::chrono::seconds(1));
+            ASSERT_NE(status, -1) << "the game went on for a second after the signal";
+            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+            EXPECT_TRUE(game.GroupGone(std::chrono::seconds(20)));
 
-        const std::string nowhere = DisplayNobodyAnswers();
-        std::string said;
-        EXPECT_EQ(Start(nowhere, said), 1) << said;
-        EXPECT_NE(said.find("No display can be used (DISPLAY \"" + nowhere + "\")"),
-                  std::string::npos)
-            << said;
+            const std::string nowhere = DisplayNobodyAnswers();
+            std::string said;
+            EXPECT_EQ(Start(nowhere, said), 1) << said;
+            EXPECT_NE(said.find("No display can be used (DISPLAY \"" + nowhere + "\")"),
+                      std::string::npos)
+                << said;
+        }
     }
 }
 
@@ -362,7 +335,7 @@ TEST_F(GameWithoutItsDisplay, AServerThatEndsUnderAStartAlertEndsTheGameAsALostD
                       "Num=1\nName00=Anna\nDirNum00=0\n");
     preferences.write("DrosketGames/Velmarra/profiles/00", "the player's own file\n");
     const std::string errors = preferences.file("stderr.txt");
-    GameInItsGroup game(preferences.path(), "", server.name, errors);
+    GameInItsGroup game(preferences.path(), {"", server.name, errors});
     ASSERT_GT(game.pid, 0);
     Display* display = XOpenDisplay(server.name.c_str());
     ASSERT_NE(display, nullptr);

@@ -1,7 +1,8 @@
 // Video needs a display. Where none answers, SDL would fall back on a driver that shows nothing,
 // and the game would run unseen, with no window to quit it from: unless that driver was chosen
 // (SDL_VIDEODRIVER, as the tests choose "offscreen"), the platform opens no window, and says why
-// once, on standard error and in the log, naming the display it tried.
+// once, on standard error and in the log, naming the display it tried and saying what that
+// display did (nothing answers there), or that none is named.
 
 #include "DeathTestChild.h"
 #include "DisplayNobodyAnswers.h"
@@ -62,10 +63,10 @@ TEST(KPlatformSDLDisplay, WithoutADisplayNoWindowOpensAndWhyNamesTheDisplayTried
     } cases[] = {
         {"a display nobody answers on", nowhere, nullptr,
          "No display can be used \\(DISPLAY \"" + nowhere +
-             "\"\\): SDL found only its \"offscreen\" video driver, which shows nothing"},
+             "\"\\): nothing answers there \\(/tmp/.X11-unix/X" + nowhere.substr(1) +
+             ": No such file or directory\\)\n"},
         {"no display named", "", nullptr,
-         "No display can be used \\(neither DISPLAY nor WAYLAND_DISPLAY is set\\): SDL found "
-         "only its \"offscreen\" video driver"},
+         "No display can be used: neither DISPLAY nor WAYLAND_DISPLAY names one\n"},
         {"the X11 driver chosen", nowhere, "x11",
          "No display can be used \\(DISPLAY \"" + nowhere + "\"\\): .+"},
     };

@@ -3,8 +3,9 @@
 // on: a fresh Xvfb of 800 x 600 on a free display, started without a fork of the test's process
 // (posix_spawn), and gone with this object. It never resets when its last client leaves
 // (-noreset): the check that it answers is a client that leaves, and a connection of the test's
-// own that came during the reset was refused. For the tests that link Xlib; include after
-// GoogleTest: Xlib defines None.
+// own that came during the reset was refused. Given an authority file, the server takes only the
+// clients that bring a cookie the file holds (-auth), as a desktop's server does. For the tests
+// that link Xlib; include after GoogleTest: Xlib defines None.
 
 #include <X11/Xlib.h>
 #include <fcntl.h>
@@ -16,13 +17,15 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 extern char** environ;
 
 class XServerOfItsOwn {
 public:
-    XServerOfItsOwn() { Start(); }
+    explicit XServerOfItsOwn(const std::string& authority = "") : authority_(authority) { Start(); }
     ~XServerOfItsOwn() { end(SIGKILL); }
     XServerOfItsOwn(const XServerOfItsOwn&) = delete;
     XServerOfItsOwn& operator=(const XServerOfItsOwn&) = delete;
@@ -63,12 +66,18 @@ private:
         // each get their own.
         char displayfd[] = "-displayfd", screen[] = "-screen", zero[] = "0", size[] = "800x600x24",
              nolisten[] = "-nolisten", tcp[] = "tcp", noreset[] = "-noreset";
-        char* argv[] = {program, displayfd, fd.data(), screen,  zero,
-                        size,    nolisten,  tcp,       noreset, nullptr};
+        std::string auth = "-auth";
+        std::vector<char*> argv = {program, displayfd, fd.data(), screen, zero,
+                                   size,    nolisten,  tcp,       noreset};
+        if (!authority_.empty()) {
+            argv.push_back(auth.data());
+            argv.push_back(authority_.data());
+        }
+        argv.push_back(nullptr);
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        installed = posix_spawnp(&pid, program, &actions, nullptr, argv, environ) == 0;
+        installed = posix_spawnp(&pid, program, &actions, nullptr, argv.data(), environ) == 0;
         if (!installed)
             pid = -1;
         posix_spawn_file_actions_destroy(&actions);
@@ -95,11 +104,12 @@ private:
         return text.substr(0, text.find('\n'));
     }
 
-    // A guard: that the server answers before the test uses it.
+    // A guard: that the server answers before the test uses it, to a client that brings the
+    // authority file's cookie where it has one.
     bool Answers() const {
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         while (std::chrono::steady_clock::now() < end) {
-            if (Display* display = XOpenDisplay(name.c_str())) {
+            if (Display* display = OpenWithTheAuthority()) {
                 XCloseDisplay(display);
                 return true;
             }
@@ -108,5 +118,21 @@ private:
         return false;
     }
 
+    // The display opened with XAUTHORITY naming the server's authority file, if it has one.
+    Display* OpenWithTheAuthority() const {
+        if (authority_.empty())
+            return XOpenDisplay(name.c_str());
+        const char* present = getenv("XAUTHORITY");
+        const std::string before = present ? present : "";
+        setenv("XAUTHORITY", authority_.c_str(), 1);
+        Display* display = XOpenDisplay(name.c_str());
+        if (present)
+            setenv("XAUTHORITY", before.c_str(), 1);
+        else
+            unsetenv("XAUTHORITY");
+        return display;
+    }
+
+    std::string authority_;
     pid_t pid = -1;
 };
