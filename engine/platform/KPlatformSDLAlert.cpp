@@ -47,8 +47,8 @@ SharedWithTheBox* shared = nullptr;
 volatile sig_atomic_t boxUp = 0;
 pid_t gameProcess = 0;
 struct sigaction before[std::size(KPlatformSDL::ENDING_SIGNALS)];
-bool caught[std::size(KPlatformSDL::ENDING_SIGNALS)] =
-    {}; // the box's handler stands in for before[i]
+// Whether the box's handler stands in for before[i].
+bool caught[std::size(KPlatformSDL::ENDING_SIGNALS)] = {};
 
 // Closes every descriptor the box's process inherited but the standard three and pipes (SDL's
 // way back to the game): the preferences folder's hold, the log, the window's connection. Only
